@@ -3,10 +3,9 @@
 namespace Zelmor::Threading {
 
 void AutoResetEvent::Set() {
-  {
-    std::lock_guard lock(m_mutex);
-    m_signalled = true;
-  }
+  // Notify under the lock: a waiter that wakes may destroy the event at once.
+  std::lock_guard lock(m_mutex);
+  m_signalled = true;
   m_cv.notify_one();
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/events/Args.h"
+#include "common/events/Delegate.h"
+#include "platform/engine/DataAsset.h"
+
+namespace Zelmor {
+
+class Event;
+
+// A listener of an event channel: called with the raising channel and the argument array.
+using OnRaiseDelegate = Delegate<void(Event&, const Args&)>;
+
+// An event channel: a shared asset through which components that do not know each other talk. Raise
+// calls every registered delegate at once, in registration order, on the caller's thread. The layout
+// of a channel's argument array is a contract between its raisers and its listeners, read back with the
+// positional readers (IsLenghtCorrect, GetParam, TryParseArgs, TryFindArgs, TryFindArgsAt).
+//
+// A raiser without arguments passes an empty array; listeners cannot tell it from a missing one.
+class Event : public Engine::DataAsset, public ArgReaders {
+ public:
+  static constexpr const char* k_tag = "ZLM-Event";
+
+  // The registered delegates, in registration order; a delegate may appear more than once.
+  MulticastDelegate<void(Event&, const Args&)> onRaise;
+
+  // Calls each registration once, with the list as it was when the raise started. An error thrown by a
+  // listener ends the raise and reaches the raiser.
+  virtual void Raise(const Args& p_params = {});
+  // Appends the delegate (an empty one changes nothing). The plain channel does not use the listener.
+  virtual void Register(Engine::Object* p_listener, const OnRaiseDelegate& p_delegate);
+  // Removes the most recently added registration equal to the delegate, if any.
+  virtual void Unregister(Engine::Object* p_listener, const OnRaiseDelegate& p_delegate);
+
+  static void Describe(Engine::FieldList<Event>&) {}
+};
+
+}  // namespace Zelmor

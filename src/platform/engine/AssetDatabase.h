@@ -1,0 +1,120 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/FieldContext.h"
+
+namespace Zelmor::Engine {
+
+// The data assets of the process, loaded from JSON content files and found by id.
+//
+// A content file holds any number of assets:
+//   { "assets": [
+//       { "id": "vars/Age", "type": "Zelmor.IntVariable", "m_initialValue": 0 },
+//       { "id": "vars/CanPlay", "type": "Zelmor.BoolAnd", "m_entries": [ {"$ref": "vars/InGame"} ] } ] }
+// "id" is a unique path-like key, "type" a registered type name (TypeRegistry) of a DataAsset class,
+// "name" the asset's name (by default the last segment of the id); the other members are the saved fields
+// of the class (FieldList). References are {"$ref": id} and resolve to the one shared instance, across
+// every file of a load and every asset loaded before.
+//
+// A load runs in phases over all its files: create every asset, bind every field (references resolved
+// and type-checked), then OnAfterLoad on all, then enable all, in file and entry order. Any fault (bad
+// JSON, missing or duplicate id, unknown type, unknown field, wrong field type, bad reference) fails the
+// whole load before any hook runs, with a message naming the file, the asset id and the JSON pointer of
+// the fault; nothing of that load is kept.
+class AssetDatabase : public IObjectResolver {
+ public:
+  static constexpr const char* k_tag = "ZLM-Assets";
+
+  struct LoadResult {
+    bool ok = true;
+    std::size_t loaded = 0;  // assets added by the load
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    // Every error on its own line.
+    std::string ErrorText() const;
+  };
+
+  AssetDatabase() = default;
+  // Unloads everything.
+  ~AssetDatabase() override;
+  AssetDatabase(const AssetDatabase&) = delete;
+  AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+  // The process-wide database behind Resources.
+  static AssetDatabase& Main();
+
+  // Every "*.json" file of the folder and its subfolders, in path order, as one load.
+  LoadResult LoadFolder(const std::filesystem::path& p_folder);
+  LoadResult LoadFile(const std::filesystem::path& p_file);
+  LoadResult LoadFiles(const std::vector<std::filesystem::path>& p_files);
+  // Content given as text; p_source names it in messages.
+  LoadResult LoadText(std::string_view p_json, std::string_view p_source);
+
+  // The asset of that id; nullptr when there is none.
+  DataAsset* Find(std::string_view p_id) const;
+  // The asset of that id when it is a T; nullptr otherwise.
+  template <class T>
+  T* Get(std::string_view p_id) const {
+    return dynamic_cast<T*>(Find(p_id));
+  }
+  template <class T>
+  bool TryGet(std::string_view p_id, T*& o_asset) const {
+    o_asset = Get<T>(p_id);
+    return o_asset != nullptr;
+  }
+  // Every loaded T, in load order.
+  template <class T>
+  std::vector<T*> All() const {
+    std::vector<T*> out;
+    for (const auto& asset : m_assets)
+      if (auto* typed = dynamic_cast<T*>(asset.get())) out.push_back(typed);
+    return out;
+  }
+  bool Contains(std::string_view p_id) const { return Find(p_id) != nullptr; }
+  std::size_t Count() const { return m_assets.size(); }
+
+  // Disables every asset, then destroys them, in reverse load order.
+  void UnloadAll();
+
+  // IObjectResolver: assets of the load under way first, then the loaded ones.
+  Object* ResolveObject(std::string_view p_id) override;
+  std::string IdOf(const Object& p_object) const override;
+
+ private:
+  struct Source {
+    std::string name;
+    std::string text;
+  };
+  LoadResult Load(const std::vector<Source>& p_sources);
+
+  std::vector<std::unique_ptr<DataAsset>> m_assets;
+  std::unordered_map<std::string, DataAsset*> m_byId;
+  // The load under way.
+  std::unordered_map<std::string, DataAsset*> m_pending;
+};
+
+// Assets by resource path: the id of an asset ("Trace/TraceConfig"). An asset that is not loaded yet is
+// read from "<root>/<path>.json" when a root folder is set.
+class Resources {
+ public:
+  static constexpr const char* k_tag = "ZLM-Resources";
+
+  // The asset at that path when it is a T; nullptr otherwise (a faulty file is reported in the engine log).
+  template <class T>
+  static T* Load(std::string_view p_path) {
+    return dynamic_cast<T*>(LoadAsset(p_path));
+  }
+  static DataAsset* LoadAsset(std::string_view p_path);
+
+  static void SetRoot(std::filesystem::path p_folder);
+  static const std::filesystem::path& Root();
+};
+
+}  // namespace Zelmor::Engine

@@ -1,0 +1,525 @@
+#pragma once
+
+// Runtime side of the hierarchical state machine: one runtime state per state asset, one runtime
+// transition per transition asset, built from a machine asset and driven by the raises of the
+// transitions' event assets.
+//
+// Run to completion: a machine event raised while one of the machine's transitions runs (from an
+// enter, exit or transition action, or from a listener called meanwhile) is not delivered at once.
+// It is queued in the machine, with a copy of its arguments, and delivered when the running
+// transition has completed, still inside the outer raise. A queued transition whose state has been
+// left since is dropped. Other listeners of the same event are called at once as usual.
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "game/flow/statemachine/StateMachineAssets.h"
+#include "game/flow/statemachine/StateMachineErrors.h"
+
+namespace Zelmor {
+
+class StateBase;
+class MachineBase;
+
+struct TransitionResult {
+  bool m_hasFired = false;
+  StateBase* m_source = nullptr;
+  StateBase* m_target = nullptr;
+  std::exception_ptr m_exception;
+
+  bool HasFired() const { return m_hasFired; }
+  bool HasExceptionOccurred() const { return static_cast<bool>(m_exception); }
+  StateBase* Target() const { return m_target; }
+  StateBase* Source() const { return m_source; }
+  std::exception_ptr Exception() const { return m_exception; }
+};
+
+class StateBase {
+ public:
+  virtual ~StateBase() = default;
+  virtual const std::string& StateName() const = 0;
+  virtual StateBaseSO* StateSOBase() const = 0;
+  virtual StateBase* ParentStateBase() const = 0;
+  virtual int32_t HierarchyLevel() const = 0;
+  virtual bool IsStateOrChildOf(const StateBaseSO* p_state) const = 0;
+  virtual bool IsState(const StateBaseSO* p_state) const = 0;
+  virtual bool IsChildOf(const StateBaseSO* p_state) const = 0;
+  virtual StateBase* GetState(const StateBaseSO* p_state) = 0;
+  virtual void SetLastSubState(StateBase* p_state) = 0;
+  virtual StateBase* GetCurrentSubstate() = 0;
+  virtual StateBase* GetCurrentSubstateWithPersistence(PersistenceType p_persistence) = 0;
+  virtual void Dispose() = 0;
+  virtual void RegisterTransitionsEvents() = 0;
+  virtual void UnregisterTransitionsEvents() = 0;
+  virtual void Enter(const SmArgs& p_args) = 0;
+  virtual void Exit(const SmArgs& p_args) = 0;
+
+  // Whether the state is entered now, and how many times it has been entered.
+  bool IsEntered() const { return m_entered; }
+  uint64_t EntryCount() const { return m_entryCount; }
+
+ protected:
+  bool m_entered = false;
+  uint64_t m_entryCount = 0;
+};
+
+class MachineBase {
+ public:
+  using StateChangeCallback = std::function<void(StateBase*)>;
+
+  virtual ~MachineBase() = default;
+  virtual const std::string& MachineName() const = 0;
+  virtual MachineBaseSO* MachineSOBase() const = 0;
+  virtual StateBase* CurrentState() const = 0;
+  virtual StateBase* GetState(const StateBaseSO* p_state) = 0;
+  virtual void OnTransitionDone(const TransitionResult& p_result) = 0;
+
+  // The state-change callbacks, in registration order; a key identifies a registration.
+  void AddStateChangeHandler(const void* p_key, StateChangeCallback p_callback) {
+    if (p_callback) m_onStateChange.push_back({p_key, std::move(p_callback)});
+  }
+  void RemoveStateChangeHandler(const void* p_key) {
+    for (auto it = m_onStateChange.rbegin(); it != m_onStateChange.rend(); ++it) {
+      if (it->first == p_key) {
+        m_onStateChange.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+  bool HasStateChangeHandlers() const { return !m_onStateChange.empty(); }
+
+ protected:
+  void NotifyStateChange(StateBase* p_state) {
+    auto handlers = m_onStateChange;
+    for (auto& [key, callback] : handlers) callback(p_state);
+  }
+
+  std::vector<std::pair<const void*, StateChangeCallback>> m_onStateChange;
+};
+
+class TransitionBase {
+ public:
+  virtual ~TransitionBase() = default;
+  virtual const std::string& TransitionName() const = 0;
+  virtual TransitionBaseSO* TransitionSOBase() const = 0;
+  virtual void RegisterEvent() = 0;
+  virtual void UnregisterEvent() = 0;
+  virtual TransitionResult Run(StateBase* p_source, const SmArgs& p_args) = 0;
+};
+
+template <class E, class S, class A, class T>
+class StateMachine;
+
+template <class E, class S, class A, class T>
+class State;
+
+template <class E, class S, class A, class T>
+class Transition final : public TransitionBase {
+ public:
+  static constexpr const char* k_tag = "ZLM-SM-State";
+  using MachineType = StateMachine<E, S, A, T>;
+  using StateType = State<E, S, A, T>;
+
+  Transition(MachineType* p_machine, T* p_transitionSO, StateType* p_owner) {
+    if (p_machine == nullptr)
+      throw ArgumentNullException("p_machine", "Impossible to create a transition with a null machine.");
+    if (p_transitionSO == nullptr)
+      throw ArgumentNullException("p_transitionSO", "Impossible to create a transition with a null transition.");
+    m_transitionSO = p_transitionSO;
+    m_machine = p_machine;
+    m_transitionName = p_transitionSO->Name();
+    m_owner = p_owner;
+  }
+  ~Transition() override { UnregisterEvent(); }
+
+  const std::string& TransitionName() const override { return m_transitionName; }
+  TransitionBaseSO* TransitionSOBase() const override { return m_transitionSO; }
+  T* TransitionSO() const { return m_transitionSO; }
+
+  void RegisterEvent() override {
+    if (m_transitionSO == nullptr || m_transitionSO->Event() == nullptr || m_registeredOn != nullptr) return;
+    m_registeredOn = m_transitionSO->Event();
+    SmEventBinding<E>::Register(m_registeredOn, this,
+                                [this](E* p_event, const SmArgs& p_args) { OnTransitionEvent(p_event, p_args); });
+  }
+  void UnregisterEvent() override {
+    if (m_registeredOn == nullptr) return;
+    SmEventBinding<E>::Unregister(m_registeredOn, this);
+    m_registeredOn = nullptr;
+  }
+
+  TransitionResult Run(StateBase* p_source, const SmArgs& p_args) override {
+    TransitionResult result;
+    result.m_source = p_source;
+    if (!ShouldRun(p_args)) return result;
+
+    StateType* target = nullptr;
+    if (m_transitionSO->TypedTarget() != nullptr) {
+      auto* origin = m_machine->GetTypedState(m_transitionSO->TypedOrigin());
+      auto* targetState = m_machine->GetTypedState(m_transitionSO->TypedTarget());
+      if (origin == nullptr || targetState == nullptr)
+        throw std::logic_error("Transition " + m_transitionName + " names a state that is not in its machine.");
+      target = static_cast<StateType*>(targetState->GetCurrentSubstate());
+      // Climb from the current state to the origin; these exits never see the event's arguments.
+      static const SmArgs k_noArgs;
+      for (auto* state = static_cast<StateType*>(p_source); state != nullptr && state != origin;
+           state = state->TypedParent()) {
+        state->Exit(k_noArgs);
+      }
+      Process(origin, target, target, p_args);
+    } else {
+      ExecuteActions(p_args);
+    }
+    result.m_hasFired = true;
+    result.m_target = target;
+    result.m_exception = m_exceptionResult;
+    return result;
+  }
+
+  bool ShouldRun(const SmArgs& p_args) {
+    for (GuardSO* guard : m_transitionSO->m_guards) {
+      if (guard == nullptr || !guard->Authorize(p_args)) return false;
+    }
+    return true;
+  }
+
+  void ExecuteActions(const SmArgs& p_args) {
+    m_exceptionResult = nullptr;
+    for (A* action : m_transitionSO->TypedActions()) {
+      if (action == nullptr) continue;
+      try {
+        action->Execute(p_args);
+      } catch (...) {
+        m_exceptionResult = std::current_exception();
+        return;
+      }
+    }
+  }
+
+  void Process(StateType* p_origin, StateType* p_target, StateType* p_finalTarget, const SmArgs& p_args) {
+    if (p_origin == p_finalTarget) {
+      p_origin->Exit(p_args);
+      ExecuteActions(p_args);
+      p_origin->Enter(p_args);
+    } else if (p_origin == p_target) {
+      ExecuteActions(p_args);
+    } else if (p_origin->TypedParent() == p_target->TypedParent()) {
+      p_origin->Exit(p_args);
+      ExecuteActions(p_args);
+      p_target->Enter(p_args);
+    } else if (p_origin->HierarchyLevel() > p_target->HierarchyLevel()) {
+      p_origin->Exit(p_args);
+      Process(p_origin->TypedParent(), p_target, p_finalTarget, p_args);
+    } else {
+      StateType* origin = p_origin;
+      if (origin->HierarchyLevel() == p_target->HierarchyLevel()) {
+        origin->Exit(p_args);
+        origin = origin->TypedParent();
+      }
+      Process(origin, p_target->TypedParent(), p_finalTarget, p_args);
+      p_target->Enter(p_args);
+    }
+  }
+
+  void OnTransitionEvent(E* /*p_event*/, const SmArgs& p_args);
+
+  void Dispose() {
+    UnregisterEvent();
+    m_transitionSO = nullptr;
+    m_machine = nullptr;
+    m_exceptionResult = nullptr;
+    m_transitionName.clear();
+    m_owner = nullptr;
+  }
+
+  StateType* Owner() const { return m_owner; }
+
+ private:
+  T* m_transitionSO = nullptr;
+  MachineType* m_machine = nullptr;
+  std::exception_ptr m_exceptionResult;
+  std::string m_transitionName;
+  StateType* m_owner = nullptr;
+  E* m_registeredOn = nullptr;
+};
+
+template <class E, class S, class A, class T>
+class State final : public StateBase {
+ public:
+  static constexpr const char* k_tag = "ZLM-SM-State";
+  using MachineType = StateMachine<E, S, A, T>;
+  using TransitionType = Transition<E, S, A, T>;
+
+  State(MachineType* p_machine, S* p_stateSO, State* p_parent, int32_t p_level) {
+    if (p_machine == nullptr)
+      throw ArgumentNullException("p_machine", "Impossible to create a state with a null machine.");
+    if (p_stateSO == nullptr)
+      throw ArgumentNullException("p_stateSO", "Impossible to create a state with a null state.");
+    m_stateSO = p_stateSO;
+    m_stateName = p_stateSO->Name();
+    m_machine = p_machine;
+    m_parentState = p_parent;
+    for (T* transitionSO : p_stateSO->TypedTransitions()) {
+      if (transitionSO == nullptr) continue;
+      m_transitions.push_back(std::make_unique<TransitionType>(p_machine, transitionSO, this));
+    }
+    m_level = p_level;
+    for (S* substateSO : p_stateSO->TypedSubstates())
+      m_substates.push_back(std::make_unique<State>(p_machine, substateSO, this, p_level + 1));
+  }
+  ~State() override { UnregisterTransitionsEvents(); }
+
+  const std::string& StateName() const override { return m_stateName; }
+  StateBaseSO* StateSOBase() const override { return m_stateSO; }
+  S* StateSO() const { return m_stateSO; }
+  StateBase* ParentStateBase() const override { return m_parentState; }
+  State* TypedParent() const { return m_parentState; }
+  int32_t HierarchyLevel() const override { return m_level; }
+  const std::vector<std::unique_ptr<State>>& Substates() const { return m_substates; }
+  const std::vector<std::unique_ptr<TransitionType>>& Transitions() const { return m_transitions; }
+  State* LastSubstate() const { return m_lastSubstate; }
+
+  bool IsState(const StateBaseSO* p_state) const override {
+    return m_stateSO != nullptr && m_stateSO == p_state;
+  }
+  bool IsChildOf(const StateBaseSO* p_state) const override {
+    for (State* parent = m_parentState; parent != nullptr; parent = parent->m_parentState)
+      if (parent->IsState(p_state)) return true;
+    return false;
+  }
+  bool IsStateOrChildOf(const StateBaseSO* p_state) const override { return IsState(p_state) || IsChildOf(p_state); }
+
+  StateBase* GetState(const StateBaseSO* p_state) override { return GetTypedState(p_state); }
+  State* GetTypedState(const StateBaseSO* p_state) {
+    if (m_stateSO != nullptr && m_stateSO == p_state) return this;
+    for (auto& substate : m_substates)
+      if (State* found = substate->GetTypedState(p_state)) return found;
+    return nullptr;
+  }
+
+  void SetLastSubState(StateBase* p_state) override { m_lastSubstate = dynamic_cast<State*>(p_state); }
+
+  StateBase* GetCurrentSubstate() override {
+    return GetCurrentSubstateWithPersistence(m_stateSO != nullptr ? m_stateSO->Persistence() : PersistenceType::None);
+  }
+
+  StateBase* GetCurrentSubstateWithPersistence(PersistenceType p_persistence) override {
+    if (m_substates.empty()) return this;
+    if (p_persistence != PersistenceType::None && m_lastSubstate != nullptr) {
+      if (p_persistence == PersistenceType::AllSubstates)
+        return m_lastSubstate->GetCurrentSubstateWithPersistence(PersistenceType::AllSubstates);
+      if (m_stateSO != nullptr && m_stateSO->Persistence() == PersistenceType::FirstSubstate)
+        return m_lastSubstate->GetCurrentSubstate();
+      return this;
+    }
+    return m_substates.front()->GetCurrentSubstateWithPersistence(PersistenceType::None);
+  }
+
+  void RegisterTransitionsEvents() override {
+    for (auto& transition : m_transitions) transition->RegisterEvent();
+  }
+  void UnregisterTransitionsEvents() override {
+    for (auto& transition : m_transitions) transition->UnregisterEvent();
+  }
+
+  void Enter(const SmArgs& p_args) override {
+    if (m_parentState != nullptr) m_parentState->SetLastSubState(this);
+    m_entered = true;
+    ++m_entryCount;
+    RegisterTransitionsEvents();
+    if (m_stateSO != nullptr && m_stateSO->EnterAction() != nullptr) m_stateSO->EnterAction()->Execute(p_args);
+  }
+
+  void Exit(const SmArgs& p_args) override {
+    UnregisterTransitionsEvents();
+    m_entered = false;
+    if (m_stateSO != nullptr && m_stateSO->ExitAction() != nullptr) m_stateSO->ExitAction()->Execute(p_args);
+  }
+
+  void Dispose() override {
+    m_machine = nullptr;
+    m_stateSO = nullptr;
+    m_stateName.clear();
+    m_parentState = nullptr;
+    UnregisterTransitionsEvents();
+    for (auto& transition : m_transitions) transition->Dispose();
+    m_transitions.clear();
+    for (auto& substate : m_substates) substate->Dispose();
+    m_substates.clear();
+    m_lastSubstate = nullptr;
+    m_level = 0;
+    m_entered = false;
+  }
+
+ private:
+  MachineType* m_machine = nullptr;
+  S* m_stateSO = nullptr;
+  std::string m_stateName;
+  State* m_parentState = nullptr;
+  std::vector<std::unique_ptr<TransitionType>> m_transitions;
+  std::vector<std::unique_ptr<State>> m_substates;
+  State* m_lastSubstate = nullptr;
+  int32_t m_level = 0;
+};
+
+template <class E, class S, class A, class T>
+class StateMachine final : public MachineBase {
+ public:
+  static constexpr const char* k_tag = "ZLM-SM-Machine";
+  using StateType = State<E, S, A, T>;
+  using TransitionType = Transition<E, S, A, T>;
+  using MachineAsset = MachineSO<E, S, A, T>;
+
+  explicit StateMachine(MachineAsset* p_machineSO) {
+    if (p_machineSO == nullptr)
+      throw ArgumentNullException("p_machineSO", "Impossible to create a state machine with a null machine.");
+    m_machineSO = p_machineSO;
+    m_machineName = p_machineSO->Name();
+    for (S* stateSO : p_machineSO->TypedStates()) m_states.push_back(std::make_unique<StateType>(this, stateSO, nullptr, 1));
+    if (m_states.empty()) return;
+
+    // Raises made by the first enter action wait until the machine has its current state.
+    m_delivering = true;
+    try {
+      static const SmArgs k_noArgs;
+      m_states.front()->Enter(k_noArgs);
+    } catch (...) {
+      m_delivering = false;
+      m_pending.clear();
+      throw;
+    }
+    SetCurrentState(m_states.front().get());
+    DrainPending();
+  }
+
+  ~StateMachine() override { Dispose(false); }
+  StateMachine(const StateMachine&) = delete;
+  StateMachine& operator=(const StateMachine&) = delete;
+
+  const std::string& MachineName() const override { return m_machineName; }
+  MachineBaseSO* MachineSOBase() const override { return m_machineSO; }
+  MachineAsset* TypedMachineSO() const { return m_machineSO; }
+  StateBase* CurrentState() const override { return m_currentState; }
+  StateType* TypedCurrentState() const { return m_currentState; }
+  const std::vector<std::unique_ptr<StateType>>& States() const { return m_states; }
+  bool IsDisposed() const { return m_disposed; }
+
+  StateBase* GetState(const StateBaseSO* p_state) override { return GetTypedState(p_state); }
+  StateType* GetTypedState(const StateBaseSO* p_state) {
+    for (auto& state : m_states)
+      if (StateType* found = state->GetTypedState(p_state)) return found;
+    return nullptr;
+  }
+
+  void Send(E* p_event, const SmArgs& p_args) {
+    ThrowIfDisposed();
+    if (p_event != nullptr) p_event->Raise(p_args);
+  }
+
+  void SendAsynch(E* p_event, const SmArgs& p_args) {
+    ThrowIfDisposed();
+    if (p_event == nullptr) return;
+    SmExecuteInBackground([p_event, p_args]() { p_event->Raise(p_args); });
+  }
+
+  void OnTransitionDone(const TransitionResult& p_result) override {
+    if (m_disposed || !p_result.HasFired()) return;
+    if (p_result.Target() != nullptr) SetCurrentState(static_cast<StateType*>(p_result.Target()));
+    if (p_result.HasExceptionOccurred())
+      throw StateMachineException("Exception occurred in state machine.", p_result.Exception());
+  }
+
+  // Called by a transition when its event arrives.
+  void Deliver(TransitionType* p_transition, const SmArgs& p_args) {
+    if (m_disposed) return;
+    StateType* owner = p_transition->Owner();
+    // A listener left in the delivery list of a raise after its state was exited.
+    if (owner == nullptr || !owner->IsEntered()) return;
+    m_pending.push_back({p_transition, owner->EntryCount(), p_args});
+    if (m_delivering) return;
+    m_delivering = true;
+    DrainPending();
+  }
+
+  void Dispose() {
+    if (!m_disposed) Dispose(true);
+  }
+
+ private:
+  struct PendingDelivery {
+    TransitionType* m_transition;
+    uint64_t m_entry;
+    SmArgs m_args;
+  };
+
+  void DrainPending() {
+    std::exception_ptr firstFailure;
+    while (!m_pending.empty() && !m_disposed) {
+      PendingDelivery next = std::move(m_pending.front());
+      m_pending.pop_front();
+      StateType* owner = next.m_transition->Owner();
+      if (owner == nullptr || !owner->IsEntered() || owner->EntryCount() != next.m_entry) continue;
+      try {
+        TransitionResult result = next.m_transition->Run(m_currentState, next.m_args);
+        OnTransitionDone(result);
+      } catch (const StateMachineException&) {
+        // The machine reached its target; later deliveries still run, the raiser gets the first error.
+        if (!firstFailure) firstFailure = std::current_exception();
+      } catch (...) {
+        // A guard, enter or exit action failed: the machine stopped half-way, drop what waits.
+        m_pending.clear();
+        m_delivering = false;
+        throw;
+      }
+    }
+    m_pending.clear();
+    m_delivering = false;
+    if (firstFailure) std::rethrow_exception(firstFailure);
+  }
+
+  void SetCurrentState(StateType* p_state) {
+    m_currentState = p_state;
+    if (!HasStateChangeHandlers()) return;
+    if (SmIsMainThread()) {
+      NotifyStateChange(p_state);
+    } else {
+      SmExecuteOnMainThread([this]() { NotifyStateChange(m_currentState); });
+    }
+  }
+
+  void ThrowIfDisposed() const {
+    if (m_disposed) throw ObjectDisposedException(typeid(StateMachine).name());
+  }
+
+  void Dispose(bool p_disposing) {
+    m_machineSO = nullptr;
+    m_machineName.clear();
+    for (auto& state : m_states) state->Dispose();
+    m_currentState = nullptr;
+    m_pending.clear();
+    if (p_disposing) m_disposed = true;
+  }
+
+  MachineAsset* m_machineSO = nullptr;
+  std::string m_machineName;
+  std::vector<std::unique_ptr<StateType>> m_states;
+  StateType* m_currentState = nullptr;
+  volatile bool m_disposed = false;
+  bool m_delivering = false;
+  std::deque<PendingDelivery> m_pending;
+};
+
+template <class E, class S, class A, class T>
+void Transition<E, S, A, T>::OnTransitionEvent(E* /*p_event*/, const SmArgs& p_args) {
+  if (m_machine != nullptr) m_machine->Deliver(this, p_args);
+}
+
+}  // namespace Zelmor

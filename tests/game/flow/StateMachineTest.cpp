@@ -30,7 +30,7 @@ TEST(StateMachineTest, MissingAssetsAreRefusedWithTheirMessages) {
     FAIL();
   } catch (const Zelmor::ArgumentNullException& e) {
     EXPECT_EQ(e.ParamName(), "p_machineSO");
-    EXPECT_STREQ(e.what(), "Impossible to create a state machine with a null machine.");
+    EXPECT_EQ(e.Message(), "Impossible to create a state machine with a null machine.");
   }
   FlowTest::TestMachineSO machineSO;
   FlowTest::TestStateSO top;
@@ -41,7 +41,7 @@ TEST(StateMachineTest, MissingAssetsAreRefusedWithTheirMessages) {
     FAIL();
   } catch (const Zelmor::ArgumentNullException& e) {
     EXPECT_EQ(e.ParamName(), "p_stateSO");
-    EXPECT_STREQ(e.what(), "Impossible to create a state with a null state.");
+    EXPECT_EQ(e.Message(), "Impossible to create a state with a null state.");
   }
 }
 
@@ -245,15 +245,15 @@ TEST(StateMachineTest, OnlyTheActiveStatesListenToTheirEvents) {
   w.Build(R"({"machine": "M", "states": [
     {"name": "A", "transitions": [{"on": "ev.go", "to": "B"}]},
     {"name": "B", "transitions": [{"on": "ev.back", "to": "A"}]}]})");
-  EXPECT_EQ(w.Event("ev.go")->ListenerCount(), 1u);
-  EXPECT_EQ(w.Event("ev.back")->ListenerCount(), 0u);
+  EXPECT_EQ(w.Event("ev.go")->onRaise.Count(), 1u);
+  EXPECT_EQ(w.Event("ev.back")->onRaise.Count(), 0u);
   w.Raise("ev.back");
   EXPECT_EQ(w.Current(), "A");
   w.Raise("ev.go");
-  EXPECT_EQ(w.Event("ev.go")->ListenerCount(), 0u);
-  EXPECT_EQ(w.Event("ev.back")->ListenerCount(), 1u);
+  EXPECT_EQ(w.Event("ev.go")->onRaise.Count(), 0u);
+  EXPECT_EQ(w.Event("ev.back")->onRaise.Count(), 1u);
   w.machine->Dispose();
-  EXPECT_EQ(w.Event("ev.back")->ListenerCount(), 0u);
+  EXPECT_EQ(w.Event("ev.back")->onRaise.Count(), 0u);
   EXPECT_THROW(w.machine->Send(w.Event("ev.back"), {}), Zelmor::ObjectDisposedException);
 }
 

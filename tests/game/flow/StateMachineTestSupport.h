@@ -20,28 +20,9 @@
 
 namespace FlowTest {
 
-using Zelmor::SmArgs;
+using Zelmor::Args;
 
-class TestEvent : public Zelmor::SmAsset {
- public:
-  using Handler = std::function<void(TestEvent*, const SmArgs&)>;
-  void Register(const void* p_key, Handler p_handler) { m_listeners.push_back({p_key, std::move(p_handler)}); }
-  void Unregister(const void* p_key) {
-    for (auto it = m_listeners.rbegin(); it != m_listeners.rend(); ++it)
-      if (it->first == p_key) {
-        m_listeners.erase(std::next(it).base());
-        return;
-      }
-  }
-  void Raise(const SmArgs& p_args) {
-    auto snapshot = m_listeners;
-    for (auto& [key, handler] : snapshot) handler(this, p_args);
-  }
-  size_t ListenerCount() const { return m_listeners.size(); }
-
- private:
-  std::vector<std::pair<const void*, Handler>> m_listeners;
-};
+using TestEvent = Zelmor::Event;
 
 class TestStateSO;
 class TestTransitionSO;
@@ -54,12 +35,13 @@ using TestGraph = Zelmor::StateMachineGraph<TestEvent, TestStateSO, Zelmor::Acti
 using TestGraphCheck =
     Zelmor::StateMachineGraphCheck<TestEvent, TestStateSO, Zelmor::ActionSO, TestTransitionSO, TestMachineSO>;
 
-inline std::string Describe(const SmArgs& p_args) {
+inline std::string DescribeArgs(const Args& p_args) {
   std::string text = "[";
   for (size_t i = 0; i < p_args.size(); ++i) {
     if (i) text += ",";
-    if (p_args[i].type() == typeid(int))
-      text += std::to_string(std::any_cast<int>(p_args[i]));
+    int value = 0;
+    if (p_args[i].TryGet(value))
+      text += std::to_string(value);
     else
       text += "?";
   }
@@ -72,7 +54,7 @@ class JournalAction : public Zelmor::ActionSO {
  public:
   enum class Kind { Record, Throw, Raise, Probe };
   JournalAction(World* p_world, Kind p_kind, std::string p_label) : m_world(p_world), m_kind(p_kind), m_label(p_label) {}
-  void Execute(const SmArgs& p_args) override;
+  void Execute(const Args& p_args) override;
 
  private:
   World* m_world;
@@ -121,12 +103,12 @@ class World {
     slot = std::make_unique<Zelmor::GuardSO>();
     slot->SetName(p_id);
     if (p_id == "guard.yes") {
-      slot->funcGuard = [](const SmArgs&) { return true; };
+      slot->funcGuard = [](const Args&) { return true; };
     } else if (p_id == "guard.no") {
-      slot->funcGuard = [](const SmArgs&) { return false; };
+      slot->funcGuard = [](const Args&) { return false; };
     } else if (p_id.rfind("guard.count.", 0) == 0) {
       std::string label = p_id.substr(12);
-      slot->funcGuard = [this, label](const SmArgs&) {
+      slot->funcGuard = [this, label](const Args&) {
         journal.push_back(label + "?");
         return true;
       };
@@ -157,7 +139,7 @@ class World {
     machine = std::make_unique<TestMachine>(graph->Machine());
   }
 
-  void Raise(const std::string& p_event, const SmArgs& p_args = {}) { Event(p_event)->Raise(p_args); }
+  void Raise(const std::string& p_event, const Args& p_args = {}) { Event(p_event)->Raise(p_args); }
 
   std::string Current() const {
     return machine && machine->CurrentState() ? machine->CurrentState()->StateName() : "(none)";
@@ -169,10 +151,10 @@ class World {
   std::map<std::string, std::unique_ptr<Zelmor::GuardSO>> m_guards;
 };
 
-inline void JournalAction::Execute(const SmArgs& p_args) {
+inline void JournalAction::Execute(const Args& p_args) {
   switch (m_kind) {
     case Kind::Record:
-      m_world->journal.push_back(m_label + Describe(p_args));
+      m_world->journal.push_back(m_label + DescribeArgs(p_args));
       break;
     case Kind::Throw:
       m_world->journal.push_back(m_label + "!");

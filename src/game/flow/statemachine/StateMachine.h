@@ -23,6 +23,10 @@
 
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "game/flow/statemachine/StateMachineErrors.h"
+#include "game/flow/statemachine/StateMachinePlatform.h"
+#include "common/Guard.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeName.h"
 
 namespace Zelmor {
 
@@ -59,8 +63,8 @@ class StateBase {
   virtual void Dispose() = 0;
   virtual void RegisterTransitionsEvents() = 0;
   virtual void UnregisterTransitionsEvents() = 0;
-  virtual void Enter(const SmArgs& p_args) = 0;
-  virtual void Exit(const SmArgs& p_args) = 0;
+  virtual void Enter(const Args& p_args) = 0;
+  virtual void Exit(const Args& p_args) = 0;
 
   // Whether the state is entered now, and how many times it has been entered.
   bool IsEntered() const { return m_entered; }
@@ -112,7 +116,7 @@ class TransitionBase {
   virtual TransitionBaseSO* TransitionSOBase() const = 0;
   virtual void RegisterEvent() = 0;
   virtual void UnregisterEvent() = 0;
-  virtual TransitionResult Run(StateBase* p_source, const SmArgs& p_args) = 0;
+  virtual TransitionResult Run(StateBase* p_source, const Args& p_args) = 0;
 };
 
 template <class E, class S, class A, class T>
@@ -130,9 +134,9 @@ class Transition final : public TransitionBase {
 
   Transition(MachineType* p_machine, T* p_transitionSO, StateType* p_owner) {
     if (p_machine == nullptr)
-      throw ArgumentNullException("p_machine", "Impossible to create a transition with a null machine.");
+      throw ArgumentNullException("Impossible to create a transition with a null machine.", "p_machine");
     if (p_transitionSO == nullptr)
-      throw ArgumentNullException("p_transitionSO", "Impossible to create a transition with a null transition.");
+      throw ArgumentNullException("Impossible to create a transition with a null transition.", "p_transitionSO");
     m_transitionSO = p_transitionSO;
     m_machine = p_machine;
     m_transitionName = p_transitionSO->Name();
@@ -145,18 +149,17 @@ class Transition final : public TransitionBase {
   T* TransitionSO() const { return m_transitionSO; }
 
   void RegisterEvent() override {
-    if (m_transitionSO == nullptr || m_transitionSO->Event() == nullptr || m_registeredOn != nullptr) return;
+    if (m_transitionSO == nullptr || m_transitionSO->Event() == nullptr || m_registeredOn.WasSet()) return;
     m_registeredOn = m_transitionSO->Event();
-    SmEventBinding<E>::Register(m_registeredOn, this,
-                                [this](E* p_event, const SmArgs& p_args) { OnTransitionEvent(p_event, p_args); });
+    m_registeredOn->Register(nullptr, OnRaiseDelegate(this, &Transition::OnRaised));
   }
   void UnregisterEvent() override {
-    if (m_registeredOn == nullptr) return;
-    SmEventBinding<E>::Unregister(m_registeredOn, this);
-    m_registeredOn = nullptr;
+    // The event asset may have been destroyed first (unloading at shutdown).
+    if (E* event = m_registeredOn.Get()) event->Unregister(nullptr, OnRaiseDelegate(this, &Transition::OnRaised));
+    m_registeredOn.Reset();
   }
 
-  TransitionResult Run(StateBase* p_source, const SmArgs& p_args) override {
+  TransitionResult Run(StateBase* p_source, const Args& p_args) override {
     TransitionResult result;
     result.m_source = p_source;
     if (!ShouldRun(p_args)) return result;
@@ -169,7 +172,7 @@ class Transition final : public TransitionBase {
         throw std::logic_error("Transition " + m_transitionName + " names a state that is not in its machine.");
       target = static_cast<StateType*>(targetState->GetCurrentSubstate());
       // Climb from the current state to the origin; these exits never see the event's arguments.
-      static const SmArgs k_noArgs;
+      static const Args k_noArgs;
       for (auto* state = static_cast<StateType*>(p_source); state != nullptr && state != origin;
            state = state->TypedParent()) {
         state->Exit(k_noArgs);
@@ -184,14 +187,14 @@ class Transition final : public TransitionBase {
     return result;
   }
 
-  bool ShouldRun(const SmArgs& p_args) {
+  bool ShouldRun(const Args& p_args) {
     for (GuardSO* guard : m_transitionSO->m_guards) {
       if (guard == nullptr || !guard->Authorize(p_args)) return false;
     }
     return true;
   }
 
-  void ExecuteActions(const SmArgs& p_args) {
+  void ExecuteActions(const Args& p_args) {
     m_exceptionResult = nullptr;
     for (A* action : m_transitionSO->TypedActions()) {
       if (action == nullptr) continue;
@@ -204,7 +207,7 @@ class Transition final : public TransitionBase {
     }
   }
 
-  void Process(StateType* p_origin, StateType* p_target, StateType* p_finalTarget, const SmArgs& p_args) {
+  void Process(StateType* p_origin, StateType* p_target, StateType* p_finalTarget, const Args& p_args) {
     if (p_origin == p_finalTarget) {
       p_origin->Exit(p_args);
       ExecuteActions(p_args);
@@ -229,7 +232,7 @@ class Transition final : public TransitionBase {
     }
   }
 
-  void OnTransitionEvent(E* /*p_event*/, const SmArgs& p_args);
+  void OnTransitionEvent(E& p_event, const Args& p_args);
 
   void Dispose() {
     UnregisterEvent();
@@ -243,12 +246,14 @@ class Transition final : public TransitionBase {
   StateType* Owner() const { return m_owner; }
 
  private:
+  void OnRaised(Zelmor::Event& p_event, const Args& p_args) { OnTransitionEvent(static_cast<E&>(p_event), p_args); }
+
   T* m_transitionSO = nullptr;
   MachineType* m_machine = nullptr;
   std::exception_ptr m_exceptionResult;
   std::string m_transitionName;
   StateType* m_owner = nullptr;
-  E* m_registeredOn = nullptr;
+  Engine::Ref<E> m_registeredOn;
 };
 
 template <class E, class S, class A, class T>
@@ -260,9 +265,9 @@ class State final : public StateBase {
 
   State(MachineType* p_machine, S* p_stateSO, State* p_parent, int32_t p_level) {
     if (p_machine == nullptr)
-      throw ArgumentNullException("p_machine", "Impossible to create a state with a null machine.");
+      throw ArgumentNullException("Impossible to create a state with a null machine.", "p_machine");
     if (p_stateSO == nullptr)
-      throw ArgumentNullException("p_stateSO", "Impossible to create a state with a null state.");
+      throw ArgumentNullException("Impossible to create a state with a null state.", "p_stateSO");
     m_stateSO = p_stateSO;
     m_stateName = p_stateSO->Name();
     m_machine = p_machine;
@@ -330,7 +335,7 @@ class State final : public StateBase {
     for (auto& transition : m_transitions) transition->UnregisterEvent();
   }
 
-  void Enter(const SmArgs& p_args) override {
+  void Enter(const Args& p_args) override {
     if (m_parentState != nullptr) m_parentState->SetLastSubState(this);
     m_entered = true;
     ++m_entryCount;
@@ -338,7 +343,7 @@ class State final : public StateBase {
     if (m_stateSO != nullptr && m_stateSO->EnterAction() != nullptr) m_stateSO->EnterAction()->Execute(p_args);
   }
 
-  void Exit(const SmArgs& p_args) override {
+  void Exit(const Args& p_args) override {
     UnregisterTransitionsEvents();
     m_entered = false;
     if (m_stateSO != nullptr && m_stateSO->ExitAction() != nullptr) m_stateSO->ExitAction()->Execute(p_args);
@@ -380,7 +385,7 @@ class StateMachine final : public MachineBase {
 
   explicit StateMachine(MachineAsset* p_machineSO) {
     if (p_machineSO == nullptr)
-      throw ArgumentNullException("p_machineSO", "Impossible to create a state machine with a null machine.");
+      throw ArgumentNullException("Impossible to create a state machine with a null machine.", "p_machineSO");
     m_machineSO = p_machineSO;
     m_machineName = p_machineSO->Name();
     for (S* stateSO : p_machineSO->TypedStates()) m_states.push_back(std::make_unique<StateType>(this, stateSO, nullptr, 1));
@@ -389,7 +394,7 @@ class StateMachine final : public MachineBase {
     // Raises made by the first enter action wait until the machine has its current state.
     m_delivering = true;
     try {
-      static const SmArgs k_noArgs;
+      static const Args k_noArgs;
       m_states.front()->Enter(k_noArgs);
     } catch (...) {
       m_delivering = false;
@@ -419,12 +424,12 @@ class StateMachine final : public MachineBase {
     return nullptr;
   }
 
-  void Send(E* p_event, const SmArgs& p_args) {
+  void Send(E* p_event, const Args& p_args) {
     ThrowIfDisposed();
     if (p_event != nullptr) p_event->Raise(p_args);
   }
 
-  void SendAsynch(E* p_event, const SmArgs& p_args) {
+  void SendAsynch(E* p_event, const Args& p_args) {
     ThrowIfDisposed();
     if (p_event == nullptr) return;
     SmExecuteInBackground([p_event, p_args]() { p_event->Raise(p_args); });
@@ -438,7 +443,7 @@ class StateMachine final : public MachineBase {
   }
 
   // Called by a transition when its event arrives.
-  void Deliver(TransitionType* p_transition, const SmArgs& p_args) {
+  void Deliver(TransitionType* p_transition, const Args& p_args) {
     if (m_disposed) return;
     StateType* owner = p_transition->Owner();
     // A listener left in the delivery list of a raise after its state was exited.
@@ -457,7 +462,7 @@ class StateMachine final : public MachineBase {
   struct PendingDelivery {
     TransitionType* m_transition;
     uint64_t m_entry;
-    SmArgs m_args;
+    Args m_args;
   };
 
   void DrainPending() {
@@ -496,7 +501,7 @@ class StateMachine final : public MachineBase {
   }
 
   void ThrowIfDisposed() const {
-    if (m_disposed) throw ObjectDisposedException(typeid(StateMachine).name());
+    if (m_disposed) throw ObjectDisposedException(Engine::TypeName<StateMachine>());
   }
 
   void Dispose(bool p_disposing) {
@@ -518,7 +523,7 @@ class StateMachine final : public MachineBase {
 };
 
 template <class E, class S, class A, class T>
-void Transition<E, S, A, T>::OnTransitionEvent(E* /*p_event*/, const SmArgs& p_args) {
+void Transition<E, S, A, T>::OnTransitionEvent(E& /*p_event*/, const Args& p_args) {
   if (m_machine != nullptr) m_machine->Deliver(this, p_args);
 }
 

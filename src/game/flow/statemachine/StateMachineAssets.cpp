@@ -1,5 +1,7 @@
 #include "game/flow/statemachine/StateMachineAssets.h"
 
+#include "platform/engine/Log.h"
+
 namespace Zelmor {
 
 const char* ToString(PersistenceType p_persistence) {
@@ -21,10 +23,10 @@ bool TryParsePersistence(const std::string& p_text, PersistenceType& o_persisten
   return false;
 }
 
-void ActionSO::Execute(const SmArgs& /*p_args*/) { SmLogMessage("Executing action " + Name()); }
+void ActionSO::Execute(const Args& /*p_args*/) { Engine::Log::Message("Executing action " + Name()); }
 
-void TraceAction::Execute(const SmArgs& /*p_args*/) {}
+void TraceAction::Execute(const Args& /*p_args*/) {}
 
-bool GuardSO::Authorize(const SmArgs& p_args) { return funcGuard ? funcGuard(p_args) : false; }
+bool GuardSO::Authorize(const Args& p_args) { return funcGuard ? funcGuard(p_args) : false; }
 
 }  // namespace Zelmor

@@ -7,10 +7,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
-#include "game/flow/statemachine/StateMachinePlatform.h"
+#include "common/events/Args.h"
+#include "common/events/Event.h"
+#include "platform/engine/DataAsset.h"
 
 namespace Zelmor {
 
@@ -19,51 +22,55 @@ enum class PersistenceType : int32_t { None = 0, FirstSubstate = 1, AllSubstates
 const char* ToString(PersistenceType p_persistence);
 bool TryParsePersistence(const std::string& p_text, PersistenceType& o_persistence);
 
-class ActionBaseSO : public SmAsset {
+class ActionBaseSO : public Engine::DataAsset {
  public:
-  virtual void Execute(const SmArgs& p_args) = 0;
+  virtual void Execute(const Args& p_args) = 0;
 };
 
 class ActionSO : public ActionBaseSO {
  public:
-  void Execute(const SmArgs& p_args) override;
+  void Execute(const Args& p_args) override;
 };
-
-enum class SmLogLevel : int32_t { Trace = 0, Debug = 1, Verbose = 2, Message = 3, Info = 4, Warning = 5, Error = 6 };
 
 class TraceAction : public ActionSO {
  public:
-  void Execute(const SmArgs& p_args) override;
+  void Execute(const Args& p_args) override;
 
   std::string m_traceTag = "ZLM_TraceAction";
   std::string m_traceMessage;
-  SmLogLevel m_logLevel = SmLogLevel::Info;
+  int32_t m_logLevel = 4;  // Info
+
+  static void Describe(Engine::FieldList<TraceAction>& p_fields) {
+    p_fields.Field("m_traceTag", &TraceAction::m_traceTag);
+    p_fields.Field("m_traceMessage", &TraceAction::m_traceMessage);
+    p_fields.Field("m_logLevel", &TraceAction::m_logLevel);
+  }
 };
 
-class EventBaseSO : public SmAsset {};
+class EventBaseSO : public Engine::DataAsset {};
 
-class GuardBaseSO : public SmAsset {
+class GuardBaseSO : public Engine::DataAsset {
  public:
-  virtual bool Authorize(const SmArgs& p_args) = 0;
+  virtual bool Authorize(const Args& p_args) = 0;
 };
 
 class GuardSO : public GuardBaseSO {
  public:
-  bool Authorize(const SmArgs& p_args) override;
+  bool Authorize(const Args& p_args) override;
 
   // Bound at run time by whoever owns the rule; not saved.
-  std::function<bool(const SmArgs&)> funcGuard;
+  std::function<bool(const Args&)> funcGuard;
 };
 
 class StateBaseSO;
 class TransitionBaseSO;
 
-class MachineBaseSO : public SmAsset {
+class MachineBaseSO : public Engine::DataAsset {
  public:
   virtual std::vector<StateBaseSO*> States() const = 0;
 };
 
-class StateBaseSO : public SmAsset {
+class StateBaseSO : public Engine::DataAsset {
  public:
   virtual ActionSO* EnterAction() const = 0;
   virtual ActionSO* ExitAction() const = 0;
@@ -72,9 +79,9 @@ class StateBaseSO : public SmAsset {
   virtual PersistenceType Persistence() const = 0;
 };
 
-class TransitionBaseSO : public SmAsset {
+class TransitionBaseSO : public Engine::DataAsset {
  public:
-  virtual SmAsset* EventObject() const = 0;
+  virtual Zelmor::Event* EventObject() const = 0;
   virtual StateBaseSO* Origin() const = 0;
   virtual void Origin(StateBaseSO* p_origin) = 0;
   virtual StateBaseSO* Target() const = 0;
@@ -112,9 +119,11 @@ class StateSO : public StateBaseSO {
 
 template <class E, class S, class A, class T>
 class TransitionSO : public TransitionBaseSO {
+  static_assert(std::is_base_of_v<Zelmor::Event, E>, "machine events are event channels");
+
  public:
   E* Event() const { return m_event; }
-  SmAsset* EventObject() const override { return m_event; }
+  Zelmor::Event* EventObject() const override { return m_event; }
   StateBaseSO* Origin() const override { return m_origin; }
   void Origin(StateBaseSO* p_origin) override {
     if (p_origin == nullptr) {

@@ -8,6 +8,18 @@ namespace Zelmor {
 
 // Raised to the code that raised a machine event when an action of the fired transition failed;
 // the machine has already reached the transition's target. The action's own error is inside.
+// Raised by an operation on a disposed object; names the object's type.
+class ObjectDisposedException : public std::logic_error {
+ public:
+  explicit ObjectDisposedException(const std::string& p_objectName)
+      : std::logic_error("Cannot access a disposed object.\nObject name: '" + p_objectName + "'."),
+        m_objectName(p_objectName) {}
+  const std::string& ObjectName() const { return m_objectName; }
+
+ private:
+  std::string m_objectName;
+};
+
 class StateMachineException : public std::runtime_error {
  public:
   StateMachineException(const std::string& p_message, std::exception_ptr p_inner)

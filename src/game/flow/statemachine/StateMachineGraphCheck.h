@@ -26,18 +26,27 @@ template <class E, class S, class A, class T, class M>
 class StateMachineGraphCheck {
  public:
   using Graph = StateMachineGraph<E, S, A, T, M>;
+  using Assets = GraphAssets<E, S, A, T>;
 
   static std::vector<std::string> Check(const Graph& p_graph, const GraphCheckRules<E>& p_rules) {
+    if (p_graph.Machine() == nullptr) return p_graph.Errors();
+    return Check(*p_graph.Machine(), p_graph.GetAssets(), p_rules);
+  }
+
+  static std::string PrintTree(const Graph& p_graph) {
+    return p_graph.Machine() == nullptr ? std::string() : PrintTree(*p_graph.Machine());
+  }
+
+  static std::vector<std::string> Check(const M& p_machine, const Assets& p_graph, const GraphCheckRules<E>& p_rules) {
     std::vector<std::string> errors = p_graph.Errors();
-    M* machine = p_graph.Machine();
-    if (machine == nullptr) return errors;
+    const M* machine = &p_machine;
     if (machine->m_states.empty()) errors.push_back("the machine has no state");
 
-    std::set<const S*> reached = Reachable(p_graph);
-    for (const auto& state : p_graph.StateAssets())
+    std::set<const S*> reached = Reachable(p_machine, p_graph);
+    for (const auto& state : p_graph.States())
       if (reached.count(state.get()) == 0) errors.push_back("state " + state->Name() + " is unreachable");
 
-    for (const auto& state : p_graph.StateAssets()) {
+    for (const auto& state : p_graph.States()) {
       for (T* transition : state->m_transitions) {
         const std::string where = "transition " + transition->Name() + " of " + state->Name();
         // The ancestor registers first and would always take the event.
@@ -53,12 +62,10 @@ class StateMachineGraphCheck {
     return errors;
   }
 
-  static std::string PrintTree(const Graph& p_graph) {
+  static std::string PrintTree(const M& p_machine) {
     std::ostringstream out;
-    M* machine = p_graph.Machine();
-    if (machine == nullptr) return {};
-    out << machine->Name() << '\n';
-    for (S* state : machine->m_states) PrintState(out, state, 1);
+    out << p_machine.Name() << '\n';
+    for (S* state : p_machine.m_states) PrintState(out, state, 1);
     return out.str();
   }
 
@@ -82,11 +89,11 @@ class StateMachineGraphCheck {
   }
 
   // The states that the machine can be in, or be inside of, starting from its construction.
-  static std::set<const S*> Reachable(const Graph& p_graph) {
+  static std::set<const S*> Reachable(const M& p_machine, const Assets& p_graph) {
     std::set<const S*> reached;
     std::set<const S*> visitedCurrent;
     std::vector<const S*> todo;
-    M* machine = p_graph.Machine();
+    const M* machine = &p_machine;
     if (machine->m_states.empty()) return reached;
     todo.push_back(machine->m_states.front());
     while (!todo.empty()) {

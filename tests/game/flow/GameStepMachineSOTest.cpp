@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "common/CommonTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/GameStep.h"
+#include "platform/engine/AssetDatabase.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+class GameStepMachineSOTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Zelmor::RegisterCommonTypes();
+    Tarvo::RegisterGameFlowTypes();
+  }
+  Zelmor::Engine::AssetDatabase m_db;
+};
+
+TEST_F(GameStepMachineSOTest, TheGraphOfAContentFileBecomesTheMachineStates) {
+  auto result = m_db.LoadText(R"({"assets": [
+    {"id": "ev/go", "type": "GameStepEvent"},
+    {"id": "act/hello", "type": "Zelmor.ActionSO", "name": "Hello"},
+    {"id": "guard/turn", "type": "Zelmor.GuardSO"},
+    {"id": "machine", "type": "GameStepMachineSO", "name": "GameStep", "m_graph": [
+      {"name": "Idle", "transitions": [
+        {"on": {"$ref": "ev/go"}, "to": "Play", "guards": [{"$ref": "guard/turn"}], "do": [{"$ref": "act/hello"}]}]},
+      {"name": "Play", "persistence": "FirstSubstate", "enter": {"$ref": "act/hello"},
+       "substates": [{"name": "Wait"}]}]}]})",
+                              "machine.json");
+  ASSERT_TRUE(result.ok) << result.ErrorText();
+  auto* machineSO = m_db.Get<Tarvo::GameStepMachineSO>("machine");
+  ASSERT_NE(machineSO, nullptr);
+  EXPECT_TRUE(machineSO->GraphErrors().empty());
+  ASSERT_EQ(machineSO->m_states.size(), 2u);
+  Tarvo::GameStepStateSO* idle = machineSO->m_states[0];
+  EXPECT_EQ(idle->Name(), "Idle");
+  ASSERT_EQ(idle->m_transitions.size(), 1u);
+  EXPECT_EQ(idle->m_transitions[0]->Name(), "Idle.go");
+  EXPECT_EQ(idle->m_transitions[0]->m_target, machineSO->m_states[1]);
+  EXPECT_EQ(idle->m_transitions[0]->TypedOrigin(), idle);
+  EXPECT_EQ(machineSO->m_states[1]->m_persistence, Zelmor::PersistenceType::FirstSubstate);
+
+  auto* guard = m_db.Get<Zelmor::GuardSO>("guard/turn");
+  guard->funcGuard = [](const Zelmor::Args&) { return true; };
+  Tarvo::GameStepMachine machine(machineSO);
+  Zelmor::Engine::ScopedLogCapture log;
+  m_db.Get<Zelmor::Event>("ev/go")->Raise({});
+  EXPECT_EQ(machine.CurrentState()->StateName(), "Wait");
+  // The plain action writes its name to the engine log, once as a transition action and once on enter.
+  EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Message, "Executing action Hello"), 2);
+}
+
+TEST_F(GameStepMachineSOTest, GraphFaultsAreKeptAndLogged) {
+  Zelmor::Engine::ScopedLogCapture log;
+  auto result = m_db.LoadText(R"({"assets": [
+    {"id": "machine", "type": "GameStepMachineSO", "m_graph": [
+      {"name": "Idle", "transitions": [{"to": "Nowhere"}]}]}]})",
+                              "bad.json");
+  ASSERT_TRUE(result.ok) << result.ErrorText();
+  auto* machineSO = m_db.Get<Tarvo::GameStepMachineSO>("machine");
+  std::vector<std::string> expected = {"/m_graph/0/transitions/0/on: a transition needs an event",
+                                       "/m_graph/0/transitions/0/to: no state is named \"Nowhere\""};
+  EXPECT_EQ(machineSO->GraphErrors(), expected);
+  EXPECT_TRUE(log.Contains("no state is named"));
+}
+
+}  // namespace

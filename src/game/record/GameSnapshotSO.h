@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/record/ActionsMap.h"
+#include "platform/engine/DataAsset.h"
 
 namespace Tarvo {
 
@@ -16,7 +17,7 @@ class TarvoNetworkIDsManager;
 
 // In-memory snapshot of a match: the starting position as elements and the recorded moves.
 // The actions map is shared with the history, not copied.
-class GameSnapshotSO {
+class GameSnapshotSO : public Zelmor::Engine::DataAsset {
  public:
   static constexpr const char* k_tag = "GameSnapshotSO";
 
@@ -44,9 +45,15 @@ class GameSnapshotSO {
   // its ids would name other elements.
   bool Parse(const GameSnapshot& p_gameSnapshot, const TarvoNetworkIDsManager& p_IDsManager,
              const PlayersControllerSO& p_playersControllerSO);
+  // The same with the local application's own player and its opponent given directly.
+  bool Parse(const GameSnapshot& p_gameSnapshot, const TarvoNetworkIDsManager& p_IDsManager, PlayerSO* p_player,
+             PlayerSO* p_opponent);
 
   // Every field back to none, as when the asset is unloaded.
   void Clear();
+
+ protected:
+  void OnDisable() override { Clear(); }
 
  private:
   PlayerSO* m_firstPlayer = nullptr;

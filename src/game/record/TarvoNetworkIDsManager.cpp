@@ -1,11 +1,67 @@
 #include "game/record/TarvoNetworkIDsManager.h"
 
+#include <fmt/format.h>
+
+#include <map>
 #include <set>
 #include <string>
 
 namespace Tarvo {
 
 namespace {
+
+std::string AssetName(const Zelmor::Engine::DataAsset* p_asset) {
+  if (p_asset == nullptr) {
+    return "none";
+  }
+  return p_asset->Id().empty() ? p_asset->Name() : p_asset->Id();
+}
+
+template <class Entry>
+void ValidateKind(const std::vector<Entry>& p_entries, const char* p_kind, const std::string& p_table,
+                  std::vector<std::string>& o_errors) {
+  std::map<std::uint8_t, std::size_t> firstById;
+  std::map<const void*, std::size_t> firstByObject;
+  for (std::size_t i = 0; i < p_entries.size(); ++i) {
+    const Entry& entry = p_entries[i];
+    if (entry.Object() == nullptr) {
+      o_errors.push_back(fmt::format("{}: {} entry {} (id {}) links no object", p_table, p_kind, i, entry.NetID()));
+      continue;
+    }
+    const auto [idIt, newId] = firstById.emplace(entry.NetID(), i);
+    if (!newId) {
+      o_errors.push_back(fmt::format("{}: {} id {} is given to \"{}\" and to \"{}\"", p_table, p_kind, entry.NetID(),
+                                     AssetName(p_entries[idIt->second].Object()), AssetName(entry.Object())));
+    }
+    const auto [objectIt, newObject] = firstByObject.emplace(entry.Object(), i);
+    if (!newObject) {
+      o_errors.push_back(fmt::format("{}: {} \"{}\" is listed twice, with ids {} and {}", p_table, p_kind,
+                                     AssetName(entry.Object()), p_entries[objectIt->second].NetID(), entry.NetID()));
+    }
+  }
+}
+
+struct ContainerOwner {
+  int kind;
+  std::string name;
+};
+
+// Ids shared between two container kinds (duplicates within one kind are ValidateKind's).
+template <class Entry>
+void CollectContainerIds(const std::vector<Entry>& p_entries, int p_kind,
+                         std::map<std::uint8_t, ContainerOwner>& io_owners, const std::string& p_table,
+                         std::vector<std::string>& o_errors) {
+  for (const Entry& entry : p_entries) {
+    if (entry.Object() == nullptr) {
+      continue;
+    }
+    const auto [it, added] = io_owners.emplace(entry.NetID(), ContainerOwner{p_kind, AssetName(entry.Object())});
+    if (!added && it->second.kind != p_kind) {
+      o_errors.push_back(fmt::format("{}: container id {} is given to \"{}\" and to \"{}\"", p_table, entry.NetID(),
+                                     it->second.name, AssetName(entry.Object())));
+    }
+  }
+}
 
 template <class Entry, class T>
 bool FindId(const std::vector<Entry>& p_entries, const T* p_object, std::uint8_t& o_netID) {
@@ -115,6 +171,63 @@ std::vector<ObelonElement*> TarvoNetworkIDsManager::GetObelonsFromIDs(const std:
 std::vector<ProgressElement*> TarvoNetworkIDsManager::GetProgressFromIDs(
     const std::vector<std::uint8_t>& p_ids) const {
   return FromIds(m_networkProgress, p_ids);
+}
+
+bool TarvoNetworkIDsManager::GetContainerData(std::uint8_t p_idContainer, std::vector<std::uint8_t>& o_data) const {
+  o_data.clear();
+  for (const NetworkCardsContainer& entry : m_networkCardsContainers) {
+    if (entry.NetID() == p_idContainer) {
+      if (entry.Cards() != nullptr) {
+        o_data = GetCardsIDs(entry.Cards()->Objects());
+      }
+      return true;
+    }
+  }
+  for (const NetworkProgressContainer& entry : m_networkProgressContainers) {
+    if (entry.NetID() == p_idContainer) {
+      if (entry.Progress() != nullptr) {
+        o_data = GetProgressIDs(entry.Progress()->Objects());
+      }
+      return true;
+    }
+  }
+  for (const NetworkObelonsContainer& entry : m_networkObelonContainers) {
+    if (entry.NetID() == p_idContainer) {
+      if (entry.Obelons() != nullptr) {
+        o_data = GetObelonIDs(entry.Obelons()->Objects());
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> TarvoNetworkIDsManager::Validate() const {
+  std::vector<std::string> errors;
+  const std::string table = AssetName(this);
+  ValidateKind(m_networkCards, "card", table, errors);
+  ValidateKind(m_networkProgress, "progress token", table, errors);
+  ValidateKind(m_networkObelons, "monument", table, errors);
+  ValidateKind(m_networkCardsContainers, "card container", table, errors);
+  ValidateKind(m_networkProgressContainers, "progress container", table, errors);
+  ValidateKind(m_networkObelonContainers, "monument container", table, errors);
+  // A container id shared across kinds would resolve to the first kind searched.
+  std::map<std::uint8_t, ContainerOwner> owners;
+  CollectContainerIds(m_networkCardsContainers, 0, owners, table, errors);
+  CollectContainerIds(m_networkProgressContainers, 1, owners, table, errors);
+  CollectContainerIds(m_networkObelonContainers, 2, owners, table, errors);
+  return errors;
+}
+
+void TarvoNetworkIDsManager::Describe(Zelmor::Engine::FieldList<TarvoNetworkIDsManager>& p_fields) {
+  p_fields.Base<Zelmor::Engine::DataAsset>();
+  p_fields.Field("m_version", &TarvoNetworkIDsManager::m_version);
+  p_fields.Field("m_networkCards", &TarvoNetworkIDsManager::m_networkCards);
+  p_fields.Field("m_networkProgress", &TarvoNetworkIDsManager::m_networkProgress);
+  p_fields.Field("m_networkObelons", &TarvoNetworkIDsManager::m_networkObelons);
+  p_fields.Field("m_networkCardsContainers", &TarvoNetworkIDsManager::m_networkCardsContainers);
+  p_fields.Field("m_networkProgressContainers", &TarvoNetworkIDsManager::m_networkProgressContainers);
+  p_fields.Field("m_networkObelonContainers", &TarvoNetworkIDsManager::m_networkObelonContainers);
 }
 
 std::string TarvoNetworkIDsManager::GetIDsListString(const std::vector<std::uint8_t>* p_ids) {

@@ -1,25 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace Tarvo {
+#include "game/model/CardElement.h"
+#include "game/model/CardsContainer.h"
+#include "game/model/ObelonElement.h"
+#include "game/model/ObelonsContainer.h"
+#include "game/model/ProgressContainer.h"
+#include "game/model/ProgressElement.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/FieldList.h"
 
-class CardElement;
-class ObelonElement;
-class ProgressElement;
-class CardsContainer;
-class ProgressContainer;
-class ObelonsContainer;
+namespace Tarvo {
 
 // The byte-id table of the match content: every card, progress token, monument and synchronised
 // container with its one-byte id. Both applications of an online match and every snapshot file must
 // use the same table; its version goes into each snapshot.
 // Lookups are linear, in list order, and take the first match; id 0 is an ordinary id, so a failed
 // lookup is told by the result flag. Elements and containers are compared by identity.
-class TarvoNetworkIDsManager {
+class TarvoNetworkIDsManager : public Zelmor::Engine::DataAsset {
  public:
   static constexpr const char* k_tag = "TarvoNetworkIDsManager";
 
@@ -45,6 +46,11 @@ class TarvoNetworkIDsManager {
     GenericNetworkLinked(std::uint8_t p_id, T* p_object) : m_object(p_object) { m_netID = p_id; }
     T* Object() const { return m_object; }
     void FixObject(T* p_object) { m_object = p_object; }
+
+    static void Describe(Zelmor::Engine::FieldList<GenericNetworkLinked>& p_fields) {
+      p_fields.Field("m_netID", &GenericNetworkLinked::m_netID);
+      p_fields.Field("m_object", &GenericNetworkLinked::m_object);
+    }
 
    protected:
     T* m_object = nullptr;
@@ -80,6 +86,8 @@ class TarvoNetworkIDsManager {
     using GenericNetworkLinked::GenericNetworkLinked;
     ObelonsContainer* Obelons() const { return m_object; }
   };
+
+  static void Describe(Zelmor::Engine::FieldList<TarvoNetworkIDsManager>& p_fields);
 
   std::int32_t Version() const { return m_version; }
   void SetVersion(std::int32_t p_version) { m_version = p_version; }

@@ -1,0 +1,15 @@
+#include "game/record/RecordTypes.h"
+
+#include "game/record/GameSnapshotSO.h"
+#include "game/record/TarvoNetworkIDsManager.h"
+#include "platform/engine/FieldList.h"
+
+namespace Tarvo {
+
+void RegisterRecordTypes() {
+  using Zelmor::Engine::TypeRegistry;
+  TypeRegistry::Register<TarvoNetworkIDsManager>("TarvoNetworkIDsManager");
+  TypeRegistry::Register<GameSnapshotSO>("GameSnapshotSO");
+}
+
+}  // namespace Tarvo

@@ -1,6 +1,10 @@
 #include "common/CommonTypes.h"
 
 #include "common/events/Event.h"
+#include "common/variables/BoolCombinators.h"
+#include "common/variables/BoolVariablePrefs.h"
+#include "common/variables/SyncVarEquals.h"
+#include "common/variables/Variables.h"
 #include "platform/engine/FieldList.h"
 
 namespace Zelmor {
@@ -8,6 +12,25 @@ namespace Zelmor {
 void RegisterCommonTypes() {
   using Engine::TypeRegistry;
   TypeRegistry::Register<Event>("Zelmor.Event");
+
+  TypeRegistry::Register<BoolVariable>("Zelmor.BoolVariable");
+  TypeRegistry::Register<BoolVariablePrefs>("Zelmor.BoolVariablePrefs");
+  TypeRegistry::Register<CharVariable>("Zelmor.CharVariable");
+  TypeRegistry::Register<FloatVariable>("Zelmor.FloatVariable");
+  TypeRegistry::Register<IntVariable>("Zelmor.IntVariable");
+  TypeRegistry::Register<StringVariable>("Zelmor.StringVariable");
+
+  TypeRegistry::Register<BoolVarEquals>("Zelmor.BoolVarEquals");
+  TypeRegistry::Register<CharVarEquals>("Zelmor.CharVarEquals");
+  TypeRegistry::Register<FloatVarEquals>("Zelmor.FloatVarEquals");
+  TypeRegistry::Register<IntVarEquals>("Zelmor.IntVarEquals");
+  TypeRegistry::Register<StringVarEquals>("Zelmor.StringVarEquals");
+
+  TypeRegistry::Register<BoolAnd>("Zelmor.BoolAnd");
+  TypeRegistry::Register<BoolOr>("Zelmor.BoolOr");
+  TypeRegistry::Register<BoolNand>("Zelmor.BoolNand");
+  TypeRegistry::Register<BoolNot>("Zelmor.BoolNot");
+  TypeRegistry::Register<BooIntValues>("Zelmor.BooIntValues");
 }
 
 }  // namespace Zelmor

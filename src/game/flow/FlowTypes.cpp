@@ -1,6 +1,12 @@
 #include "game/flow/FlowTypes.h"
 
 #include "game/flow/GameStep.h"
+#include "game/flow/setup/CommonActions.h"
+#include "game/flow/setup/DealActions.h"
+#include "game/flow/status/GameOverSO.h"
+#include "game/flow/status/GameStatusSO.h"
+#include "game/flow/status/PlayerAction.h"
+#include "game/model/GameConfigSO.h"
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "platform/engine/FieldList.h"
 
@@ -16,6 +22,19 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<GameStepEventSO>("GameStepEventSO");
   TypeRegistry::Register<GameStepMachineSO>("GameStepMachineSO");
   TypeRegistry::Register<GameStepActionSO>("GameStepActionSO");
+
+  TypeRegistry::Register<GameConfigSO>("GameConfigSO");
+  TypeRegistry::Register<GameStatusSO>("GameStatusSO");
+  TypeRegistry::Register<GameOverSO>("GameOverSO");
+  TypeRegistry::Register<PlayerAction>("PlayerAction");
+
+  TypeRegistry::Register<ClearGameModelAction>("ClearGameModelAction");
+  TypeRegistry::Register<InitializeCardsAction>("InitializeCardsAction");
+  TypeRegistry::Register<InitializeObelonsAction>("InitializeObelonsAction");
+  TypeRegistry::Register<InitializeProgressAndSymbolsAction>("InitializeProgressAndSymbolsAction");
+  TypeRegistry::Register<InitTutorialGame>("InitTutorialGame");
+  TypeRegistry::Register<MultipleActionExecuterAction>("MultipleActionExecuterAction");
+  TypeRegistry::Register<EmitGameEventAction>("EmitGameEventAction");
 }
 
 }  // namespace Tarvo

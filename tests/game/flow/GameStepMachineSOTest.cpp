@@ -3,6 +3,7 @@
 #include "common/CommonTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameStep.h"
+#include "game/flow/setup/CommonActions.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 
@@ -49,6 +50,20 @@ TEST_F(GameStepMachineSOTest, TheGraphOfAContentFileBecomesTheMachineStates) {
   EXPECT_EQ(machine.CurrentState()->StateName(), "Wait");
   // The plain action writes its name to the engine log, once as a transition action and once on enter.
   EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Message, "Executing action Hello"), 2);
+}
+
+TEST_F(GameStepMachineSOTest, StepActionsLoadFromContentFiles) {
+  auto result = m_db.LoadText(R"({"assets": [
+    {"id": "ev/next", "type": "GameStepEvent"},
+    {"id": "act/emit", "type": "EmitGameEventAction", "m_event": {"$ref": "ev/next"}, "m_delay": 0.25},
+    {"id": "act/both", "type": "MultipleActionExecuterAction",
+     "m_actionsToExecute": [{"$ref": "act/emit"}, {"$ref": "act/emit"}]}]})",
+                              "actions.json");
+  ASSERT_TRUE(result.ok) << result.ErrorText();
+  auto* emit = m_db.Get<Tarvo::EmitGameEventAction>("act/emit");
+  EXPECT_EQ(emit->m_delay, 0.25f);
+  EXPECT_EQ(emit->m_event, m_db.Get<Zelmor::Event>("ev/next"));
+  EXPECT_EQ(m_db.Get<Tarvo::MultipleActionExecuterAction>("act/both")->m_actionsToExecute.size(), 2u);
 }
 
 TEST_F(GameStepMachineSOTest, GraphFaultsAreKeptAndLogged) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Guard.h"
 #include "common/events/Event.h"
+#include "common/events/EventExtensions.h"
 
 namespace Zelmor {
 namespace {
@@ -122,6 +124,23 @@ TEST_F(EventTest, TheReadersAreClassOperationsOfTheChannel) {
   EXPECT_EQ(value, 4);
   EXPECT_TRUE(Event::IsLenghtCorrect(1, Args{4}));
   EXPECT_EQ(Event::GetParam<int>(Arg(9)), 9);
+}
+
+TEST_F(EventTest, ExtensionsRegisterTheListenerAndRefuseAMissingChannel) {
+  Listener a("a");
+  EventExtensions::RegisterToEvent(&a, &m_event, a.Delegate());
+  m_event.Raise({2});
+  EventExtensions::UnregisterToEvent(&a, &m_event, a.Delegate());
+  m_event.Raise({3});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"a:2"});
+  try {
+    EventExtensions::RegisterToEvent(&a, nullptr, a.Delegate());
+    FAIL() << "no error";
+  } catch (const ArgumentNullException& e) {
+    EXPECT_EQ(e.ParamName(), "p_event");
+    EXPECT_EQ(e.Message(), "Required parameter is null.");
+  }
+  EXPECT_THROW(EventExtensions::UnregisterToEvent(&a, nullptr, a.Delegate()), ArgumentNullException);
 }
 
 }  // namespace

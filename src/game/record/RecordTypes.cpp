@@ -1,5 +1,6 @@
 #include "game/record/RecordTypes.h"
 
+#include "game/record/GameHistorySO.h"
 #include "game/record/GameSnapshotSO.h"
 #include "game/record/TarvoNetworkIDsManager.h"
 #include "platform/engine/FieldList.h"
@@ -9,6 +10,7 @@ namespace Tarvo {
 void RegisterRecordTypes() {
   using Zelmor::Engine::TypeRegistry;
   TypeRegistry::Register<TarvoNetworkIDsManager>("TarvoNetworkIDsManager");
+  TypeRegistry::Register<GameHistorySO>("GameHistorySO");
   TypeRegistry::Register<GameSnapshotSO>("GameSnapshotSO");
 }
 

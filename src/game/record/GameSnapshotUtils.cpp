@@ -1,0 +1,121 @@
+#include "game/record/GameSnapshotUtils.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "game/model/CardsContainer.h"
+#include "game/model/GameAccessors.h"
+#include "game/model/ObelonsContainer.h"
+#include "game/model/ProgressContainer.h"
+#include "game/record/GameHistorySO.h"
+#include "game/record/GameSnapshotSO.h"
+#include "platform/engine/Log.h"
+
+namespace Tarvo {
+
+namespace {
+
+template <class Container, class T>
+void AddAll(Container* p_container, const std::vector<T*>& p_elements) {
+  if (p_container == nullptr) {
+    return;
+  }
+  for (T* element : p_elements) {
+    p_container->Add(element, false);
+  }
+}
+
+std::filesystem::path FilePath(const std::string& p_filename, const std::filesystem::path& p_folder) {
+  return p_folder.empty() ? std::filesystem::path(p_filename) : p_folder / p_filename;
+}
+
+}  // namespace
+
+void GameSnapshotUtils::PushContainersAndHistory(GameSnapshotSO& p_gameSnapshot, GameAccessors& p_gameAccessors,
+                                                 GameHistorySO& p_gameHistory) {
+  if (!p_gameSnapshot.Actions()) {
+    p_gameSnapshot.SetActions(std::make_shared<ActionsMap>());
+  }
+  p_gameHistory.FixActionsList(p_gameSnapshot.Actions());
+  AddAll(p_gameAccessors.BoxCardsAgeI(), p_gameSnapshot.Cards_AgeI());
+  AddAll(p_gameAccessors.BoxCardsAgeII(), p_gameSnapshot.Cards_AgeII());
+  AddAll(p_gameAccessors.BoxCardsAgeIII(), p_gameSnapshot.Cards_AgeIII());
+  AddAll(p_gameAccessors.BoxObelons(), p_gameSnapshot.Obelons());
+  AddAll(p_gameAccessors.BoardProgress(), p_gameSnapshot.Progress_Board());
+  AddAll(p_gameAccessors.BoxProgress(), p_gameSnapshot.Progress_Box());
+}
+
+bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename,
+                                        const std::filesystem::path& p_folder) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  const std::filesystem::path path = FilePath(p_filename, p_folder);
+  if (!p_gameSnapshot.ToBytes(bytes, error)) {
+    Zelmor::Engine::Log::Error(fmt::format("{}: snapshot not saved to {}: {}", k_tag, path.string(), error));
+    return false;
+  }
+  // Written beside the target and renamed over it, so a failed write keeps the previous snapshot.
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      Zelmor::Engine::Log::Error(
+          fmt::format("{}: snapshot not saved: cannot write {}", k_tag, temporary.string()));
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code renameError;
+  std::filesystem::rename(temporary, path, renameError);
+  if (renameError) {
+    Zelmor::Engine::Log::Error(fmt::format("{}: snapshot not saved: cannot replace {}: {}", k_tag, path.string(),
+                                           renameError.message()));
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+std::optional<GameSnapshot> GameSnapshotUtils::DeserializeFromFile(const std::string& p_filename,
+                                                                   const std::filesystem::path& p_folder,
+                                                                   std::string* o_error) {
+  const std::filesystem::path path = FilePath(p_filename, p_folder);
+  std::string error;
+  std::optional<GameSnapshot> snapshot;
+  std::error_code sizeError;
+  const auto size = std::filesystem::file_size(path, sizeError);
+  if (sizeError) {
+    error = std::filesystem::exists(path) ? "the file cannot be read" : "no such file";
+  } else if (size > GameSnapshot::k_maxFileSize) {
+    error = fmt::format("{} bytes, more than the {} a snapshot may hold", size, GameSnapshot::k_maxFileSize);
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    // One byte more than allowed, so a file that grew since the size test is still refused.
+    std::vector<std::uint8_t> bytes(GameSnapshot::k_maxFileSize + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || !in.is_open()) {
+      error = "the file cannot be read";
+    } else {
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      snapshot = GameSnapshot::FromBytes(bytes, error);
+    }
+  }
+  if (!snapshot) {
+    Zelmor::Engine::Log::Warning(fmt::format("{}: no snapshot loaded from {}: {}", k_tag, path.string(), error));
+    if (o_error != nullptr) {
+      *o_error = error;
+    }
+  }
+  return snapshot;
+}
+
+}  // namespace Tarvo

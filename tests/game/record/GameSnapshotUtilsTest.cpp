@@ -1,0 +1,217 @@
+#include "game/record/GameSnapshotUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/model/CardsContainer.h"
+#include "game/model/ContainerConditions.h"
+#include "game/model/GameAccessors.h"
+#include "game/model/ObelonsContainer.h"
+#include "game/model/ProgressContainer.h"
+#include "game/record/GameHistorySO.h"
+#include "game/record/GameSnapshotSO.h"
+#include "game/record/TarvoNetworkIDsManager.h"
+#include "platform/engine/Log.h"
+
+namespace Tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+using Zelmor::Engine::LogType;
+using Zelmor::Engine::ScopedLogCapture;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    m_path = fs::temp_directory_path() /
+             ("tarvo_record_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+  }
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+GameSnapshot SampleRecord() {
+  GameSnapshot record;
+  record.SetVersion(3);
+  record.SetHostStarts(true);
+  auto actions = std::make_shared<ActionsMap>();
+  (*actions)[0] = 0x00000089;
+  (*actions)[1] = 330881;
+  record.SetActions(actions);
+  record.SetCardsAgeI({1, 2, 3});
+  record.SetProgressBoard({3, 17});
+  return record;
+}
+
+void WriteBytes(const fs::path& p_path, const std::vector<std::uint8_t>& p_bytes) {
+  std::ofstream out(p_path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(p_bytes.data()), static_cast<std::streamsize>(p_bytes.size()));
+}
+
+TEST(GameSnapshotUtilsTest, FileRoundTripReplacesALongerOldFile) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / GameSnapshotUtils::k_defaultFileName;
+  WriteBytes(file, std::vector<std::uint8_t>(5000, 0xAB));
+  ASSERT_TRUE(GameSnapshotUtils::SerializeToFile(SampleRecord(), "gameSnapshot", folder.Path()));
+  EXPECT_FALSE(fs::exists(folder.Path() / "gameSnapshot.tmp"));
+  std::vector<std::uint8_t> expected;
+  std::string error;
+  ASSERT_TRUE(SampleRecord().ToBytes(expected, error));
+  EXPECT_EQ(fs::file_size(file), expected.size());
+
+  const auto back = GameSnapshotUtils::DeserializeFromFile("gameSnapshot", folder.Path(), &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(*back->Actions(), *SampleRecord().Actions());
+  EXPECT_EQ(back->CardsAgeI(), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(back->ProgressBoard(), (std::vector<std::uint8_t>{3, 17}));
+  EXPECT_TRUE(back->HostStarts());
+  EXPECT_EQ(back->Version(), 3);
+}
+
+TEST(GameSnapshotUtilsTest, BadFilesLoadNothingAndSayWhy) {
+  TempFolder folder;
+  std::vector<std::uint8_t> good;
+  std::string error;
+  ASSERT_TRUE(SampleRecord().ToBytes(good, error));
+
+  std::vector<std::uint8_t> wrongFormat = good;
+  wrongFormat[5] = 9;
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
+  std::vector<std::uint8_t> oversized(GameSnapshot::k_maxFileSize + 1, 0);
+  WriteBytes(folder.Path() / "wrongFormat", wrongFormat);
+  WriteBytes(folder.Path() / "truncated", truncated);
+  WriteBytes(folder.Path() / "oversized", oversized);
+  WriteBytes(folder.Path() / "empty", {});
+
+  const std::pair<const char*, const char*> cases[] = {{"missing", "no such file"},
+                                                       {"wrongFormat", "format version 9"},
+                                                       {"truncated", "truncated"},
+                                                       {"oversized", "more than"},
+                                                       {"empty", "truncated"}};
+  for (const auto& [name, reason] : cases) {
+    ScopedLogCapture log;
+    error.clear();
+    EXPECT_FALSE(GameSnapshotUtils::DeserializeFromFile(name, folder.Path(), &error).has_value()) << name;
+    EXPECT_NE(error.find(reason), std::string::npos) << name << ": " << error;
+    EXPECT_EQ(log.Count(LogType::Warning, "no snapshot loaded"), 1) << name;
+  }
+}
+
+TEST(GameSnapshotUtilsTest, WriteFailureIsReportedAndKeepsTheOldFile) {
+  TempFolder folder;
+  ScopedLogCapture log;
+  EXPECT_FALSE(GameSnapshotUtils::SerializeToFile(SampleRecord(), "gameSnapshot", folder.Path() / "no" / "dir"));
+  EXPECT_EQ(log.Count(LogType::Error, "snapshot not saved"), 1);
+
+  GameSnapshot unstorable;
+  auto actions = std::make_shared<ActionsMap>();
+  (*actions)[-1] = 5;
+  unstorable.SetActions(actions);
+  ASSERT_TRUE(GameSnapshotUtils::SerializeToFile(SampleRecord(), "gameSnapshot", folder.Path()));
+  EXPECT_FALSE(GameSnapshotUtils::SerializeToFile(unstorable, "gameSnapshot", folder.Path()));
+  EXPECT_TRUE(GameSnapshotUtils::DeserializeFromFile("gameSnapshot", folder.Path()).has_value());
+}
+
+class GameSnapshotPushTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    m_ids.SetVersion(3);
+    m_ids.NetworkCards().emplace_back(1, &m_cardA);
+    m_ids.NetworkCards().emplace_back(2, &m_cardB);
+    m_ids.NetworkCards().emplace_back(3, &m_cardC);
+    m_ids.NetworkProgress().emplace_back(3, &m_progressA);
+    m_ids.NetworkProgress().emplace_back(17, &m_progressB);
+    m_ids.NetworkObelons().emplace_back(0, &m_obelon);
+    m_accessors.m_boxCardsAgeI = &m_ageI;
+    m_accessors.m_boxCardsAgeII = &m_ageII;
+    m_accessors.m_boxCardsAgeIII = &m_ageIII;
+    m_accessors.m_boxObelons = &m_boxObelons;
+    m_accessors.m_boardProgress = &m_boardProgress;
+    m_accessors.m_boxProgress = &m_boxProgress;
+  }
+
+  CardElement m_cardA, m_cardB, m_cardC;
+  ProgressElement m_progressA, m_progressB;
+  ObelonElement m_obelon;
+  TarvoNetworkIDsManager m_ids;
+  CardsContainer m_ageI, m_ageII, m_ageIII;
+  ObelonsContainer m_boxObelons;
+  ProgressContainer m_boardProgress, m_boxProgress;
+  GameAccessors m_accessors;
+  GameHistorySO m_history;
+  GameSnapshotSO m_snapshot;
+};
+
+TEST_F(GameSnapshotPushTest, ParseRefusesAnotherTableVersion) {
+  GameSnapshot record = SampleRecord();
+  record.SetVersion(4);
+  ScopedLogCapture log;
+  EXPECT_FALSE(m_snapshot.Parse(record, m_ids, nullptr, nullptr));
+  EXPECT_EQ(m_snapshot.Actions(), nullptr);
+  EXPECT_TRUE(m_snapshot.Cards_AgeI().empty());
+  EXPECT_EQ(log.Count(LogType::Warning, "id table version 4, the content has version 3"), 1);
+}
+
+TEST_F(GameSnapshotPushTest, ParseLeavesUnknownIdsOutAndSharesTheMap) {
+  GameSnapshot record = SampleRecord();
+  record.SetCardsAgeI({3, 99, 1});
+  record.SetObelons({0, 0});
+  record.SetProgressBox({17, 200});
+  ASSERT_TRUE(m_snapshot.Parse(record, m_ids, nullptr, nullptr));
+  EXPECT_EQ(m_snapshot.Actions(), record.Actions());
+  EXPECT_EQ(m_snapshot.Cards_AgeI(), (std::vector<CardElement*>{&m_cardC, &m_cardA}));
+  EXPECT_EQ(m_snapshot.Obelons(), (std::vector<ObelonElement*>{&m_obelon, &m_obelon}));
+  EXPECT_EQ(m_snapshot.Progress_Board(), (std::vector<ProgressElement*>{&m_progressA, &m_progressB}));
+  EXPECT_EQ(m_snapshot.Progress_Box(), (std::vector<ProgressElement*>{&m_progressB}));
+
+  m_snapshot.NotifyEnable();
+  m_snapshot.NotifyDisable();
+  EXPECT_EQ(m_snapshot.Actions(), nullptr);
+  EXPECT_TRUE(m_snapshot.Cards_AgeI().empty());
+}
+
+TEST_F(GameSnapshotPushTest, PushAddsToTheContainersAndAliasesTheMap) {
+  // The age I deck already holds card B and refuses duplicates: B is left out, A and C added after it.
+  NoCardsDuplicate noDuplicate;
+  m_ageI.m_conditions = {&noDuplicate};
+  m_ageI.m_objects = {&m_cardB};
+  m_snapshot.SetCards_AgeI({&m_cardA, &m_cardB, &m_cardC});
+  m_snapshot.SetCards_AgeIII({&m_cardB});
+  m_snapshot.SetObelons({&m_obelon});
+  m_snapshot.SetProgress_Board({&m_progressB, &m_progressA});
+  auto actions = std::make_shared<ActionsMap>();
+  (*actions)[0] = 7;
+  m_snapshot.SetActions(actions);
+
+  GameSnapshotUtils::PushContainersAndHistory(m_snapshot, m_accessors, m_history);
+  EXPECT_EQ(m_history.Actions(), actions);
+  EXPECT_EQ(m_ageI.Objects(), (std::vector<CardElement*>{&m_cardB, &m_cardA, &m_cardC}));
+  EXPECT_TRUE(m_ageII.Objects().empty());
+  EXPECT_EQ(m_ageIII.Objects(), (std::vector<CardElement*>{&m_cardB}));
+  EXPECT_EQ(m_boxObelons.Objects(), (std::vector<ObelonElement*>{&m_obelon}));
+  EXPECT_EQ(m_boardProgress.Objects(), (std::vector<ProgressElement*>{&m_progressB, &m_progressA}));
+  EXPECT_TRUE(m_boxProgress.Objects().empty());
+
+  // A snapshot without a map gives the history an empty one, shared from then on.
+  GameSnapshotSO bare;
+  GameSnapshotUtils::PushContainersAndHistory(bare, m_accessors, m_history);
+  ASSERT_NE(m_history.Actions(), nullptr);
+  EXPECT_TRUE(m_history.Actions()->empty());
+  EXPECT_EQ(m_history.Actions(), bare.Actions());
+}
+
+}  // namespace
+}  // namespace Tarvo

@@ -3,6 +3,11 @@
 #include "game/flow/GameStep.h"
 #include "game/flow/setup/CommonActions.h"
 #include "game/flow/setup/DealActions.h"
+#include "game/flow/setup/NeighbourActions.h"
+#include "game/flow/setup/StatusActions.h"
+#include "game/flow/neighbours/OnlineNeighbours.h"
+#include "game/flow/neighbours/ViewInstancier.h"
+#include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/status/GameStatusSO.h"
 #include "game/flow/status/PlayerAction.h"
@@ -27,6 +32,10 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<GameStatusSO>("GameStatusSO");
   TypeRegistry::Register<GameOverSO>("GameOverSO");
   TypeRegistry::Register<PlayerAction>("PlayerAction");
+  TypeRegistry::Register<CurrentGameStatusSO>("CurrentGameStatusSO");
+  TypeRegistry::Register<TarvoAccountDataSO>("TarvoAccountDataSO");
+  TypeRegistry::Register<LocalMatchInfosVariable>("LocalMatchInfosVariable");
+  TypeRegistry::Register<ViewInstancier>("ViewInstancier");
 
   TypeRegistry::Register<ClearGameModelAction>("ClearGameModelAction");
   TypeRegistry::Register<InitializeCardsAction>("InitializeCardsAction");
@@ -35,6 +44,10 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<InitTutorialGame>("InitTutorialGame");
   TypeRegistry::Register<MultipleActionExecuterAction>("MultipleActionExecuterAction");
   TypeRegistry::Register<EmitGameEventAction>("EmitGameEventAction");
+  TypeRegistry::Register<InitGameStatusAction>("InitGameStatusAction");
+  TypeRegistry::Register<SetGameStatusAction>("SetGameStatusAction");
+  TypeRegistry::Register<ResetViewInstancierAction>("ResetViewInstancierAction");
+  TypeRegistry::Register<SaveLocalMatchInfosAction>("SaveLocalMatchInfosAction");
 }
 
 }  // namespace Tarvo

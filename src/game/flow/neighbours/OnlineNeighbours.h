@@ -1,0 +1,61 @@
+#pragma once
+
+// What the match set-up reads and writes of the online play: the logged account's data, the
+// local-network host record and the guest name. The online features fill them in.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "common/variables/SynchVariable.h"
+#include "platform/engine/DataAsset.h"
+
+namespace Tarvo {
+
+struct TarvoAccountInfoData {
+  std::string Username;
+};
+
+// The logged account's data; no account information while no account is logged.
+class TarvoAccountDataSO : public Zelmor::Engine::DataAsset {
+ public:
+  static constexpr const char* k_tag = "TarvoAccountDataSO";
+  std::shared_ptr<TarvoAccountInfoData> m_tarvoAccountInfos;
+};
+
+struct TarvoMatchClientModule {
+  // The player name used when no account is logged.
+  static constexpr const char* GUESTNAME = "Guest";
+};
+
+// The host of a local-network match.
+class LocalMatchData {
+ public:
+  LocalMatchData(std::string p_hostAddress, std::string p_hostUsername, int32_t p_hostAvatar, int32_t p_hostElo)
+      : m_hostAddress(std::move(p_hostAddress)),
+        m_hostUsername(std::move(p_hostUsername)),
+        m_hostAvatar(p_hostAvatar),
+        m_hostElo(p_hostElo) {}
+
+  const std::string& HostAddress() const { return m_hostAddress; }
+  const std::string& HostUsername() const { return m_hostUsername; }
+  int32_t HostAvatar() const { return m_hostAvatar; }
+  int32_t HostElo() const { return m_hostElo; }
+
+ private:
+  std::string m_hostAddress;
+  std::string m_hostUsername;
+  int32_t m_hostAvatar;
+  int32_t m_hostElo;
+};
+
+// The local-network match to join; each record is a new object, compared by identity.
+class LocalMatchInfosVariable : public Zelmor::SynchVariable<std::shared_ptr<const LocalMatchData>> {
+ public:
+  static constexpr const char* k_tag = "LocalMatchInfosVariable";
+  // Nothing saved: the record only exists at run time.
+  static void Describe(Zelmor::Engine::FieldList<LocalMatchInfosVariable>&) {}
+};
+
+}  // namespace Tarvo

@@ -3,6 +3,7 @@
 #include "game/flow/GameStep.h"
 #include "game/flow/setup/CommonActions.h"
 #include "game/flow/setup/DealActions.h"
+#include "game/flow/setup/MatchActions.h"
 #include "game/flow/setup/NeighbourActions.h"
 #include "game/flow/setup/StatusActions.h"
 #include "game/flow/neighbours/OnlineNeighbours.h"
@@ -44,6 +45,7 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<InitTutorialGame>("InitTutorialGame");
   TypeRegistry::Register<MultipleActionExecuterAction>("MultipleActionExecuterAction");
   TypeRegistry::Register<EmitGameEventAction>("EmitGameEventAction");
+  TypeRegistry::Register<InitializeGameSO>("InitializeGameSO");
   TypeRegistry::Register<InitGameStatusAction>("InitGameStatusAction");
   TypeRegistry::Register<SetGameStatusAction>("SetGameStatusAction");
   TypeRegistry::Register<ResetViewInstancierAction>("ResetViewInstancierAction");

@@ -76,3 +76,35 @@ TEST_F(StatusActionsTest, LocalHostDataAndViewCaches) {
 }
 
 }  // namespace
+
+#include "common/variables/Variables.h"
+#include "game/flow/setup/MatchActions.h"
+#include "game/flow/status/GameOverSO.h"
+#include "game/record/GameHistorySO.h"
+
+namespace {
+
+TEST(InitializeGameSOTest, ClearsTheOutcomeCountersAndHistory) {
+  Tarvo::GameOverSO outcome;
+  Tarvo::VictoryType civil;
+  outcome.VictoryType = &civil;
+  Zelmor::IntVariable age, draft, turn, actions;
+  for (Zelmor::IntVariable* v : {&age, &draft, &turn, &actions}) v->Value(3);
+  Tarvo::GameHistorySO history;
+  history.m_actionCounter = &actions;
+  history.AddAction(0, 42);
+  Tarvo::InitializeGameSO init;
+  init.m_gameOverSO = &outcome;
+  init.m_ageCounter = &age;
+  init.m_obelonDraft = &draft;
+  init.m_turnCounter = &turn;
+  init.m_gameHistory = &history;
+  init.m_actionCounter = &actions;
+  init.Execute({});
+  EXPECT_FALSE(outcome.IsDecided());
+  EXPECT_EQ(outcome.Winner, nullptr);
+  for (Zelmor::IntVariable* v : {&age, &draft, &turn, &actions}) EXPECT_EQ(v->Value(), 0);
+  EXPECT_TRUE(history.Actions()->empty());
+}
+
+}  // namespace

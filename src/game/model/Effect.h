@@ -18,6 +18,8 @@ public:
 
     ~Effect() override = default;
 
+    static void Describe(Zelmor::Engine::FieldList<Effect>& p_fields);
+
     virtual void Apply(PlayerSO* p_player, Element* p_element, int p_count);
     virtual void ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count);
 };
@@ -38,6 +40,8 @@ public:
 // Coins lost; on the grey or brown colour the power leaves a card of that colour to destroy.
 class Remove : public Effect {
 public:
+    static void Describe(Zelmor::Engine::FieldList<Remove>& p_fields);
+
     Zelmor::Event* m_removeGreyCardEvent = nullptr;
     Zelmor::Event* m_removeBrownCardEvent = nullptr;
 
@@ -50,6 +54,8 @@ public:
 // Leaves the forced move "build a card from the discard" pending.
 class BuildFromDiscard : public Effect {
 public:
+    static void Describe(Zelmor::Engine::FieldList<BuildFromDiscard>& p_fields);
+
     Zelmor::Event* m_waitForBuildFromDiscard = nullptr;
 
     void Apply(PlayerSO* p_player, Element* p_element, int p_count) override;
@@ -58,6 +64,8 @@ public:
 // Leaves the forced move "pick a token out of the game" pending.
 class GetProgressFrom3OutGame : public Effect {
 public:
+    static void Describe(Zelmor::Engine::FieldList<GetProgressFrom3OutGame>& p_fields);
+
     Zelmor::Event* m_pickOutProgress = nullptr;
 
     void Apply(PlayerSO* p_player, Element* p_element, int p_count) override;
@@ -66,6 +74,8 @@ public:
 // Play again: raises its event with [player].
 class Replay : public Effect {
 public:
+    static void Describe(Zelmor::Engine::FieldList<Replay>& p_fields);
+
     Zelmor::Event* m_replayEvent = nullptr;
 
     void Apply(PlayerSO* p_player, Element* p_element, int p_count) override;

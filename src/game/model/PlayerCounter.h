@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/variables/IntVariable.h"
+#include "common/variables/Variables.h"
 
 namespace Zelmor {
 class Event;
@@ -18,6 +18,8 @@ public:
 
     // Raised on every SetValue.
     Zelmor::Event* m_eventOnChange = nullptr;
+
+    static void Describe(Zelmor::Engine::FieldList<PlayerCounter>& p_fields);
 
     void SetValue(int p_value) override;
     // Stores the clamped value with no notification and no event.

@@ -126,8 +126,8 @@ int PlayerResources::GetResourceCost(ResourceElement* p_resource, const TCountMa
 
 template <typename TCountMap>
 Purchase PlayerResources::ComputeCost(CostList p_cost, int p_goldCost, const TCountMap& p_playerCounts,
-                                      const TCountMap& p_opponentCounts, const CostMap& p_costs, int p_defaultCost,
-                                      int p_reduction)
+                                      const TCountMap& p_opponentCounts, const CostMap& p_costs,
+                                      int p_defaultCost, int p_reduction)
 {
     Purchase purchase(p_goldCost);
     if (p_cost.empty()) {
@@ -145,7 +145,8 @@ Purchase PlayerResources::ComputeCost(CostList p_cost, int p_goldCost, const TCo
         manufacturedWildcard != nullptr ? GetRessourceCount(manufacturedWildcard, p_playerCounts) : 0;
     CostEntries entries;
     for (ResourceElement* resource : p_cost) {
-        entries.push_back(CostEntry{resource, GetResourceCost(resource, p_opponentCounts, p_costs, p_defaultCost),
+        entries.push_back(CostEntry{resource,
+                                    GetResourceCost(resource, p_opponentCounts, p_costs, p_defaultCost),
                                     GetRessourceCount(resource, p_playerCounts)});
     }
     WalkFromDearest(*elements, entries, rawWildcards, manufacturedWildcards, p_reduction, purchase);

@@ -76,6 +76,8 @@ public:
     PlayerSO();
     ~PlayerSO() override;
 
+    static void Describe(Zelmor::Engine::FieldList<PlayerSO>& p_fields);
+
     // Properties.
     const std::string& Pseudo() const { return m_pseudo; }
     void SetPseudo(std::string p_pseudo) { m_pseudo = std::move(p_pseudo); }
@@ -97,7 +99,10 @@ public:
     int ObelonCostReduction() const { return m_obelonCostReduction; }
     const std::map<CardColor*, int>& CardCostReductions() const { return m_cardCostReductions; }
     std::vector<DynamicVPPower>& DynamicVictoryPointPowers() { return m_dynamicVictoryPointPowers; }
-    const std::vector<DynamicVPPower>& DynamicVictoryPointPowers() const { return m_dynamicVictoryPointPowers; }
+    const std::vector<DynamicVPPower>& DynamicVictoryPointPowers() const
+    {
+        return m_dynamicVictoryPointPowers;
+    }
     const std::vector<PowerProc*>& PowerProcs() const { return m_powersProc; }
     const std::vector<ChainLinkElement*>& ChainLinks() const { return m_chainsLink; }
     Zelmor::Event* NextAction() const { return m_nextAction; }

@@ -43,6 +43,8 @@ public:
 
     ~Power() override = default;
 
+    static void Describe(Zelmor::Engine::FieldList<Power>& p_fields);
+
     virtual void Execute(PlayerSO* p_player);
     virtual void ExecuteInverse(PlayerSO* p_player);
 

@@ -21,7 +21,7 @@ const ConditionManager* Conditions();
 const TargetManager* Targets();
 GameAccessors* Accessors();
 
-// TargetManager::GetTargets, or an empty list without a target manager.
+// TargetManager::GetTargets without absent players; an empty list without a target manager.
 std::vector<PlayerSO*> GetTargets(PlayerSO* p_player, const Target* p_target);
 
 }  // namespace PowerContext

@@ -17,6 +17,8 @@ public:
 
     Tarvo::Power* GetPower() const { return m_power; }
 
+    static void Describe(Zelmor::Engine::FieldList<PowerProc>& p_fields);
+
     // Registers the triggered power with its targets; nothing fires now.
     void Execute(PlayerSO* p_player) override;
 

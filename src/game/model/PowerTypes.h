@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Tarvo {
+
+// Registers the power, effect, player and counter classes under their content type names
+// ("Tarvo.Power", "Tarvo.GetEffect", "Tarvo.PlayerSO", ...). Safe to call more than once.
+void RegisterPowerAndPlayerTypes();
+
+}  // namespace Tarvo

@@ -55,6 +55,8 @@ class FieldContext {
 
   // JSON pointer of the value being read or written ("" is the object itself).
   const std::string& Path() const { return m_path; }
+  // Starts the pointer somewhere inside a larger file ("/objects/0/components/1").
+  void SetPath(std::string p_path) { m_path = std::move(p_path); }
 
   // Appends one path segment for the lifetime of the scope.
   class PathScope {

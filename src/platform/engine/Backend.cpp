@@ -1,0 +1,56 @@
+#include "platform/engine/Backend.h"
+
+#include <csignal>
+#include <thread>
+
+namespace Zelmor::Engine {
+
+namespace {
+volatile std::sig_atomic_t g_signal = 0;
+struct sigaction g_previousInt;
+struct sigaction g_previousTerm;
+
+extern "C" void OnQuitSignal(int p_signal) { g_signal = p_signal; }
+}  // namespace
+
+void HeadlessBackend::Start() {
+  if (m_started) return;
+  m_started = true;
+  g_signal = 0;
+  struct sigaction action {};
+  action.sa_handler = &OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // a second signal is not caught: it ends a stuck process
+  sigaction(SIGINT, &action, &g_previousInt);
+  sigaction(SIGTERM, &action, &g_previousTerm);
+}
+
+void HeadlessBackend::Stop() {
+  if (!m_started) return;
+  m_started = false;
+  sigaction(SIGINT, &g_previousInt, nullptr);
+  sigaction(SIGTERM, &g_previousTerm, nullptr);
+}
+
+void HeadlessBackend::Poll(PlatformEvents& o_events) {
+  if (g_signal != 0) o_events.quitRequested = true;
+}
+
+void HeadlessBackend::EndFrame(const IClock& p_clock, IClock::Duration p_frameStart, int p_targetFrameRate) {
+  if (p_targetFrameRate <= 0) return;
+  const auto slot = std::chrono::duration_cast<IClock::Duration>(std::chrono::duration<double>(1.0 / p_targetFrameRate));
+  const auto wait = p_frameStart + slot - p_clock.Now();
+  if (wait > IClock::Duration::zero() && g_signal == 0) std::this_thread::sleep_for(wait);
+}
+
+int HeadlessBackend::ReceivedSignal() { return static_cast<int>(g_signal); }
+
+void ManualBackend::Poll(PlatformEvents& o_events) {
+  if (m_quit) o_events.quitRequested = true;
+  if (m_pause) {
+    o_events.pause = m_pause;
+    m_pause.reset();
+  }
+}
+
+}  // namespace Zelmor::Engine

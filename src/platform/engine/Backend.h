@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+
+#include "platform/engine/Clock.h"
+
+namespace Zelmor::Engine {
+
+// What the platform reports at the top of a frame.
+struct PlatformEvents {
+  bool quitRequested = false;
+  std::optional<bool> pause;  // set when the application was paused (true) or resumed (false)
+};
+
+// The engine's link to the outside world: headless for servers, manual for tests, windowed later.
+class IPlatformBackend {
+ public:
+  virtual ~IPlatformBackend() = default;
+  virtual void Start() {}
+  virtual void Stop() {}
+  // Frame step 2.
+  virtual void Poll(PlatformEvents& o_events) = 0;
+  // Frame step 9 (render and present).
+  virtual void Present() {}
+  // Frame step 12: holds the frame rate (frame start on p_clock, target frames per second).
+  virtual void EndFrame(const IClock& p_clock, IClock::Duration p_frameStart, int p_targetFrameRate) {
+    (void)p_clock, (void)p_frameStart, (void)p_targetFrameRate;
+  }
+};
+
+// No window. SIGINT and SIGTERM request a clean quit (a second signal ends the process at once).
+// The frame cap sleeps up to the frame's slot.
+class HeadlessBackend final : public IPlatformBackend {
+ public:
+  void Start() override;
+  void Stop() override;
+  void Poll(PlatformEvents& o_events) override;
+  void EndFrame(const IClock& p_clock, IClock::Duration p_frameStart, int p_targetFrameRate) override;
+
+  // The number of the last signal received since Start, 0 for none.
+  static int ReceivedSignal();
+
+ private:
+  bool m_started = false;
+};
+
+// Tests drive quit and pause by hand; frames never sleep.
+class ManualBackend final : public IPlatformBackend {
+ public:
+  void Poll(PlatformEvents& o_events) override;
+  void RequestQuit() { m_quit = true; }
+  // Delivered at the next frame.
+  void SetPaused(bool p_paused) { m_pause = p_paused; }
+  int PresentCount() const { return m_presents; }
+  void Present() override { ++m_presents; }
+
+ private:
+  bool m_quit = false;
+  std::optional<bool> m_pause;
+  int m_presents = 0;
+};
+
+}  // namespace Zelmor::Engine

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "platform/engine/EngineHarness.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+using namespace Zelmor::Engine;
+using EngineTestSupport::Calls;
+using EngineTestSupport::Recorder;
+
+namespace {
+
+std::unique_ptr<SceneTemplate> g_template;
+
+// Creates an object in its first Update, destroys the victim and instantiates a template in its second.
+class Spawner : public Recorder {
+ public:
+  Ref<SceneObject> m_victim;
+  int m_updates = 0;
+  static void Describe(FieldList<Spawner>& f) {
+    f.Base<Recorder>();
+    f.Field("m_victim", &Spawner::m_victim);
+  }
+
+ protected:
+  void Update() override {
+    Recorder::Update();
+    ++m_updates;
+    if (m_updates == 1) {
+      SceneObject* spawned = SceneObject::Create("Spawned");
+      spawned->AddComponent<Recorder>();
+    } else if (m_updates == 2) {
+      Destroy(m_victim.Get());
+      Instantiate(*g_template, GetSceneObject());
+    }
+  }
+};
+
+EngineConfig LifecycleConfig() {
+  EngineTestSupport::RegisterTestTypes();
+  TypeRegistry::Register<Spawner>("Test.Spawner");
+  g_template = SceneTemplate::FromJson(R"({"name": "T", "components": [{"type": "Test.Recorder"}]})");
+  EngineConfig config;
+  config.folders.dataPath = ZLM_TEST_DATA_DIR;
+  config.buildScenes = {SceneSource::File("Main", "engine/lifecycle_main.json"),
+                        SceneSource::File("Extra", "engine/lifecycle_extra.json")};
+  config.fixedDeltaTime = 0.02f;
+  config.loadHooks.push_back([] {
+    SceneManager::SceneLoaded().Add([](Scene s, LoadSceneMode) { Calls().push_back("loaded:" + s.Name()); });
+    SceneManager::SceneUnloaded().Add([](Scene s) { Calls().push_back("unloaded:" + s.Name()); });
+    SceneManager::ActiveSceneChanged().Add(
+        [](Scene a, Scene b) { Calls().push_back("active:" + a.Name() + "->" + b.Name()); });
+  });
+  return config;
+}
+
+std::vector<std::string> Take() {
+  std::vector<std::string> out = std::move(Calls());
+  Calls().clear();
+  return out;
+}
+
+using Seq = std::vector<std::string>;
+
+}  // namespace
+
+// The documented frame order (Engine.h), held end to end.
+TEST(EngineTest, LifecycleOrderThroughLoadFramesAdditiveLoadUnloadAndQuit) {
+  Calls().clear();
+  EngineHarness harness(LifecycleConfig());
+  EXPECT_EQ(Take(), (Seq{"A.Awake", "A.OnEnable", "B.Awake", "Spawner.Awake", "Spawner.OnEnable", "Victim.Awake",
+                         "Victim.OnEnable", "active:->Main", "loaded:Main"}));
+
+  harness.Step(0.05f);  // two fixed steps, leaves 0.01
+  EXPECT_EQ(Take(), (Seq{"A.Start", "Spawner.Start", "Victim.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update",
+                         "Spawner.Update", "Spawned.Awake", "Spawned.OnEnable", "Victim.Update", "A.LateUpdate",
+                         "Spawner.LateUpdate", "Victim.LateUpdate"}));
+
+  harness.Step(0.05f);  // 0.06: three fixed steps
+  EXPECT_EQ(Take(), (Seq{"Spawned.Start", "A.FixedUpdate", "A.FixedUpdate", "A.FixedUpdate", "A.Update",
+                         "Spawner.Update", "T.Awake", "T.OnEnable", "Spawned.Update", "A.LateUpdate",
+                         "Spawner.LateUpdate", "Spawned.LateUpdate", "Victim.OnDisable", "Victim.OnDestroy"}));
+
+  harness.Step(0.05f);  // 0.05 again: two
+  EXPECT_EQ(Take(), (Seq{"T.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "Spawner.Update", "Spawned.Update",
+                         "T.Update", "A.LateUpdate", "Spawner.LateUpdate", "Spawned.LateUpdate", "T.LateUpdate"}));
+  EXPECT_EQ(Time::FixedStepCount(), 7);
+  EXPECT_EQ(Time::FrameCount(), 3);
+
+  SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+  EXPECT_TRUE(Take().empty());  // applied at the next frame's scene step
+  harness.Step(0.02f);
+  EXPECT_EQ(Take(), (Seq{"E.Awake", "E.OnEnable", "loaded:Extra", "E.Start", "A.FixedUpdate", "A.Update",
+                         "Spawner.Update", "Spawned.Update", "T.Update", "E.Update", "A.LateUpdate",
+                         "Spawner.LateUpdate", "Spawned.LateUpdate", "T.LateUpdate", "E.LateUpdate"}));
+  EXPECT_EQ(SceneManager::SceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+
+  auto op = SceneManager::UnloadSceneAsync("Extra");
+  ASSERT_NE(op, nullptr);
+  harness.Step(0.0f);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(Take(), (Seq{"E.OnDisable", "E.OnDestroy", "unloaded:Extra", "A.Update", "Spawner.Update",
+                         "Spawned.Update", "T.Update", "A.LateUpdate", "Spawner.LateUpdate", "Spawned.LateUpdate",
+                         "T.LateUpdate"}));
+
+  EXPECT_EQ(harness.Quit(0), 0);
+  EXPECT_EQ(Take(), (Seq{"A.OnApplicationQuit", "Spawner.OnApplicationQuit", "T.OnApplicationQuit",
+                         "Spawned.OnApplicationQuit", "A.OnDisable", "Spawner.OnDisable", "T.OnDisable",
+                         "Spawned.OnDisable", "A.OnDestroy", "B.OnDestroy", "Spawner.OnDestroy", "T.OnDestroy",
+                         "Spawned.OnDestroy"}));
+}

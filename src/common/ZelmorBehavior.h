@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace Zelmor {
+
+// Base of the framework's scene components; adds nothing of its own.
+class ZelmorBehavior : public Engine::Component {};
+
+}  // namespace Zelmor

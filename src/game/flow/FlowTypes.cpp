@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "game/flow/GameStep.h"
+#include "game/flow/mode/ActionValidatorSO.h"
 #include "game/flow/setup/CommonActions.h"
 #include "game/flow/setup/DealActions.h"
 #include "game/flow/setup/MatchActions.h"
@@ -24,32 +25,33 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<Zelmor::TraceAction>("Zelmor.TraceAction");
   TypeRegistry::Register<Zelmor::GuardSO>("Zelmor.GuardSO");
 
-  TypeRegistry::Register<GameStepEvent>("GameStepEvent");
-  TypeRegistry::Register<GameStepEventSO>("GameStepEventSO");
-  TypeRegistry::Register<GameStepMachineSO>("GameStepMachineSO");
-  TypeRegistry::Register<GameStepActionSO>("GameStepActionSO");
+  TypeRegistry::Register<GameStepEvent>("Tarvo.GameStepEvent");
+  TypeRegistry::Register<GameStepEventSO>("Tarvo.GameStepEventSO");
+  TypeRegistry::Register<GameStepMachineSO>("Tarvo.GameStepMachineSO");
+  TypeRegistry::Register<GameStepActionSO>("Tarvo.GameStepActionSO");
 
-  TypeRegistry::Register<GameConfigSO>("GameConfigSO");
-  TypeRegistry::Register<GameStatusSO>("GameStatusSO");
-  TypeRegistry::Register<GameOverSO>("GameOverSO");
-  TypeRegistry::Register<PlayerAction>("PlayerAction");
-  TypeRegistry::Register<CurrentGameStatusSO>("CurrentGameStatusSO");
-  TypeRegistry::Register<TarvoAccountDataSO>("TarvoAccountDataSO");
-  TypeRegistry::Register<LocalMatchInfosVariable>("LocalMatchInfosVariable");
-  TypeRegistry::Register<ViewInstancier>("ViewInstancier");
+  TypeRegistry::Register<GameConfigSO>("Tarvo.GameConfigSO");
+  TypeRegistry::Register<ActionValidatorSO>("Tarvo.ActionValidatorSO");
+  TypeRegistry::Register<GameStatusSO>("Tarvo.GameStatusSO");
+  TypeRegistry::Register<GameOverSO>("Tarvo.GameOverSO");
+  TypeRegistry::Register<PlayerAction>("Tarvo.PlayerAction");
+  TypeRegistry::Register<CurrentGameStatusSO>("Tarvo.CurrentGameStatusSO");
+  TypeRegistry::Register<TarvoAccountDataSO>("Tarvo.TarvoAccountDataSO");
+  TypeRegistry::Register<LocalMatchInfosVariable>("Tarvo.LocalMatchInfosVariable");
+  TypeRegistry::Register<ViewInstancier>("Tarvo.ViewInstancier");
 
-  TypeRegistry::Register<ClearGameModelAction>("ClearGameModelAction");
-  TypeRegistry::Register<InitializeCardsAction>("InitializeCardsAction");
-  TypeRegistry::Register<InitializeObelonsAction>("InitializeObelonsAction");
-  TypeRegistry::Register<InitializeProgressAndSymbolsAction>("InitializeProgressAndSymbolsAction");
-  TypeRegistry::Register<InitTutorialGame>("InitTutorialGame");
-  TypeRegistry::Register<MultipleActionExecuterAction>("MultipleActionExecuterAction");
-  TypeRegistry::Register<EmitGameEventAction>("EmitGameEventAction");
-  TypeRegistry::Register<InitializeGameSO>("InitializeGameSO");
-  TypeRegistry::Register<InitGameStatusAction>("InitGameStatusAction");
-  TypeRegistry::Register<SetGameStatusAction>("SetGameStatusAction");
-  TypeRegistry::Register<ResetViewInstancierAction>("ResetViewInstancierAction");
-  TypeRegistry::Register<SaveLocalMatchInfosAction>("SaveLocalMatchInfosAction");
+  TypeRegistry::Register<ClearGameModelAction>("Tarvo.ClearGameModelAction");
+  TypeRegistry::Register<InitializeCardsAction>("Tarvo.InitializeCardsAction");
+  TypeRegistry::Register<InitializeObelonsAction>("Tarvo.InitializeObelonsAction");
+  TypeRegistry::Register<InitializeProgressAndSymbolsAction>("Tarvo.InitializeProgressAndSymbolsAction");
+  TypeRegistry::Register<InitTutorialGame>("Tarvo.InitTutorialGame");
+  TypeRegistry::Register<MultipleActionExecuterAction>("Tarvo.MultipleActionExecuterAction");
+  TypeRegistry::Register<EmitGameEventAction>("Tarvo.EmitGameEventAction");
+  TypeRegistry::Register<InitializeGameSO>("Tarvo.InitializeGameSO");
+  TypeRegistry::Register<InitGameStatusAction>("Tarvo.InitGameStatusAction");
+  TypeRegistry::Register<SetGameStatusAction>("Tarvo.SetGameStatusAction");
+  TypeRegistry::Register<ResetViewInstancierAction>("Tarvo.ResetViewInstancierAction");
+  TypeRegistry::Register<SaveLocalMatchInfosAction>("Tarvo.SaveLocalMatchInfosAction");
 }
 
 }  // namespace Tarvo

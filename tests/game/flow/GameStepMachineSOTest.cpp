@@ -20,10 +20,10 @@ class GameStepMachineSOTest : public ::testing::Test {
 
 TEST_F(GameStepMachineSOTest, TheGraphOfAContentFileBecomesTheMachineStates) {
   auto result = m_db.LoadText(R"({"assets": [
-    {"id": "ev/go", "type": "GameStepEvent"},
+    {"id": "ev/go", "type": "Tarvo.GameStepEvent"},
     {"id": "act/hello", "type": "Zelmor.ActionSO", "name": "Hello"},
     {"id": "guard/turn", "type": "Zelmor.GuardSO"},
-    {"id": "machine", "type": "GameStepMachineSO", "name": "GameStep", "m_graph": [
+    {"id": "machine", "type": "Tarvo.GameStepMachineSO", "name": "GameStep", "m_graph": [
       {"name": "Idle", "transitions": [
         {"on": {"$ref": "ev/go"}, "to": "Play", "guards": [{"$ref": "guard/turn"}], "do": [{"$ref": "act/hello"}]}]},
       {"name": "Play", "persistence": "FirstSubstate", "enter": {"$ref": "act/hello"},
@@ -54,9 +54,9 @@ TEST_F(GameStepMachineSOTest, TheGraphOfAContentFileBecomesTheMachineStates) {
 
 TEST_F(GameStepMachineSOTest, StepActionsLoadFromContentFiles) {
   auto result = m_db.LoadText(R"({"assets": [
-    {"id": "ev/next", "type": "GameStepEvent"},
-    {"id": "act/emit", "type": "EmitGameEventAction", "m_event": {"$ref": "ev/next"}, "m_delay": 0.25},
-    {"id": "act/both", "type": "MultipleActionExecuterAction",
+    {"id": "ev/next", "type": "Tarvo.GameStepEvent"},
+    {"id": "act/emit", "type": "Tarvo.EmitGameEventAction", "m_event": {"$ref": "ev/next"}, "m_delay": 0.25},
+    {"id": "act/both", "type": "Tarvo.MultipleActionExecuterAction",
      "m_actionsToExecute": [{"$ref": "act/emit"}, {"$ref": "act/emit"}]}]})",
                               "actions.json");
   ASSERT_TRUE(result.ok) << result.ErrorText();
@@ -69,7 +69,7 @@ TEST_F(GameStepMachineSOTest, StepActionsLoadFromContentFiles) {
 TEST_F(GameStepMachineSOTest, GraphFaultsAreKeptAndLogged) {
   Zelmor::Engine::ScopedLogCapture log;
   auto result = m_db.LoadText(R"({"assets": [
-    {"id": "machine", "type": "GameStepMachineSO", "m_graph": [
+    {"id": "machine", "type": "Tarvo.GameStepMachineSO", "m_graph": [
       {"name": "Idle", "transitions": [{"to": "Nowhere"}]}]}]})",
                               "bad.json");
   ASSERT_TRUE(result.ok) << result.ErrorText();

@@ -128,25 +128,34 @@ void MainThreadDispatcher::RunPhase(EngineSyncPoint p_syncPoint, float p_timeSte
 bool MainThreadDispatcher::RunDelayedPass(EngineSyncPoint p_syncPoint, float p_timeStep) {
   Queue* queue = QueueOf(p_syncPoint);
   if (queue == nullptr) return true;
-  std::size_t i = 0;
+  // The position is the last entry visited and left in place (none: the start). The next entry is
+  // read afresh each time, so entries appended meanwhile, by a running action or another thread,
+  // are visited in this same pass.
+  bool atStart = true;
+  std::list<Entry>::iterator last;
+  std::uint64_t generation = 0;
   std::size_t ran = 0;
   for (;;) {
     Action action;
     {
       std::lock_guard lock(queue->lock);
-      // The count is read again at every entry: entries appended meanwhile, by a running action
-      // or another thread, are visited in this same pass.
-      if (i >= queue->entries.size()) return true;
-      Entry& entry = queue->entries[i];
-      const float remaining = entry.delay - p_timeStep;
+      if (atStart) {
+        generation = queue->generation;
+      } else if (generation != queue->generation) {
+        return true;  // emptied by a Reset from inside an action
+      }
+      auto it = atStart ? queue->entries.begin() : std::next(last);
+      if (it == queue->entries.end()) return true;
+      const float remaining = it->delay - p_timeStep;
       if (remaining > 0.0f) {
-        entry.delay = remaining;
-        ++i;
+        it->delay = remaining;
+        last = it;
+        atStart = false;
         continue;
       }
       if (ran < m_passCap) {
-        action = std::move(entry.action);
-        queue->entries.erase(queue->entries.begin() + static_cast<std::ptrdiff_t>(i));
+        action = std::move(it->action);
+        queue->entries.erase(it);  // the position stays: the next read is the entry after it
       }
     }
     if (ran == m_passCap) {
@@ -197,12 +206,15 @@ std::size_t MainThreadDispatcher::Reset(bool p_sceneUnloaded) {
 
   std::size_t dropped = 0;
   for (Queue* queue : {&m_frameActionsQueue, &m_lateFrameActionsQueue, &m_fixedStepActionsQueue}) {
-    std::deque<Entry> removed;  // destroyed outside the lock
+    std::list<Entry> removed;  // destroyed outside the lock
     std::lock_guard lock(queue->lock);
+    ++queue->generation;
     if (p_sceneUnloaded) {
-      std::deque<Entry> kept;
-      for (auto& entry : queue->entries) (entry.keep ? kept : removed).push_back(std::move(entry));
-      queue->entries.swap(kept);
+      for (auto it = queue->entries.begin(); it != queue->entries.end();) {
+        auto next = std::next(it);
+        if (!it->keep) removed.splice(removed.end(), queue->entries, it);
+        it = next;
+      }
     } else {
       removed.swap(queue->entries);
     }

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,9 +85,12 @@ class MainThreadDispatcher {
     float delay;
     bool keep;
   };
+  // A linked list: a pass removes entries from anywhere, often behind entries still waiting, and
+  // must not shift the rest each time.
   struct Queue {
     mutable std::mutex lock;
-    std::deque<Entry> entries;
+    std::list<Entry> entries;
+    std::uint64_t generation = 0;  // bumped by Reset: a pass's position is no longer valid
   };
   using RunnerList = std::vector<Action>;
 

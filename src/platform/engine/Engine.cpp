@@ -1,8 +1,11 @@
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -14,6 +17,7 @@ struct EngineState {
   std::unique_ptr<IPlatformBackend> backend;
   IClock::Duration lastFrame{};
   bool booted = false;
+  bool loadedAssets = false;
 };
 
 EngineState& GetEngineState() {
@@ -87,7 +91,29 @@ void Engine::Boot(EngineConfig p_config, std::vector<std::string> p_args) {
     if (Application::IsQuitting()) break;
     RunHook(hook, "load");
   }
-  if (Application::IsQuitting() || !p_config.loadFirstScene || world.buildList.empty()) return;
+  if (Application::IsQuitting()) return;
+  if (!p_config.assetFolders.empty()) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : p_config.assetFolders) {
+      std::filesystem::path path(folder);
+      if (path.is_relative()) path = std::filesystem::path(Application::DataPath()) / path;
+      std::error_code ec;
+      for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+      if (ec) Log::Error("Content folder \"" + path.string() + "\" cannot be read: " + ec.message());
+    }
+    std::sort(files.begin(), files.end());
+    AssetDatabase::LoadResult result = AssetDatabase::Main().LoadFiles(files);
+    engine.loadedAssets = true;
+    for (const auto& w : result.warnings) Log::Warning(w);
+    if (!result.ok) {
+      for (const auto& e : result.errors) Log::Error(e);
+      Application::Quit(1);
+      return;
+    }
+  }
+  if (!p_config.loadFirstScene || world.buildList.empty()) return;
 
   std::vector<std::unique_ptr<SceneObject>> roots;
   if (!world.BuildScene(0, roots)) {
@@ -189,6 +215,10 @@ int Engine::Shutdown() {
   for (int h : handles)
     if (auto* s = world.FindScene(h)) world.DestroyScene(*s);
   world.ProcessDestroys(true);
+  if (engine.loadedAssets) {
+    AssetDatabase::Main().UnloadAll();
+    engine.loadedAssets = false;
+  }
   std::vector<Application::Hook> hooks = std::move(app.shutdownHooks);
   app.shutdownHooks.clear();
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) RunHook(*it, "shutdown");

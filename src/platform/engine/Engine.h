@@ -22,11 +22,12 @@
 // pending, by execution order (Component::ExecutionOrder, lower first), then creation order.
 // A component added or started during a phase is not called in that phase.
 //
-// Boot: folders; persistent scene; load hooks in order (a hook may Quit: no scene is loaded); build
+// Boot: folders; persistent scene; load hooks in order (a hook may Quit: no scene is loaded); the
+// configured asset folders into AssetDatabase::Main() (a faulty load quits with exit code 1); build
 // scene 0 is loaded and woken (Awake, OnEnable). Start runs in the first frame.
 // Shutdown: OnApplicationQuit on every enabled component (the persistent scene last); every scene's
-// objects are destroyed (no scene notifications), the persistent scene last; shutdown hooks, the last
-// added first.
+// objects are destroyed (no scene notifications), the persistent scene last; the assets loaded at
+// boot are unloaded; shutdown hooks, the last added first.
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ struct EngineConfig {
   FolderConfig folders;
   std::vector<SceneSource> buildScenes;
   std::vector<Application::Hook> loadHooks;
+  // Content folders (relative to the data folder unless absolute) loaded into AssetDatabase::Main()
+  // after the load hooks, as one load.
+  std::vector<std::string> assetFolders;
   // Load build scene 0 at boot (when there is one).
   bool loadFirstScene = true;
   int targetFrameRate = -1;

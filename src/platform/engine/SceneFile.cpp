@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -39,14 +40,12 @@ class LocalResolver final : public IObjectResolver {
   Object* ResolveObject(std::string_view p_id) override {
     if (auto it = local.find(p_id); it != local.end()) return it->second;
     if (auto it = external.find(p_id); it != external.end()) return it->second;
-    return g_assetResolver ? g_assetResolver->ResolveObject(p_id) : nullptr;
+    return GetAssetResolver()->ResolveObject(p_id);
   }
   std::string IdOf(const Object& p_object) const override {
     if (auto it = localIds.find(&p_object); it != localIds.end()) return it->second;
-    if (g_assetResolver) {
-      std::string id = g_assetResolver->IdOf(p_object);
-      if (!id.empty()) return id;
-    }
+    std::string assetId = GetAssetResolver()->IdOf(p_object);
+    if (!assetId.empty()) return assetId;
     if (!allowExternal) return {};
     auto& self = const_cast<LocalResolver&>(*this);
     std::string id = "@" + std::to_string(self.external.size() + 1);
@@ -321,7 +320,7 @@ SceneSource SceneSource::Code(std::string p_name, std::function<void(SceneBuilde
 }
 
 void SetAssetResolver(IObjectResolver* p_resolver) { g_assetResolver = p_resolver; }
-IObjectResolver* GetAssetResolver() { return g_assetResolver; }
+IObjectResolver* GetAssetResolver() { return g_assetResolver ? g_assetResolver : &AssetDatabase::Main(); }
 
 void SceneTemplate::Describe(FieldList<SceneTemplate>& f) {
   f.Base<DataAsset>();

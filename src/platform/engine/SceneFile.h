@@ -51,7 +51,8 @@ struct SceneSource {
   static SceneSource Code(std::string p_name, std::function<void(SceneBuilder&)> p_build);
 };
 
-// Fallback resolver of scene files and templates for references that are not local.
+// Fallback resolver of scene files and templates for references that are not local: the process's
+// AssetDatabase::Main() unless another one is set (nullptr goes back to it).
 void SetAssetResolver(IObjectResolver* p_resolver);
 IObjectResolver* GetAssetResolver();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -28,6 +29,22 @@ class Linker : public Component {
 };
 
 class KindAsset : public DataAsset {};
+
+// Creates its controllers from a template asset, as children of its own object.
+class TemplateSpawner : public Component {
+ public:
+  Ref<SceneTemplate> m_template;
+  int m_count = 0;
+  static void Describe(FieldList<TemplateSpawner>& f) {
+    f.Field("m_template", &TemplateSpawner::m_template);
+    f.Field("m_count", &TemplateSpawner::m_count);
+  }
+
+ protected:
+  void Start() override {
+    for (int i = 0; i < m_count; ++i) Instantiate(*m_template, GetSceneObject());
+  }
+};
 
 class Assets : public IObjectResolver {
  public:
@@ -163,4 +180,34 @@ TEST_F(SceneFileTest, CopiesOfLiveObjectsKeepFieldsAndRemapInnerReferences) {
   EXPECT_EQ(copiedLinker->m_recorder.Get(), copiedRec);  // inside the copy: remapped
   EXPECT_EQ(copiedLinker->m_object.Get(), outside);      // outside: the same object
   EXPECT_EQ(copiedLinker->m_asset.Get(), &assets.kind);
+}
+
+TEST(SceneFileAssetsTest, ScenesReferenceAssetsLoadedAtBootAndTemplatesComeFromThem) {
+  EngineTestSupport::RegisterTestTypes();
+  TypeRegistry::Register<TemplateSpawner>("Test.TemplateSpawner");
+  EngineConfig config;
+  config.folders.dataPath = ZLM_TEST_DATA_DIR;
+  config.assetFolders = {"engine/assets"};
+  config.buildScenes = {SceneSource::File("Match", "engine/spawning_scene.json")};
+  EngineHarness harness(std::move(config));
+  harness.Step();
+  SceneObject* match = SceneManager::GetActiveScene().GetRootObjects().at(0);
+  ASSERT_EQ(match->ChildCount(), 2u);
+  EXPECT_EQ(match->GetChild(1)->Name(), "Controller");
+  EXPECT_EQ(match->GetChild(1)->GetComponent<Recorder>()->m_value, 7);
+  harness.Quit();
+  EXPECT_EQ(AssetDatabase::Main().Count(), 0u);  // unloaded with the engine
+}
+
+TEST(SceneFileAssetsTest, AFaultyContentFolderStopsTheBoot) {
+  EngineConfig config;
+  config.folders.dataPath = ZLM_TEST_DATA_DIR;
+  config.assetFolders = {"engine"};  // scene files are no asset files
+  config.buildScenes = {SceneSource::Text("Main", R"({"objects": [{"id": "X"}]})")};
+  ScopedLogCapture capture;
+  EngineHarness harness(std::move(config));
+  EXPECT_TRUE(Application::IsQuitting());
+  EXPECT_EQ(SceneManager::GetSceneByName("Main").IsValid(), false);
+  EXPECT_EQ(harness.Quit(), 1);
+  EXPECT_GE(capture.Count(LogType::Error), 1);
 }

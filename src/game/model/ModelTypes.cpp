@@ -1,6 +1,7 @@
 #include "game/model/ModelTypes.h"
 
 #include "common/events/Event.h"
+#include "common/variables/Variables.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardElement.h"
 #include "game/model/CardsContainer.h"
@@ -10,6 +11,7 @@
 #include "game/model/Effect.h"
 #include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
+#include "game/model/GameConfigSO.h"
 #include "game/model/Kinds.h"
 #include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
@@ -148,8 +150,9 @@ void TargetManager::Describe(FieldList<TargetManager>& p_fields)
 
 void GameAccessors::Describe(FieldList<GameAccessors>& p_fields)
 {
-    // The match content, the military track and the age counter are bound once their classes are in.
+    // The military track is bound once its class is in.
     p_fields.Base<Zelmor::Engine::DataAsset>();
+    p_fields.Field("m_gameConfig", &GameAccessors::m_gameConfig);
     p_fields.Field("m_boxProgress", &GameAccessors::m_boxProgress);
     p_fields.Field("m_boxCardsAgeI", &GameAccessors::m_boxCardsAgeI);
     p_fields.Field("m_boxCardsAgeII", &GameAccessors::m_boxCardsAgeII);
@@ -166,6 +169,7 @@ void GameAccessors::Describe(FieldList<GameAccessors>& p_fields)
     p_fields.Field("m_opponantProgress", &GameAccessors::m_opponantProgress);
     p_fields.Field("m_opponantCards", &GameAccessors::m_opponantCards);
     p_fields.Field("m_opponantObelons", &GameAccessors::m_opponantObelons);
+    p_fields.Field("m_ageCounter", &GameAccessors::m_ageCounter);
 }
 
 void ObelonCardContainer::Describe(FieldList<ObelonCardContainer>& p_fields)

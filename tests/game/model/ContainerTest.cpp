@@ -20,7 +20,7 @@
 namespace Tarvo {
 namespace {
 
-using Test::EventRecorder;
+using TestSupport::EventRecorder;
 
 template <class T>
 std::unique_ptr<T> Named(const std::string& p_name)

@@ -6,7 +6,7 @@
 #include "common/events/Event.h"
 #include "platform/engine/Object.h"
 
-namespace Tarvo::Test {
+namespace Tarvo::TestSupport {
 
 // Records every raise of the events it listens to as "<event name>[item,item,...]", items by object name
 // ("null" for an empty item, the number for an int).
@@ -50,4 +50,4 @@ private:
     std::vector<Zelmor::Args> m_args;
 };
 
-}  // namespace Tarvo::Test
+}  // namespace Tarvo::TestSupport

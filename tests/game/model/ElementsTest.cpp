@@ -243,8 +243,9 @@ TEST_F(ElementsTest, MonumentsGetTheirOwnTuckedCardContainer)
     colossus->Unbuild(false);
     EXPECT_FALSE(colossus->IsBuild());
     EXPECT_EQ(recorder.Lines(),
-              (std::vector<std::string>{"[colossus,lumberYard,owner]", "[colossus,quarry,owner]",
-                                        "[colossus,quarry,owner]", "[colossus,lumberYard,owner]"}));
+              (std::vector<std::string>{"monumentBuilt[colossus,lumberYard,owner]", "monumentBuilt[colossus,quarry,owner]",
+                                        "monumentUnbuilt[colossus,quarry,owner]",
+                                        "monumentUnbuilt[colossus,lumberYard,owner]"}));
 
     // A new match starts from a fresh, empty copy.
     colossus->Build(first, false);

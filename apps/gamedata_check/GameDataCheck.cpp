@@ -11,6 +11,7 @@
 #include "game/model/ElementManager.h"
 #include "game/model/ModelTypes.h"
 #include "game/model/ObelonElement.h"
+#include "game/model/PowerTypes.h"
 #include "platform/engine/FieldList.h"
 
 namespace Tarvo {
@@ -141,6 +142,7 @@ GameDataCheck::GameDataCheck()
 {
     Zelmor::RegisterCommonTypes();
     RegisterGameModelTypes();
+    RegisterPowerAndPlayerTypes();
     RegisterGameFlowTypes();
     AddRule(CheckCards);
     AddRule(CheckMonuments);

@@ -20,6 +20,7 @@
 #include "game/model/ProgressElement.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/Power.h"
+#include "game/model/PowerTypes.h"
 #include "game/model/ResourceElement.h"
 #include "game/model/SOManagers.h"
 #include "game/model/ScientificSymbol.h"
@@ -39,6 +40,7 @@ protected:
     {
         Zelmor::RegisterCommonTypes();
         RegisterGameModelTypes();
+        RegisterPowerAndPlayerTypes();
         const auto result = m_database.LoadFolder(std::string(ZLM_TEST_DATA_DIR) + "/game/model");
         ASSERT_TRUE(result.ok) << result.ErrorText();
         m_elements = Get<ElementManager>("registries/elements");
@@ -165,6 +167,16 @@ TEST_F(ElementsTest, TargetsListThePlayerFirst)
     EXPECT_EQ(m_targets->GetTargets(&player, m_targets->Opponent()), std::vector<PlayerSO*>{&opponent});
     EXPECT_EQ(m_targets->GetTargets(&player, m_targets->Both()), (std::vector<PlayerSO*>{&player, &opponent}));
     EXPECT_EQ(m_targets->GetTargets(&opponent, m_targets->Both()), (std::vector<PlayerSO*>{&opponent, &player}));
+}
+
+TEST_F(ElementsTest, ContentCardsReportTheirSymbolAndShields)
+{
+    ScientificSymbol* symbol = nullptr;
+    EXPECT_TRUE(Get<CardElement>("cards/scriptorium")->DoGiveScientificSymbols(symbol));
+    EXPECT_EQ(symbol, Get<ScientificSymbol>("symbols/wheel"));
+    EXPECT_FALSE(Get<CardElement>("cards/stable")->DoGiveScientificSymbols(symbol));
+    EXPECT_EQ(Get<CardElement>("cards/stable")->DoGiveShield(), 1);
+    EXPECT_EQ(Get<CardElement>("cards/lumberYard")->DoGiveShield(), 0);
 }
 
 TEST_F(ElementsTest, CardSymbolAndShieldQueriesWalkTheGainPowers)

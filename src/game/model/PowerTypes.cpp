@@ -1,6 +1,8 @@
 #include "game/model/PowerTypes.h"
 
 #include "common/events/Event.h"
+#include "game/model/Board.h"
+#include "game/model/Box.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/Effect.h"
 #include "game/model/Element.h"
@@ -110,6 +112,8 @@ void RegisterPowerAndPlayerTypes()
     TypeRegistry::Register<ReplayOnBuild>("Tarvo.ReplayOnBuild");
     TypeRegistry::Register<PlayerCounter>("Tarvo.PlayerCounter");
     TypeRegistry::Register<PlayerSO>("Tarvo.PlayerSO");
+    TypeRegistry::Register<Board>("Tarvo.Board");
+    TypeRegistry::Register<Box>("Tarvo.Box");
 }
 
 }  // namespace Tarvo

@@ -32,6 +32,22 @@ std::vector<CounterCall> CounterCalls(const Recorder& p_recorder, const Zelmor::
     return calls;
 }
 
+// Reads the player's holdings while an event is being raised.
+class HoldingsAtRaise : public Zelmor::Engine::Object {
+public:
+    PlayerSO* player = nullptr;
+    ResourceElement* resource = nullptr;
+    ChainLinkElement* link = nullptr;
+    int resourceCount = -1;
+    bool hadLink = false;
+
+    void OnRaise(Zelmor::Event&, const Zelmor::Args&)
+    {
+        resourceCount = player->GetResourceCount(resource);
+        hadLink = player->HasChainLink(link);
+    }
+};
+
 class PlayerSOTest : public ::testing::Test {
 protected:
     RulesWorld w;
@@ -397,8 +413,17 @@ TEST_F(PlayerSOTest, BuiltCardsGiveChainLinksAndRunTheirPowers)
     EXPECT_EQ(a.Gold(), 10);
 
     recorder.Clear();
+    HoldingsAtRaise atRaise;
+    atRaise.player = &a;
+    atRaise.resource = &w.wood;
+    atRaise.link = &w.sun;
+    w.a.cardsRemoved.Register(&atRaise, Zelmor::OnRaiseDelegate(&atRaise, &HoldingsAtRaise::OnRaise));
     ASSERT_TRUE(a.CanRemoveCard(card));
     a.DestroyBuiltCard(card);
+    // The remove event comes first, then the chain link and the production are taken back.
+    EXPECT_EQ(atRaise.resourceCount, 2);
+    EXPECT_TRUE(atRaise.hadLink);
+    w.a.cardsRemoved.Unregister(&atRaise, Zelmor::OnRaiseDelegate(&atRaise, &HoldingsAtRaise::OnRaise));
     EXPECT_FALSE(a.HasChainLink(&w.sun));
     EXPECT_EQ(a.GetResourceCount(&w.wood), 0);
     EXPECT_EQ(a.Gold(), 10);

@@ -65,7 +65,8 @@ TEST_F(PowerTypesTest, APlayerPlaysFromContent)
     EXPECT_EQ(proc->m_conditionElementCount, 0);
     EXPECT_EQ(Get<Power>("powers/coinPerTwoBrown")->m_conditionElementCount, 2);
     EXPECT_NE(dynamic_cast<Remove*>(Get<Effect>("effects/remove")), nullptr);
-    EXPECT_EQ(Get<Remove>("effects/remove")->m_removeBrownCardEvent, Get<Zelmor::Event>("events/destroyBrown"));
+    EXPECT_EQ(Get<Remove>("effects/remove")->m_removeBrownCardEvent,
+              Get<Zelmor::Event>("events/destroyBrown"));
 
     player->Init();
     opponent->Init();
@@ -84,7 +85,8 @@ TEST_F(PowerTypesTest, APlayerPlaysFromContent)
     EXPECT_EQ(player->Gold(), 8);
     EXPECT_EQ(player->VictoryPoints(), 2 + 1);
 
-    // Own wood pays both wood; stone at 2 + 2 and glass at 2 are bought; the chain link makes it payable anyway.
+    // Own wood pays both wood; stone at 2 + 2 and glass at 2 are bought; the chain link makes it payable
+    // anyway.
     opponent->AddResource(Get<ResourceElement>("resources/stone"));
     opponent->AddResource(Get<ResourceElement>("resources/stone"));
     CardElement* observatory = Get<CardElement>("cards/observatory");

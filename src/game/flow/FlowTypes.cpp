@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "game/flow/GameStep.h"
+#include "game/flow/GameStepBehaviour.h"
 #include "game/flow/mode/ActionValidatorSO.h"
 #include "game/flow/setup/CommonActions.h"
 #include "game/flow/setup/DealActions.h"
@@ -24,11 +25,13 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<Zelmor::ActionSO>("Zelmor.ActionSO");
   TypeRegistry::Register<Zelmor::TraceAction>("Zelmor.TraceAction");
   TypeRegistry::Register<Zelmor::GuardSO>("Zelmor.GuardSO");
+  TypeRegistry::Register<Zelmor::EnableOnState>("Zelmor.EnableOnState");
 
   TypeRegistry::Register<GameStepEvent>("Tarvo.GameStepEvent");
   TypeRegistry::Register<GameStepEventSO>("Tarvo.GameStepEventSO");
   TypeRegistry::Register<GameStepMachineSO>("Tarvo.GameStepMachineSO");
   TypeRegistry::Register<GameStepActionSO>("Tarvo.GameStepActionSO");
+  TypeRegistry::Register<GameStepBehaviour>("Tarvo.GameStepBehaviour");
 
   TypeRegistry::Register<GameConfigSO>("Tarvo.GameConfigSO");
   TypeRegistry::Register<ActionValidatorSO>("Tarvo.ActionValidatorSO");

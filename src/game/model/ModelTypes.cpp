@@ -22,6 +22,7 @@
 #include "game/model/ProgressElement.h"
 #include "game/model/ResourceElement.h"
 #include "game/model/ResourcesContainer.h"
+#include "game/model/SOManagers.h"
 #include "game/model/ScientificSymbol.h"
 #include "game/model/TargetManager.h"
 #include "game/model/TarvoContainerFields.h"
@@ -241,6 +242,7 @@ void RegisterGameModelTypes()
     TypeRegistry::Register<NoProgressDuplicate>("Tarvo.NoProgressDuplicate");
     TypeRegistry::Register<MaxObelonsCount>("Tarvo.MaxObelonsCount");
     TypeRegistry::Register<NoObelonsDuplicate>("Tarvo.NoObelonsDuplicate");
+    TypeRegistry::Register<SOManagers>("Tarvo.SOManagers");
 }
 
 }  // namespace Tarvo

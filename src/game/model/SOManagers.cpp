@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/model/ConditionManager.h"
+#include "game/model/ElementManager.h"
+#include "game/model/GameAccessors.h"
+#include "game/model/TargetManager.h"
+
 namespace Tarvo {
 
 namespace {
@@ -16,7 +21,6 @@ std::vector<SOManagers*>& LiveInstances()
 
 SOManagers::SOManagers()
 {
-    SetName(k_tag);
     LiveInstances().push_back(this);
 }
 
@@ -34,6 +38,14 @@ SOManagers* SOManagers::Instance()
         }
     }
     return nullptr;
+}
+
+void SOManagers::Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields)
+{
+    p_fields.Field("m_targetManager", &SOManagers::m_targetManager);
+    p_fields.Field("m_elementManager", &SOManagers::m_elementManager);
+    p_fields.Field("m_gameAccessors", &SOManagers::m_gameAccessors);
+    p_fields.Field("m_powerConditionsManager", &SOManagers::m_powerConditionsManager);
 }
 
 }  // namespace Tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/engine/Object.h"
+#include "common/ZelmorBehavior.h"
+#include "platform/engine/FieldList.h"
 
 namespace Tarvo {
 
@@ -10,9 +11,11 @@ class GameAccessors;
 class TargetManager;
 
 // The match scene's access point to the registries: every rule reaches the kinds, conditions, targets and
-// containers through SOManagers::Instance(). It lives and dies with the match scene that holds it; it is not
-// kept across scene loads.
-class SOManagers : public Zelmor::Engine::Object {
+// containers through SOManagers::Instance(). A scene component that lives and dies with the match scene
+// holding it: it is never kept across scene loads. The instance is the first live one created (in a scene,
+// or free-standing as in tests); with none, Instance gives null and every registry reads as absent, as it
+// would on an empty one.
+class SOManagers : public Zelmor::ZelmorBehavior {
 public:
     static constexpr const char* k_tag = "SOManagers";
 
@@ -28,6 +31,8 @@ public:
 
     // The first live instance; null when there is none.
     static SOManagers* Instance();
+
+    static void Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields);
 
     Tarvo::TargetManager* TargetManager() const { return m_targetManager; }
     Tarvo::ElementManager* ElementManager() const { return m_elementManager; }

@@ -13,6 +13,7 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/PowerTypes.h"
 #include "platform/engine/FieldList.h"
+#include "ui/events/UIEventsTypes.h"
 
 namespace Tarvo {
 
@@ -144,6 +145,7 @@ GameDataCheck::GameDataCheck()
     RegisterGameModelTypes();
     RegisterPowerAndPlayerTypes();
     RegisterGameFlowTypes();
+    RegisterUIEventsTypes();
     AddRule(CheckCards);
     AddRule(CheckMonuments);
     AddRule(CheckRegistries);

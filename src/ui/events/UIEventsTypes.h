@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Tarvo {
+
+// Registers the components of this library for scene files ("Tarvo.TarvoEventsGetter",
+// "Tarvo.BetaController"). Safe to call more than once.
+void RegisterUIEventsTypes();
+
+}  // namespace Tarvo

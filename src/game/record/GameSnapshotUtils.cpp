@@ -13,6 +13,7 @@
 #include "game/model/ProgressContainer.h"
 #include "game/record/GameHistorySO.h"
 #include "game/record/GameSnapshotSO.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace Tarvo {
@@ -47,6 +48,17 @@ void GameSnapshotUtils::PushContainersAndHistory(GameSnapshotSO& p_gameSnapshot,
   AddAll(p_gameAccessors.BoxObelons(), p_gameSnapshot.Obelons());
   AddAll(p_gameAccessors.BoardProgress(), p_gameSnapshot.Progress_Board());
   AddAll(p_gameAccessors.BoxProgress(), p_gameSnapshot.Progress_Box());
+}
+
+bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename) {
+  const std::filesystem::path folder = Zelmor::Engine::Application::PersistentDataPath();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return SerializeToFile(p_gameSnapshot, p_filename, folder);
+}
+
+std::optional<GameSnapshot> GameSnapshotUtils::DeserializeFromFile(const std::string& p_filename, std::string* o_error) {
+  return DeserializeFromFile(p_filename, Zelmor::Engine::Application::PersistentDataPath(), o_error);
 }
 
 bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename,

@@ -31,6 +31,10 @@ class GameSnapshotUtils {
   static void PushContainersAndHistory(GameSnapshotSO& p_gameSnapshot, GameAccessors& p_gameAccessors,
                                        GameHistorySO& p_gameHistory);
 
+  // In the application's persistent-data folder.
+  static bool SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename);
+  static std::optional<GameSnapshot> DeserializeFromFile(const std::string& p_filename, std::string* o_error = nullptr);
+
   // Writes the record atomically (a temporary file, flushed, then renamed over the old one) into
   // the folder. False, with an Error log line, when it cannot be stored or written.
   static bool SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename,

@@ -9,9 +9,9 @@ namespace Tarvo {
 
 void RegisterRecordTypes() {
   using Zelmor::Engine::TypeRegistry;
-  TypeRegistry::Register<TarvoNetworkIDsManager>("TarvoNetworkIDsManager");
-  TypeRegistry::Register<GameHistorySO>("GameHistorySO");
-  TypeRegistry::Register<GameSnapshotSO>("GameSnapshotSO");
+  TypeRegistry::Register<TarvoNetworkIDsManager>("Tarvo.TarvoNetworkIDsManager");
+  TypeRegistry::Register<GameHistorySO>("Tarvo.GameHistorySO");
+  TypeRegistry::Register<GameSnapshotSO>("Tarvo.GameSnapshotSO");
 }
 
 }  // namespace Tarvo

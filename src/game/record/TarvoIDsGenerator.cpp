@@ -174,4 +174,31 @@ Json TarvoIDsGenerator::WriteTable(const Table& p_table) {
   return file;
 }
 
+std::string TarvoIDsGenerator::FormatTable(const Table& p_table) {
+  const Json file = WriteTable(p_table);
+  const Json& asset = file["assets"][0];
+  std::string text = "{\n  \"assets\": [\n    {\n";
+  bool first = true;
+  for (auto it = asset.begin(); it != asset.end(); ++it) {
+    text += first ? "" : ",\n";
+    first = false;
+    text += "      " + Json(it.key()).dump() + ": ";
+    if (!it.value().is_array()) {
+      text += it.value().dump();
+      continue;
+    }
+    if (it.value().empty()) {
+      text += "[]";
+      continue;
+    }
+    text += "[\n";
+    for (std::size_t i = 0; i < it.value().size(); ++i) {
+      text += "        " + it.value()[i].dump() + (i + 1 < it.value().size() ? ",\n" : "\n");
+    }
+    text += "      ]";
+  }
+  text += "\n    }\n  ]\n}\n";
+  return text;
+}
+
 }  // namespace Tarvo

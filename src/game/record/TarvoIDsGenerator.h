@@ -17,7 +17,7 @@ namespace Tarvo {
 class TarvoIDsGenerator {
  public:
   static constexpr const char* k_tag = "TarvoIDsGenerator";
-  static constexpr const char* k_tableType = "TarvoNetworkIDsManager";
+  static constexpr const char* k_tableType = "Tarvo.TarvoNetworkIDsManager";
 
   enum Kind : std::size_t {
     Cards = 0,
@@ -49,6 +49,8 @@ class TarvoIDsGenerator {
 
   // The content file of the table, entries in id order.
   static nlohmann::ordered_json WriteTable(const Table& p_table);
+  // The same as text, one entry per line, as the tool writes it.
+  static std::string FormatTable(const Table& p_table);
 };
 
 }  // namespace Tarvo

@@ -15,7 +15,17 @@
 #include "game/record/GameHistorySO.h"
 #include "game/record/GameSnapshotSO.h"
 #include "game/record/TarvoNetworkIDsManager.h"
+#include "common/CommonTypes.h"
+#include "common/extensions/ListExtension.h"
+#include "game/model/ModelTypes.h"
+#include "game/model/PlayerSO.h"
+#include "game/model/PowerTypes.h"
+#include "game/record/RecordChecks.h"
+#include "game/record/RecordTypes.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace Tarvo {
 namespace {
@@ -211,6 +221,151 @@ TEST_F(GameSnapshotPushTest, PushAddsToTheContainersAndAliasesTheMap) {
   ASSERT_NE(m_history.Actions(), nullptr);
   EXPECT_TRUE(m_history.Actions()->empty());
   EXPECT_EQ(m_history.Actions(), bare.Actions());
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// A match dealt from the fixture content, saved, and read back into a second, fresh copy of the
+// content (other element objects: only the ids travel).
+class GameSnapshotMatchTest : public ::testing::Test {
+ public:
+  struct Model {
+    Zelmor::Engine::AssetDatabase database;
+    GameAccessors* accessors = nullptr;
+    TarvoNetworkIDsManager* ids = nullptr;
+    GameHistorySO* history = nullptr;
+    GameSnapshotSO* snapshot = nullptr;
+    PlayerSO player;
+    PlayerSO opponent;
+
+    void Load() {
+      const auto result = database.LoadFolder(fs::path(ZLM_TEST_DATA_DIR) / "game/record/match");
+      ASSERT_TRUE(result.ok) << result.ErrorText();
+      accessors = database.Get<GameAccessors>("board/accessors");
+      ids = database.Get<TarvoNetworkIDsManager>("record/NetworkIDs");
+      history = database.Get<GameHistorySO>("record/history");
+      snapshot = database.Get<GameSnapshotSO>("record/snapshot");
+      ASSERT_TRUE(accessors && ids && history && snapshot);
+    }
+  };
+
+  static void SetUpTestSuite() {
+    Zelmor::RegisterCommonTypes();
+    RegisterGameModelTypes();
+    RegisterPowerAndPlayerTypes();
+    RegisterRecordTypes();
+  }
+
+  template <class T>
+  static std::vector<std::string> Names(const std::vector<T*>& p_elements) {
+    std::vector<std::string> names;
+    for (const T* element : p_elements) names.push_back(element->Id());
+    return names;
+  }
+
+  // Deals as the set-up does: each age list shuffled into its deck, 4 of the monuments into the
+  // box, every token into the box then the first 3 onto the board.
+  static void Deal(Model& p_model) {
+    const auto deal = [&p_model](const std::string& p_prefix, CardsContainer* p_deck) {
+      std::vector<CardElement*> cards;
+      for (CardElement* card : p_model.database.All<CardElement>()) {
+        if (card->Id().rfind(p_prefix, 0) == 0) cards.push_back(card);
+      }
+      Zelmor::ListExtension::Shuffle(cards);
+      for (CardElement* card : cards) p_deck->Add(card, false);
+    };
+    deal("cards/a1/", p_model.accessors->BoxCardsAgeI());
+    deal("cards/a2/", p_model.accessors->BoxCardsAgeII());
+    deal("cards/a3/", p_model.accessors->BoxCardsAgeIII());
+    std::vector<ObelonElement*> obelons = p_model.database.All<ObelonElement>();
+    Zelmor::ListExtension::Shuffle(obelons);
+    for (ObelonElement* obelon : obelons) p_model.accessors->BoxObelons()->Add(obelon, false);
+    std::vector<ProgressElement*> tokens = p_model.database.All<ProgressElement>();
+    Zelmor::ListExtension::Shuffle(tokens);
+    for (ProgressElement* token : tokens) p_model.accessors->BoxProgress()->Add(token, false);
+    ProgressContainer::MoveElements(*p_model.accessors->BoxProgress(), *p_model.accessors->BoardProgress(), 3);
+  }
+};
+
+TEST_F(GameSnapshotMatchTest, SavedMatchReloadsIntoAFreshModel) {
+  TempFolder folder;
+  Zelmor::Engine::Random::InitState(20261226);
+  Model dealt;
+  dealt.Load();
+  Deal(dealt);
+  GameAccessors& a = *dealt.accessors;
+
+  // Two moves, then the starting position taken as the snapshot control does.
+  dealt.history->ResetGameHistory();
+  ASSERT_TRUE(dealt.history->AddDraftObelon(false, a.BoxObelons()->Objects()[0], 0));
+  ASSERT_TRUE(dealt.history->AddChooseFirstPlayer(true, false, 1));
+  GameSnapshotSO& taken = *dealt.snapshot;
+  taken.SetFirstPlayer(&dealt.opponent);
+  taken.SetCards_AgeI(a.BoxCardsAgeI()->Objects());
+  taken.SetCards_AgeII(a.BoxCardsAgeII()->Objects());
+  taken.SetCards_AgeIII(a.BoxCardsAgeIII()->Objects());
+  taken.SetObelons(a.BoxObelons()->Objects());
+  taken.SetProgress_Board(a.BoardProgress()->Objects());
+  taken.SetProgress_Box(a.BoxProgress()->Objects());
+  taken.SetActions(dealt.history->Actions());
+
+  const GameSnapshot record(taken, *dealt.ids, &dealt.player);
+  EXPECT_FALSE(record.HostStarts());
+  EXPECT_EQ(record.Version(), dealt.ids->Version());
+  ASSERT_TRUE(GameSnapshotUtils::SerializeToFile(record, GameSnapshotUtils::k_defaultFileName, folder.Path()));
+
+  Model fresh;
+  fresh.Load();
+  std::string error;
+  const auto back = GameSnapshotUtils::DeserializeFromFile(GameSnapshotUtils::k_defaultFileName, folder.Path(), &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  ASSERT_TRUE(fresh.snapshot->Parse(*back, *fresh.ids, &fresh.player, &fresh.opponent));
+  EXPECT_EQ(fresh.snapshot->FirstPlayer(), &fresh.opponent);
+  GameSnapshotUtils::PushContainersAndHistory(*fresh.snapshot, *fresh.accessors, *fresh.history);
+
+  const GameAccessors& f = *fresh.accessors;
+  EXPECT_EQ(Names(f.BoxCardsAgeI()->Objects()), Names(a.BoxCardsAgeI()->Objects()));
+  EXPECT_EQ(Names(f.BoxCardsAgeII()->Objects()), Names(a.BoxCardsAgeII()->Objects()));
+  EXPECT_EQ(Names(f.BoxCardsAgeIII()->Objects()), Names(a.BoxCardsAgeIII()->Objects()));
+  EXPECT_EQ(Names(f.BoxObelons()->Objects()), Names(a.BoxObelons()->Objects()));
+  EXPECT_EQ(Names(f.BoardProgress()->Objects()), Names(a.BoardProgress()->Objects()));
+  EXPECT_EQ(Names(f.BoxProgress()->Objects()), Names(a.BoxProgress()->Objects()));
+  EXPECT_EQ(f.BoxCardsAgeI()->Count(), 6);
+  EXPECT_EQ(f.BoardProgress()->Count(), 3);
+  EXPECT_EQ(*fresh.history->Actions(), *dealt.history->Actions());
+  EXPECT_EQ(fresh.history->Actions(), fresh.snapshot->Actions());
+
+  // Read by the other application of the match, the same file names its own player first.
+  GameSnapshotSO otherSide;
+  ASSERT_TRUE(otherSide.Parse(*back, *fresh.ids, &fresh.opponent, &fresh.player));
+  EXPECT_EQ(otherSide.FirstPlayer(), &fresh.player);
+}
+
+TEST_F(GameSnapshotMatchTest, ContentTablePassesItsChecks) {
+  Model model;
+  model.Load();
+  EXPECT_TRUE(CheckIdTables(model.database).empty()) << testing::PrintToString(CheckIdTables(model.database));
+
+  // A card the table does not know is reported.
+  ASSERT_TRUE(model.database.LoadText(R"({"assets": [{"id": "cards/a1/late", "type": "Tarvo.CardElement"}]})", "late")
+                  .ok);
+  const std::vector<std::string> errors = CheckIdTables(model.database);
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_NE(errors[0].find("card \"cards/a1/late\" has no id"), std::string::npos) << errors[0];
+}
+
+TEST_F(GameSnapshotMatchTest, DefaultFolderIsThePersistentDataFolder) {
+  TempFolder folder;
+  Zelmor::Engine::FolderConfig config;
+  config.persistentDataPath = (folder.Path() / "persistent").string();
+  Zelmor::Engine::Application::ConfigureFolders(config);
+  ASSERT_TRUE(GameSnapshotUtils::SerializeToFile(SampleRecord(), "gameSnapshot"));
+  EXPECT_TRUE(fs::exists(folder.Path() / "persistent" / "gameSnapshot"));
+  EXPECT_TRUE(GameSnapshotUtils::DeserializeFromFile("gameSnapshot").has_value());
 }
 
 }  // namespace

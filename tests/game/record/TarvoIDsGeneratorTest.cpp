@@ -79,9 +79,11 @@ TEST(TarvoIDsGeneratorTest, WrittenTableReadsBack) {
   table.version = 12;
   const nlohmann::ordered_json file = G::WriteTable(table);
   const auto& asset = file["assets"][0];
-  EXPECT_EQ(asset["type"], "TarvoNetworkIDsManager");
+  EXPECT_EQ(asset["type"], "Tarvo.TarvoNetworkIDsManager");
   EXPECT_EQ(asset["m_networkCards"][1]["m_netID"], 1);
   EXPECT_EQ(asset["m_networkCards"][1]["m_object"]["$ref"], "cards/b");
+
+  EXPECT_EQ(nlohmann::ordered_json::parse(G::FormatTable(table)), file);
 
   G::Table back;
   std::vector<std::string> warnings;
@@ -93,7 +95,7 @@ TEST(TarvoIDsGeneratorTest, WrittenTableReadsBack) {
 }
 
 TEST(TarvoIDsGeneratorTest, HandEditedTableFaultsAreDroppedAndRenumbered) {
-  const auto file = nlohmann::ordered_json::parse(R"({"assets": [{"id": "t", "type": "TarvoNetworkIDsManager",
+  const auto file = nlohmann::ordered_json::parse(R"({"assets": [{"id": "t", "type": "Tarvo.TarvoNetworkIDsManager",
     "m_version": 3,
     "m_networkCards": [ {"m_netID": 5, "m_object": {"$ref": "cards/a"}},
                         {"m_netID": 5, "m_object": {"$ref": "cards/b"}},

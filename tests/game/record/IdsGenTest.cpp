@@ -1,0 +1,112 @@
+// The ids_gen tool on a small content folder: first table, unchanged rerun, a change, --check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class IdsGenTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    m_folder = fs::temp_directory_path() / ("tarvo_ids_gen_" + std::string(::testing::UnitTest::GetInstance()
+                                                                                ->current_test_info()
+                                                                                ->name()));
+    fs::remove_all(m_folder);
+    fs::copy(fs::path(ZLM_TEST_DATA_DIR) / "game/record/ids_content", m_folder, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+  int Run(const std::string& p_arguments) {
+    const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " +
+                                (m_folder.parent_path() / "ids_gen.out").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  Json Table() const {
+    std::ifstream in(m_folder / "ids.json");
+    return Json::parse(in);
+  }
+
+  fs::path m_folder;
+};
+
+TEST_F(IdsGenTest, GeneratesKeepsAndBumps) {
+  const std::string folder = m_folder.string();
+  EXPECT_EQ(Run(folder + " --check"), 1);  // no table yet
+  ASSERT_EQ(Run(folder), 0);
+  Json table = Table();
+  const Json& asset = table["assets"][0];
+  EXPECT_EQ(asset["type"], "Tarvo.TarvoNetworkIDsManager");
+  EXPECT_EQ(asset["m_version"], 1);
+  ASSERT_EQ(asset["m_networkCards"].size(), 3U);
+  EXPECT_EQ(asset["m_networkCards"][0]["m_object"]["$ref"], "cards/a1/quarry");
+  EXPECT_EQ(asset["m_networkObelons"][0]["m_netID"], 0);
+  // Container ids run across the three kinds.
+  EXPECT_EQ(asset["m_networkCardsContainers"].size(), 2U);
+  EXPECT_EQ(asset["m_networkProgressContainers"][0]["m_netID"], 2);
+  EXPECT_EQ(asset["m_networkObelonContainers"][0]["m_netID"], 4);
+
+  EXPECT_EQ(Run(folder + " --check"), 0);
+  ASSERT_EQ(Run(folder), 0);
+  EXPECT_EQ(Table(), table);
+
+  // A card removed, another added: the remaining ids stay, the version moves on.
+  {
+    std::ofstream out(m_folder / "elements.json", std::ios::trunc);
+    out << R"({ "assets": [
+      { "id": "cards/a1/quarry", "type": "Tarvo.CardElement" },
+      { "id": "cards/a2/forge", "type": "Tarvo.CardElement" },
+      { "id": "cards/a3/palace", "type": "Tarvo.CardElement" },
+      { "id": "progress/law", "type": "Tarvo.ProgressElement" },
+      { "id": "progress/masonry", "type": "Tarvo.ProgressElement" },
+      { "id": "obelons/lighthouse", "type": "Tarvo.ObelonElement" } ] })";
+  }
+  EXPECT_EQ(Run(folder + " --check"), 1);
+  ASSERT_EQ(Run(folder), 0);
+  table = Table();
+  const Json& next = table["assets"][0];
+  EXPECT_EQ(next["m_version"], 2);
+  const Json& cards = next["m_networkCards"];
+  ASSERT_EQ(cards.size(), 3U);
+  EXPECT_EQ(cards[0]["m_object"]["$ref"], "cards/a1/quarry");
+  EXPECT_EQ(cards[0]["m_netID"], 0);
+  EXPECT_EQ(cards[1]["m_object"]["$ref"], "cards/a3/palace");  // takes the freed id 1
+  EXPECT_EQ(cards[1]["m_netID"], 1);
+  EXPECT_EQ(cards[2]["m_object"]["$ref"], "cards/a2/forge");
+  EXPECT_EQ(cards[2]["m_netID"], 2);
+}
+
+TEST_F(IdsGenTest, RefusesBadUsageAndBrokenContent) {
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(Run(m_folder.string() + " --bogus"), 2);
+  {
+    std::ofstream out(m_folder / "broken.json");
+    out << R"({ "assets": [ { "id": "x", "type": "Tarvo.CardsContainer", "m_objects": [ {"$ref": "nowhere"} ] } ] })";
+  }
+  EXPECT_EQ(Run(m_folder.string()), 1);
+  EXPECT_FALSE(fs::exists(m_folder / "ids.json"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IdsGenFixtureTest, MatchFixtureTableIsUpToDate) {
+  const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + ZLM_TEST_DATA_DIR + "/game/record/match --check";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "common/logging/FileLogger.h"
 #include "io/EndianBinaryReader.h"
 #include "io/EndianBinaryWriter.h"
 #include "io/SerializationExtensions.h"
@@ -100,5 +103,53 @@ void BM_WriteInt32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WriteInt32);
+
+std::string BenchLogPath() { return (std::filesystem::temp_directory_path() / "zlm_io_bench.log").string(); }
+
+// Lines written to the file per second, writer thread included: each iteration logs a batch and waits
+// until the writer has appended all of it.
+void BM_FileLoggerLinesWritten(benchmark::State& state) {
+  const std::string path = BenchLogPath();
+  std::filesystem::remove(path);
+  Zelmor::FileLogger logger;
+  logger.SetLevel(Zelmor::LogLevel::Info);
+  logger.SetOutputInConsole(false);
+  logger.SetLogFilePath(path);
+  const int batch = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < batch; ++i) logger.TLog(Zelmor::LogLevel::Info, "Bench", "a line of a typical length");
+    logger.StopThread();
+  }
+  state.SetItemsProcessed(state.iterations() * batch);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_FileLoggerLinesWritten)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Caller-side cost of a line from 8 threads at once (the writer drains behind them).
+Zelmor::FileLogger* g_sharedLogger = nullptr;
+void BM_FileLoggerCallers(benchmark::State& state) {
+  if (state.thread_index() == 0) {
+    g_sharedLogger = new Zelmor::FileLogger();
+    g_sharedLogger->SetLevel(Zelmor::LogLevel::Info);
+    g_sharedLogger->SetOutputInConsole(false);
+    g_sharedLogger->SetLogFilePath(BenchLogPath());
+  }
+  for (auto _ : state) g_sharedLogger->TLog(Zelmor::LogLevel::Info, "Bench", "a line of a typical length");
+  state.SetItemsProcessed(state.iterations());
+  if (state.thread_index() == 0) {
+    delete g_sharedLogger;
+    std::filesystem::remove(BenchLogPath());
+  }
+}
+BENCHMARK(BM_FileLoggerCallers)->Threads(8)->UseRealTime();
+
+// A line below the level: one comparison.
+void BM_FileLoggerFilteredOut(benchmark::State& state) {
+  Zelmor::FileLogger logger;
+  logger.SetLevel(Zelmor::LogLevel::Warning);
+  for (auto _ : state) logger.TLog(Zelmor::LogLevel::Debug, "Bench", "dropped");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FileLoggerFilteredOut);
 
 }  // namespace

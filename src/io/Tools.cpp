@@ -1,0 +1,128 @@
+#include "io/Tools.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+
+#include "io/Encoding.h"
+#include "io/IOExceptions.h"
+#include "platform/engine/Application.h"
+
+namespace Zelmor::IO {
+
+namespace {
+
+std::string ErrnoText(const std::string& p_what, const std::string& p_path) {
+  return p_what + " '" + p_path + "': " + std::strerror(errno);
+}
+
+void WriteAll(int p_fd, std::span<const std::uint8_t> p_bytes, const std::string& p_path) {
+  std::size_t done = 0;
+  while (done < p_bytes.size()) {
+    const ssize_t n = ::write(p_fd, p_bytes.data() + done, p_bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IOException(ErrnoText("Cannot write", p_path));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string Tools::CleanPath(std::string_view p_fileName, const std::optional<std::string>& p_folder) {
+  if (!p_folder) return std::string(p_fileName);
+  std::string path = *p_folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += p_fileName;
+  return path;
+}
+
+std::optional<std::vector<std::uint8_t>> Tools::ReadFile(const std::string& p_path) {
+  return ReadFileBounded(p_path, static_cast<std::size_t>(-1));
+}
+
+std::optional<std::vector<std::uint8_t>> Tools::ReadFileBounded(const std::string& p_path, std::size_t p_maxSize) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p_path, ec)) return std::nullopt;
+  std::ifstream in(p_path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uintmax_t>(size) > p_maxSize) return std::nullopt;
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes = ReadFully(in);
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::vector<std::uint8_t> Tools::ReadFully(std::istream& p_stream) {
+  const std::streampos start = p_stream.tellg();
+  p_stream.seekg(0, std::ios::end);
+  const std::streampos end = p_stream.tellg();
+  p_stream.seekg(start);
+  std::vector<std::uint8_t> bytes(start >= 0 && end > start ? static_cast<std::size_t>(end - start) : 0);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    p_stream.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(bytes.size() - got));
+    const std::streamsize n = p_stream.gcount();
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+std::optional<std::string> Tools::ReadFileToString(const std::optional<std::string>& p_path) {
+  if (!p_path || p_path->empty()) return std::nullopt;
+  const auto bytes = ReadFile(*p_path);
+  if (!bytes) return std::nullopt;
+  return Encoding::UTF8().GetString(*bytes);
+}
+
+bool Tools::WriteFile(const std::string& p_path, std::span<const std::uint8_t> p_bytes, mode_t p_mode) {
+  // The temporary file lives beside the target so that the rename stays on one file system.
+  const std::string temporary = p_path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, p_mode);
+  if (fd < 0) throw IOException(ErrnoText("Cannot create", temporary));
+  try {
+    // open() applies the umask; the asked mode holds exactly (a private file stays private).
+    if (::fchmod(fd, p_mode) != 0) throw IOException(ErrnoText("Cannot set the mode of", temporary));
+    WriteAll(fd, p_bytes, temporary);
+    if (::fsync(fd) != 0) throw IOException(ErrnoText("Cannot flush", temporary));
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    ::unlink(temporary.c_str());
+    throw IOException(ErrnoText("Cannot close", temporary));
+  }
+  if (::rename(temporary.c_str(), p_path.c_str()) != 0) {
+    const std::string message = ErrnoText("Cannot replace", p_path);
+    ::unlink(temporary.c_str());
+    throw IOException(message);
+  }
+  return true;
+}
+
+bool Tools::WriteFile(const std::string& p_path, std::string_view p_text, mode_t p_mode) {
+  std::string scratch;
+  const std::string_view bytes = Encoding::UTF8().GetBytes(p_text, scratch);
+  return WriteFile(p_path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                   p_mode);
+}
+
+std::optional<std::string> Tools::FolderOrPersistent(const std::optional<std::string>& p_folder) {
+  if (p_folder) return p_folder;
+  return Engine::Application::PersistentDataPath();
+}
+
+}  // namespace Zelmor::IO

@@ -1,0 +1,209 @@
+#include "common/logging/FileLogger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+using namespace Zelmor;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zlm_log_XXXXXX").string();
+    m_path = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+  }
+  std::string operator/(const std::string& p_name) const { return m_path + "/" + p_name; }
+
+ private:
+  std::string m_path;
+};
+
+std::string ReadText(const std::string& p_path) {
+  std::ifstream in(p_path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& p_path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(p_path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// 26/12/2026 10:05:07 local time.
+std::chrono::system_clock::time_point FixedTime() {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 26;
+  local.tm_hour = 10;
+  local.tm_min = 5;
+  local.tm_sec = 7;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+class FileLoggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_logger.SetConsole(&m_console, false);
+    m_logger.SetClock([] { return FixedTime(); });
+    m_logger.SetLogFilePath(m_dir / "logs/server.log");
+    m_logger.SetBackupLogFilePath(m_dir / "logs/server.last.log");
+    m_logger.CreateLogFolder();
+  }
+  TempFolder m_dir;
+  std::ostringstream m_console;
+  FileLogger m_logger;
+};
+
+}  // namespace
+
+TEST_F(FileLoggerTest, LineFormatsAndLevelFilter) {
+  m_logger.SetLevel(LogLevel::Warning);
+  m_logger.Log(LogLevel::Info, "hidden");
+  m_logger.Log(LogLevel::Warning, "x");
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.TLog(LogLevel::Info, "Server", "started");
+  EXPECT_FALSE(m_logger.IsLoggingLevel(LogLevel::Debug));
+  EXPECT_TRUE(m_logger.IsLoggingLevel(LogLevel::Fatal));
+  m_logger.StopThread();
+
+  const std::string warning = std::string("[Warning]") + std::string(11, ' ') + " x" + std::string(19, ' ');
+  const std::string tagged = "<Server>" + std::string(12, ' ') + " started" + std::string(13, ' ');
+  EXPECT_EQ(m_console.str(), warning + "\n" + "[Info]" + std::string(14, ' ') + " " + tagged + "\n");
+  EXPECT_EQ(Lines(m_dir / "logs/server.log"),
+            (std::vector<std::string>{"26/12/2026 10:05:07 [Warning]  x" + std::string(19, ' '),
+                                      "26/12/2026 10:05:07 [Info]     " + tagged}));
+
+  FileLogger off;  // a logger left at Off writes nothing
+  off.SetConsole(&m_console, false);
+  off.Log(LogLevel::Fatal, "nothing");
+  EXPECT_FALSE(off.IsThreadRunning());
+}
+
+TEST_F(FileLoggerTest, ConsoleColoursOnlyOnATerminal) {
+  m_logger.SetLevel(LogLevel::Trace);
+  m_logger.SetOutputInLogFile(false);
+  m_logger.SetConsole(&m_console, true);
+  m_logger.Log(LogLevel::Warning, "w");
+  EXPECT_EQ(m_console.str(), "\x1b[33;40m" + FileLogger::ConsoleLine(LogLevel::Warning, "w") + "\x1b[0m\n");
+  EXPECT_EQ(FileLogger::ColorOf(LogLevel::Fatal), ConsoleColor::Red);
+  EXPECT_EQ(FileLogger::ColorOf(LogLevel::Trace), ConsoleColor::DarkGray);
+  EXPECT_EQ(FileLogger::ColoredText("a\r\nb", ConsoleColor::DarkYellow),
+            " <color=#808000>a</color>\n <color=#808000>b</color>\n");
+  EXPECT_FALSE(m_logger.IsThreadRunning());  // no file line, no writer thread
+}
+
+TEST_F(FileLoggerTest, RollsOverPastTheLimit) {
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.SetOutputInConsole(false);
+  m_logger.SetMaxLogSizeInBytes(100);
+  std::ofstream(m_dir / "logs/server.log") << std::string(149, 'o') << "\n";
+  std::ofstream(m_dir / "logs/server.last.log") << "older backup\n";
+  m_logger.Log(LogLevel::Info, "after");
+  m_logger.StopThread();
+  EXPECT_EQ(ReadText(m_dir / "logs/server.last.log").size(), 150u);
+  EXPECT_EQ(Lines(m_dir / "logs/server.log").size(), 1u);
+
+  // A blank backup path: the full log is dropped and starts again.
+  m_logger.SetBackupLogFilePath(" ");
+  std::ofstream(m_dir / "logs/server.log", std::ios::app) << std::string(150, 'o') << "\n";
+  m_logger.Log(LogLevel::Info, "fresh");
+  m_logger.StopThread();
+  EXPECT_EQ(Lines(m_dir / "logs/server.log").size(), 1u);
+  EXPECT_EQ(ReadText(m_dir / "logs/server.last.log").size(), 150u);  // the backup is untouched
+}
+
+TEST_F(FileLoggerTest, ALimitOfZeroNeverRolls) {
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.SetOutputInConsole(false);
+  m_logger.SetMaxLogSizeInBytes(0);
+  std::ofstream(m_dir / "logs/server.log") << std::string(1000, 'o') << "\n";
+  for (int i = 0; i < 20; ++i) {
+    m_logger.Log(LogLevel::Info, "line " + std::to_string(i));
+    m_logger.StopThread();
+  }
+  EXPECT_EQ(Lines(m_dir / "logs/server.log").size(), 21u);
+  EXPECT_FALSE(fs::exists(m_dir / "logs/server.last.log"));
+}
+
+TEST_F(FileLoggerTest, LinesFromEightThreadsKeepTheirBufferOrder) {
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.SetOutputInConsole(false);
+  std::mutex order;
+  int next = 0;
+  constexpr int k_perThread = 500;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < k_perThread; ++i) {
+        // Taking the number and logging under one lock makes the number the buffer order.
+        std::lock_guard lock(order);
+        m_logger.Log(LogLevel::Info, std::to_string(next++));
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  m_logger.StopThread();
+  const auto lines = Lines(m_dir / "logs/server.log");
+  ASSERT_EQ(lines.size(), 8u * k_perThread);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string number = lines[i].substr(lines[i].find("] ") + 2);
+    ASSERT_EQ(std::stoi(number), static_cast<int>(i));
+  }
+}
+
+TEST_F(FileLoggerTest, NothingIsLostAtShutdown) {
+  {
+    FileLogger logger;
+    logger.SetLevel(LogLevel::Info);
+    logger.SetConsole(nullptr, false);
+    logger.SetLogFilePath(m_dir / "logs/last.log");
+    for (int i = 0; i < 20000; ++i) logger.Log(LogLevel::Info, "l");
+  }  // destroyed at once: every buffered line is written first
+  EXPECT_EQ(Lines(m_dir / "logs/last.log").size(), 20000u);
+}
+
+TEST_F(FileLoggerTest, TheWriterSurvivesFileErrors) {
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.SetOutputInConsole(false);
+  fs::create_directories(m_dir / "logs/blocked.log");  // a folder where the file should be
+  m_logger.SetLogFilePath(m_dir / "logs/blocked.log");
+  m_logger.Log(LogLevel::Info, "lost");
+  m_logger.Log(LogLevel::Info, "lost too");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  m_logger.SetLogFilePath(m_dir / "logs/sub/ok.log");  // its folder is made when it is opened
+  m_logger.Log(LogLevel::Info, "kept");
+  m_logger.StopThread();
+  EXPECT_EQ(Lines(m_dir / "logs/sub/ok.log").size(), 1u);
+  EXPECT_NE(m_console.str().find("Failed to write the log file"), std::string::npos);
+}
+
+TEST_F(FileLoggerTest, StopEndsTheThreadAndALaterLineStartsAnother) {
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.SetOutputInConsole(false);
+  m_logger.Log(LogLevel::Info, "one");
+  EXPECT_TRUE(m_logger.IsThreadRunning());
+  m_logger.StopThread();
+  EXPECT_FALSE(m_logger.IsThreadRunning());
+  m_logger.Log(LogLevel::Info, "two");
+  EXPECT_TRUE(m_logger.IsThreadRunning());
+  m_logger.StopThread();
+  EXPECT_EQ(Lines(m_dir / "logs/server.log").size(), 2u);
+}

@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/threading/ManualExecutor.h"
 #include "threading/MainThreadDispatcher.h"
 #include "threading/Timer.h"
+#include "threading/ZLMThread.h"
 
 using namespace Zelmor::Threading;
 
@@ -82,5 +84,40 @@ void BM_TimerAdd(benchmark::State& p_state) {
   p_state.SetItemsProcessed(p_state.iterations());
 }
 BENCHMARK(BM_TimerAdd);
+
+}  // namespace
+
+namespace {
+
+// The same through ZLMThread on a running engine: posts from other threads, one engine frame per
+// loop on the main thread.
+void BM_ZLMThreadPostFromThreadsRunNextFrame(benchmark::State& p_state) {
+  QuietLog();
+  const int posters = static_cast<int>(p_state.range(0));
+  const std::int64_t total = static_cast<std::int64_t>(posters) * k_actionsPerThread;
+  Zelmor::Singleton<ZLMThread>::ResetForTests();
+  Zelmor::Engine::EngineConfig config;
+  config.buildScenes = {Zelmor::Engine::SceneSource::Code("Bench", [](Zelmor::Engine::SceneBuilder& b) { b.CreateRoot("root"); })};
+  config.loadHooks.push_back(&ZLMThread::CreateOnMainThread);
+  Zelmor::Engine::EngineHarness harness(std::move(config));
+  std::int64_t ran = 0;
+  for (auto _ : p_state) {
+    ran = 0;
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(posters));
+    for (int t = 0; t < posters; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < k_actionsPerThread; ++i) ZLMThread::ExecuteOnMainThread([&ran] { ++ran; }, 0.0f);
+      });
+    }
+    while (ran < total) harness.Step(0.016f);
+    for (auto& thread : threads) thread.join();
+  }
+  p_state.SetItemsProcessed(p_state.iterations() * total);
+  p_state.counters["per_action"] =
+      benchmark::Counter(static_cast<double>(p_state.iterations() * total), benchmark::Counter::kIsRate |
+                                                                               benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ZLMThreadPostFromThreadsRunNextFrame)->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,10 @@ void ZLMThread::CreateOnMainThread() { Initialize(); }
 bool ZLMThread::IsMainThread() { return Engine::Application::IsMainThread(); }
 
 std::shared_ptr<MainThreadDispatcher> ZLMThread::Core(bool p_create) {
+  // Set from the dispatcher's wake to its destruction: the common case takes no singleton lock.
+  if (auto core = s_core.load(std::memory_order_acquire)) return core;
   // Only the main thread may find or create the dispatcher; other threads use the existing one.
-  if (p_create && IsMainThread() && !Initialize()) return nullptr;
+  if (!p_create || !IsMainThread() || !Initialize()) return nullptr;
   return s_core.load(std::memory_order_acquire);
 }
 

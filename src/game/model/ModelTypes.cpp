@@ -13,6 +13,7 @@
 #include "game/model/GameAccessors.h"
 #include "game/model/GameConfigSO.h"
 #include "game/model/Kinds.h"
+#include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ObelonsContainer.h"
@@ -151,7 +152,6 @@ void TargetManager::Describe(FieldList<TargetManager>& p_fields)
 
 void GameAccessors::Describe(FieldList<GameAccessors>& p_fields)
 {
-    // The military track is bound once its class is in.
     p_fields.Base<Zelmor::Engine::DataAsset>();
     p_fields.Field("m_gameConfig", &GameAccessors::m_gameConfig);
     p_fields.Field("m_boxProgress", &GameAccessors::m_boxProgress);
@@ -170,6 +170,7 @@ void GameAccessors::Describe(FieldList<GameAccessors>& p_fields)
     p_fields.Field("m_opponantProgress", &GameAccessors::m_opponantProgress);
     p_fields.Field("m_opponantCards", &GameAccessors::m_opponantCards);
     p_fields.Field("m_opponantObelons", &GameAccessors::m_opponantObelons);
+    p_fields.Field("m_militaryTrack", &GameAccessors::m_militaryTrack);
     p_fields.Field("m_ageCounter", &GameAccessors::m_ageCounter);
 }
 

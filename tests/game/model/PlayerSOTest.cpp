@@ -453,3 +453,34 @@ TEST_F(PlayerSOTest, TokensAndMonumentsRunTheirPowersForTheirOwner)
 
 }  // namespace
 }  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+TEST_F(PlayerSOTest, ForceOperationsSkipTheMonumentAndSymbolRules)
+{
+    w.InitPlayers();
+    MaxObelonsCount noMonument;
+    w.a.obelons.m_conditions.push_back(&noMonument);
+    w.a.symbols.m_conditions.push_back(nullptr);  // an empty rule refuses everything
+    ObelonElement* monument = w.MakeObelon("Mausoleum");
+    EXPECT_FALSE(a.CanAddObelon(monument));
+    a.AddObelon(monument);
+    a.AddScientificSymbol(&w.wheel);
+    EXPECT_TRUE(a.Obelons().empty());
+    EXPECT_TRUE(a.ScientificSymbols().empty());
+
+    a.m_forceOperations = true;
+    a.AddObelon(monument);
+    a.AddScientificSymbol(&w.wheel);
+    a.AddScientificSymbol(&w.wheel);
+    EXPECT_EQ(a.Obelons(), (std::vector<ObelonElement*>{monument}));
+    EXPECT_EQ(a.ScientificSymbols().at(&w.wheel), 2);
+    a.RemoveObelon(monument);
+    EXPECT_TRUE(a.Obelons().empty());
+    w.a.obelons.m_conditions.clear();
+    w.a.symbols.m_conditions.clear();
+}
+
+}  // namespace
+}  // namespace Tarvo

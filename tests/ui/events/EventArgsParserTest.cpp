@@ -391,4 +391,34 @@ TEST(EventArgsParserTest, ReadersFollowTheCountClassAndPresenceRules)
     }
 }
 
+// Where the strict readers part from the lenient positional readers of the event channels.
+TEST(EventArgsParserTest, StricterThanTheChannelReaders)
+{
+    Fixture f;
+    Player* player = nullptr;
+    int32_t value = -1;
+
+    // A longer array: the channel reader reads the first item, the exact-count reader refuses.
+    const Args longer = MakeArgs(&f.player, &f.card);
+    EXPECT_TRUE(Zelmor::ArgReaders::TryParseArgs(player, longer));
+    EXPECT_EQ(player, &f.player);
+    EXPECT_FALSE(EventArgsParser::ParsePlayerArg(player, longer));
+    EXPECT_EQ(player, nullptr);
+
+    // An enumeration item: the channel reader gives its number, the strict reader 0 and a failure.
+    const Args withEnum = MakeArgs(&f.player, Kind::A);
+    Player* ignored = nullptr;
+    EXPECT_TRUE(Zelmor::ArgReaders::TryParseArgs(ignored, value, withEnum));
+    EXPECT_EQ(value, 4);
+    EXPECT_FALSE(EventArgsParser::ParsePlayerAndIntArgs(player, value, withEnum));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(player, &f.player);
+
+    // A wrong class: the channel reader still succeeds with an empty value, the strict one fails.
+    const Args wrong = MakeArgs(&f.card);
+    EXPECT_TRUE(Zelmor::ArgReaders::TryParseArgs(player, wrong));
+    EXPECT_EQ(player, nullptr);
+    EXPECT_FALSE(EventArgsParser::ParsePlayerArg(player, wrong));
+}
+
 }  // namespace

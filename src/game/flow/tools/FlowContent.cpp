@@ -1,0 +1,87 @@
+#include "game/flow/tools/FlowContent.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "common/CommonTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/status/PlayerAction.h"
+#include "game/model/ModelTypes.h"
+#include "game/model/PowerTypes.h"
+#include "game/record/RecordTypes.h"
+
+namespace Tarvo {
+
+void RegisterContentTypes() {
+  Zelmor::RegisterCommonTypes();
+  RegisterGameModelTypes();
+  RegisterPowerAndPlayerTypes();
+  RegisterRecordTypes();
+  RegisterGameFlowTypes();
+}
+
+namespace {
+
+bool IsAssetFile(const std::filesystem::path& p_file) {
+  std::ifstream in(p_file);
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  return !json.is_discarded() && json.is_object() && json.contains("assets");
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesystem::path>& p_roots,
+                                                  std::vector<std::string>& o_errors) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& root : p_roots) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(root, ec)) {
+      files.push_back(root);
+      continue;
+    }
+    if (!std::filesystem::is_directory(root, ec)) {
+      o_errors.push_back(root.string() + ": no such file or folder");
+      continue;
+    }
+    std::vector<std::filesystem::path> found;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file(ec) && it->path().extension() == ".json" && IsAssetFile(it->path()))
+        found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+std::vector<std::string> LegalityGuardsFor(const std::string& p_tryEventName) {
+  static const std::map<std::string, std::vector<std::string>> k_byEvent = {
+      {"tryToDraftObelon", {"IsPickableObelon"}},
+      {"tryToSellCard", {"IsDiscardableCardBoard"}},
+      {"tryToBuildCard", {"IsBuildableCard"}},
+      {"tryToBuildObelon", {"IsBuildableObelon"}},
+      {"tryToDestroy", {"IsDestroyableGreyCard", "IsDestroyableBrownCard"}},
+      {"tryToPickProgress", {"IsPickableProgress", "IsPickableOutProgress"}},
+      {"tryToBuildFromDiscard", {"IsBuildableFromDiscard"}},
+      {"tryToChooseNextPlayer", {"IsChoosablePlayer"}},
+  };
+  auto it = k_byEvent.find(p_tryEventName);
+  if (it != k_byEvent.end()) return it->second;
+  std::vector<std::string> all;
+  for (const auto& [name, guards] : k_byEvent) all.insert(all.end(), guards.begin(), guards.end());
+  return all;
+}
+
+Zelmor::GraphCheckRules<Zelmor::Event> GameStepCheckRules() {
+  Zelmor::GraphCheckRules<Zelmor::Event> rules;
+  rules.turnGuard = k_turnGuard;
+  rules.isTryEvent = [](const Zelmor::Event* p_event) { return dynamic_cast<const PlayerAction*>(p_event) != nullptr; };
+  rules.legalityGuards = [](const Zelmor::Event* p_event) { return LegalityGuardsFor(p_event->Name()); };
+  return rules;
+}
+
+}  // namespace Tarvo

@@ -6,6 +6,7 @@
 #include "io/EndianBinaryWriter.h"
 #include "io/EndianBitConverter.h"
 #include "io/IOExceptions.h"
+#include "io/ObjectFile.h"
 #include "io/Stream.h"
 
 namespace Tarvo {
@@ -70,6 +71,10 @@ bool GameSnapshot::ToBytes(std::vector<std::uint8_t>& o_bytes, std::string& o_er
   }
   writer.Flush();
   o_bytes = stream.TakeBytes();
+  const std::uint32_t crc = Zelmor::IO::ObjectFile::Crc32(o_bytes);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    o_bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+  }
   return true;
 }
 
@@ -136,12 +141,19 @@ std::optional<GameSnapshot> GameSnapshot::FromBytes(std::span<const std::uint8_t
       }
       *lists[i] = reader.ReadBytesExactly(count);
     }
+    part = "checksum";
+    const auto crc = static_cast<std::uint32_t>(reader.ReadInt32());
+    if (stream.Position() == stream.Length() &&
+        crc != Zelmor::IO::ObjectFile::Crc32(p_bytes.first(p_bytes.size() - 4))) {
+      o_error = "checksum mismatch: the file is damaged";
+      return std::nullopt;
+    }
   } catch (const Zelmor::IO::EndOfStreamException&) {
     o_error = fmt::format("truncated: the file ends in the {}", part);
     return std::nullopt;
   }
   if (stream.Position() != stream.Length()) {
-    o_error = fmt::format("{} unexpected bytes after the last list", stream.Length() - stream.Position());
+    o_error = fmt::format("{} unexpected bytes after the checksum", stream.Length() - stream.Position());
     return std::nullopt;
   }
   return snapshot;

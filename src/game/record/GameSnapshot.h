@@ -29,7 +29,8 @@ class TarvoNetworkIDsManager;
 //                     orders strictly increasing
 //   6 x (u16 n, n x u8)  id lists (at most 256 each): box monuments, age I, II and III box decks,
 //                     board tokens, box tokens
-// Nothing may follow the last list; the whole file is at most k_maxFileSize bytes.
+//   u32               CRC-32 of every byte before it
+// Nothing may follow the checksum; the whole file is at most k_maxFileSize bytes.
 class GameSnapshot {
  public:
   static constexpr const char* k_tag = "GameSnapshot";

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(GameSnapshotTest, GameSnapshotBadFileTest,
                                            BadFileCase{"hostFlag", 10, 2, "host-starts flag"},
                                            BadFileCase{"tooManyMoves", 11, 0x10, "recorded moves"},
                                            BadFileCase{"duplicateOrder", 18, 0, "unique and ascending"},
-                                           BadFileCase{"trailing", SIZE_MAX, 0, "unexpected bytes"}),
+                                           BadFileCase{"trailing", SIZE_MAX, 0, "unexpected bytes"},
+                                           BadFileCase{"flippedId", 30, 0x77, "checksum mismatch"}),
                          [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST(GameSnapshotTest, OversizedListAndFileAreRefused) {

@@ -1,6 +1,8 @@
 #include "common/CommonTypes.h"
 
 #include "common/events/Event.h"
+#include "common/logging/FileLogger.h"
+#include "common/logging/TraceConfig.h"
 #include "common/variables/BoolCombinators.h"
 #include "common/variables/BoolVariablePrefs.h"
 #include "common/variables/SyncVarEquals.h"
@@ -31,6 +33,9 @@ void RegisterCommonTypes() {
   TypeRegistry::Register<BoolNand>("Zelmor.BoolNand");
   TypeRegistry::Register<BoolNot>("Zelmor.BoolNot");
   TypeRegistry::Register<BooIntValues>("Zelmor.BooIntValues");
+
+  TraceConfig::RegisterType();
+  TypeRegistry::Register<FileLogger>("Zelmor.FileLogger");
 }
 
 }  // namespace Zelmor

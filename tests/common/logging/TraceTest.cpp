@@ -99,3 +99,15 @@ TEST_F(TraceTest, ConfigurationLoadsFromItsAsset) {
   EXPECT_TRUE(Trace::NeedToLog(LogLevel::Info, "Game"));
   EXPECT_FALSE(Trace::NeedToLog(LogLevel::Info, "Other"));
 }
+
+// The asset shipped with the content loads through Resources by its path.
+TEST_F(TraceTest, ShippedAssetLoads) {
+  TraceConfig::RegisterType();
+  Engine::Resources::SetRoot(std::string(ZLM_CONTENT_DIR));
+  Trace::ResetConfig();
+  const TraceConfig* config = Trace::GetTraceConfig();
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(config->enableLog);
+  EXPECT_EQ(config->m_maxFiltersLevel, LogLevel::Error);
+  EXPECT_TRUE(Trace::NeedToLog(LogLevel::Fatal, "Any"));
+}

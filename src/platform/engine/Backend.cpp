@@ -37,7 +37,10 @@ void HeadlessBackend::Poll(PlatformEvents& o_events) {
 }
 
 void HeadlessBackend::EndFrame(const IClock& p_clock, IClock::Duration p_frameStart, int p_targetFrameRate) {
-  if (p_targetFrameRate <= 0) return;
+  if (p_targetFrameRate <= 0) {
+    std::this_thread::yield();  // uncapped: at least let the other threads of the machine run
+    return;
+  }
   const auto slot = std::chrono::duration_cast<IClock::Duration>(std::chrono::duration<double>(1.0 / p_targetFrameRate));
   const auto wait = p_frameStart + slot - p_clock.Now();
   if (wait > IClock::Duration::zero() && g_signal == 0) std::this_thread::sleep_for(wait);

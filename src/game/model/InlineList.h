@@ -53,10 +53,12 @@ public:
 
     void push_back(const T& p_value)
     {
+        // Copied first: the value may live in this very list, which growing moves.
+        const T value = p_value;
         if (m_size == m_capacity) {
             Grow(m_capacity * 2);
         }
-        Data()[m_size++] = p_value;
+        Data()[m_size++] = value;
     }
 
     void clear() { m_size = 0; }

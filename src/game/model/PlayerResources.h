@@ -145,9 +145,20 @@ Purchase PlayerResources::ComputeCost(CostList p_cost, int p_goldCost, const TCo
         manufacturedWildcard != nullptr ? GetRessourceCount(manufacturedWildcard, p_playerCounts) : 0;
     CostEntries entries;
     for (ResourceElement* resource : p_cost) {
-        entries.push_back(CostEntry{resource,
-                                    GetResourceCost(resource, p_opponentCounts, p_costs, p_defaultCost),
-                                    GetRessourceCount(resource, p_playerCounts)});
+        // Costs repeat their units (two stone are two entries): each resource is looked up once.
+        bool known = false;
+        for (std::size_t i = 0; i < entries.size() && !known; ++i) {
+            if (entries[i].Resource == resource) {
+                const CostEntry copy = entries[i];
+                entries.push_back(copy);
+                known = true;
+            }
+        }
+        if (!known) {
+            entries.push_back(CostEntry{resource,
+                                        GetResourceCost(resource, p_opponentCounts, p_costs, p_defaultCost),
+                                        GetRessourceCount(resource, p_playerCounts)});
+        }
     }
     WalkFromDearest(*elements, entries, rawWildcards, manufacturedWildcards, p_reduction, purchase);
     return purchase;

@@ -187,6 +187,19 @@ TEST_F(PlayerResourcesTest, WorkedExampleCostsFour)
     EXPECT_EQ(purchase.GetTotalGoldCost(), 4);
 }
 
+TEST_F(PlayerResourcesTest, LongCostListsAreCountedWhole)
+{
+    const PlayerResources::CountMap player = Counts({{&w.wood, 3}, {&w.anyManufactured, 1}});
+    const PlayerResources::CountMap opponent = Counts({{&w.wood, 1}});
+    std::vector<ResourceElement*> cost(20, &w.wood);
+    cost.push_back(&w.glass);
+    cost.push_back(&w.papyrus);
+    const Purchase purchase = PlayerResources::ComputeCost(cost, 0, player, opponent, {}, 2, 1);
+    // 3 wood produced, 1 left unpaid, 16 bought at 3; the wildcard pays one of glass and papyrus.
+    EXPECT_EQ(purchase.ResourcesToBuy().size(), 17u);
+    EXPECT_EQ(purchase.GetResourceCost(), 16 * 3 + 2);
+}
+
 TEST_F(PlayerResourcesTest, PriceRule)
 {
     const PlayerResources::CountMap opponent = Counts({{&w.stone, 2}, {&w.anyRaw, 1}});

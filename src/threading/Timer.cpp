@@ -25,6 +25,9 @@ Timer::Timer(IExecutor& p_executor, Stopwatch::TimeSource p_timeSource)
   m_stopWatch.Start();
 }
 
+Timer::Timer(IExecutor& p_executor, const Engine::IClock& p_clock)
+    : Timer(p_executor, [clock = &p_clock] { return clock->Now(); }) {}
+
 Timer::~Timer() {
   std::thread finished;
   {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Clock.h"
 #include "platform/threading/AutoResetEvent.h"
 #include "platform/threading/IExecutor.h"
 #include "platform/threading/Stopwatch.h"
@@ -47,6 +48,8 @@ class Timer {
   Timer();
   // p_timeSource drives the stopwatch (tests pass a manual clock); empty means steady_clock.
   explicit Timer(IExecutor& p_executor, Stopwatch::TimeSource p_timeSource = {});
+  // Time read from an engine clock (a ManualClock in tests); the clock must outlive the timer.
+  Timer(IExecutor& p_executor, const Engine::IClock& p_clock);
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;

@@ -36,7 +36,7 @@ class TimerTest : public ::testing::Test {
  protected:
   ManualClock clock;
   ManualExecutor executor;
-  Timer timer{executor, [this] { return clock.Now(); }};
+  Timer timer{executor, clock};
 
   Timer::Callback Record(std::string p_name) {
     return [this, p_name](const std::any& p_data) {

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "common/events/Event.h"
-#include "game/flow/FlowDispatch.h"
 #include "game/flow/GameStep.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/tools/FlowContent.h"
@@ -15,13 +14,12 @@
 #include "game/model/ProgressContainer.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Random.h"
-#include "threading/MainThreadDispatcher.h"
 
 namespace Tarvo {
 
 namespace {
 
-constexpr int k_maxPasses = 100;
+constexpr int k_maxFrames = 100;
 
 template <class E>
 std::string Names(const std::vector<E*>& p_elements) {
@@ -86,7 +84,8 @@ class DealPrinter {
 
 }  // namespace
 
-int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::ostream& p_err) {
+int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::ostream& p_err,
+                  const std::function<void()>& p_runFrame) {
   RegisterContentTypes();
   std::vector<std::string> errors;
   auto files = FindAssetFiles(p_options.roots, errors);
@@ -112,8 +111,6 @@ int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::
   }
 
   if (p_options.seed) Zelmor::Engine::Random::InitState(*p_options.seed);
-  Zelmor::Threading::MainThreadDispatcher dispatcher;
-  FlowDispatch::SetDispatcher(&dispatcher);
   // The front end hands the match over in the prepare status.
   if (auto* status = db.Get<CurrentGameStatusSO>("status/current"))
     if (auto* prepare = db.Get<GameStatusSO>("status/prepare")) status->Value(prepare);
@@ -126,8 +123,8 @@ int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::
     p_out << "start: " << start->Name() << " [" << content->Name() << "] in " << machine.CurrentState()->StateName()
           << "\n";
     start->Raise({content});
-    for (int pass = 0; pass < k_maxPasses && machine.CurrentState()->StateName() != "DraftWait"; ++pass)
-      dispatcher.RunPhase(Zelmor::Threading::EngineSyncPoint::Frame, 1.0f / 60.0f);
+    for (int frame = 0; frame < k_maxFrames && machine.CurrentState()->StateName() != "DraftWait"; ++frame)
+      p_runFrame();
     std::string state = machine.CurrentState()->StateName();
     p_out << "state: " << state << "\n";
     if (auto* status = db.Get<CurrentGameStatusSO>("status/current"))
@@ -135,7 +132,6 @@ int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::
     code = state == "DraftWait" && printer.Printed() == 1 ? 0 : 1;
   }
   modelReady->Unregister(nullptr, Zelmor::OnRaiseDelegate(&printer, &DealPrinter::OnModelReady));
-  FlowDispatch::SetDispatcher(nullptr);
   return code;
 }
 

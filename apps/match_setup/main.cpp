@@ -6,6 +6,8 @@
 #include <string>
 
 #include "MatchSetup.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
 
 int main(int argc, char** argv) {
   Tarvo::MatchSetupOptions options;
@@ -34,5 +36,15 @@ int main(int argc, char** argv) {
     std::cerr << "usage: match_setup [--seed N] [--tutorial] <content folder>...\n";
     return 2;
   }
-  return Tarvo::RunMatchSetup(options, std::cout, std::cerr);
+  // Headless, on a clock of our own: the set-up only needs the dispatcher's frame passes.
+  Zelmor::Engine::ManualClock clock;
+  Zelmor::Engine::EngineConfig config = Zelmor::Engine::EngineConfig::Headless("match_setup");
+  config.clock = &clock;
+  Zelmor::Engine::Engine::Boot(std::move(config), argc, argv);
+  int code = Tarvo::RunMatchSetup(options, std::cout, std::cerr, [&clock] {
+    clock.AdvanceSeconds(1.0 / 60.0);
+    Zelmor::Engine::Engine::RunFrame();
+  });
+  Zelmor::Engine::Engine::Shutdown();
+  return code;
 }

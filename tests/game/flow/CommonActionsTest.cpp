@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FlowDispatch.h"
 #include "game/flow/setup/CommonActions.h"
-#include "threading/MainThreadDispatcher.h"
+#include "platform/engine/EngineHarness.h"
+#include "threading/ZLMThread.h"
 
 namespace {
 
@@ -28,20 +28,21 @@ class RecordAction : public GameStepActionSO {
 
 class CommonActionsTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { Zelmor::Threading::ZLMThread::ResetForTests(); }
   void SetUp() override {
-    FlowDispatch::SetDispatcher(&m_dispatcher);
+    Zelmor::Threading::ZLMThread::ResetForTests();
     m_event.onRaise.Add(Zelmor::OnRaiseDelegate(this, &CommonActionsTest::OnRaised));
   }
-  void TearDown() override { FlowDispatch::SetDispatcher(nullptr); }
 
   void OnRaised(Zelmor::Event&, const Zelmor::Args& p_args) {
     int value = -1;
     if (!p_args.empty()) p_args[0].TryGet(value);
     m_raised.push_back(value);
   }
-  void Pass(float p_step = 0.0f) { m_dispatcher.RunPhase(Zelmor::Threading::EngineSyncPoint::Frame, p_step); }
+  void Pass(float p_step = 1.0f / 60.0f) { m_harness.Step(p_step); }
 
-  Zelmor::Threading::MainThreadDispatcher m_dispatcher;
+  Zelmor::Engine::EngineHarness m_harness;
+  // The dispatcher is made anew for each case (its class state is reset before the harness boots).
   Zelmor::Event m_event;
   std::vector<int> m_raised;
 };

@@ -7,6 +7,7 @@
 #include "game/flow/GameStep.h"
 #include "game/flow/tools/FlowContent.h"
 #include "platform/engine/AssetDatabase.h"
+#include "platform/engine/EngineHarness.h"
 
 namespace {
 
@@ -19,13 +20,19 @@ struct SetupRun {
   std::string err;
 };
 
+Zelmor::Engine::EngineHarness& Harness() {
+  static Zelmor::Engine::EngineHarness s_harness;
+  return s_harness;
+}
+
 SetupRun RunSetup(std::optional<std::uint32_t> p_seed, bool p_tutorial = false) {
+  Harness();
   Tarvo::MatchSetupOptions options;
   options.seed = p_seed;
   options.tutorial = p_tutorial;
   options.roots = {k_content, k_fixture};
   std::ostringstream out, err;
-  int code = Tarvo::RunMatchSetup(options, out, err);
+  int code = Tarvo::RunMatchSetup(options, out, err, [] { Harness().Step(); });
   return {code, out.str(), err.str()};
 }
 
@@ -74,7 +81,7 @@ TEST(MatchSetupTest, MissingContentIsAContentFault) {
   Tarvo::MatchSetupOptions options;
   options.roots = {k_content};  // the graph without the model it is wired to
   std::ostringstream out, err;
-  EXPECT_EQ(Tarvo::RunMatchSetup(options, out, err), 2);
+  EXPECT_EQ(Tarvo::RunMatchSetup(options, out, err, [] { Harness().Step(); }), 2);
   EXPECT_NE(err.str().find("does not load"), std::string::npos);
 }
 

@@ -1,6 +1,6 @@
 #include "game/flow/setup/CommonActions.h"
 
-#include "game/flow/FlowDispatch.h"
+#include "threading/ZLMThread.h"
 
 namespace Tarvo {
 
@@ -24,11 +24,10 @@ void EmitGameEventAction::Execute(const Zelmor::Args& p_args) {
   if (m_event == nullptr) return;
   m_args = p_args;
   Zelmor::Engine::Ref<EmitGameEventAction> self(this);
-  FlowDispatch::ExecuteOnMainThread(
-      [self, args = p_args]() {
-        if (EmitGameEventAction* action = self.Get()) action->Send(args);
-      },
-      m_delay);
+  Zelmor::Threading::ZLMThread::ExecuteOnMainThread(Zelmor::Threading::Action([self, args = p_args]() {
+                                                      if (EmitGameEventAction* action = self.Get()) action->Send(args);
+                                                    }),
+                                                    m_delay);
 }
 
 void EmitGameEventAction::Send() { Send(m_args); }

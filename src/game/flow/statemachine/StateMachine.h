@@ -23,10 +23,10 @@
 
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "game/flow/statemachine/StateMachineErrors.h"
-#include "game/flow/statemachine/StateMachinePlatform.h"
 #include "common/Guard.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeName.h"
+#include "threading/ZLMThread.h"
 
 namespace Zelmor {
 
@@ -432,7 +432,7 @@ class StateMachine final : public MachineBase {
   void SendAsynch(E* p_event, const Args& p_args) {
     ThrowIfDisposed();
     if (p_event == nullptr) return;
-    SmExecuteInBackground([p_event, p_args]() { p_event->Raise(p_args); });
+    Threading::ZLMThread::ExecuteInBackground(Threading::Action([p_event, p_args]() { p_event->Raise(p_args); }));
   }
 
   void OnTransitionDone(const TransitionResult& p_result) override {
@@ -493,10 +493,11 @@ class StateMachine final : public MachineBase {
   void SetCurrentState(StateType* p_state) {
     m_currentState = p_state;
     if (!HasStateChangeHandlers()) return;
-    if (SmIsMainThread()) {
+    if (Threading::ZLMThread::IsMainThread()) {
       NotifyStateChange(p_state);
     } else {
-      SmExecuteOnMainThread([this]() { NotifyStateChange(m_currentState); });
+      Threading::ZLMThread::ExecuteOnMainThread(Threading::Action([this]() { NotifyStateChange(m_currentState); }),
+                                                0.0f);
     }
   }
 

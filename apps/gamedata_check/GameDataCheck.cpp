@@ -12,6 +12,9 @@
 #include "game/model/ModelTypes.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/PowerTypes.h"
+#include "game/record/RecordChecks.h"
+#include "game/record/RecordTypes.h"
+#include "game/record/TarvoNetworkIDsManager.h"
 #include "platform/engine/FieldList.h"
 #include "ui/events/UIEventsTypes.h"
 
@@ -113,6 +116,14 @@ void CheckRegistries(GameDataCheck::Context& p_context)
     }
 }
 
+// The byte-id tables: unique ids per kind, unique container ids, every element numbered.
+void CheckNetworkIds(GameDataCheck::Context& p_context)
+{
+    for (const IdTableFinding& finding : CheckIdTables(p_context.Database())) {
+        p_context.Error(*finding.table, finding.field, finding.text);
+    }
+}
+
 }  // namespace
 
 std::string ToString(const GameDataCheck::Finding& p_finding)
@@ -146,9 +157,11 @@ GameDataCheck::GameDataCheck()
     RegisterPowerAndPlayerTypes();
     RegisterGameFlowTypes();
     RegisterUIEventsTypes();
+    RegisterRecordTypes();
     AddRule(CheckCards);
     AddRule(CheckMonuments);
     AddRule(CheckRegistries);
+    AddRule(CheckNetworkIds);
 }
 
 int GameDataCheck::Run(const std::filesystem::path& p_folder, std::ostream& p_out, std::ostream& p_err)

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <fstream>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "game/model/ProgressContainer.h"
 #include "game/record/GameHistorySO.h"
 #include "game/record/GameSnapshotSO.h"
+#include "io/Tools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
@@ -70,28 +71,12 @@ bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, cons
     Zelmor::Engine::Log::Error(fmt::format("{}: snapshot not saved to {}: {}", k_tag, path.string(), error));
     return false;
   }
-  // Written beside the target and renamed over it, so a failed write keeps the previous snapshot.
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      Zelmor::Engine::Log::Error(
-          fmt::format("{}: snapshot not saved: cannot write {}", k_tag, temporary.string()));
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (renameError) {
-    Zelmor::Engine::Log::Error(fmt::format("{}: snapshot not saved: cannot replace {}: {}", k_tag, path.string(),
-                                           renameError.message()));
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  // Written beside the target, flushed and renamed over it, so a failed write keeps the previous snapshot.
+  try {
+    Zelmor::IO::Tools::WriteFile(path.string(), std::span<const std::uint8_t>(bytes));
+  } catch (const std::exception& p_error) {
+    Zelmor::Engine::Log::Error(
+        fmt::format("{}: snapshot not saved to {}: {}", k_tag, path.string(), p_error.what()));
     return false;
   }
   return true;

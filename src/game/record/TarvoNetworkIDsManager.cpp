@@ -17,26 +17,31 @@ std::string AssetName(const Zelmor::Engine::DataAsset* p_asset) {
   return p_asset->Id().empty() ? p_asset->Name() : p_asset->Id();
 }
 
+using Fault = TarvoNetworkIDsManager::TableFault;
+
 template <class Entry>
-void ValidateKind(const std::vector<Entry>& p_entries, const char* p_kind, const std::string& p_table,
-                  std::vector<std::string>& o_errors) {
+void ValidateKind(const std::vector<Entry>& p_entries, const char* p_kind, const char* p_field,
+                  std::vector<Fault>& o_errors) {
   std::map<std::uint8_t, std::size_t> firstById;
   std::map<const void*, std::size_t> firstByObject;
   for (std::size_t i = 0; i < p_entries.size(); ++i) {
     const Entry& entry = p_entries[i];
     if (entry.Object() == nullptr) {
-      o_errors.push_back(fmt::format("{}: {} entry {} (id {}) links no object", p_table, p_kind, i, entry.NetID()));
+      o_errors.push_back(
+          {fmt::format("{}/{}", p_field, i), fmt::format("{} entry {} (id {}) links no object", p_kind, i, entry.NetID())});
       continue;
     }
     const auto [idIt, newId] = firstById.emplace(entry.NetID(), i);
     if (!newId) {
-      o_errors.push_back(fmt::format("{}: {} id {} is given to \"{}\" and to \"{}\"", p_table, p_kind, entry.NetID(),
-                                     AssetName(p_entries[idIt->second].Object()), AssetName(entry.Object())));
+      o_errors.push_back({fmt::format("{}/{}", p_field, i),
+                          fmt::format("{} id {} is given to \"{}\" and to \"{}\"", p_kind, entry.NetID(),
+                                      AssetName(p_entries[idIt->second].Object()), AssetName(entry.Object()))});
     }
     const auto [objectIt, newObject] = firstByObject.emplace(entry.Object(), i);
     if (!newObject) {
-      o_errors.push_back(fmt::format("{}: {} \"{}\" is listed twice, with ids {} and {}", p_table, p_kind,
-                                     AssetName(entry.Object()), p_entries[objectIt->second].NetID(), entry.NetID()));
+      o_errors.push_back({fmt::format("{}/{}", p_field, i),
+                          fmt::format("{} \"{}\" is listed twice, with ids {} and {}", p_kind, AssetName(entry.Object()),
+                                      p_entries[objectIt->second].NetID(), entry.NetID())});
     }
   }
 }
@@ -48,17 +53,18 @@ struct ContainerOwner {
 
 // Ids shared between two container kinds (duplicates within one kind are ValidateKind's).
 template <class Entry>
-void CollectContainerIds(const std::vector<Entry>& p_entries, int p_kind,
-                         std::map<std::uint8_t, ContainerOwner>& io_owners, const std::string& p_table,
-                         std::vector<std::string>& o_errors) {
-  for (const Entry& entry : p_entries) {
+void CollectContainerIds(const std::vector<Entry>& p_entries, int p_kind, const char* p_field,
+                         std::map<std::uint8_t, ContainerOwner>& io_owners, std::vector<Fault>& o_errors) {
+  for (std::size_t i = 0; i < p_entries.size(); ++i) {
+    const Entry& entry = p_entries[i];
     if (entry.Object() == nullptr) {
       continue;
     }
     const auto [it, added] = io_owners.emplace(entry.NetID(), ContainerOwner{p_kind, AssetName(entry.Object())});
     if (!added && it->second.kind != p_kind) {
-      o_errors.push_back(fmt::format("{}: container id {} is given to \"{}\" and to \"{}\"", p_table, entry.NetID(),
-                                     it->second.name, AssetName(entry.Object())));
+      o_errors.push_back({fmt::format("{}/{}", p_field, i),
+                          fmt::format("container id {} is given to \"{}\" and to \"{}\"", entry.NetID(),
+                                      it->second.name, AssetName(entry.Object()))});
     }
   }
 }
@@ -202,20 +208,28 @@ bool TarvoNetworkIDsManager::GetContainerData(std::uint8_t p_idContainer, std::v
   return false;
 }
 
+std::vector<TarvoNetworkIDsManager::TableFault> TarvoNetworkIDsManager::Faults() const {
+  std::vector<TableFault> faults;
+  ValidateKind(m_networkCards, "card", "m_networkCards", faults);
+  ValidateKind(m_networkProgress, "progress token", "m_networkProgress", faults);
+  ValidateKind(m_networkObelons, "monument", "m_networkObelons", faults);
+  ValidateKind(m_networkCardsContainers, "card container", "m_networkCardsContainers", faults);
+  ValidateKind(m_networkProgressContainers, "progress container", "m_networkProgressContainers", faults);
+  ValidateKind(m_networkObelonContainers, "monument container", "m_networkObelonContainers", faults);
+  // A container id shared across kinds would resolve to the first kind searched.
+  std::map<std::uint8_t, ContainerOwner> owners;
+  CollectContainerIds(m_networkCardsContainers, 0, "m_networkCardsContainers", owners, faults);
+  CollectContainerIds(m_networkProgressContainers, 1, "m_networkProgressContainers", owners, faults);
+  CollectContainerIds(m_networkObelonContainers, 2, "m_networkObelonContainers", owners, faults);
+  return faults;
+}
+
 std::vector<std::string> TarvoNetworkIDsManager::Validate() const {
   std::vector<std::string> errors;
   const std::string table = AssetName(this);
-  ValidateKind(m_networkCards, "card", table, errors);
-  ValidateKind(m_networkProgress, "progress token", table, errors);
-  ValidateKind(m_networkObelons, "monument", table, errors);
-  ValidateKind(m_networkCardsContainers, "card container", table, errors);
-  ValidateKind(m_networkProgressContainers, "progress container", table, errors);
-  ValidateKind(m_networkObelonContainers, "monument container", table, errors);
-  // A container id shared across kinds would resolve to the first kind searched.
-  std::map<std::uint8_t, ContainerOwner> owners;
-  CollectContainerIds(m_networkCardsContainers, 0, owners, table, errors);
-  CollectContainerIds(m_networkProgressContainers, 1, owners, table, errors);
-  CollectContainerIds(m_networkObelonContainers, 2, owners, table, errors);
+  for (const TableFault& fault : Faults()) {
+    errors.push_back(fmt::format("{}: {}: {}", table, fault.field, fault.text));
+  }
   return errors;
 }
 

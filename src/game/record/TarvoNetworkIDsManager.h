@@ -136,6 +136,12 @@ class TarvoNetworkIDsManager : public Zelmor::Engine::DataAsset {
 
   // Table checks for the content tools: every problem found (an entry without its object, an id or
   // an object used twice within one kind, a container id used twice across the three container lists).
+  struct TableFault {
+    std::string field;  // JSON pointer below the table ("m_networkCards/3")
+    std::string text;
+  };
+  std::vector<TableFault> Faults() const;
+  // The same as "<table id>: <field>: <text>" lines.
   std::vector<std::string> Validate() const;
 
  private:

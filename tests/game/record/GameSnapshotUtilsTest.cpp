@@ -348,14 +348,16 @@ TEST_F(GameSnapshotMatchTest, SavedMatchReloadsIntoAFreshModel) {
 TEST_F(GameSnapshotMatchTest, ContentTablePassesItsChecks) {
   Model model;
   model.Load();
-  EXPECT_TRUE(CheckIdTables(model.database).empty()) << testing::PrintToString(CheckIdTables(model.database));
+  EXPECT_TRUE(CheckIdTables(model.database).empty());
 
   // A card the table does not know is reported.
   ASSERT_TRUE(model.database.LoadText(R"({"assets": [{"id": "cards/a1/late", "type": "Tarvo.CardElement"}]})", "late")
                   .ok);
-  const std::vector<std::string> errors = CheckIdTables(model.database);
+  const std::vector<IdTableFinding> errors = CheckIdTables(model.database);
   ASSERT_EQ(errors.size(), 1U);
-  EXPECT_NE(errors[0].find("card \"cards/a1/late\" has no id"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[0].table, model.ids);
+  EXPECT_EQ(errors[0].field, "m_networkCards");
+  EXPECT_NE(errors[0].text.find("card \"cards/a1/late\" has no id"), std::string::npos) << errors[0].text;
 }
 
 TEST_F(GameSnapshotMatchTest, DefaultFolderIsThePersistentDataFolder) {

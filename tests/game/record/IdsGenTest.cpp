@@ -1,6 +1,7 @@
 // The ids_gen tool on a small content folder: first table, unchanged rerun, a change, --check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,39 @@ TEST(IdsGenFixtureTest, MatchFixtureTableIsUpToDate) {
   const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + ZLM_TEST_DATA_DIR + "/game/record/match --check";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string RunGameDataCheck(const std::string& p_folder, int& o_exitCode) {
+  const std::string command = std::string(ZLM_BIN_DIR) + "/gamedata_check '" + p_folder + "' 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    o_exitCode = -1;
+    return output;
+  }
+  char buffer[512];
+  while (fgets(buffer, sizeof(buffer), pipe) != nullptr) output += buffer;
+  const int status = pclose(pipe);
+  o_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+TEST(IdsGenFixtureTest, GameDataCheckRefusesABrokenTableWithItsLocations) {
+  int exitCode = 0;
+  const std::string output = RunGameDataCheck(std::string(ZLM_TEST_DATA_DIR) + "/game/record/broken_ids", exitCode);
+  EXPECT_EQ(exitCode, 1) << output;
+  const std::string table = "ids.json: object \"record/NetworkIDs\" at ";
+  EXPECT_NE(output.find(table + "/m_networkCards/1: card id 0 is given to \"cards/a\" and to \"cards/b\""),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find(table + "/m_networkProgressContainers/0: container id 4 is given to \"board/deck\""),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find(table + "/m_networkCards: card \"cards/unnumbered\" has no id"), std::string::npos) << output;
 }
 
 }  // namespace

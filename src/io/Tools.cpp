@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +89,9 @@ std::optional<std::string> Tools::ReadFileToString(const std::optional<std::stri
 
 bool Tools::WriteFile(const std::string& p_path, std::span<const std::uint8_t> p_bytes, mode_t p_mode) {
   // The temporary file lives beside the target so that the rename stays on one file system.
-  const std::string temporary = p_path + ".tmp" + std::to_string(::getpid());
+  static std::atomic<unsigned> s_counter{0};
+  const std::string temporary =
+      p_path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_counter.fetch_add(1));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, p_mode);
   if (fd < 0) throw IOException(ErrnoText("Cannot create", temporary));
   try {

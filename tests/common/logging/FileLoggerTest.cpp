@@ -207,3 +207,15 @@ TEST_F(FileLoggerTest, StopEndsTheThreadAndALaterLineStartsAnother) {
   m_logger.StopThread();
   EXPECT_EQ(Lines(m_dir / "logs/server.log").size(), 2u);
 }
+
+TEST_F(FileLoggerTest, AFolderThatCannotBeMadeIsReportedAndLoggingGoesOn) {
+  std::ofstream(m_dir / "plain") << "a file";
+  m_logger.SetLogFilePath(m_dir / "plain/server.log");
+  m_logger.CreateLogFolder();
+  EXPECT_EQ(m_console.str().rfind("Failed to create Directory '" + (m_dir / "plain/server.log") + "'. ", 0), 0u)
+      << m_console.str();
+  m_logger.SetLevel(LogLevel::Info);
+  m_logger.Log(LogLevel::Info, "still here");
+  m_logger.StopThread();
+  EXPECT_NE(m_console.str().find("still here"), std::string::npos);
+}

@@ -13,6 +13,7 @@
 
 #include "common/events/Args.h"
 #include "common/events/Event.h"
+#include "common/logging/LogLevel.h"
 #include "platform/engine/DataAsset.h"
 
 namespace Zelmor {
@@ -38,7 +39,7 @@ class TraceAction : public ActionSO {
 
   std::string m_traceTag = "ZLM_TraceAction";
   std::string m_traceMessage;
-  int32_t m_logLevel = 4;  // Info
+  LogLevel m_logLevel = LogLevel::Info;
 
   static void Describe(Engine::FieldList<TraceAction>& p_fields) {
     p_fields.Field("m_traceTag", &TraceAction::m_traceTag);

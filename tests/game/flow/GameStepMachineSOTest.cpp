@@ -3,6 +3,7 @@
 #include "common/CommonTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameStep.h"
+#include "game/flow/tools/FlowContent.h"
 #include "game/flow/setup/CommonActions.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
@@ -64,6 +65,30 @@ TEST_F(GameStepMachineSOTest, StepActionsLoadFromContentFiles) {
   EXPECT_EQ(emit->m_delay, 0.25f);
   EXPECT_EQ(emit->m_event, m_db.Get<Zelmor::Event>("ev/next"));
   EXPECT_EQ(m_db.Get<Tarvo::MultipleActionExecuterAction>("act/both")->m_actionsToExecute.size(), 2u);
+}
+
+TEST_F(GameStepMachineSOTest, TryTransitionsNeedTheTurnGuardAndTheirLegalityGuard) {
+  auto result = m_db.LoadText(R"({"assets": [
+    {"id": "try/tryToBuildCard", "type": "Tarvo.PlayerAction"},
+    {"id": "try/tryToSellCard", "type": "Tarvo.PlayerAction"},
+    {"id": "ev/notATry", "type": "Tarvo.GameStepEvent"},
+    {"id": "guards/VerifyPlayerTurn", "type": "Zelmor.GuardSO"},
+    {"id": "guards/IsBuildableCard", "type": "Zelmor.GuardSO"},
+    {"id": "machine", "type": "Tarvo.GameStepMachineSO", "m_graph": [
+      {"name": "WaitPlay", "transitions": [
+        {"on": {"$ref": "try/tryToBuildCard"}, "to": "MoveDone",
+         "guards": [{"$ref": "guards/VerifyPlayerTurn"}, {"$ref": "guards/IsBuildableCard"}]},
+        {"on": {"$ref": "try/tryToSellCard"}, "to": "MoveDone", "guards": [{"$ref": "guards/VerifyPlayerTurn"}]},
+        {"on": {"$ref": "ev/notATry"}, "to": "MoveDone"}]},
+      {"name": "MoveDone"}]}]})",
+                              "try.json");
+  ASSERT_TRUE(result.ok) << result.ErrorText();
+  auto* machine = m_db.Get<Tarvo::GameStepMachineSO>("machine");
+  using Check = Zelmor::StateMachineGraphCheck<Zelmor::Event, Tarvo::GameStepStateSO, Zelmor::ActionSO,
+                                               Tarvo::GameStepTransitionSO, Tarvo::GameStepMachineSO>;
+  std::vector<std::string> expected = {
+      "transition WaitPlay.tryToSellCard of WaitPlay: a try transition needs its legality guard IsDiscardableCardBoard"};
+  EXPECT_EQ(Check::Check(*machine, machine->GraphAssets(), Tarvo::GameStepCheckRules()), expected);
 }
 
 TEST_F(GameStepMachineSOTest, GraphFaultsAreKeptAndLogged) {

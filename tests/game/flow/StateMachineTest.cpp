@@ -199,9 +199,15 @@ TEST(StateMachineTest, ARaiseInsideAnEnterActionIsDeliveredAfterTheTransition) {
     {"name": "B", "enter": "raise.ev.next", "exit": "probe.exitB",
      "transitions": [{"on": "ev.next", "to": "C", "do": ["probe.nextAction"]}]},
     {"name": "C", "enter": "probe.enterC"}]})");
+  // Another listener of the same event is called at once, while the machine is still entering B.
+  struct Listener {
+    World* world;
+    void OnRaised(Zelmor::Event&, const Zelmor::Args&) { world->journal.push_back("listener@" + world->Current()); }
+  } listener{&w};
+  w.Event("ev.next")->Register(nullptr, Zelmor::OnRaiseDelegate(&listener, &Listener::OnRaised));
   w.Raise("ev.go", {4});
   // The follow-up ran once the machine stood in B, with the arguments of its own raise.
-  EXPECT_EQ(w.journal, Strings({"goAction[4]", "exitB@B", "nextAction@B", "enterC@B"}));
+  EXPECT_EQ(w.journal, Strings({"goAction[4]", "listener@A", "exitB@B", "nextAction@B", "enterC@B"}));
   EXPECT_EQ(w.Current(), "C");
 }
 

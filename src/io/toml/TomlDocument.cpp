@@ -1,5 +1,7 @@
 #include "io/toml/TomlDocument.h"
 
+#include "io/Encoding.h"
+
 #include <fmt/format.h>
 #include <tsl/ordered_map.h>
 
@@ -86,8 +88,10 @@ bool IsRaw(const Json& p_value) { return p_value.is_object() && p_value.size() =
 bool IsTable(const Json& p_value) { return p_value.is_object() && !IsRaw(p_value); }
 
 std::string Quoted(std::string_view p_text) {
+  // TOML files are UTF-8: a value with ill-formed bytes is written with replacement characters.
+  const std::string text = IO::Utf8Encoding::Sanitize(p_text);
   std::string out = "\"";
-  for (const char c : p_text) {
+  for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     switch (c) {
       case '"': out += "\\\""; break;

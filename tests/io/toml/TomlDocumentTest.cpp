@@ -76,6 +76,15 @@ TEST(TomlDocumentTest, ValuesKeepTheirTomlForms) {
   EXPECT_EQ((*document.Section("S"))["f"].get<double>(), 1.0);
 }
 
+TEST(TomlDocumentTest, IllFormedTextIsWrittenAsValidUtf8) {
+  TomlDocument document;
+  Json table = Json::object();
+  table["name"] = std::string("a\xFF" "b");
+  document.SetSection("S", table, {});
+  EXPECT_EQ(document.Emit(), "[S]\nname = \"a\xEF\xBF\xBD" "b\"\n");
+  EXPECT_NO_THROW(TomlDocument::Parse(document.Emit(), "f.toml"));
+}
+
 TEST(TomlDocumentTest, SyntaxErrorNamesFileAndLine) {
   try {
     TomlDocument::Parse("[ServerSettings]\nPort = 8000\nIpAdress = \n", "dir/Config.toml");

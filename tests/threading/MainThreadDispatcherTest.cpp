@@ -252,3 +252,19 @@ TEST(ActionTest, IdentityFollowsMethodAndObjectAndSkipsNothingElse) {
   EXPECT_TRUE(Action().IsEmpty());
   Action().operator()();  // an empty action does nothing
 }
+
+TEST_F(MainThreadDispatcherTest, ResetFromInsideAPassEndsThatPass) {
+  dispatcher.ExecuteOnMainThread(Note("waits"), EngineSyncPoint::Frame, 1.0f, true);
+  dispatcher.ExecuteOnMainThread(
+      [this] {
+        ran.push_back("resets");
+        dispatcher.Reset(true);
+      },
+      EngineSyncPoint::Frame, 0.0f);
+  dispatcher.ExecuteOnMainThread(Note("dropped"), EngineSyncPoint::Frame, 0.0f);
+  Frame(0.1f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"resets"}));
+  EXPECT_EQ(dispatcher.PendingCount(EngineSyncPoint::Frame), 1u);  // the kept entry, visited no further
+  Frame(1.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"resets", "waits"}));
+}

@@ -51,6 +51,8 @@ inline constexpr bool IsArgReference =
 // - a value reads only as exactly its own type: int is not float, int32 is not int64, double is not float;
 // - an enumeration and its underlying integer type read as each other;
 // - texts are std::string (a C string literal is boxed as one).
+// Nothing is converted: an item read as another type gives that type's default, never a conversion of
+// its value (so 3 read as a float is 0.0, not 3.0).
 class Arg {
  public:
   Arg() = default;

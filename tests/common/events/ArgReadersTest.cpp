@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/events/Args.h"
@@ -46,8 +48,10 @@ TEST(ArgReadersTest, GetParamFollowsExactTyping) {
       {"int as float is 0", Arg(5), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<float>(a), 0.0f); }},
       {"float as int is 0", Arg(2.5f), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<int>(a), 0); }},
       {"float as float", Arg(2.5f), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<float>(a), 2.5f); }},
-      {"double as float is 0", Arg(2.5), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<float>(a), 0.0f); }},
-      {"int as int64 is 0", Arg(5), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<std::int64_t>(a), 0); }},
+      {"double as float is 0", Arg(2.5),
+       [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<float>(a), 0.0f); }},
+      {"int as int64 is 0", Arg(5),
+       [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<std::int64_t>(a), 0); }},
       {"text as int is 0", Arg("abc"), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<int>(a), 0); }},
       {"text as text", Arg("abc"),
        [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<std::string>(a), "abc"); }},
@@ -56,14 +60,17 @@ TEST(ArgReadersTest, GetParamFollowsExactTyping) {
       {"enum as int", Arg(Colour::Green), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<int>(a), 7); }},
       {"enum as enum", Arg(Colour::Blue),
        [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Colour>(a), Colour::Blue); }},
-      {"int as enum", Arg(7), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Colour>(a), Colour::Green); }},
+      {"int as enum", Arg(7),
+       [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Colour>(a), Colour::Green); }},
       {"enum as other enum is default", Arg(Colour::Green),
        [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Shape>(a), Shape{}); }},
       {"empty as int is 0", Arg(), [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<int>(a), 0); }},
       {"empty as reference is null", Arg(nullptr),
        [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Card*>(a), nullptr); }},
       {"record copied whole", Arg(Purchase{4, true}),
-       [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Purchase>(a), (Purchase{4, true})); }},
+       [](const Arg& a) {
+         EXPECT_EQ(ArgReaders::GetParam<Purchase>(a), (Purchase{4, true}));
+       }},
       {"int as record is all-zero", Arg(4),
        [](const Arg& a) { EXPECT_EQ(ArgReaders::GetParam<Purchase>(a), Purchase{}); }},
       {"derived as base", Arg(&special),
@@ -165,6 +172,48 @@ TEST(ArgReadersTest, TryFindArgsAtChecksIndexAndType) {
   Shape shape = Shape::Square;
   EXPECT_FALSE(ArgReaders::TryFindArgsAt(shape, 1, params));
   EXPECT_FALSE(ArgReaders::TryFindArgsAt(found, 0, nullptr));
+}
+
+// The layouts the system reads, each once: value records are copied out whole.
+TEST(ArgReadersTest, TheLayoutsInUseReadBack) {
+  struct GuidLike {
+    std::array<std::uint8_t, 16> bytes{};
+    bool operator==(const GuidLike&) const = default;
+  };
+  Card card;
+  SpecialCard special;
+  GuidLike id;
+  id.bytes[3] = 9;
+
+  GuidLike g;
+  bool b1 = false, b2 = true;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(g, b1, b2, Args{id, true, false}));
+  EXPECT_EQ(g, id);
+  EXPECT_TRUE(b1);
+  EXPECT_FALSE(b2);
+
+  Card *r1 = nullptr, *r2 = nullptr, *r3 = nullptr, *r4 = nullptr;
+  int i1 = 0, i2 = 0;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(g, r1, i1, i2, Args{id, &card, 4, 5}));
+  EXPECT_EQ(r1, &card);
+  EXPECT_EQ(i1 + i2, 9);
+  EXPECT_TRUE(ArgReaders::TryParseArgs(r1, r2, i1, i2, Args{&card, &special, 6, 7}));
+  EXPECT_EQ(r2, &special);
+  EXPECT_TRUE(ArgReaders::TryParseArgs(r1, r2, r3, r4, Args{&card, &special, &card, &special}));
+  EXPECT_EQ(r4, &special);
+  Purchase purchase;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(r1, r2, r3, purchase, Args{&card, &card, &card, Purchase{3, true}}));
+  EXPECT_EQ(purchase, (Purchase{3, true}));
+  Colour colour = Colour::Red;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(colour, r1, r2, Args{Colour::Blue, &card, nullptr}));
+  EXPECT_EQ(colour, Colour::Blue);
+  EXPECT_EQ(r2, nullptr);
+  float ratio = 0.0f;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(r1, ratio, Args{&card, 0.5f}));
+  EXPECT_EQ(ratio, 0.5f);
+  bool flag = false;
+  EXPECT_TRUE(ArgReaders::TryParseArgs(r1, i1, flag, Args{&card, 2, true}));
+  EXPECT_TRUE(flag);
 }
 
 TEST(ArgReadersTest, ADestroyedObjectReadsAsEmpty) {

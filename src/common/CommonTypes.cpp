@@ -1,6 +1,8 @@
 #include "common/CommonTypes.h"
 
 #include "common/events/Event.h"
+#include "common/events/EventConverter.h"
+#include "common/events/SeqEvent.h"
 #include "common/logging/FileLogger.h"
 #include "common/logging/TraceConfig.h"
 #include "common/variables/BoolCombinators.h"
@@ -14,6 +16,8 @@ namespace Zelmor {
 void RegisterCommonTypes() {
   using Engine::TypeRegistry;
   TypeRegistry::Register<Event>("Zelmor.Event");
+  TypeRegistry::Register<SeqEvent>("Zelmor.SeqEvent");
+  TypeRegistry::Register<EventConverter>("Zelmor.EventConverter");
 
   TypeRegistry::Register<BoolVariable>("Zelmor.BoolVariable");
   TypeRegistry::Register<BoolVariablePrefs>("Zelmor.BoolVariablePrefs");
@@ -21,6 +25,8 @@ void RegisterCommonTypes() {
   TypeRegistry::Register<FloatVariable>("Zelmor.FloatVariable");
   TypeRegistry::Register<IntVariable>("Zelmor.IntVariable");
   TypeRegistry::Register<StringVariable>("Zelmor.StringVariable");
+  TypeRegistry::Register<SceneObjectVariable>("Zelmor.SceneObjectVariable");
+  TypeRegistry::Register<BehaviourVariable>("Zelmor.BehaviourVariable");
 
   TypeRegistry::Register<BoolVarEquals>("Zelmor.BoolVarEquals");
   TypeRegistry::Register<CharVarEquals>("Zelmor.CharVarEquals");

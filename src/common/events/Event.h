@@ -2,7 +2,7 @@
 
 #include "common/events/Args.h"
 #include "common/events/Delegate.h"
-#include "platform/engine/DataAsset.h"
+#include "common/ZlmDataAsset.h"
 
 namespace Zelmor {
 
@@ -17,7 +17,7 @@ using OnRaiseDelegate = Delegate<void(Event&, const Args&)>;
 // positional readers (IsLenghtCorrect, GetParam, TryParseArgs, TryFindArgs, TryFindArgsAt).
 //
 // A raiser without arguments passes an empty array; listeners cannot tell it from a missing one.
-class Event : public Engine::DataAsset, public ArgReaders {
+class Event : public ZlmDataAsset, public ArgReaders {
  public:
   static constexpr const char* k_tag = "ZLM-Event";
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "common/events/Delegate.h"
-#include "platform/engine/DataAsset.h"
+#include "common/ZlmDataAsset.h"
 #include "platform/engine/FieldList.h"
 
 namespace Zelmor {
@@ -37,7 +37,7 @@ struct SynchTraits {
 // other write stores the value and then calls every OnValueChanged listener with it. So writing the
 // default always notifies, even when the variable already holds it.
 template <class T>
-class SynchVariable : public Engine::DataAsset {
+class SynchVariable : public ZlmDataAsset {
  public:
   static constexpr const char* k_tag = "SynchVariable";
   using ValueType = T;

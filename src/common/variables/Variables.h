@@ -3,6 +3,9 @@
 #include <string>
 
 #include "common/variables/SynchVariable.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 
 namespace Zelmor {
 
@@ -56,5 +59,11 @@ class StringVariable : public DebugSetVariable<SynchVariable<std::string>> {
     p_fields.Field("d_autoUpdate", &StringVariable::d_autoUpdate);
   }
 };
+
+// A scene object; a destroyed one reads as none.
+class SceneObjectVariable : public SynchVariable<Engine::Ref<Engine::SceneObject>> {};
+
+// A scene component; a destroyed one reads as none.
+class BehaviourVariable : public SynchVariable<Engine::Ref<Engine::Component>> {};
 
 }  // namespace Zelmor

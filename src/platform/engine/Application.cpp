@@ -138,5 +138,8 @@ std::thread::id Application::MainThreadId() {
 
 void Application::AddLoadHook(Hook p_hook) { GetAppState().loadHooks.push_back(std::move(p_hook)); }
 void Application::AddShutdownHook(Hook p_hook) { GetAppState().shutdownHooks.push_back(std::move(p_hook)); }
+void Application::AddPauseHook(std::function<void(bool)> p_hook) {
+  GetAppState().pauseHooks.push_back(std::move(p_hook));
+}
 
 }  // namespace Zelmor::Engine

@@ -63,6 +63,9 @@ class Application {
   static void AddLoadHook(Hook p_hook);
   // Hooks run at shutdown, after the scenes are gone, the last added first.
   static void AddShutdownHook(Hook p_hook);
+  // Hooks run each time the application pauses (true) or resumes (false), after the components were
+  // told, in the order added; they stay for the whole process.
+  static void AddPauseHook(std::function<void(bool)> p_hook);
 
  private:
   friend class Engine;

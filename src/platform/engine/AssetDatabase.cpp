@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/FieldList.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/engine/Log.h"
 
 namespace Zelmor::Engine {
@@ -48,6 +50,12 @@ AssetDatabase::~AssetDatabase() { UnloadAll(); }
 
 AssetDatabase& AssetDatabase::Main() {
   static AssetDatabase s_main;
+  // Scene files and templates find their asset references here unless told otherwise.
+  static const bool s_resolverSet = [] {
+    if (GetAssetResolver() == nullptr) SetAssetResolver(&s_main);
+    return true;
+  }();
+  (void)s_resolverSet;
   return s_main;
 }
 
@@ -245,13 +253,13 @@ std::filesystem::path& ResourcesRoot() {
 DataAsset* Resources::LoadAsset(std::string_view p_path) {
   AssetDatabase& database = AssetDatabase::Main();
   if (DataAsset* asset = database.Find(p_path)) return asset;
-  if (ResourcesRoot().empty() || p_path.empty()) return nullptr;
+  if (Root().empty() || p_path.empty()) return nullptr;
   // Resource paths come from code, but never let one leave the root.
   const std::filesystem::path relative(std::string(p_path) + ".json");
   if (relative.is_absolute()) return nullptr;
   for (const auto& part : relative)
     if (part == "..") return nullptr;
-  const std::filesystem::path file = ResourcesRoot() / relative;
+  const std::filesystem::path file = Root() / relative;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
   const AssetDatabase::LoadResult result = database.LoadFile(file);
@@ -264,6 +272,8 @@ DataAsset* Resources::LoadAsset(std::string_view p_path) {
 
 void Resources::SetRoot(std::filesystem::path p_folder) { ResourcesRoot() = std::move(p_folder); }
 
-const std::filesystem::path& Resources::Root() { return ResourcesRoot(); }
+std::filesystem::path Resources::Root() {
+  return ResourcesRoot().empty() ? std::filesystem::path(Application::DataPath()) : ResourcesRoot();
+}
 
 }  // namespace Zelmor::Engine

@@ -47,7 +47,8 @@ class AssetDatabase : public IObjectResolver {
   AssetDatabase(const AssetDatabase&) = delete;
   AssetDatabase& operator=(const AssetDatabase&) = delete;
 
-  // The process-wide database behind Resources.
+  // The process-wide database behind Resources; also the asset resolver of scene files unless another
+  // one was set.
   static AssetDatabase& Main();
 
   // Every "*.json" file of the folder and its subfolders, in path order, as one load.
@@ -101,7 +102,7 @@ class AssetDatabase : public IObjectResolver {
 };
 
 // Assets by resource path: the id of an asset ("Trace/TraceConfig"). An asset that is not loaded yet is
-// read from "<root>/<path>.json" when a root folder is set.
+// read from "<root>/<path>.json", the root being the application's data folder unless set.
 class Resources {
  public:
   static constexpr const char* k_tag = "ZLM-Resources";
@@ -113,8 +114,9 @@ class Resources {
   }
   static DataAsset* LoadAsset(std::string_view p_path);
 
+  // An empty folder restores the default.
   static void SetRoot(std::filesystem::path p_folder);
-  static const std::filesystem::path& Root();
+  static std::filesystem::path Root();
 };
 
 }  // namespace Zelmor::Engine

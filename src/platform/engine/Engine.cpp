@@ -150,6 +150,8 @@ void Engine::RunFrame() {
   if (events.pause && *events.pause != app.paused) {
     app.paused = *events.pause;
     world.DeliverPause(app.paused);
+    const auto pauseHooks = app.pauseHooks;
+    for (const auto& hook : pauseHooks) hook(app.paused);
   }
 
   // 3 scenes, 4 start

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace Zelmor::Engine {
@@ -195,8 +196,7 @@ std::filesystem::path& PrefsFile() {
 }
 
 std::filesystem::path DefaultPrefsFile() {
-  const char* folder = std::getenv("ZLM_PERSISTENT_DATA_PATH");
-  return std::filesystem::path(folder != nullptr && *folder != '\0' ? folder : ".") / Prefs::k_fileName;
+  return std::filesystem::path(Application::PersistentDataPath()) / Prefs::k_fileName;
 }
 }  // namespace
 
@@ -205,6 +205,19 @@ PrefsStore& Prefs::Store() {
   if (!store) {
     store = std::make_unique<PrefsStore>(PrefsFile().empty() ? DefaultPrefsFile() : PrefsFile());
     store->Load();
+    // Saved when the application quits (the hooks of a run end with it: the next use registers again)
+    // and each time it pauses.
+    Application::AddShutdownHook([] {
+      if (GlobalStore()) GlobalStore()->Save();
+      GlobalStore().reset();
+    });
+    static const bool s_pauseHook = [] {
+      Application::AddPauseHook([](bool p_paused) {
+        if (p_paused && GlobalStore()) GlobalStore()->Save();
+      });
+      return true;
+    }();
+    (void)s_pauseHook;
   }
   return *store;
 }

@@ -69,8 +69,7 @@ class Prefs {
 
   // The store behind the static calls (loaded on first use).
   static PrefsStore& Store();
-  // Uses another file (the next call reads it); by default "prefs.json" in the folder named by the
-  // environment variable ZLM_PERSISTENT_DATA_PATH, else in the working folder.
+  // Uses another file (the next call reads it); by default "prefs.json" in the persistent-data folder.
   static void SetFile(std::filesystem::path p_file);
   // Drops the in-memory store without saving, so that the next call reads the file again.
   static void Reset();

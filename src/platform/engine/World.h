@@ -200,6 +200,7 @@ struct AppState {
   std::vector<std::string> args;
   std::vector<Application::Hook> loadHooks;
   std::vector<Application::Hook> shutdownHooks;
+  std::vector<std::function<void(bool)>> pauseHooks;
   std::thread::id mainThread;
 };
 AppState& GetAppState();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
@@ -147,6 +148,31 @@ TEST_F(PrefsTest, TheProcessStoreReadsItsFileAtFirstUse) {
   Prefs::Reset();
   EXPECT_EQ(Prefs::GetString("cacheElo"), "1200");
   EXPECT_TRUE(Prefs::HasKey("gameMode"));
+}
+
+TEST_F(PrefsTest, TheApplicationSavesWhenItPausesAndWhenItQuits) {
+  Prefs::SetFile(m_file);
+  EngineHarness harness;
+  Prefs::SetInt("lowbattery", 1);
+  harness.Step();
+  EXPECT_FALSE(std::filesystem::exists(m_file));
+
+  harness.SetPaused(true);
+  harness.Step();
+  EXPECT_NE(ReadFile(m_file).find("\"lowbattery\": 1"), std::string::npos) << ReadFile(m_file);
+
+  harness.SetPaused(false);
+  harness.Step();
+  Prefs::SetInt("lowbattery", 0);
+  harness.Quit();
+  EXPECT_NE(ReadFile(m_file).find("\"lowbattery\": 0"), std::string::npos) << ReadFile(m_file);
+}
+
+TEST_F(PrefsTest, TheDefaultFileIsInThePersistentDataFolder) {
+  EngineHarness harness;
+  Prefs::Reset();
+  Prefs::SetFile({});
+  EXPECT_EQ(Prefs::Store().File(), std::filesystem::path(Application::PersistentDataPath()) / "prefs.json");
 }
 
 }  // namespace

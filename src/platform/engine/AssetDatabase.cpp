@@ -9,7 +9,6 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FieldList.h"
-#include "platform/engine/SceneFile.h"
 #include "platform/engine/Log.h"
 
 namespace Zelmor::Engine {
@@ -50,12 +49,6 @@ AssetDatabase::~AssetDatabase() { UnloadAll(); }
 
 AssetDatabase& AssetDatabase::Main() {
   static AssetDatabase s_main;
-  // Scene files and templates find their asset references here unless told otherwise.
-  static const bool s_resolverSet = [] {
-    if (GetAssetResolver() == nullptr) SetAssetResolver(&s_main);
-    return true;
-  }();
-  (void)s_resolverSet;
   return s_main;
 }
 

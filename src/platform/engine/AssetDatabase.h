@@ -47,8 +47,7 @@ class AssetDatabase : public IObjectResolver {
   AssetDatabase(const AssetDatabase&) = delete;
   AssetDatabase& operator=(const AssetDatabase&) = delete;
 
-  // The process-wide database behind Resources; also the asset resolver of scene files unless another
-  // one was set.
+  // The process-wide database behind Resources (and, by default, the asset resolver of scene files).
   static AssetDatabase& Main();
 
   // Every "*.json" file of the folder and its subfolders, in path order, as one load.

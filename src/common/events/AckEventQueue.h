@@ -29,6 +29,11 @@ namespace Zelmor {
 // 5. State: a change to Running raises the front of the queue at once when no event is current; while one
 //    is current, the front waits for its completion (step 4), so two events are never current together.
 // 6. PreQueue puts entries in front of the queue and never starts a raise.
+//
+// Another acknowledged channel type is two small classes (see SeqEvent and SeqEventManager):
+//   class UIEvent : public AckEvent<UIEvent> { void Raise(const Args& p) override; };  // -> the queue
+//   class UIEventManager : public AckEventQueue<UIEvent, UIEventManager> { k_tag };
+//   void UIEvent::Raise(const Args& p) { if (auto* q = UIEventManager::Instance()) q->ManageEvent(*this, p); }
 template <class TEvent, class TSelf>
 class AckEventQueue : public Singleton<TSelf> {
  public:

@@ -102,6 +102,7 @@ TEST_F(BoolVariablePrefsTest, LoadSettingReadsOnlyOneAsTrueAndNotifiesNothing) {
 }
 
 TEST_F(BoolVariablePrefsTest, AValueSetInOneProcessIsReadByTheNext) {
+  // The setting process saves nothing itself: the engine saves the preferences when it quits.
   EXPECT_EQ(RunProbe("set false"), "");
   EXPECT_EQ(RunProbe("get"), "false\n");
   EXPECT_EQ(RunProbe("set true"), "");

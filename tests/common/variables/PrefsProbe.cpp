@@ -1,13 +1,15 @@
-// A separate process for the persistence test: "set <true|false> <assets.json>" writes the stored
-// preference through a BoolVariablePrefs and saves as the application does when it quits;
-// "get <assets.json>" loads the same asset, reads the preference back and prints the value.
+// A separate process for the persistence test. It runs the headless engine for a frame:
+// "set <true|false> <assets.json>" writes the preference through a BoolVariablePrefs and quits, the
+// engine saving the preferences as it shuts down; "get <assets.json>" loads the same asset, reads the
+// preference back and prints the value.
 #include <cstdio>
 #include <cstring>
 
 #include "common/CommonTypes.h"
 #include "common/variables/BoolVariablePrefs.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/AssetDatabase.h"
-#include "platform/engine/Prefs.h"
+#include "platform/engine/Engine.h"
 
 int main(int argc, char** argv) {
   using namespace Zelmor;
@@ -18,19 +20,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterCommonTypes();
+  Engine::Engine::Boot(Engine::EngineConfig::Headless("PrefsProbe"), 1, argv);
   Engine::AssetDatabase db;
   const auto result = db.LoadFile(argv[argc - 1]);
-  if (!result.ok) {
+  auto* hints = result.ok ? db.Get<BoolVariablePrefs>("prefs/ShowHints") : nullptr;
+  if (hints == nullptr) {
     std::fprintf(stderr, "%s\n", result.ErrorText().c_str());
-    return 1;
-  }
-  auto* hints = db.Get<BoolVariablePrefs>("prefs/ShowHints");
-  if (hints == nullptr) return 1;
-  if (set) {
+    Engine::Application::Quit(1);
+  } else if (set) {
     hints->Value(std::strcmp(argv[2], "true") == 0);
-    return Engine::Prefs::Save() ? 0 : 1;
+  } else {
+    hints->LoadSetting();
+    std::printf("%s\n", hints->Value() ? "true" : "false");
   }
-  hints->LoadSetting();
-  std::printf("%s\n", hints->Value() ? "true" : "false");
-  return 0;
+  Engine::Engine::RunFrame();
+  Engine::Application::Quit(0);
+  return Engine::Engine::Run();
 }

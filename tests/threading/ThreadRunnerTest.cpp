@@ -52,7 +52,19 @@ TEST(ThreadRunnerTest, UnsynchronisedLoopsOnItsOwnThreadUntilEnded) {
 TEST(ThreadRunnerTest, SynchronisedRunsOnceAtOnceThenOncePerFrameSignal) {
   MainThreadDispatcher dispatcher;
   std::atomic<int> calls{0};
-  auto runner = dispatcher.BeginThread([&] { ++calls; }, "paced", true);
+  std::atomic<bool> hold{false};
+  std::atomic<bool> held{false};
+  auto runner = dispatcher.BeginThread(
+      [&] {
+        ++calls;
+        // Lets the test park the runner inside its action, so signals land at a known point.
+        while (hold.load()) {
+          held = true;
+          std::this_thread::sleep_for(1ms);
+        }
+        held = false;
+      },
+      "paced", true);
   ASSERT_NE(runner->SyncEvent(), nullptr);
   // The event starts signalled: the call at once is followed by one more before the first wait.
   ASSERT_TRUE(Eventually([&] { return calls.load() >= 2; }));
@@ -60,17 +72,23 @@ TEST(ThreadRunnerTest, SynchronisedRunsOnceAtOnceThenOncePerFrameSignal) {
   const int settled = calls.load();
   EXPECT_LE(settled, 3);  // a third only if a 1 s time-out passed on a very loaded machine
 
-  // Several frame signals during one wait count once. The wait restarts after each call, so no
-  // time-out can fall inside this short window.
+  // One signal wakes it once; it is parked inside that call.
+  hold = true;
   dispatcher.SignalThreadRunners();
-  dispatcher.SignalThreadRunners();
-  dispatcher.SignalThreadRunners();
-  ASSERT_TRUE(Eventually([&] { return calls.load() >= settled + 1; }));
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(Eventually([&] { return held.load(); }));
   EXPECT_EQ(calls.load(), settled + 1);
 
+  // Several signals while it is busy count once.
+  dispatcher.SignalThreadRunners();
+  dispatcher.SignalThreadRunners();
+  dispatcher.SignalThreadRunners();
+  hold = false;
+  ASSERT_TRUE(Eventually([&] { return calls.load() >= settled + 2; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(calls.load(), settled + 2);
+
   // Without frames it still comes round about once a second.
-  EXPECT_TRUE(Eventually([&] { return calls.load() >= settled + 2; }, 3s));
+  EXPECT_TRUE(Eventually([&] { return calls.load() >= settled + 3; }, 3s));
   runner->Stop();
   EXPECT_EQ(dispatcher.ThreadRunnerCount(), 1u);  // Stop leaves it listed
   dispatcher.SignalThreadRunners();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@ template <typename T, std::size_t N>
 class InlineList {
     static_assert(std::is_trivially_copyable_v<T>, "InlineList holds trivially copyable values only");
     static_assert(N > 0, "InlineList needs some inline room");
+    static_assert(std::is_trivially_destructible_v<T>, "InlineList holds trivially destructible values only");
 
 public:
     using value_type = T;
@@ -82,8 +84,10 @@ public:
     }
 
 private:
-    T* Data() { return m_heap ? m_heap.get() : m_inline; }
-    const T* Data() const { return m_heap ? m_heap.get() : m_inline; }
+    T* Inline() { return std::launder(reinterpret_cast<T*>(m_inline)); }
+    const T* Inline() const { return std::launder(reinterpret_cast<const T*>(m_inline)); }
+    T* Data() { return m_heap ? m_heap.get() : Inline(); }
+    const T* Data() const { return m_heap ? m_heap.get() : Inline(); }
 
     void Grow(std::size_t p_capacity)
     {
@@ -109,14 +113,15 @@ private:
             m_capacity = p_other.m_capacity;
             m_size = p_other.m_size;
         } else {
-            std::copy(p_other.begin(), p_other.end(), m_inline);
+            std::copy(p_other.begin(), p_other.end(), Inline());
             m_size = p_other.m_size;
         }
         p_other.m_capacity = N;
         p_other.m_size = 0;
     }
 
-    T m_inline[N]{};
+    // Left uninitialised: only the first m_size entries are ever read.
+    alignas(T) std::byte m_inline[N * sizeof(T)];
     std::unique_ptr<T[]> m_heap;
     std::size_t m_capacity = N;
     std::size_t m_size = 0;

@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "common/CommonTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/model/CardElement.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/ModelTypes.h"
@@ -32,6 +33,7 @@
 #include "game/record/RecordTypes.h"
 #include "game/record/TarvoIDsGenerator.h"
 #include "platform/engine/AssetDatabase.h"
+#include "ui/events/UIEventsTypes.h"
 
 namespace {
 
@@ -122,6 +124,9 @@ int main(int argc, char** argv) {
   Tarvo::RegisterGameModelTypes();
   Tarvo::RegisterPowerAndPlayerTypes();
   Tarvo::RegisterRecordTypes();
+  // Every content type, so that a whole content folder loads.
+  Tarvo::RegisterGameFlowTypes();
+  Tarvo::RegisterUIEventsTypes();
 
   std::vector<fs::path> files;
   std::error_code error;

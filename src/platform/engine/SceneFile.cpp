@@ -403,4 +403,7 @@ SceneObject* Instantiate(const SceneObject& p_original, SceneObject* p_parent) {
 
 void RegisterEngineTypes() { TypeRegistry::Register<SceneTemplate>("Zelmor.SceneTemplate"); }
 
+// Also registered without a boot, for tools that only load content.
+ZLM_REGISTER_TYPE(SceneTemplate, "Zelmor.SceneTemplate")
+
 }  // namespace Zelmor::Engine

@@ -24,7 +24,10 @@ bool Component::IsDestroyPending() const {
   return m_destroyPending || m_destroyed || (m_owner != nullptr && m_owner->IsDestroyPending());
 }
 
-RoutineHandle Component::StartRoutine(Routine p_routine) { return World::Get().StartRoutine(*this, std::move(p_routine)); }
+RoutineHandle Component::StartRoutine(Routine p_routine) {
+  if (!World::CheckMainThread("Component::StartRoutine")) return {};
+  return World::Get().StartRoutine(*this, std::move(p_routine));
+}
 
 bool Component::StopRoutine(RoutineHandle p_handle) {
   return World::Exists() && World::Get().StopRoutine(*this, p_handle);

@@ -22,6 +22,9 @@
 // pending, by execution order (Component::ExecutionOrder, lower first), then creation order.
 // A component added or started during a phase is not called in that phase.
 //
+// The scene API (objects, components, scenes, routines, destroy) is main-thread only: calls from other
+// threads are refused and logged. Log, Random, Application's folders and Quit serve any thread.
+//
 // Boot: folders; persistent scene; load hooks in order (a hook may Quit: no scene is loaded); the
 // configured asset folders into AssetDatabase::Main() (a faulty load quits with exit code 1); build
 // scene 0 is loaded and woken (Awake, OnEnable). Start runs in the first frame.

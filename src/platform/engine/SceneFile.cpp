@@ -274,6 +274,7 @@ void AssignIds(const SceneObject& p_object, LocalResolver& p_resolver, int& p_co
 }
 
 SceneObject* PlaceAndWake(std::unique_ptr<SceneObject> p_root, SceneObject* p_parent) {
+  if (!World::CheckMainThread("Instantiate")) return nullptr;
   World& world = World::Get();
   SceneObject* raw = p_root.get();
   if (p_parent != nullptr && p_parent->GetScene().Handle() == 0) {

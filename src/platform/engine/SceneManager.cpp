@@ -50,6 +50,7 @@ int BuildIndexOf(std::string_view p_name) {
 }
 
 std::shared_ptr<AsyncOperation> RequestLoad(int p_buildIndex, LoadSceneMode p_mode, bool p_async) {
+  if (!World::CheckMainThread("SceneManager::LoadScene")) return nullptr;
   World& world = World::Get();
   if (p_buildIndex < 0 || p_buildIndex >= static_cast<int>(world.buildList.size())) {
     Log::Error("Scene " + std::to_string(p_buildIndex) + " is not in the build list");
@@ -91,6 +92,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view p_
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene p_scene) {
+  if (!World::CheckMainThread("SceneManager::UnloadSceneAsync")) return nullptr;
   World& world = World::Get();
   World::SceneData* data = world.FindScene(p_scene.Handle());
   if (data == nullptr || data->persistent) {

@@ -8,6 +8,7 @@
 namespace Zelmor::Engine {
 
 SceneObject* SceneObject::Create(std::string p_name, SceneObject* p_parent) {
+  if (!World::CheckMainThread("SceneObject::Create")) return nullptr;
   World& world = World::Get();
   std::unique_ptr<SceneObject> object = World::NewDetachedObject(std::move(p_name));
   SceneObject* raw = object.get();
@@ -39,7 +40,7 @@ bool SceneObject::ActiveInHierarchy() const {
 }
 
 void SceneObject::SetActive(bool p_active) {
-  if (m_activeSelf == p_active) return;
+  if (m_activeSelf == p_active || !World::CheckMainThread("SceneObject::SetActive")) return;
   const bool parentActive = (m_parent == nullptr) || m_parent->ActiveInHierarchy();
   if (!p_active) {
     if (parentActive && m_sceneHandle != 0) World::Get().Sleep(*this);
@@ -127,7 +128,7 @@ SceneObject* SceneObject::Root() {
 Scene SceneObject::GetScene() const { return Scene(m_sceneHandle); }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> p_component) {
-  if (!p_component) return nullptr;
+  if (!p_component || !World::CheckMainThread("SceneObject::AddComponent")) return nullptr;
   Component* raw = p_component.get();
   raw->m_owner = this;
   raw->m_sequence = World::NextSequence();
@@ -144,12 +145,12 @@ bool SceneObject::IsDestroyPending() const {
 }
 
 void Destroy(Object* p_object, float p_delay) {
-  if (p_object == nullptr) return;
+  if (p_object == nullptr || !World::CheckMainThread("Destroy")) return;
   World::Get().Destroy(p_object, p_delay);
 }
 
 void DestroyImmediate(Object* p_object) {
-  if (p_object == nullptr) return;
+  if (p_object == nullptr || !World::CheckMainThread("DestroyImmediate")) return;
   World::Get().DestroyNow(p_object);
 }
 

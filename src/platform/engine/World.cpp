@@ -51,6 +51,12 @@ World& World::Get() {
 
 bool World::Exists() { return g_world != nullptr; }
 
+bool World::CheckMainThread(const char* p_what) {
+  if (Application::IsMainThread()) return true;
+  Log::Error(std::string(p_what) + " refused: the scene API is main-thread only");
+  return false;
+}
+
 void World::Reset() {
   if (!g_world) return;
   // Routine frames first: their locals may still refer to the objects.

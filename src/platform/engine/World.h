@@ -48,6 +48,8 @@ TimeState& GetTimeState();
 class World {
  public:
   static World& Get();  // made on first use (an empty scene to create objects in)
+  // The scene API is main-thread only: false (and an engine error naming p_what) elsewhere.
+  static bool CheckMainThread(const char* p_what);
   static bool Exists();
   // Drops everything without callbacks.
   static void Reset();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -33,8 +34,15 @@ pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // The demo's folders go under the temporary directory, not the user's home.
+  const std::string tmp = std::filesystem::temp_directory_path().string() + "/zlm-demo-test-" + std::to_string(getpid());
+  std::vector<std::string> env = {"ZLM_PERSISTENT_DATA_PATH=" + tmp + "/persistent", "ZLM_CACHE_PATH=" + tmp + "/cache"};
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, k_demo.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, k_demo.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (fds[1] >= 0) close(fds[1]);
   if (o_stderr != nullptr) *o_stderr = fds[0];
@@ -50,7 +58,14 @@ int ExitCodeOf(pid_t p_pid) {
 
 }  // namespace
 
-TEST(HeadlessBackendTest, DemoRunsItsFramesAndRefusesUnknownOptions) {
+class HeadlessBackendTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("zlm-demo-test-" + std::to_string(getpid())));
+  }
+};
+
+TEST_F(HeadlessBackendTest, DemoRunsItsFramesAndRefusesUnknownOptions) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -64,7 +79,7 @@ TEST(HeadlessBackendTest, DemoRunsItsFramesAndRefusesUnknownOptions) {
   }
 }
 
-TEST(HeadlessBackendTest, SigtermAndSigintQuitCleanly) {
+TEST_F(HeadlessBackendTest, SigtermAndSigintQuitCleanly) {
   for (int signal : {SIGTERM, SIGINT}) {
     int err = -1;
     pid_t pid = Spawn({"--frames", "100000000"}, &err);

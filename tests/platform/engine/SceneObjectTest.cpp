@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Recorder.h"
 #include "platform/engine/EngineHarness.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -139,4 +141,21 @@ TEST_F(SceneObjectTest, ReparentingFindAndPause) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "C.Pause"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "C.Resume"), 1);
   EXPECT_FALSE(Application::IsPaused());
+}
+
+TEST_F(SceneObjectTest, TheSceneApiRefusesOtherThreads) {
+  SceneObject* o = SceneObject::Create("O");
+  o->AddComponent<Recorder>();
+  ScopedLogCapture capture;
+  SceneObject* created = o;
+  std::thread([&] {
+    created = SceneObject::Create("FromThread");
+    Destroy(o);
+    o->SetActive(false);
+    SceneManager::LoadScene(0);
+  }).join();
+  EXPECT_EQ(created, nullptr);
+  EXPECT_FALSE(o->IsDestroyPending());
+  EXPECT_TRUE(o->ActiveSelf());
+  EXPECT_EQ(capture.Count(LogType::Error, "main-thread only"), 4);
 }

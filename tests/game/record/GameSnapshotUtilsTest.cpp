@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,7 +40,7 @@ class TempFolder {
  public:
   TempFolder() {
     m_path = fs::temp_directory_path() /
-             ("tarvo_record_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ("tarvo_record_" + std::to_string(::getpid()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_path);
     fs::create_directories(m_path);

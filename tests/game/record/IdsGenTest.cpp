@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -18,7 +20,7 @@ using Json = nlohmann::ordered_json;
 class IdsGenTest : public ::testing::Test {
  public:
   void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("tarvo_ids_gen_" + std::string(::testing::UnitTest::GetInstance()
+    m_folder = fs::temp_directory_path() / ("tarvo_ids_gen_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()
                                                                                 ->current_test_info()
                                                                                 ->name()));
     fs::remove_all(m_folder);
@@ -31,7 +33,7 @@ class IdsGenTest : public ::testing::Test {
 
   int Run(const std::string& p_arguments) {
     const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " +
-                                (m_folder.parent_path() / "ids_gen.out").string() + " 2>&1";
+                                (m_folder.string() + ".out") + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -30,12 +30,16 @@ const IClock& FrameClock() {
   return t.clock ? *t.clock : static_cast<const IClock&>(RealClock::Instance());
 }
 
-void RunHook(const Application::Hook& p_hook, const char* p_kind) {
+// An exception from a load or shutdown hook quits with exit code 1; one from a pause hook is logged.
+void RunHook(const Application::Hook& p_hook, const char* p_kind, bool p_quitOnError = true) {
   try {
     if (p_hook) p_hook();
   } catch (const std::exception& e) {
     Log::Error(std::string("Exception in a ") + p_kind + " hook: " + e.what());
-    Application::Quit(1);
+    if (p_quitOnError) Application::Quit(1);
+  } catch (...) {
+    Log::Error(std::string("Exception in a ") + p_kind + " hook");
+    if (p_quitOnError) Application::Quit(1);
   }
 }
 }  // namespace
@@ -151,7 +155,8 @@ void Engine::RunFrame() {
     app.paused = *events.pause;
     world.DeliverPause(app.paused);
     const auto pauseHooks = app.pauseHooks;
-    for (const auto& hook : pauseHooks) hook(app.paused);
+    const bool paused = app.paused;
+    for (const auto& hook : pauseHooks) RunHook([&hook, paused] { hook(paused); }, "pause", false);
   }
 
   // 3 scenes, 4 start

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -158,4 +159,25 @@ TEST_F(SceneObjectTest, TheSceneApiRefusesOtherThreads) {
   EXPECT_FALSE(o->IsDestroyPending());
   EXPECT_TRUE(o->ActiveSelf());
   EXPECT_EQ(capture.Count(LogType::Error, "main-thread only"), 4);
+}
+
+namespace {
+class Thrower : public Recorder {
+ protected:
+  void Update() override {
+    Recorder::Update();
+    throw std::runtime_error("bad update");
+  }
+};
+}  // namespace
+
+TEST_F(SceneObjectTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+  SceneObject::Create("T")->AddComponent<Thrower>();
+  SceneObject::Create("After")->AddComponent<Recorder>();
+  Take();
+  ScopedLogCapture capture;
+  harness.Step();
+  EXPECT_EQ(Take(), (Seq{"T.Start", "After.Start", "T.Update", "After.Update", "T.LateUpdate", "After.LateUpdate"}));
+  EXPECT_EQ(capture.Count(LogType::Error, "Exception in Update"), 1);
+  EXPECT_EQ(capture.Count(LogType::Error, "bad update"), 1);
 }

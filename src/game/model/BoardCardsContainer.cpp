@@ -1,9 +1,8 @@
 #include "game/model/BoardCardsContainer.h"
 
-namespace Tarvo {
+#include "game/model/CardsPyramid.h"
 
-// Until the card layouts are in, no layout can be made current: the board refuses every unforced add and
-// remove, and clearing only resets the age's layout when there is one.
+namespace Tarvo {
 
 bool BoardCardsContainer::InitPyramid(int32_t p_age)
 {
@@ -12,33 +11,51 @@ bool BoardCardsContainer::InitPyramid(int32_t p_age)
     }
     m_age = p_age;
     m_currentCardsPyramid = m_cardsPyramidsPerAge[static_cast<size_t>(p_age - 1)];
+    if (m_currentCardsPyramid != nullptr) {
+        m_currentCardsPyramid->ResetPyramid();
+    }
     return true;
 }
 
-void BoardCardsContainer::DiscoverCards() {}
+void BoardCardsContainer::DiscoverCards()
+{
+    if (m_currentCardsPyramid != nullptr) {
+        m_currentCardsPyramid->DiscoverCards();
+    }
+}
 
 bool BoardCardsContainer::ExternalAcceptAdd(CardElement* p_card)
 {
-    (void)p_card;
-    return false;
+    return m_currentCardsPyramid != nullptr && m_currentCardsPyramid->SlotToAddCard(p_card) != nullptr;
 }
 
 bool BoardCardsContainer::ExternalAcceptRemove(CardElement* p_card)
 {
-    (void)p_card;
-    return false;
+    return m_currentCardsPyramid != nullptr && m_currentCardsPyramid->IsCardPlayable(p_card);
 }
 
 void BoardCardsContainer::OnNewObject(CardElement* p_card)
 {
+    if (m_currentCardsPyramid != nullptr) {
+        m_currentCardsPyramid->AddCard(p_card);
+    }
     CardsContainer::OnNewObject(p_card);
 }
 
 void BoardCardsContainer::OnObjectRemoved(CardElement* p_card)
 {
+    if (m_currentCardsPyramid != nullptr) {
+        int discovered = 0;
+        m_currentCardsPyramid->RemoveCard(p_card, discovered, m_hiddenScratch, m_visibleScratch, false);
+    }
     CardsContainer::OnObjectRemoved(p_card);
 }
 
-void BoardCardsContainer::OnObjectsClear() {}
+void BoardCardsContainer::OnObjectsClear()
+{
+    if (m_currentCardsPyramid != nullptr) {
+        m_currentCardsPyramid->ResetPyramid();
+    }
+}
 
 }  // namespace Tarvo

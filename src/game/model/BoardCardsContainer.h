@@ -24,7 +24,8 @@ public:
     Tarvo::CardsPyramid* CardsPyramid() const { return m_currentCardsPyramid; }
     int32_t Age() const { return m_age; }
 
-    // Makes the layout of the age current and resets it; false for an age without a layout.
+    // Makes the layout of the age current and resets it; false, changing nothing, for an age without a
+    // layout.
     bool InitPyramid(int32_t p_age);
     // Turns face up the cards the layout uncovers.
     void DiscoverCards();
@@ -36,6 +37,11 @@ protected:
     void OnObjectRemoved(CardElement* p_card) override;
     // Resets the layout; the board raises no clear event.
     void OnObjectsClear() override;
+
+private:
+    // Reused by every removal: the container does not report what a removal uncovers.
+    std::vector<CardElement*> m_hiddenScratch;
+    std::vector<CardElement*> m_visibleScratch;
 };
 
 }  // namespace Tarvo

@@ -13,6 +13,7 @@
 #include "game/model/GameAccessors.h"
 #include "game/model/GameConfigSO.h"
 #include "game/model/Kinds.h"
+#include "game/model/LayoutTypes.h"
 #include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
@@ -180,13 +181,6 @@ void ObelonCardContainer::Describe(FieldList<ObelonCardContainer>& p_fields)
     p_fields.Field("m_obelon", &ObelonCardContainer::m_obelon);
 }
 
-void BoardCardsContainer::Describe(FieldList<BoardCardsContainer>& p_fields)
-{
-    // The per-age layouts are bound once the layout class is in.
-    p_fields.Base<CardsContainer>();
-    p_fields.Field("m_age", &BoardCardsContainer::m_age);
-}
-
 void MaxCardsCount::Describe(FieldList<MaxCardsCount>& p_fields)
 {
     p_fields.Base<Zelmor::Engine::DataAsset>();
@@ -244,6 +238,7 @@ void RegisterGameModelTypes()
     TypeRegistry::Register<MaxObelonsCount>("Tarvo.MaxObelonsCount");
     TypeRegistry::Register<NoObelonsDuplicate>("Tarvo.NoObelonsDuplicate");
     TypeRegistry::Register<SOManagers>("Tarvo.SOManagers");
+    RegisterLayoutTrackAndPlayersTypes();
 }
 
 }  // namespace Tarvo

@@ -1,5 +1,7 @@
 #include "GameDataCheck.h"
 
+#include "LayoutTrackRules.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -161,6 +163,7 @@ GameDataCheck::GameDataCheck()
     AddRule(CheckCards);
     AddRule(CheckMonuments);
     AddRule(CheckRegistries);
+    AddLayoutAndTrackRules(*this);
     AddRule(CheckNetworkIds);
 }
 

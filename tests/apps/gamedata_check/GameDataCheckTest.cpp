@@ -67,6 +67,59 @@ TEST(GameDataCheckTest, ContentRulesNameTheFileAssetAndField)
         << run.output;
 }
 
+TEST(GameDataCheckTest, TheContentLayoutsAndTrackPass)
+{
+    const RunResult run = RunCheck(std::string(ZLM_CONTENT_DIR) + "/model");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("  Tarvo.CardsPyramid 3\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  Tarvo.MilitaryTrack 1\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+}
+
+TEST(GameDataCheckTest, ACyclicLayoutIsRefusedWithItsLocation)
+{
+    const RunResult run = RunCheck(k_data + "/broken/layout_cycle");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("layouts.json: object \"layouts/loop\" at /m_slots/2/m_indexRecouvre: the slots cover "
+                              "each other in a cycle (2 -> 5 -> 9 -> 2)"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(GameDataCheckTest, ATrackWithAGoldEndBlockIsRefusedWithItsLocation)
+{
+    const RunResult run = RunCheck(k_data + "/broken/track_gold_end");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("military.json: object \"tracks/goldEnd\" at /m_blocks/18: an end block cannot be a "
+                              "gold block"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(GameDataCheckTest, LayoutAndTrackRules)
+{
+    const RunResult run = RunCheck(k_data + "/broken/layout_track_rules");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const char* expected[] = {
+        "\"layouts/faulty\" at /m_slots: a layout has 20 slots",
+        "\"layouts/faulty\" at /m_slots/6/m_indexRecouvre/0: slot index 40 is outside the layout",
+        "\"layouts/faulty\" at /m_slots/3/m_indexRecouvre/0: slot 3 covers slot 4, which does not list it",
+        "\"layouts/faulty\" at /m_slots/7/m_isHiddenAtInit: nothing covers this slot",
+        "\"board/faulty\" at /m_cardsPyramidsPerAge/1: age 2 has no layout",
+        "\"blocks/a\" at /m_victoryPoint: victory points are never negative",
+        "\"blocks/b\" at /m_goldLoose: a gold loss is never negative",
+        "\"tracks/faulty\" at /m_blocks: the track has 19 positions, found 18",
+        "\"tracks/faulty\" at /m_startFrontline: the frontline starts in the middle, at 9, found 8",
+        "\"tracks/faulty\" at /m_blocks/6: block \"blocks/a\" already stands at position 4",
+        "\"tracks/faulty\" at /m_blocks/7: block \"blocks/b\" already stands at position 5",
+    };
+    for (const char* finding : expected) {
+        EXPECT_NE(run.output.find(finding), std::string::npos) << finding << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("layouts/fine"), std::string::npos) << run.output;
+}
+
 TEST(GameDataCheckTest, AMissingFolderOrNoArgumentFails)
 {
     EXPECT_EQ(RunCheck(k_data + "/no-such-folder").exitCode, 1);

@@ -225,6 +225,32 @@ TEST(StateMachineTest, AQueuedTransitionWhoseStateWasLeftIsIgnored) {
   EXPECT_EQ(w.Current(), "B");
 }
 
+TEST(StateMachineTest, AQueuedTransitionStillRunsWhenTheOuterTransitionsActionFailed) {
+  World w;
+  w.Build(R"({"machine": "M", "states": [
+    {"name": "A", "transitions": [{"on": "ev.go", "to": "B", "do": ["throw.bad"]}]},
+    {"name": "B", "enter": "raise.ev.next", "transitions": [{"on": "ev.next", "to": "C"}]},
+    {"name": "C", "enter": "rec.enterC"}]})");
+  EXPECT_THROW(w.Raise("ev.go"), Zelmor::StateMachineException);
+  EXPECT_EQ(w.journal, Strings({"bad!", "enterC[]"}));
+  EXPECT_EQ(w.Current(), "C");
+}
+
+TEST(StateMachineTest, AFailingEnterActionDropsWhatWasQueued) {
+  World w;
+  w.Build(R"({"machine": "M", "states": [
+    {"name": "A", "transitions": [{"on": "ev.go", "to": "B"}]},
+    {"name": "B", "enter": "raise.ev.next", "transitions": [{"on": "ev.next", "to": "C"}]},
+    {"name": "C", "enter": "throw.enterC", "transitions": [{"on": "ev.more", "to": "D"}]},
+    {"name": "D", "enter": "rec.enterD"}]})");
+  EXPECT_THROW(w.Raise("ev.go"), std::runtime_error);
+  EXPECT_EQ(w.journal, Strings({"enterC!"}));
+  EXPECT_EQ(w.Current(), "B");
+  // The next raise is delivered at once, not held behind the failed one.
+  w.Raise("ev.more");
+  EXPECT_EQ(w.journal, Strings({"enterC!", "enterD[]"}));
+}
+
 TEST(StateMachineTest, TheFirstEnterActionsRaisesWaitForTheMachineToBeBuilt) {
   World w;
   w.Build(R"({"machine": "M", "states": [

@@ -64,7 +64,9 @@ struct PendingBind {
 
 class TreeBuilder {
  public:
-  TreeBuilder(std::string p_file) : m_file(std::move(p_file)) {}
+  static constexpr int k_maxTemplateDepth = 16;
+
+  explicit TreeBuilder(std::string p_file, int p_depth = 0) : m_file(std::move(p_file)), m_depth(p_depth) {}
 
   std::unique_ptr<SceneObject> BuildObject(const Json& p_desc, const std::string& p_path) {
     FieldContext ctx(m_file, "");
@@ -76,15 +78,24 @@ class TreeBuilder {
     }
     std::string id = StringMember(p_desc, "id", p_path);
     std::string name = StringMember(p_desc, "name", p_path);
-    if (name.empty()) name = id.empty() ? std::string("Object") : id;
-    ctx.objectId = id.empty() ? name : id;
-    auto object = World::NewDetachedObject(name);
+    std::unique_ptr<SceneObject> object;
+    if (auto tmpl = p_desc.find("template"); tmpl != p_desc.end()) {
+      ctx.objectId = id.empty() ? name : id;
+      object = BuildFromTemplate(*tmpl, ctx);
+      if (object && !name.empty()) object->SetName(name);
+    }
+    if (!object) {
+      if (name.empty()) name = id.empty() ? std::string("Object") : id;
+      object = World::NewDetachedObject(name);
+    }
+    ctx.objectId = id.empty() ? object->Name() : id;
     if (!id.empty()) Register(id, object.get(), p_path, ctx.objectId);
 
     for (auto it = p_desc.begin(); it != p_desc.end(); ++it) {
       const std::string& key = it.key();
       FieldContext::PathScope scope(ctx, key);
-      if (key == "id" || key == "name" || key == "components" || key == "children" || (!key.empty() && key[0] == '$')) {
+      if (key == "id" || key == "name" || key == "components" || key == "children" || key == "template" ||
+          (!key.empty() && key[0] == '$')) {
         continue;
       } else if (key == "active") {
         if (it->is_boolean())
@@ -157,6 +168,39 @@ class TreeBuilder {
   static void AdoptDetached(SceneObject& p_parent, std::unique_ptr<SceneObject> p_child);
 
  private:
+  // An object description naming a template ({"template": {"$ref": id}}) starts as a copy of that
+  // template, built and bound in its own id scope; the description's members then add to it.
+  std::unique_ptr<SceneObject> BuildFromTemplate(const Json& p_ref, FieldContext& p_ctx) {
+    FieldContext::PathScope scope(p_ctx, "template");
+    FieldContext refCtx(m_file, p_ctx.objectId, GetAssetResolver());
+    refCtx.SetPath(p_ctx.Path());
+    Object* found = nullptr;
+    if (!detail::ReadReference(p_ref, refCtx, found) || found == nullptr) {
+      if (refCtx.errors.empty()) refCtx.Error("expected a template reference");
+      for (auto& e : refCtx.errors) m_errors.push_back(std::move(e));
+      return nullptr;
+    }
+    auto* tmpl = dynamic_cast<SceneTemplate*>(found);
+    if (tmpl == nullptr) {
+      Fail(p_ctx, "reference is a " + TypeRegistry::NameOf(*found) + ", expected a Zelmor.SceneTemplate");
+      return nullptr;
+    }
+    if (m_depth >= k_maxTemplateDepth) {
+      Fail(p_ctx, "templates nested too deep (a template that contains itself?)");
+      return nullptr;
+    }
+    const std::string source =
+        !tmpl->m_sourceFile.empty() ? tmpl->m_sourceFile : (tmpl->Id().empty() ? tmpl->Name() : tmpl->Id());
+    TreeBuilder inner(source, m_depth + 1);
+    auto root = inner.BuildObject(tmpl->m_root, "");
+    LocalResolver resolver;
+    inner.FillResolver(resolver);
+    inner.Bind(resolver);
+    for (auto& w : inner.m_warnings) m_warnings.push_back(std::move(w));
+    for (auto& e : inner.m_errors) m_errors.push_back(std::move(e));
+    return inner.m_errors.empty() ? std::move(root) : nullptr;
+  }
+
   std::string StringMember(const Json& p_desc, const char* p_key, const std::string& p_path) {
     auto it = p_desc.find(p_key);
     if (it == p_desc.end()) return {};
@@ -224,6 +268,7 @@ class TreeBuilder {
   }
 
   std::string m_file;
+  int m_depth = 0;
   std::map<std::string, Object*> m_ids;
   std::vector<PendingBind> m_binds;
   std::vector<std::string> m_errors;

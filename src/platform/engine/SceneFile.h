@@ -9,6 +9,9 @@
 //                       "m_size": 3, "m_target": {"$ref": "Other"}, "m_kind": {"$ref": "kinds/x"} } ],
 //     "children": [ ...objects... ] }
 // A scene file: { "objects": [ ...objects... ] }.
+// An object may start from a template asset: { "template": {"$ref": "templates/Player"}, "name": "P1",
+// "components": [...], "children": [...] } is a copy of the template (its own ids kept to itself),
+// renamed, with the listed components and children added.
 // Components are created by registered type name and their fields bound through their FieldList.
 // References name an id of the same file (objects and components) or, failing that, an object of the
 // asset resolver (the asset database). The whole file is built and bound before anything wakes;

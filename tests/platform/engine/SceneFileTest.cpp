@@ -211,3 +211,39 @@ TEST(SceneFileAssetsTest, AFaultyContentFolderStopsTheBoot) {
   EXPECT_EQ(harness.Quit(), 1);
   EXPECT_GE(capture.Count(LogType::Error), 1);
 }
+
+TEST(SceneFileAssetsTest, ObjectsMayStartFromTemplatesEachInItsOwnIdScope) {
+  EngineTestSupport::RegisterTestTypes();
+  TypeRegistry::Register<Linker>("Test.Linker");
+  EngineConfig config;
+  config.folders.dataPath = ZLM_TEST_DATA_DIR;
+  config.assetFolders = {"engine/assets"};
+  config.buildScenes = {SceneSource::File("Cards", "engine/nested_templates.json"),
+                        SceneSource::Text("Loop", R"({"objects": [{"id": "L", "template": {"$ref": "templates/Loop"}}]})"),
+                        SceneSource::Text("Wrong", R"({"objects": [{"id": "W", "template": {"$ref": "templates/Nope"}}]})")};
+  EngineHarness harness(std::move(config));
+  auto roots = SceneManager::GetActiveScene().GetRootObjects();
+  ASSERT_EQ(roots.size(), 3u);
+  SceneObject* a = roots[0];
+  SceneObject* b = roots[1];
+  EXPECT_EQ(a->Name(), "Card");
+  EXPECT_EQ(a->Layer(), 2);
+  EXPECT_EQ(b->Name(), "Second");
+  // Each copy's inner references stay inside it.
+  EXPECT_EQ(a->GetComponent<Linker>()->m_object.Get(), a->Find("Front"));
+  EXPECT_EQ(b->GetComponent<Linker>()->m_object.Get(), b->Find("Front"));
+  EXPECT_EQ(a->Find("Front")->GetComponent<Recorder>()->m_value, 1);
+  EXPECT_EQ(b->GetComponent<Recorder>()->m_value, 3);
+  EXPECT_NE(b->Find("extra"), nullptr);
+  EXPECT_EQ(roots[2]->GetComponent<Linker>()->m_object.Get(), b);
+
+  for (const char* scene : {"Loop", "Wrong"}) {
+    ScopedLogCapture capture;
+    auto op = SceneManager::LoadSceneAsync(scene, LoadSceneMode::Additive);
+    harness.Step();
+    EXPECT_FALSE(op->Succeeded()) << scene;
+    EXPECT_GE(capture.Count(LogType::Error, std::string(scene) == "Loop" ? "nested too deep" : "unknown reference"), 1)
+        << scene;
+  }
+  EXPECT_EQ(SceneManager::SceneCount(), 1);
+}

@@ -11,7 +11,9 @@
 #include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
+#include "game/model/PlayersControllerSO.h"
 #include "game/model/ProgressContainer.h"
+#include "match/control/PlayerController.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Random.h"
 
@@ -64,7 +66,10 @@ class DealPrinter {
       if (auto* player = m_db.Get<PlayerSO>(id))
         m_out << "player " << player->Pseudo() << ": " << player->Gold() << " coins, " << player->VictoryPoints()
               << " VP\n";
-    if (auto* track = m_db.Get<MilitaryTrack>("model/track")) m_out << "frontline: " << track->Frontline() << "\n";
+    if (auto* players = m_db.Get<PlayersControllerSO>("players/controller"))
+      m_out << "first player: " << (players->FirstPlayer() != nullptr ? players->FirstPlayer()->Pseudo() : "none")
+            << "\n";
+    if (auto* track = m_db.Get<MilitaryTrack>("military/track")) m_out << "frontline: " << track->Frontline() << "\n";
   }
 
   int Printed() const { return m_printed; }
@@ -87,6 +92,8 @@ class DealPrinter {
 int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::ostream& p_err,
                   const std::function<void()>& p_runFrame) {
   RegisterContentTypes();
+  // The players' controllers are made from a template carrying the match's controller component.
+  RegisterMatchControlTypes();
   std::vector<std::string> errors;
   auto files = FindAssetFiles(p_options.roots, errors);
   for (const auto& e : errors) p_err << "match_setup: " << e << "\n";

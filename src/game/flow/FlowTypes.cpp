@@ -3,10 +3,12 @@
 #include "game/flow/GameStep.h"
 #include "game/flow/GameStepBehaviour.h"
 #include "game/flow/mode/ActionValidatorSO.h"
+#include "game/flow/mode/GameModeSO.h"
 #include "game/flow/setup/CommonActions.h"
 #include "game/flow/setup/DealActions.h"
 #include "game/flow/setup/MatchActions.h"
 #include "game/flow/setup/NeighbourActions.h"
+#include "game/flow/setup/PlayersActions.h"
 #include "game/flow/setup/StatusActions.h"
 #include "game/flow/neighbours/OnlineNeighbours.h"
 #include "game/flow/neighbours/ViewInstancier.h"
@@ -35,6 +37,9 @@ void RegisterGameFlowTypes() {
 
   TypeRegistry::Register<GameConfigSO>("Tarvo.GameConfigSO");
   TypeRegistry::Register<ActionValidatorSO>("Tarvo.ActionValidatorSO");
+  TypeRegistry::Register<GameModeSO>("Tarvo.GameModeSO");
+  TypeRegistry::Register<DefiModeSO>("Tarvo.DefiModeSO");
+  TypeRegistry::Register<SyncGameModeSO>("Tarvo.SyncGameModeSO");
   TypeRegistry::Register<GameStatusSO>("Tarvo.GameStatusSO");
   TypeRegistry::Register<GameOverSO>("Tarvo.GameOverSO");
   TypeRegistry::Register<PlayerAction>("Tarvo.PlayerAction");
@@ -51,6 +56,8 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<MultipleActionExecuterAction>("Tarvo.MultipleActionExecuterAction");
   TypeRegistry::Register<EmitGameEventAction>("Tarvo.EmitGameEventAction");
   TypeRegistry::Register<InitializeGameSO>("Tarvo.InitializeGameSO");
+  TypeRegistry::Register<InitializePlayersAction>("Tarvo.InitializePlayersAction");
+  TypeRegistry::Register<InitializeMilitaryTrackAction>("Tarvo.InitializeMilitaryTrackAction");
   TypeRegistry::Register<InitGameStatusAction>("Tarvo.InitGameStatusAction");
   TypeRegistry::Register<SetGameStatusAction>("Tarvo.SetGameStatusAction");
   TypeRegistry::Register<ResetViewInstancierAction>("Tarvo.ResetViewInstancierAction");

@@ -8,6 +8,7 @@
 #include "game/flow/tools/FlowContent.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ std::string Line(const std::string& p_text, const std::string& p_prefix) {
 }
 
 TEST(MatchSetupTest, TheSetUpDealsAndReachesTheDraft) {
+  Harness();
+  Zelmor::Engine::ScopedLogCapture log;
   SetupRun run = RunSetup(3);
+  EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Error), 0);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(Line(run.out, "age I:").rfind("age I: 20 cards, 20 distinct", 0), 0u) << run.out;
   EXPECT_EQ(Line(run.out, "age II:").rfind("age II: 20 cards, 20 distinct", 0), 0u) << run.out;
@@ -53,8 +57,13 @@ TEST(MatchSetupTest, TheSetUpDealsAndReachesTheDraft) {
   EXPECT_EQ(Line(run.out, "box monuments:").rfind("box monuments: 8:", 0), 0u);
   EXPECT_NE(Line(run.out, "board tokens:").find("board tokens: 5:"), std::string::npos);
   EXPECT_NE(Line(run.out, "board tokens:").find("box tokens: 5:"), std::string::npos);
+  EXPECT_EQ(Line(run.out, "player Player:"), "player Player: 7 coins, 2 VP");
+  EXPECT_EQ(Line(run.out, "player Opponent:"), "player Opponent: 7 coins, 2 VP");
+  EXPECT_EQ(Line(run.out, "frontline:"), "frontline: 9");
+  EXPECT_NE(Line(run.out, "first player:"), "first player: none");
   EXPECT_EQ(Line(run.out, "state:"), "state: DraftWait");
   EXPECT_EQ(Line(run.out, "status:"), "status: playing");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(MatchSetupTest, TwoSeedsDealDifferentlyAndOneSeedDealsAlike) {
@@ -75,6 +84,8 @@ TEST(MatchSetupTest, TheTutorialDealFollowsItsFixedOrder) {
   EXPECT_EQ(Line(run.out, "box monuments:"), "box monuments: 8: M-01 M-02 M-03 M-04 M-05 M-06 M-07 M-08");
   EXPECT_EQ(Line(run.out, "board tokens:"),
             "board tokens: 5: T-10 T-09 T-08 T-07 T-06; box tokens: 5: T-05 T-04 T-03 T-02 T-01");
+  EXPECT_EQ(Line(run.out, "first player:"), "first player: Player");
+  EXPECT_EQ(Line(run.out, "frontline:"), "frontline: 9");
 }
 
 TEST(MatchSetupTest, MissingContentIsAContentFault) {

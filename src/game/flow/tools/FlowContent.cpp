@@ -9,6 +9,7 @@
 #include "common/CommonTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/status/PlayerAction.h"
+#include "game/model/LayoutTypes.h"
 #include "game/model/ModelTypes.h"
 #include "game/model/PowerTypes.h"
 #include "game/record/RecordTypes.h"
@@ -19,6 +20,7 @@ void RegisterContentTypes() {
   Zelmor::RegisterCommonTypes();
   RegisterGameModelTypes();
   RegisterPowerAndPlayerTypes();
+  RegisterLayoutTrackAndPlayersTypes();
   RegisterRecordTypes();
   RegisterGameFlowTypes();
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/model/PlayersControllerSO.h"
 #include "game/record/GameSnapshot.h"
 #include "game/record/TarvoNetworkIDsManager.h"
 #include "platform/engine/Log.h"
@@ -25,6 +26,11 @@ bool GameSnapshotSO::Parse(const GameSnapshot& p_gameSnapshot, const TarvoNetwor
   m_progressBoard = p_IDsManager.GetProgressFromIDs(p_gameSnapshot.ProgressBoard());
   m_progressBox = p_IDsManager.GetProgressFromIDs(p_gameSnapshot.ProgressBox());
   return true;
+}
+
+bool GameSnapshotSO::Parse(const GameSnapshot& p_gameSnapshot, const TarvoNetworkIDsManager& p_IDsManager,
+                           const PlayersControllerSO& p_playersControllerSO) {
+  return Parse(p_gameSnapshot, p_IDsManager, p_playersControllerSO.Player(), p_playersControllerSO.Opponent());
 }
 
 void GameSnapshotSO::Clear() {

@@ -9,6 +9,7 @@
 
 #include "game/model/CardsContainer.h"
 #include "game/model/GameAccessors.h"
+#include "game/model/PlayersControllerSO.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/ProgressContainer.h"
 #include "game/record/GameHistorySO.h"
@@ -49,6 +50,21 @@ void GameSnapshotUtils::PushContainersAndHistory(GameSnapshotSO& p_gameSnapshot,
   AddAll(p_gameAccessors.BoxObelons(), p_gameSnapshot.Obelons());
   AddAll(p_gameAccessors.BoardProgress(), p_gameSnapshot.Progress_Board());
   AddAll(p_gameAccessors.BoxProgress(), p_gameSnapshot.Progress_Box());
+}
+
+void GameSnapshotUtils::PushToGameModel(GameSnapshotSO& p_gameSnapshot, GameAccessors& p_gameAccessors,
+                                        PlayersControllerSO& p_playersControllers, GameHistorySO& p_gameHistory) {
+  if (!p_gameSnapshot.Actions()) {
+    p_gameSnapshot.SetActions(std::make_shared<ActionsMap>());
+  }
+  p_gameHistory.FixActionsList(p_gameSnapshot.Actions());
+  if (p_gameSnapshot.FirstPlayer() != nullptr) {
+    p_playersControllers.FixFirstPlayer(p_gameSnapshot.FirstPlayer());
+  } else {
+    // Without a first player the turn order is left as it is rather than broken.
+    Zelmor::Engine::Log::Warning(fmt::format("{}: the snapshot names no first player; turn order unchanged", k_tag));
+  }
+  PushContainersAndHistory(p_gameSnapshot, p_gameAccessors, p_gameHistory);
 }
 
 bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, const std::string& p_filename) {

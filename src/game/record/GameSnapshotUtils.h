@@ -26,7 +26,8 @@ class GameSnapshotUtils {
   // snapshot's first player becomes the first-age player, then the decks, the box monuments and the
   // board and box tokens receive the snapshot's elements in list order, through ordinary adds: the
   // containers' rules apply and a refused element is left out. Nothing is emptied first.
-  // (PushToGameModel with the players comes with the match players asset.)
+  static void PushToGameModel(GameSnapshotSO& p_gameSnapshot, GameAccessors& p_gameAccessors,
+                              PlayersControllerSO& p_playersControllers, GameHistorySO& p_gameHistory);
   // The model part of PushToGameModel: the history map and the containers, not the players.
   static void PushContainersAndHistory(GameSnapshotSO& p_gameSnapshot, GameAccessors& p_gameAccessors,
                                        GameHistorySO& p_gameHistory);

@@ -21,6 +21,7 @@
 #include "common/extensions/ListExtension.h"
 #include "game/model/ModelTypes.h"
 #include "game/model/PlayerSO.h"
+#include "game/model/PlayersControllerSO.h"
 #include "game/model/PowerTypes.h"
 #include "game/record/RecordChecks.h"
 #include "game/record/RecordTypes.h"
@@ -217,9 +218,14 @@ TEST_F(GameSnapshotPushTest, PushAddsToTheContainersAndAliasesTheMap) {
   EXPECT_EQ(m_boardProgress.Objects(), (std::vector<ProgressElement*>{&m_progressB, &m_progressA}));
   EXPECT_TRUE(m_boxProgress.Objects().empty());
 
-  // A snapshot without a map gives the history an empty one, shared from then on.
+  // A snapshot without a map gives the history an empty one, shared from then on; without a first
+  // player the turn order is left alone.
   GameSnapshotSO bare;
-  GameSnapshotUtils::PushContainersAndHistory(bare, m_accessors, m_history);
+  PlayersControllerSO players;
+  ScopedLogCapture log;
+  GameSnapshotUtils::PushToGameModel(bare, m_accessors, players, m_history);
+  EXPECT_EQ(players.FirstPlayer(), nullptr);
+  EXPECT_EQ(log.Count(LogType::Warning, "names no first player"), 1);
   ASSERT_NE(m_history.Actions(), nullptr);
   EXPECT_TRUE(m_history.Actions()->empty());
   EXPECT_EQ(m_history.Actions(), bare.Actions());
@@ -325,9 +331,17 @@ TEST_F(GameSnapshotMatchTest, SavedMatchReloadsIntoAFreshModel) {
   std::string error;
   const auto back = GameSnapshotUtils::DeserializeFromFile(GameSnapshotUtils::k_defaultFileName, folder.Path(), &error);
   ASSERT_TRUE(back.has_value()) << error;
-  ASSERT_TRUE(fresh.snapshot->Parse(*back, *fresh.ids, &fresh.player, &fresh.opponent));
+  PlayersControllerSO players;
+  players.m_player = &fresh.player;
+  players.m_opponent = &fresh.opponent;
+  fresh.player.m_opponant = &fresh.opponent;
+  fresh.opponent.m_opponant = &fresh.player;
+  ASSERT_TRUE(fresh.snapshot->Parse(*back, *fresh.ids, players));
   EXPECT_EQ(fresh.snapshot->FirstPlayer(), &fresh.opponent);
-  GameSnapshotUtils::PushContainersAndHistory(*fresh.snapshot, *fresh.accessors, *fresh.history);
+  GameSnapshotUtils::PushToGameModel(*fresh.snapshot, *fresh.accessors, players, *fresh.history);
+  EXPECT_EQ(players.FirstPlayer(), &fresh.opponent);
+  EXPECT_EQ(players.CurrentPlayer(), &fresh.opponent);
+  EXPECT_EQ(players.NextPlayer(), &fresh.player);
 
   const GameAccessors& f = *fresh.accessors;
   EXPECT_EQ(Names(f.BoxCardsAgeI()->Objects()), Names(a.BoxCardsAgeI()->Objects()));

@@ -29,6 +29,7 @@ class IdsGenTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
+    fs::remove(m_folder.string() + ".out", ignored);
   }
 
   int Run(const std::string& p_arguments) {

@@ -16,6 +16,7 @@
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/status/GameStatusSO.h"
 #include "game/flow/status/PlayerAction.h"
+#include "game/flow/steps/StepTypes.h"
 #include "game/model/GameConfigSO.h"
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "platform/engine/FieldList.h"
@@ -62,6 +63,7 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<SetGameStatusAction>("Tarvo.SetGameStatusAction");
   TypeRegistry::Register<ResetViewInstancierAction>("Tarvo.ResetViewInstancierAction");
   TypeRegistry::Register<SaveLocalMatchInfosAction>("Tarvo.SaveLocalMatchInfosAction");
+  RegisterGameStepActionTypes();
 }
 
 }  // namespace Tarvo

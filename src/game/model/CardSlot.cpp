@@ -27,6 +27,20 @@ CardSlot::CardSlot(const CardSlot& p_source)
 {
 }
 
+void CardSlot::AssignSilent(const CardSlot& p_source)
+{
+    if (&p_source == this) {
+        return;
+    }
+    m_slotIndex = p_source.m_slotIndex;
+    m_eventOnVisible = nullptr;
+    m_cardOnSlot = nullptr;
+    m_card = p_source.m_card;
+    m_isHiddenAtInit = p_source.m_isHiddenAtInit;
+    m_isHidden = p_source.m_isHidden;
+    m_links = p_source.m_links;
+}
+
 const std::vector<int32_t>& CardSlot::IndexRecouvre() const
 {
     return m_links ? m_links->indexRecouvre : EmptyList<int32_t>();
@@ -147,8 +161,17 @@ void CardSlotList::Create(std::size_t p_count)
 
 void CardSlotList::CopySilent(const CardSlotList& p_source)
 {
-    Release();
+    if (&p_source == this) {
+        return;
+    }
     const std::size_t count = p_source.m_slots.size();
+    if (count != 0 && count == m_blockCount && m_slots.size() == count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            m_slots[i]->AssignSilent(*p_source.m_slots[i]);
+        }
+        return;
+    }
+    Release();
     if (count == 0) {
         return;
     }

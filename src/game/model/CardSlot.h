@@ -82,6 +82,9 @@ public:
     void OnBeforeSerialize() {}
     void OnAfterDeserialize() {}
 
+    // Makes this slot a silent copy of p_source in place (its own identity kept).
+    void AssignSilent(const CardSlot& p_source);
+
 private:
     CardSlotLinks& WritableLinks();
 
@@ -115,7 +118,7 @@ public:
 
     // Replaces the slots by p_count new empty ones.
     void Create(std::size_t p_count);
-    // Replaces the slots by silent copies of p_source's.
+    // Replaces the slots by silent copies of p_source's; slots of the same number are reused in place.
     void CopySilent(const CardSlotList& p_source);
     // Replaces the slots by new ones made from saved records.
     void Assign(const std::vector<CardSlotRecord>& p_records);

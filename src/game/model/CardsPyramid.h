@@ -57,7 +57,8 @@ public:
     // The engine's copy of the asset (saved fields only) stays reachable beside the layout's own Clone.
     using Zelmor::Engine::DataAsset::Clone;
     std::unique_ptr<CardsPyramid> CloneSilent() const;
-    // Slots := silent copies of the source's, playable list := a copy of the source's.
+    // Slots := silent copies of the source's, playable list := a copy of the source's. A layout that
+    // already has as many slots reuses them, so an evaluator can refill one copy without allocating.
     void Clone(const CardsPyramid& p_source);
 
 protected:

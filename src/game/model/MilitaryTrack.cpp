@@ -26,16 +26,36 @@ void MilitaryBlock::RaiseEvent(PlayerSO* p_mover)
     m_eventLaunch = true;
 }
 
+void MilitaryBlock::CopyInto(MilitaryBlock& p_copy) const
+{
+    p_copy.m_event = m_event;
+    p_copy.m_victoryPoint = m_victoryPoint;
+    p_copy.m_eventLaunch = m_eventLaunch;
+    if (const MilitaryGoldBlock* gold = AsGoldBlock()) {
+        p_copy.AsGoldBlock()->m_goldLoose = gold->m_goldLoose;
+    }
+    p_copy.InitializeClone(*this);
+}
+
 std::unique_ptr<MilitaryBlock> MilitaryBlock::CloneBlock() const
 {
-    std::unique_ptr<MilitaryBlock> copy = NewOfSameKind();
-    copy->m_event = m_event;
-    copy->m_victoryPoint = m_victoryPoint;
-    copy->m_eventLaunch = m_eventLaunch;
-    if (const MilitaryGoldBlock* gold = AsGoldBlock()) {
-        copy->AsGoldBlock()->m_goldLoose = gold->m_goldLoose;
+    void* storage = ::operator new(CloneSize());
+    MilitaryBlock* copy = nullptr;
+    try {
+        copy = NewOfSameKindAt(storage);
+    } catch (...) {
+        ::operator delete(storage);
+        throw;
     }
-    copy->InitializeClone(*this);
+    CopyInto(*copy);
+    // Every block kind has a virtual destructor and fits CloneSize(), so the plain delete frees it.
+    return std::unique_ptr<MilitaryBlock>(copy);
+}
+
+MilitaryBlock* MilitaryBlock::CloneBlockAt(void* p_storage) const
+{
+    MilitaryBlock* copy = NewOfSameKindAt(p_storage);
+    CopyInto(*copy);
     return copy;
 }
 
@@ -259,24 +279,81 @@ void MilitaryTrack::InitMilitaryTrack(const MilitaryTrack& p_militaryTrack)
     m_shieldsChange = nullptr;
     m_eventOnBattlefrontMove = nullptr;
 
+    const auto& sources = p_militaryTrack.m_blocks;
+    if (ReuseBlocks(p_militaryTrack)) {
+        return;
+    }
     // Every position gets a block of its own, even where the source repeats one.
-    std::vector<std::unique_ptr<MilitaryBlock>> owned;
-    owned.reserve(p_militaryTrack.m_blocks.size());
     m_blocks.clear();
-    m_blocks.reserve(p_militaryTrack.m_blocks.size());
     m_currentBlock = nullptr;
-    for (const MilitaryBlock* source : p_militaryTrack.m_blocks) {
-        MilitaryBlock* copy = nullptr;
-        if (source != nullptr) {
-            owned.push_back(source->CloneBlock());
-            copy = owned.back().get();
-            if (source == p_militaryTrack.m_currentBlock) {
-                m_currentBlock = copy;
-            }
+    m_ownedBlocks.Reserve(sources.size());
+    m_blocks.reserve(sources.size());
+    for (const MilitaryBlock* source : sources) {
+        MilitaryBlock* copy = source != nullptr ? m_ownedBlocks.Add(*source) : nullptr;
+        if (copy != nullptr && source == p_militaryTrack.m_currentBlock) {
+            m_currentBlock = copy;
         }
         m_blocks.push_back(copy);
     }
-    m_ownedBlocks = std::move(owned);
+}
+
+bool MilitaryTrack::ReuseBlocks(const MilitaryTrack& p_source)
+{
+    const auto& sources = p_source.m_blocks;
+    if (sources.size() != m_blocks.size() || m_ownedBlocks.Count() == 0) {
+        return false;
+    }
+    std::size_t owned = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const MilitaryBlock* source = sources[i];
+        if (source == nullptr || m_blocks[i] != m_ownedBlocks.At(owned) ||
+            (source->AsGoldBlock() != nullptr) != (m_blocks[i]->AsGoldBlock() != nullptr)) {
+            return false;
+        }
+        ++owned;
+    }
+    if (owned != m_ownedBlocks.Count()) {
+        return false;
+    }
+    m_currentBlock = nullptr;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        sources[i]->CopyInto(*m_blocks[i]);
+        if (sources[i] == p_source.m_currentBlock) {
+            m_currentBlock = m_blocks[i];
+        }
+    }
+    return true;
+}
+
+void MilitaryTrack::OwnedBlocks::Reserve(std::size_t p_count)
+{
+    Release();
+    if (p_count == 0) {
+        return;
+    }
+    m_memory = static_cast<unsigned char*>(::operator new(p_count * k_stride));
+    m_capacity = p_count;
+}
+
+MilitaryBlock* MilitaryTrack::OwnedBlocks::Add(const MilitaryBlock& p_source)
+{
+    if (m_count == m_capacity) {
+        return nullptr;
+    }
+    MilitaryBlock* copy = p_source.CloneBlockAt(m_memory + m_count * k_stride);
+    ++m_count;
+    return copy;
+}
+
+void MilitaryTrack::OwnedBlocks::Release()
+{
+    for (std::size_t i = m_count; i > 0; --i) {
+        std::launder(reinterpret_cast<MilitaryBlock*>(m_memory + (i - 1) * k_stride))->~MilitaryBlock();
+    }
+    ::operator delete(m_memory);
+    m_memory = nullptr;
+    m_capacity = 0;
+    m_count = 0;
 }
 
 void MilitaryTrack::DebugMove()

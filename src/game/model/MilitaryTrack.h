@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "common/events/Args.h"
@@ -47,11 +49,17 @@ public:
     // A run-time copy of the same kind: the saved fields (the fired flag included), then InitializeClone.
     // The copy has no id and is never enabled.
     std::unique_ptr<MilitaryBlock> CloneBlock() const;
+    // The same copy, built in p_storage (at least CloneSize() bytes, aligned for any block).
+    MilitaryBlock* CloneBlockAt(void* p_storage) const;
+    static constexpr std::size_t CloneSize();
     // Event := null, victory points := the source's.
     virtual void InitializeClone(const MilitaryBlock& p_source);
+    // Makes p_copy, a block of the same kind, a copy of this block.
+    void CopyInto(MilitaryBlock& p_copy) const;
 
 protected:
-    virtual std::unique_ptr<MilitaryBlock> NewOfSameKind() const { return std::make_unique<MilitaryBlock>(); }
+    virtual MilitaryBlock* NewOfSameKindAt(void* p_storage) const { return new (p_storage) MilitaryBlock(); }
+
 };
 
 // A block whose first entry makes the side being pushed lose coins.
@@ -74,8 +82,13 @@ public:
     void InitializeClone(const MilitaryBlock& p_source) override;
 
 protected:
-    std::unique_ptr<MilitaryBlock> NewOfSameKind() const override { return std::make_unique<MilitaryGoldBlock>(); }
+    MilitaryBlock* NewOfSameKindAt(void* p_storage) const override { return new (p_storage) MilitaryGoldBlock(); }
 };
+
+constexpr std::size_t MilitaryBlock::CloneSize()
+{
+    return sizeof(MilitaryGoldBlock) > sizeof(MilitaryBlock) ? sizeof(MilitaryGoldBlock) : sizeof(MilitaryBlock);
+}
 
 // The shared military track: a row of positions, each naming its block, and a frontline that the two
 // sides' shields push one position at a time toward the other side's end.
@@ -138,7 +151,8 @@ public:
     // A copy for the move evaluator: same sides, start and frontline, no events, not listening, and a copy
     // of its own for every position's block.
     std::unique_ptr<MilitaryTrack> CloneTrack() const;
-    // The copy's initialisation from its source.
+    // The copy's initialisation from its source. A copy whose blocks are of the same kinds position by
+    // position rebuilds them in place, without allocating.
     void InitMilitaryTrack(const MilitaryTrack& p_militaryTrack);
 
 protected:
@@ -151,10 +165,37 @@ private:
     // Target position for the mover, unclamped; false for a player of neither side.
     bool TargetFor(const PlayerSO* p_player, int p_value, int& o_target) const;
     void StopListening();
+    // Rebuilds this copy's own blocks from p_source in place; false when their number or kinds differ.
+    bool ReuseBlocks(const MilitaryTrack& p_source);
+
+    // The block copies of a track copy, built side by side in one allocation.
+    class OwnedBlocks {
+    public:
+        OwnedBlocks() = default;
+        OwnedBlocks(const OwnedBlocks&) = delete;
+        OwnedBlocks& operator=(const OwnedBlocks&) = delete;
+        ~OwnedBlocks() { Release(); }
+        // Room for p_count blocks; the previous copies are destroyed.
+        void Reserve(std::size_t p_count);
+        MilitaryBlock* Add(const MilitaryBlock& p_source);
+        void Release();
+        std::size_t Count() const { return m_count; }
+        MilitaryBlock* At(std::size_t p_index) const
+        {
+            return std::launder(reinterpret_cast<MilitaryBlock*>(m_memory + p_index * k_stride));
+        }
+
+    private:
+        static constexpr std::size_t k_stride =
+            (MilitaryBlock::CloneSize() + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+            alignof(std::max_align_t);
+        unsigned char* m_memory = nullptr;
+        std::size_t m_capacity = 0;
+        std::size_t m_count = 0;
+    };
 
     bool m_listening = false;
-    // The block copies of a track copy.
-    std::vector<std::unique_ptr<MilitaryBlock>> m_ownedBlocks;
+    OwnedBlocks m_ownedBlocks;
 };
 
 }  // namespace Tarvo

@@ -305,6 +305,27 @@ TEST(CardsPyramidTest, ASourceRebuiltAfterCopyingLeavesTheCopysRelations)
     EXPECT_EQ(copy->Slots()[3]->IndexRecouvre(), (std::vector<int32_t>{0, 1}));
 }
 
+TEST(CardsPyramidTest, ACopyRefilledFromItsSourceReusesItsSlots)
+{
+    auto source = TwoRows();
+    CardSet cards(5);
+    Fill(*source, cards);
+    std::unique_ptr<CardsPyramid> copy = source->CloneSilent();
+    const std::vector<CardSlot*> slots = copy->Slots();
+    Remove(*copy, cards[4]);
+    Remove(*copy, cards[3]);
+    copy->Clone(*source);
+    EXPECT_EQ(copy->Slots(), slots) << "the same slot objects";
+    EXPECT_EQ(State(*copy), State(*source));
+    EXPECT_EQ(copy->Slots()[3]->Recouvre(), source->Slots()[3]->Recouvre());
+
+    // Another number of slots makes new ones.
+    auto other = MakeLayout({{}, {0}}, {false, false});
+    copy->Clone(*other);
+    ASSERT_EQ(copy->Slots().size(), 2u);
+    EXPECT_EQ(copy->Slots()[1]->Recouvre(), (std::vector<CardSlot*>{other->Slots()[0]}));
+}
+
 TEST(CardSlotTest, EventsOfASlot)
 {
     CardSlot slot;

@@ -250,6 +250,33 @@ TEST_F(MilitaryTrackTest, SimulatedMoveAtTheEndAndOneShortOfIt)
     EXPECT_EQ(debt, 4 + 4);
 }
 
+TEST_F(MilitaryTrackTest, ACopyReinitialisedFromItsSourceReusesItsBlocks)
+{
+    track.MoveBattleLine(&player, 4);
+    std::unique_ptr<MilitaryTrack> copy = track.CloneTrack();
+    const std::vector<MilitaryBlock*> blocks = copy->Blocks();
+    int debt = 0;
+    bool supremacy = false;
+    copy->SimulateMoveBattleLine(&player, 3, debt, supremacy);
+    EXPECT_EQ(debt, 8);
+    copy->InitMilitaryTrack(track);
+    EXPECT_EQ(copy->Blocks(), blocks) << "the same block objects";
+    EXPECT_EQ(copy->Frontline(), 13);
+    EXPECT_EQ(copy->CurrentBlock(), blocks[14]);
+    EXPECT_TRUE(copy->Blocks()[13]->EventLaunch());
+    EXPECT_FALSE(copy->Blocks()[15]->EventLaunch()) << "the fired flags are the source's again";
+    copy->SimulateMoveBattleLine(&player, 3, debt, supremacy);
+    EXPECT_EQ(debt, 8);
+
+    // A source of other block kinds gets new copies.
+    MilitaryTrack plain;
+    plain.m_blocks = std::vector<MilitaryBlock*>(19, &start);
+    plain.InitMilitaryTrack(&player, &opponent);
+    copy->InitMilitaryTrack(plain);
+    EXPECT_EQ(copy->Blocks()[15]->AsGoldBlock(), nullptr);
+    EXPECT_EQ(copy->Frontline(), 9);
+}
+
 TEST(MilitaryTrackScoreTest, RunningAndFinalMilitaryPointsFollowTheTrack)
 {
     Testing::RulesWorld w;

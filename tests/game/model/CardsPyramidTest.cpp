@@ -13,6 +13,7 @@
 #include "game/model/LayoutTestSupport.h"
 #include "game/model/ModelTypes.h"
 #include "platform/engine/AssetDatabase.h"
+#include "ui/events/EventArgsParser.h"
 
 namespace Tarvo {
 namespace {
@@ -360,6 +361,9 @@ TEST(CardSlotTest, EventsOfASlot)
     slot.SetVisible();
     slot.SetVisible();
     EXPECT_EQ(recorder.Lines(), std::vector<std::string>{"visible[slot]"});
+    CardSlot* read = nullptr;
+    ASSERT_TRUE(EventArgsParser::ParseCardSlot(read, recorder.Raises().back()));
+    EXPECT_EQ(read, &slot);
 }
 
 // The three layouts of the content: twenty slots each, and a whole age can be taken card by card.

@@ -381,8 +381,9 @@ struct FieldCodec<V, std::enable_if_t<detail::IsVector<V>::value>> {
     items.reserve(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       FieldContext::PathScope scope(ctx, i);
-      items.emplace_back();
-      FieldCodec<E>::Read(items.back(), v[i], ctx);
+      E item{};  // not emplace_back + back(): std::vector<bool> has no bool& to read into
+      FieldCodec<E>::Read(item, v[i], ctx);
+      items.push_back(std::move(item));
     }
     o = std::move(items);
   }

@@ -51,6 +51,7 @@ struct Record {
   std::string m_text;
   Colour m_colour = Colour::Red;
   std::vector<int> m_list;
+  std::vector<bool> m_flags;
   std::map<std::string, int> m_map;
   std::optional<int> m_maybe;
   Inner m_inner;
@@ -71,6 +72,7 @@ struct Record {
     f.Field("m_text", &Record::m_text);
     f.Field("m_colour", &Record::m_colour);
     f.Field("m_list", &Record::m_list);
+    f.Field("m_flags", &Record::m_flags);
     f.Field("m_map", &Record::m_map);
     f.Field("m_maybe", &Record::m_maybe);
     f.Field("m_inner", &Record::m_inner);
@@ -116,7 +118,7 @@ const char* k_fullRecord = R"({
   "id": "records/one", "type": "Test.Record", "name": "one",
   "m_flag": true, "m_int": -12, "m_small": -128, "m_unsigned": 65535, "m_long": 9000000000,
   "m_float": 1.5, "m_double": 2, "m_text": "héllo", "m_colour": 2,
-  "m_list": [3, 1, 2], "m_map": {"b": 2, "a": 1}, "m_maybe": 7,
+  "m_list": [3, 1, 2], "m_flags": [true, false], "m_map": {"b": 2, "a": 1}, "m_maybe": 7,
   "m_inner": {"m_count": 4, "m_label": "four"},
   "m_inners": [{"m_count": 1}, {"m_label": "x"}],
   "m_kind": {"$ref": "kinds/science"}, "m_rawRef": {"$ref": "kinds/science"},
@@ -142,6 +144,7 @@ TEST_F(FieldListTest, ReadsEveryKindOfField) {
   EXPECT_EQ(r.m_text, "héllo");
   EXPECT_EQ(r.m_colour, Colour::Blue);
   EXPECT_EQ(r.m_list, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(r.m_flags, (std::vector<bool>{true, false}));
   EXPECT_EQ(r.m_map.at("a"), 1);
   EXPECT_EQ(r.m_maybe, 7);
   EXPECT_EQ(r.m_inner.m_count, 4);

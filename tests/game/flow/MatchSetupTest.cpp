@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string k_content = std::string(ZLM_CONTENT_DIR);
+const std::string k_content = std::string(ZLM_CONTENT_DIR) + "/flow";  // the graph; the fixture is its model
 const std::string k_fixture = std::string(ZLM_TEST_DATA_DIR) + "/game/flow/content";
 
 struct SetupRun {

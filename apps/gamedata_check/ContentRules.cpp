@@ -12,6 +12,7 @@
 #include "game/model/ElementManager.h"
 #include "game/model/GameConfigSO.h"
 #include "game/model/Kinds.h"
+#include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ObelonsContainer.h"
@@ -318,10 +319,14 @@ void CheckForcedActions(Context& p_context)
     }
 }
 
-// The tutorial content: what the tutorial deal reads.
+// The tutorial content: what the tutorial deal reads, or, checked without the game-step graph, a match
+// content without guilds (only the tutorial deals none).
 std::set<const GameConfigSO*> TutorialConfigs(const Context& p_context)
 {
     std::set<const GameConfigSO*> tutorial;
+    for (const GameConfigSO* config : p_context.Database().All<GameConfigSO>()) {
+        if (config->m_cardsGuilds.empty()) tutorial.insert(config);
+    }
     for (const InitTutorialGame* action : p_context.Database().All<InitTutorialGame>()) {
         if (action->m_tutorialGameConfig != nullptr) tutorial.insert(action->m_tutorialGameConfig);
     }
@@ -479,6 +484,13 @@ void CheckCounters(Context& p_context)
             p_context.Error(*player->m_gold, "m_initialValue", "C20 a player starts with " +
                                                                    std::to_string(k_startingCoins) + " coins, found " +
                                                                    std::to_string(player->m_gold->InitialValue()));
+        }
+        const auto tracks = p_context.Database().All<MilitaryTrack>();
+        if (player->m_shields != nullptr && !tracks.empty() && tracks.front()->m_shieldsChange != nullptr &&
+            player->m_shields->m_eventOnChange != tracks.front()->m_shieldsChange) {
+            p_context.Error(*player->m_shields, "m_eventOnChange",
+                            "C20 the shield counter raises the event the track moves on, " +
+                                tracks.front()->m_shieldsChange->Id());
         }
         if (player->m_shields != nullptr && player->m_shields->m_eventOnChange != nullptr) {
             if (shieldEvent == nullptr) {

@@ -111,8 +111,8 @@ TEST(ContentRulesTest, TheContentSetsUpAMatch)
     EXPECT_EQ(Line(run.output, "age III:").rfind("age III: 17 cards and 3 guilds, 20 distinct", 0), 0u) << run.output;
     EXPECT_EQ(Line(run.output, "box monuments:").rfind("box monuments: 8:", 0), 0u) << run.output;
     EXPECT_EQ(Line(run.output, "board tokens:").rfind("board tokens: 5:", 0), 0u) << run.output;
-    EXPECT_EQ(Line(run.output, "player Player:"), "player Player: 7 coins, 0 VP") << run.output;
-    EXPECT_EQ(Line(run.output, "player Opponent:"), "player Opponent: 7 coins, 0 VP") << run.output;
+    EXPECT_EQ(Line(run.output, "player Player:"), "player Player: 7 coins, 2 VP") << run.output;
+    EXPECT_EQ(Line(run.output, "player Opponent:"), "player Opponent: 7 coins, 2 VP") << run.output;
     EXPECT_EQ(Line(run.output, "state:"), "state: DraftWait") << run.output;
 }
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-const std::string k_content = std::string(ZLM_CONTENT_DIR) + "/flow";  // the graph; the fixture is its model
+// The graph and the layouts and track of the content; the fixture is the model they are wired to.
+const std::string k_content = std::string(ZLM_CONTENT_DIR) + "/flow";
+const std::string k_boardContent = std::string(ZLM_CONTENT_DIR) + "/model";
 const std::string k_fixture = std::string(ZLM_TEST_DATA_DIR) + "/game/flow/content";
 
 struct SetupRun {
@@ -31,7 +33,7 @@ SetupRun RunSetup(std::optional<std::uint32_t> p_seed, bool p_tutorial = false) 
   Tarvo::MatchSetupOptions options;
   options.seed = p_seed;
   options.tutorial = p_tutorial;
-  options.roots = {k_content, k_fixture};
+  options.roots = {k_content, k_boardContent, k_fixture};
   std::ostringstream out, err;
   int code = Tarvo::RunMatchSetup(options, out, err, [] { Harness().Step(); });
   return {code, out.str(), err.str()};
@@ -99,7 +101,7 @@ TEST(MatchSetupTest, MissingContentIsAContentFault) {
 TEST(MatchSetupTest, TheContentGraphPassesTheStaticChecks) {
   Tarvo::RegisterContentTypes();
   std::vector<std::string> errors;
-  auto files = Tarvo::FindAssetFiles({k_content, k_fixture}, errors);
+  auto files = Tarvo::FindAssetFiles({k_content, k_boardContent, k_fixture}, errors);
   ASSERT_TRUE(errors.empty());
   Zelmor::Engine::AssetDatabase db;
   auto result = db.LoadFiles(files);

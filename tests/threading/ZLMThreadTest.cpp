@@ -301,10 +301,12 @@ TEST_F(ZLMThreadTest, AfterTheDispatcherIsDestroyedEveryOperationTakesItsPathWit
 
 TEST_F(ZLMThreadTest, WorkBoundToADestroyedComponentIsSkipped) {
   auto* poster = SceneObject::Create("poster")->AddComponent<Poster>();
-  ZLMThread::StartMainThreadRunner(Action(poster, &Poster::Tick), EngineSyncPoint::Frame, true);
-  ZLMThread::ExecuteOnMainThread(Action(poster, &Poster::Tick), 0.05f, true);
+  // Made while the target lives: the poster's memory is gone after the destroy.
+  const auto tick = Action(poster, &Poster::Tick);
+  ZLMThread::StartMainThreadRunner(tick, EngineSyncPoint::Frame, true);
+  ZLMThread::ExecuteOnMainThread(tick, 0.05f, true);
   Destroy(poster->GetSceneObject());
   harness.StepFrames(5, 0.02f);  // the runner and the delayed action find their target gone
-  EXPECT_TRUE(ZLMThread::IsMainThreadRunner(Action(poster, &Poster::Tick)));
+  EXPECT_TRUE(ZLMThread::IsMainThreadRunner(tick));
   EXPECT_EQ(ZLMThread::Dispatcher()->PendingCount(EngineSyncPoint::Frame), 0u);
 }

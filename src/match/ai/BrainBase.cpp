@@ -1,5 +1,7 @@
 #include "match/ai/BrainBase.h"
 
+#include "match/ai/BrainRandom.h"
+
 #include "game/model/CardElement.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ProgressElement.h"
@@ -84,6 +86,9 @@ std::string BrainBase::ProgressListToString(const std::vector<ProgressElement*>&
 void RegisterMatchAiTypes()
 {
     Zelmor::Engine::TypeRegistry::Register<BrainBase>("Tarvo.BrainBase");
+    Zelmor::Engine::TypeRegistry::Register<BrainRandom>("Tarvo.BrainRandom");
+    Zelmor::Engine::TypeRegistry::Register<BrainSemiRandom>("Tarvo.BrainSemiRandom");
+    Zelmor::Engine::TypeRegistry::Register<BrainDelayed>("Tarvo.BrainDelayed");
 }
 
 }  // namespace Tarvo

@@ -4,21 +4,14 @@
 #include <vector>
 
 #include "game/model/IBrain.h"
+#include "match/control/ControllerType.h"
 #include "platform/engine/DataAsset.h"
 
 namespace Tarvo {
 
-// Who controls a side.
-enum class ControllerType {
-    Unknow = 0,
-    LocalHuman = 1,
-    DistantHuman = 2,
-    IA = 3,
-};
-
 // Base of every brain asset. Its decisions do nothing: a side played by a person (or by the other device)
 // has a plain BrainBase, and the person answers the orders.
-class BrainBase : public Zelmor::Engine::DataAsset, public IBrain {
+class BrainBase : public Zelmor::Engine::DataAsset, public IBrain, public IControllerTyped {
 public:
     static constexpr const char* k_tag = "Brain";
 
@@ -26,7 +19,7 @@ public:
 
     static void Describe(Zelmor::Engine::FieldList<BrainBase>& p_fields);
 
-    ControllerType CtrlType() const { return BrainType; }
+    ControllerType CtrlType() const override { return BrainType; }
 
     void DraftObelon(PlayerController* p_player, std::vector<ObelonElement*>& p_obelons) override;
     void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Tarvo {
+
+// The front end's scene controller, as far as the match needs it: whether the active scene is the
+// match scene. The shell sets the flag when it loads a match scene; headless drivers set it themselves.
+class SceneController {
+ public:
+  static constexpr const char* k_tag = "SceneController";
+
+  static SceneController& Instance();
+
+  bool IsGameSceneActive() const { return m_gameSceneActive; }
+  void SetGameSceneActive(bool p_active) { m_gameSceneActive = p_active; }
+
+ private:
+  bool m_gameSceneActive = false;
+};
+
+// The kind of a notice on the network notification event: [NetworkNotificationType, text].
+enum class NetworkNotificationType : int32_t { Info = 0, Success = 1, Error = 2 };
+
+// The translated texts of the surrender notices, in the current language.
+struct ScriptLocalization {
+  struct ui {
+    static std::string connectionLost();
+    static std::string opponentLeave();
+  };
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,446 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/events/Event.h"
+#include "game/flow/status/CurrentGameStatusSO.h"
+#include "game/flow/status/GameOverSO.h"
+#include "game/flow/status/GameStatusSO.h"
+#include "game/model/BoardCardsContainer.h"
+#include "game/model/CardsPyramid.h"
+#include "game/model/LayoutTestSupport.h"
+#include "game/model/PlayersControllerSO.h"
+#include "game/model/RulesFixture.h"
+#include "match/ai/BrainBase.h"
+#include "match/control/GameController.h"
+#include "match/control/PlayerController.h"
+#include "match/control/neighbours/SceneController.h"
+
+namespace Tarvo {
+namespace {
+
+using Testing::RulesWorld;
+
+// The enable and disable hooks, callable without a scene.
+struct OpenController : GameController {
+  using GameController::OnDisable;
+  using GameController::OnEnable;
+};
+
+// A small match: age I layout of three slots (slot 2 covers slot 0), the discard, board and box
+// monuments and tokens, and the match players asset with PlayerA current.
+struct Match {
+  RulesWorld world;
+  std::unique_ptr<CardsPyramid> layout = TestSupport::MakeLayout({{}, {}, {0}}, {false, false, false});
+  BoardCardsContainer board;
+  CardsContainer discard;
+  ObelonsContainer boardObelons, boxObelons;
+  ProgressContainer boardProgress, boxProgress;
+  PlayersControllerSO players;
+  GameOverSO gameOver;
+  VictoryType military, scientific, abandon;
+  Zelmor::Event waitForPick, militarySupremacy, scientificSupremacy, surrender, notifier;
+  GameStatusSO playing, replaying;
+  CurrentGameStatusSO status;
+  OpenController controller;
+
+  CardElement* covered;   // slot 0, under slot 2
+  CardElement* free1;     // slot 1
+  CardElement* top;       // slot 2
+  CardElement* discarded;
+  CardElement* greyCard;
+  CardElement* brownCard;
+  ObelonElement* obelon;
+  std::vector<ProgressElement*> tokens;
+
+  Match() {
+    world.InitPlayers();
+    board.m_cardsPyramidsPerAge = {layout.get()};
+    board.InitPyramid(1);
+    covered = world.MakeCard("covered", &world.blue);
+    free1 = world.MakeCard("free", &world.blue);
+    top = world.MakeCard("top", &world.blue);
+    discarded = world.MakeCard("discarded", &world.blue);
+    greyCard = world.MakeCard("grey", &world.grey);
+    brownCard = world.MakeCard("brown", &world.brown);
+    for (CardElement* card : {covered, free1, top}) board.Add(card, true);
+    discard.Add(discarded, true);
+    obelon = world.MakeObelon("monument");
+    for (int i = 0; i < 5; ++i) tokens.push_back(world.MakeProgress("token" + std::to_string(i)));
+    boardProgress.Add(tokens[0], true);
+    for (int i = 1; i < 5; ++i) boxProgress.Add(tokens[static_cast<std::size_t>(i)], true);
+    world.accessors.m_boardsCards = &board;
+    world.accessors.m_discard = &discard;
+    world.accessors.m_boardObelons = &boardObelons;
+    world.accessors.m_boxObelons = &boxObelons;
+    world.accessors.m_boardProgress = &boardProgress;
+    world.accessors.m_boxProgress = &boxProgress;
+    players.m_player = &world.a.player;
+    players.m_opponent = &world.b.player;
+    players.SetCurrentPlayer(&world.a.player);
+    status.m_notInGame = nullptr;
+    status.Value(&playing);
+    controller.m_playersCtrl = &players;
+    controller.m_gameOverSO = &gameOver;
+    controller.m_militarySupremacy = &military;
+    controller.m_scientificSupremacy = &scientific;
+    controller.m_abandon = &abandon;
+    controller.m_waitForPickProgress = &waitForPick;
+    controller.m_militarySupremacyEvent = &militarySupremacy;
+    controller.m_scientificSupremacyEvent = &scientificSupremacy;
+    controller.m_playerWonBySurrenderEvent = &surrender;
+    controller.m_messageNotifier = &notifier;
+    controller.m_gameStatus = &status;
+    controller.m_playingGameStatus = &playing;
+  }
+  ~Match() { players.SetCurrentPlayer(nullptr); }
+
+  PlayerSO* A() { return &world.a.player; }
+  PlayerSO* B() { return &world.b.player; }
+};
+
+using Guard = bool (GameController::*)(const Zelmor::Args&);
+
+struct GuardCase {
+  const char* name;
+  Guard guard;
+  std::function<Zelmor::Args(Match&)> args;
+  bool accepted;
+};
+
+TEST(GameControllerTest, GuardTable) {
+  const std::vector<GuardCase> cases = {
+      {"turn: current player, more items ignored", &GameController::VerifyPlayerTurn,
+       [](Match& m) { return Zelmor::Args{m.A(), 3}; }, true},
+      {"turn: the other player", &GameController::VerifyPlayerTurn, [](Match& m) { return Zelmor::Args{m.B()}; },
+       false},
+      {"turn: empty", &GameController::VerifyPlayerTurn, [](Match&) { return Zelmor::Args{}; }, false},
+      {"turn: not a player first", &GameController::VerifyPlayerTurn,
+       [](Match& m) { return Zelmor::Args{m.top, m.A()}; }, false},
+      {"build: playable card", &GameController::IsBuildableCard, [](Match& m) { return Zelmor::Args{m.A(), m.top}; },
+       true},
+      {"build: covered card", &GameController::IsBuildableCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.covered}; }, false},
+      {"build: discard card", &GameController::IsBuildableCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.discarded}; }, false},
+      {"build: three items", &GameController::IsBuildableCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.top, m.top}; }, false},
+      {"sell: playable card", &GameController::IsDiscardableCardBoard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.free1}; }, true},
+      {"sell: covered card", &GameController::IsDiscardableCardBoard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.covered}; }, false},
+      {"monument: playable card", &GameController::IsBuildableObelon,
+       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.top}; }, true},
+      {"monument: covered card", &GameController::IsBuildableObelon,
+       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.covered}; }, false},
+      {"monument: discard card", &GameController::IsBuildableObelon,
+       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.discarded}; }, false},
+      {"monument: not the player's", &GameController::IsBuildableObelon,
+       [](Match& m) { return Zelmor::Args{m.B(), m.obelon, m.top}; }, false},
+      {"monument: no card", &GameController::IsBuildableObelon,
+       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, nullptr}; }, false},
+      {"discard build: discard card", &GameController::IsBuildableFromDiscard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.discarded}; }, true},
+      {"discard build: board card", &GameController::IsBuildableFromDiscard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.top}; }, false},
+      {"grey: grey card of the opponent", &GameController::IsDestroyableGreyCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.greyCard}; }, true},
+      {"grey: brown card", &GameController::IsDestroyableGreyCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.brownCard}; }, false},
+      {"grey: own card", &GameController::IsDestroyableGreyCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.A(), m.greyCard}; }, false},
+      {"brown: brown card of the opponent", &GameController::IsDestroyableBrownCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.brownCard}; }, true},
+      {"brown: grey card", &GameController::IsDestroyableBrownCard,
+       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.greyCard}; }, false},
+      {"board token", &GameController::IsPickableProgress, [](Match& m) { return Zelmor::Args{m.A(), m.tokens[0]}; },
+       true},
+      {"board token: a box token", &GameController::IsPickableProgress,
+       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[1]}; }, false},
+      {"box token at 0", &GameController::IsPickableOutProgress,
+       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[1]}; }, true},
+      {"box token at 2", &GameController::IsPickableOutProgress,
+       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[3]}; }, true},
+      {"box token at 3", &GameController::IsPickableOutProgress,
+       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[4]}; }, false},
+      {"box token: not in the box", &GameController::IsPickableOutProgress,
+       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[0]}; }, false},
+      {"choose: two players", &GameController::IsChoosablePlayer, [](Match& m) { return Zelmor::Args{m.B(), m.B()}; },
+       true},
+      {"choose: one item", &GameController::IsChoosablePlayer, [](Match& m) { return Zelmor::Args{m.A()}; }, false},
+  };
+  for (const GuardCase& c : cases) {
+    Match m;
+    m.A()->AddObelon(m.obelon);
+    m.world.b.cards.Add(m.greyCard, true);
+    m.world.b.cards.Add(m.brownCard, true);
+    m.world.a.cards.Add(m.greyCard, true);
+    EXPECT_EQ((m.controller.*c.guard)(c.args(m)), c.accepted) << c.name;
+  }
+}
+
+TEST(GameControllerTest, EnablingBindsEveryGuardAndDisablingClearsThem) {
+  Match m;
+  std::vector<std::unique_ptr<Zelmor::GuardSO>> guards;
+  Zelmor::GuardSO** fields[] = {&m.controller.m_isCurrentPlayerGuard, &m.controller.m_isDiscardableCardGuard,
+                                &m.controller.m_isBuildableCardGuard, &m.controller.m_isDraftableObelonGuard,
+                                &m.controller.m_isBuildableObelonGuard, &m.controller.m_isDestroyableGreyCard,
+                                &m.controller.m_isDestroyableBrownCard, &m.controller.m_isBuildableFromDiscard,
+                                &m.controller.m_isOutProgressPickable, &m.controller.m_isProgressPickable,
+                                &m.controller.m_isPlayerChoosable};
+  for (auto** field : fields) {
+    guards.push_back(std::make_unique<Zelmor::GuardSO>());
+    *field = guards.back().get();
+  }
+  for (auto& guard : guards) EXPECT_FALSE(guard->Authorize({m.A(), m.A()}));
+  m.controller.OnEnable();
+  EXPECT_TRUE(m.controller.m_isCurrentPlayerGuard->Authorize({m.A()}));
+  EXPECT_TRUE(m.controller.m_isPlayerChoosable->Authorize({m.A(), m.B()}));
+  EXPECT_TRUE(m.controller.m_isBuildableCardGuard->Authorize({m.A(), m.top}));
+  m.controller.OnDisable();
+  for (auto& guard : guards) EXPECT_FALSE(guard->Authorize({m.A(), m.B()}));
+}
+
+TEST(GameControllerTest, SupremaciesAreWrittenBeforeTheirEventAndOnlyOnce) {
+  Match m;
+  PlayerSO* seenWinner = nullptr;
+  struct Listener : Zelmor::Engine::Object {
+    Match* m;
+    PlayerSO** seen;
+    void On(Zelmor::Event&, const Zelmor::Args&) { *seen = m->gameOver.Winner; }
+  } listener;
+  listener.m = &m;
+  listener.seen = &seenWinner;
+  m.militarySupremacy.Register(&listener, Zelmor::OnRaiseDelegate(&listener, &Listener::On));
+  Zelmor::Event track;
+  m.controller.HandleMilitaryTrackReachEnd(track, {m.A(), m.A()});
+  EXPECT_FALSE(m.gameOver.IsDecided()) << "two items are not a track end";
+  m.controller.HandleMilitaryTrackReachEnd(track, {m.B()});
+  EXPECT_EQ(m.gameOver.VictoryType, &m.military);
+  EXPECT_EQ(m.gameOver.Winner, m.B());
+  EXPECT_EQ(seenWinner, m.B());
+
+  // A later outcome of any kind leaves the decided match alone.
+  m.controller.HandleMilitaryTrackReachEnd(track, {m.A()});
+  m.controller.HandleOpponentLeaves(track, {});
+  m.controller.HandlePlayerLostConnection(track, {});
+  m.controller.SetPlayerWonBySurrender(m.A());
+  EXPECT_EQ(m.gameOver.VictoryType, &m.military);
+  EXPECT_EQ(m.gameOver.Winner, m.B());
+}
+
+TEST(GameControllerTest, SurrenderOnlyWhilePlayingAndUndecided) {
+  struct Counter : Zelmor::Engine::Object {
+    std::vector<Zelmor::Args> calls;
+    void On(Zelmor::Event&, const Zelmor::Args& p_args) { calls.push_back(p_args); }
+  };
+  {
+    Match m;
+    Counter notices, wins;
+    m.notifier.Register(&notices, Zelmor::OnRaiseDelegate(&notices, &Counter::On));
+    m.surrender.Register(&wins, Zelmor::OnRaiseDelegate(&wins, &Counter::On));
+    Zelmor::Event e;
+    m.status.Value(&m.replaying);
+    m.controller.HandleOpponentLeaves(e, {});
+    EXPECT_TRUE(notices.calls.empty());
+    EXPECT_FALSE(m.gameOver.IsDecided());
+    m.status.Value(&m.playing);
+    m.controller.HandleOpponentLeaves(e, {});
+    ASSERT_EQ(notices.calls.size(), 1u);
+    EXPECT_EQ(Zelmor::ArgReaders::GetParam<NetworkNotificationType>(notices.calls[0][0]),
+              NetworkNotificationType::Success);
+    EXPECT_EQ(m.gameOver.VictoryType, &m.abandon);
+    EXPECT_EQ(m.gameOver.Winner, m.A());
+    ASSERT_EQ(wins.calls.size(), 1u);
+  }
+  {
+    Match m;
+    Zelmor::Event e;
+    m.controller.HandlePlayerLostConnection(e, {});
+    EXPECT_EQ(m.gameOver.Winner, m.B());
+  }
+}
+
+TEST(GameControllerTest, SymbolPairSetsTheTokenPickAndSixSymbolsWin) {
+  Match m;
+  std::vector<std::unique_ptr<ScientificSymbol>> symbols;
+  for (int i = 0; i < 6; ++i) symbols.push_back(std::make_unique<ScientificSymbol>());
+  auto& container = m.world.a.symbols;
+  Zelmor::Event e;
+  auto add = [&](ScientificSymbol* p_symbol) {
+    container.Add(p_symbol, true);
+    m.controller.HandleScientificSymbolAdded(e, {&container, p_symbol, m.A()});
+  };
+  add(symbols[0].get());
+  EXPECT_EQ(m.A()->NextAction(), nullptr);
+  add(symbols[0].get());
+  EXPECT_EQ(m.A()->NextAction(), &m.waitForPick);
+  m.A()->SetNextAction(nullptr);
+  add(symbols[0].get());
+  EXPECT_EQ(m.A()->NextAction(), nullptr) << "a third copy gives nothing";
+  for (int i = 1; i < 5; ++i) add(symbols[static_cast<std::size_t>(i)].get());
+  EXPECT_FALSE(m.gameOver.IsDecided());
+  add(symbols[5].get());
+  EXPECT_EQ(m.gameOver.VictoryType, &m.scientific);
+  EXPECT_EQ(m.gameOver.Winner, m.A());
+}
+
+TEST(GameControllerTest, SixthSymbolThatIsAlsoASecondCopyWinsWithoutAPick) {
+  Match m;
+  std::vector<std::unique_ptr<ScientificSymbol>> symbols;
+  for (int i = 0; i < 6; ++i) symbols.push_back(std::make_unique<ScientificSymbol>());
+  auto& container = m.world.a.symbols;
+  for (auto& s : symbols) container.Add(s.get(), true);
+  container.Add(symbols[0].get(), true);
+  Zelmor::Event e;
+  m.controller.HandleScientificSymbolAdded(e, {&container, symbols[0].get(), m.A()});
+  EXPECT_EQ(m.gameOver.VictoryType, &m.scientific);
+  EXPECT_EQ(m.A()->NextAction(), nullptr);
+}
+
+TEST(GameControllerTest, ReplayGivesTheCurrentPlayerTheNextTurnOnly) {
+  Match m;
+  Zelmor::Event e;
+  m.players.SetNextPlayer(m.B());
+  m.controller.HandleReplay(e, {m.B()});
+  EXPECT_EQ(m.players.NextPlayer(), m.B());
+  EXPECT_FALSE(m.players.ReplayNextTurn());
+  m.controller.HandleReplay(e, {m.A()});
+  EXPECT_EQ(m.players.NextPlayer(), m.A());
+  EXPECT_TRUE(m.players.ReplayNextTurn());
+}
+
+TEST(GameControllerTest, SeventhMonumentSendsEveryUnbuiltMonumentBackToTheBox) {
+  Match m;
+  m.world.a.player.m_forceOperations = true;
+  m.world.b.player.m_forceOperations = true;
+  std::vector<ObelonElement*> aObelons, bObelons;
+  for (int i = 0; i < 4; ++i) aObelons.push_back(m.world.MakeObelon("a" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) bObelons.push_back(m.world.MakeObelon("b" + std::to_string(i)));
+  for (ObelonElement* o : aObelons) m.A()->AddObelon(o);
+  for (ObelonElement* o : bObelons) m.B()->AddObelon(o);
+  std::vector<CardElement*> cards;
+  for (int i = 0; i < 7; ++i) cards.push_back(m.world.MakeCard("t" + std::to_string(i), &m.world.blue));
+  // PlayerA builds 4 (the first one last), PlayerB builds 3 of 4.
+  for (int i = 0; i < 4; ++i) m.A()->BuildObelon(aObelons[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(i)]);
+  Zelmor::Event e;
+  for (int i = 0; i < 2; ++i) m.B()->BuildObelon(bObelons[static_cast<std::size_t>(i + 1)], cards[static_cast<std::size_t>(4 + i)]);
+  m.controller.HandleObelonBuilt(e, {});
+  EXPECT_EQ(m.boxObelons.Count(), 0) << "six built: nothing returns";
+  m.B()->BuildObelon(bObelons[3], cards[6]);
+  m.controller.HandleObelonBuilt(e, {});
+  ASSERT_EQ(m.boxObelons.Count(), 1);
+  EXPECT_EQ(m.boxObelons.Objects()[0], bObelons[0]);
+  EXPECT_EQ(m.B()->Obelons().size(), 3u);
+  EXPECT_EQ(m.A()->Obelons().size(), 4u);
+}
+
+TEST(GameControllerTest, EconomyPaysOnlyTheResourcePartOfTheOpponentsPurchases) {
+  Match m;
+  PlayerController controller;
+  controller.SetPlayer(m.A());
+  m.A()->SetHasEconomy(true);
+  const int gold = m.A()->Gold();
+  Purchase coinsOnly(3);
+  controller.CheckEconomyProc(m.B(), coinsOnly);
+  EXPECT_EQ(m.A()->Gold(), gold);
+  Purchase bought(1);
+  bought.AddResourceBuyed(&m.world.wood, 2);
+  bought.AddResourceBuyed(&m.world.glass, 3);
+  controller.CheckEconomyProc(m.A(), bought);
+  EXPECT_EQ(m.A()->Gold(), gold) << "own purchases pay nothing";
+  controller.CheckEconomyProc(m.B(), bought);
+  EXPECT_EQ(m.A()->Gold(), gold + bought.GetResourceCost());
+  EXPECT_EQ(bought.GetResourceCost(), 5);
+}
+
+}  // namespace
+}  // namespace Tarvo
+
+namespace Tarvo {
+namespace {
+
+// Records the decisions it is asked for.
+struct RecordingBrain : BrainBase {
+  std::vector<std::string> calls;
+  std::size_t lastCount = 0;
+  void DraftObelon(PlayerController*, std::vector<ObelonElement*>& p_obelons) override {
+    calls.push_back("draft");
+    lastCount = p_obelons.size();
+  }
+  void PickProgress(PlayerController*, std::vector<ProgressElement*>& p_progress) override {
+    calls.push_back("progress");
+    lastCount = p_progress.size();
+  }
+};
+
+struct OpenPlayerController : PlayerController {
+  using PlayerController::OnDisable;
+  using PlayerController::OnEnable;
+};
+
+struct Seat {
+  Match m;
+  RecordingBrain brain;
+  OpenPlayerController ctrl;
+  Zelmor::Event draft, pickOut;
+  Seat() {
+    ctrl.SetPlayer(m.A());
+    ctrl.SetBrain(&brain);
+    ctrl.m_orderDraftObelon = &draft;
+    ctrl.m_orderPickProgressOut = &pickOut;
+    ctrl.m_gameStatus = &m.status;
+    ctrl.m_gameAsyncReplaying = &m.replaying;
+    ctrl.OnEnable();
+  }
+  ~Seat() { ctrl.OnDisable(); }
+};
+
+TEST(PlayerControllerOrderTest, OnlyTheNamedPlayersControllerAsksItsBrain) {
+  Seat s;
+  s.m.boardObelons.Add(s.m.obelon, true);
+  s.draft.Raise({s.m.B()});
+  s.draft.Raise({s.m.A(), s.m.A()});
+  s.draft.Raise({});
+  EXPECT_TRUE(s.brain.calls.empty());
+  s.draft.Raise({s.m.A()});
+  ASSERT_EQ(s.brain.calls.size(), 1u);
+  EXPECT_EQ(s.brain.lastCount, 1u);
+  PlayerController bare;
+  EXPECT_EQ(bare.CtrlType(), ControllerType::Unknow);
+}
+
+TEST(PlayerControllerOrderTest, AnOrderMissedWhilePassiveGoesToTheBrainWhenTheReplayEnds) {
+  Seat s;
+  s.m.status.Value(&s.m.replaying);
+  EXPECT_TRUE(s.ctrl.IsPassive());
+  s.draft.Raise({s.m.A()});
+  EXPECT_TRUE(s.brain.calls.empty());
+  s.m.status.Value(&s.m.playing);
+  EXPECT_FALSE(s.ctrl.IsPassive());
+  EXPECT_EQ(s.brain.calls, std::vector<std::string>{"draft"});
+
+  // An order for the other player, or one already handed over, is not handed again.
+  s.m.status.Value(&s.m.replaying);
+  s.draft.Raise({s.m.B()});
+  s.m.status.Value(&s.m.playing);
+  s.m.status.Value(&s.m.replaying);
+  s.m.status.Value(&s.m.playing);
+  EXPECT_EQ(s.brain.calls.size(), 1u);
+}
+
+TEST(PlayerControllerOrderTest, OutOfGameCandidatesAreTheFirstThreeBoxTokens) {
+  Seat s;
+  s.pickOut.Raise({s.m.A()});
+  EXPECT_EQ(s.brain.lastCount, 3u) << "a box of four";
+  s.m.boxProgress.Remove(s.m.tokens[1], true);
+  s.m.boxProgress.Remove(s.m.tokens[2], true);
+  s.pickOut.Raise({s.m.A()});
+  EXPECT_EQ(s.brain.lastCount, 2u);
+}
+
+}  // namespace
+}  // namespace Tarvo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/flow/neighbours/NetworkNotificationType.h"
+
 namespace Tarvo {
 
 // The front end's scene controller, as far as the match needs it: whether the active scene is the
@@ -19,9 +21,6 @@ class SceneController {
  private:
   bool m_gameSceneActive = false;
 };
-
-// The kind of a notice on the network notification event: [NetworkNotificationType, text].
-enum class NetworkNotificationType : int32_t { Info = 0, Success = 1, Error = 2 };
 
 // The translated texts of the surrender notices, in the current language.
 struct ScriptLocalization {

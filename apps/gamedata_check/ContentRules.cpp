@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/setup/DealActions.h"
+#include "game/flow/steps/DraftActions.h"
 #include "game/model/CardElement.h"
 #include "game/model/ConditionManager.h"
 #include "game/model/ContainerConditions.h"
@@ -503,6 +504,33 @@ void CheckCounters(Context& p_context)
     }
 }
 
+// C13: nothing resets the current player after the draft, so the pick order gives each player half of the
+// picks and leaves the first player current once the last pick and its swap are done.
+void CheckPickOrder(Context& p_context)
+{
+    for (const NextDraftAction* draft : p_context.Database().All<NextDraftAction>()) {
+        if (draft->m_obelonsToDraft != k_monumentsDrawn) {
+            p_context.Error(*draft, "m_obelonsToDraft", "C13 the draft picks " + std::to_string(k_monumentsDrawn) +
+                                                            " monuments, found " + std::to_string(draft->m_obelonsToDraft));
+            continue;
+        }
+        int current = 0;
+        int picks[2] = {0, 0};
+        for (int pick = 1; pick <= draft->m_obelonsToDraft; ++pick) {
+            ++picks[current];
+            if (draft->NeedsSwap(pick)) current = 1 - current;
+        }
+        if (picks[0] != k_monumentsPerPlayer || picks[1] != k_monumentsPerPlayer) {
+            p_context.Error(*draft, "m_obelonsPickOrder", "C13 each player picks " +
+                                                              std::to_string(k_monumentsPerPlayer) + " monuments, found " +
+                                                              std::to_string(picks[0]) + " and " + std::to_string(picks[1]));
+        } else if (current != 0) {
+            p_context.Error(*draft, "m_obelonsPickOrder",
+                            "C13 the draft leaves the first player current, or one player plays twice at the start");
+        }
+    }
+}
+
 }  // namespace
 
 void AddContentRules(GameDataCheck& p_check)
@@ -516,6 +544,7 @@ void AddContentRules(GameDataCheck& p_check)
     p_check.AddRule(CheckMatchContent);
     p_check.AddRule(CheckMonumentContainers);
     p_check.AddRule(CheckCounters);
+    p_check.AddRule(CheckPickOrder);
 }
 
 }  // namespace Tarvo

@@ -33,6 +33,8 @@ TEST(ContentRulesTest, TheContentPassesEveryRule)
     EXPECT_NE(run.output.find("  Tarvo.ObelonElement 10\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  Tarvo.ProgressElement 10\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  Tarvo.CardElement 71\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  Tarvo.GameModeSO 7\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  Tarvo.DefiModeSO 1\n"), std::string::npos) << run.output;
 }
 
 TEST(ContentRulesTest, TheSmallSoundFixturePasses)
@@ -84,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"c11_short_age_list", "broken.json: object \"content/standard\" at /m_cardsAgeII: C11 ", false},
         Broken{"c12_tucked_container", "broken.json: object \"monuments/wideTuck\" at /m_conditions: C12 ", true},
         Broken{"c12_player_monuments", "broken.json: object \"a/monuments\" at /m_conditions: C12 ", true},
+        Broken{"c13_pick_order_counts", "broken.json: object \"steps/nextDraft\" at /m_obelonsPickOrder: C13 each player "
+                                        "picks 4 monuments, found 5 and 3", true},
+        Broken{"c13_pick_order_current", "broken.json: object \"steps/nextDraft\" at /m_obelonsPickOrder: C13 the draft "
+                                         "leaves the first player current", true},
         Broken{"c14_few_tokens", "broken.json: object \"content/standard\" at /m_progress: C14 ", false},
         Broken{"c18_tutorial_deal", "broken.json: object \"content/lesson\" at /m_cardsAgeIII: C18 ", false},
         Broken{"c18_tutorial_deal", "broken.json: object \"content/lesson\" at /m_obelons/0: C18 ", false},

@@ -8,6 +8,8 @@
 #include "RulesFixture.h"
 #include "common/variables/Variables.h"
 #include "game/flow/mode/ActionValidatorSO.h"
+#include "game/flow/mode/GameModeSO.h"
+#include "game/flow/neighbours/StatGameUtils.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/steps/DraftActions.h"
 #include "game/flow/steps/EndActions.h"
@@ -569,6 +571,69 @@ TEST_F(StepActionsTest, NewAgeDealsItsDeckOntoItsLayout) {
   action.Execute({});
   EXPECT_EQ(age.Value(), 3);
   EXPECT_EQ(m_recorder.Of(started).size(), 1u);
+}
+
+// ---- statistics --------------------------------------------------------------------------------
+
+TEST_F(StepActionsTest, StatisticsGoOutOfflineAlwaysOnlineUnlessThisDeviceLostAndNeverForAnUnlistedMode) {
+  GameModeSO offline, online, unlisted;
+  offline.SetName("vsBrain");
+  online.SetName("quickMatch");
+  SyncGameModeSO current;
+  GameOverSO outcome;
+  VictoryType civil;
+  civil.SetName("civil");
+  StatGameUtils utils;
+  utils.m_playersCtrl = &m_players;
+  OnlineDataMatchSO match;
+  match.m_matchID = "m-42";
+  match.m_isHost = true;
+  Zelmor::Event send;
+  m_recorder.Listen(send);
+  SendStatsAction action;
+  action.m_sendStatsEvent = &send;
+  action.m_currentGameModeSO = &current;
+  action.m_offlineGameModes = {&offline};
+  action.m_onlineGameModes = {&online};
+  action.m_statGameUtils = &utils;
+  action.m_gameOver = &outcome;
+  action.m_gameAccessors = &m_world->accessors;
+  action.m_playersCtrl = &m_players;
+  action.m_player = &A();
+  action.m_opponent = &B();
+  action.m_onlineMatchData = &match;
+  A().SetPseudo("Ana");
+  B().SetPseudo("Bo");
+  outcome.VictoryType = &civil;
+  outcome.Winner = &B();
+
+  current.Value(&offline);
+  action.Execute({});
+  ASSERT_EQ(m_recorder.Of(send).size(), 1u);
+  auto record = ArgAs<StatGameUtils::Record>(m_recorder.Of(send)[0], 0);
+  EXPECT_EQ(record.size(), 20u);
+  EXPECT_EQ(record["gameType"], "vsBrain");
+  EXPECT_EQ(record["winner"], "Bo");
+  EXPECT_EQ(record["gameOverType"], "civil");
+  EXPECT_EQ(record["firstPlayer"], "Ana");
+  EXPECT_EQ(record.count("matchID"), 0u);
+
+  current.Value(&online);
+  action.Execute({});
+  EXPECT_EQ(m_recorder.Of(send).size(), 1u) << "this device's player lost an online match";
+
+  outcome.Winner = &A();
+  action.Execute({});
+  ASSERT_EQ(m_recorder.Of(send).size(), 2u);
+  record = ArgAs<StatGameUtils::Record>(m_recorder.Of(send)[1], 0);
+  EXPECT_EQ(record.size(), 24u);
+  EXPECT_EQ(record["isServer"], "true");
+  EXPECT_EQ(record["matchID"], "m-42");
+  EXPECT_EQ(record["opponent"], "Bo");
+
+  current.Value(&unlisted);
+  action.Execute({});
+  EXPECT_EQ(m_recorder.Of(send).size(), 2u);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "game/flow/steps/EndActions.h"
 
 #include "common/events/Event.h"
+#include "common/variables/Variables.h"
+#include "game/flow/mode/GameModeSO.h"
+#include "game/flow/neighbours/StatGameUtils.h"
 #include "game/flow/status/GameOverSO.h"
+#include "game/model/GameAccessors.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
 #include "platform/localization/Localization.h"
@@ -48,6 +52,58 @@ void CivilVictoryAction::Execute(const Zelmor::Args& /*p_args*/) {
   }
   if (m_gameOverSO->Winner != nullptr && m_civilianVictoryEvent != nullptr)
     m_civilianVictoryEvent->Raise({m_gameOverSO->Winner});
+}
+
+// ---- SendStatsAction ---------------------------------------------------------------------------
+
+void SendStatsAction::Describe(Zelmor::Engine::FieldList<SendStatsAction>& p_fields) {
+  p_fields.Field("m_sendStatsEvent", &SendStatsAction::m_sendStatsEvent);
+  p_fields.Field("m_currentGameModeSO", &SendStatsAction::m_currentGameModeSO);
+  p_fields.Field("m_gameModeStats", &SendStatsAction::m_gameModeStats);
+  p_fields.Field("m_offlineGameModes", &SendStatsAction::m_offlineGameModes);
+  p_fields.Field("m_onlineGameModes", &SendStatsAction::m_onlineGameModes);
+  p_fields.Field("m_statGameUtils", &SendStatsAction::m_statGameUtils);
+  p_fields.Field("m_gameOver", &SendStatsAction::m_gameOver);
+  p_fields.Field("m_gameAccessors", &SendStatsAction::m_gameAccessors);
+  p_fields.Field("m_playersCtrl", &SendStatsAction::m_playersCtrl);
+  p_fields.Field("m_player", &SendStatsAction::m_player);
+  p_fields.Field("m_opponent", &SendStatsAction::m_opponent);
+  p_fields.Field("m_playerGold", &SendStatsAction::m_playerGold);
+  p_fields.Field("m_opponentGold", &SendStatsAction::m_opponentGold);
+  p_fields.Field("m_playerScore", &SendStatsAction::m_playerScore);
+  p_fields.Field("m_opponentScore", &SendStatsAction::m_opponentScore);
+  p_fields.Field("m_onlineMatchData", &SendStatsAction::m_onlineMatchData);
+}
+
+namespace {
+
+bool Lists(const std::vector<GameModeSO*>& p_modes, const GameModeSO* p_mode) {
+  for (const GameModeSO* mode : p_modes)
+    if (mode == p_mode) return true;
+  return false;
+}
+
+int ValueOf(const Zelmor::IntVariable* p_variable) { return p_variable != nullptr ? p_variable->Value() : 0; }
+
+}  // namespace
+
+void SendStatsAction::Execute(const Zelmor::Args& /*p_args*/) {
+  if (m_currentGameModeSO == nullptr || m_statGameUtils == nullptr) return;
+  GameModeSO* mode = m_currentGameModeSO->Value();
+  const bool online = mode != nullptr && Lists(m_onlineGameModes, mode);
+  const bool offline = mode != nullptr && Lists(m_offlineGameModes, mode);
+  PlayerSO* winner = m_gameOver != nullptr ? m_gameOver->Winner : nullptr;
+  if (online && winner != nullptr && winner == m_opponent) return;
+  if (!online && !offline) return;
+  StatGameUtils::Record record = m_statGameUtils->CreateDictionary(
+      mode, m_player, winner, m_gameOver, m_gameAccessors, ValueOf(m_playerGold), ValueOf(m_opponentGold),
+      ValueOf(m_playerScore), ValueOf(m_opponentScore), m_playersCtrl != nullptr ? m_playersCtrl->FirstPlayer() : nullptr);
+  if (online)
+    StatGameUtils::AddMultiplayerData(&record, m_player != nullptr ? m_player->Pseudo() : "",
+                                      m_opponent != nullptr ? m_opponent->Pseudo() : "",
+                                      m_onlineMatchData != nullptr && m_onlineMatchData->m_isHost,
+                                      m_onlineMatchData != nullptr ? m_onlineMatchData->m_matchID : "");
+  if (m_sendStatsEvent != nullptr) m_sendStatsEvent->Raise({record});
 }
 
 // ---- NetworkNotificationAction -----------------------------------------------------------------

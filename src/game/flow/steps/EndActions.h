@@ -3,6 +3,7 @@
 // Step actions of the match end: the civil victory after the last age, and the network notices.
 
 #include <string>
+#include <vector>
 
 #include "game/flow/GameStep.h"
 #include "game/flow/neighbours/NetworkNotificationType.h"
@@ -10,12 +11,19 @@
 
 namespace Zelmor {
 class Event;
-}
+class IntVariable;
+}  // namespace Zelmor
 
 namespace Tarvo {
 
+class GameAccessors;
+class GameModeSO;
 class GameOverSO;
+class OnlineDataMatchSO;
+class PlayerSO;
 class PlayersControllerSO;
+class StatGameUtils;
+class SyncGameModeSO;
 class VictoryType;
 
 // Decides the civil outcome: more running points, then more blue-card points, else a tie.
@@ -30,6 +38,33 @@ class CivilVictoryAction : public GameStepActionSO {
   Zelmor::Event* m_civilianVictoryEvent = nullptr;
 
   static void Describe(Zelmor::Engine::FieldList<CivilVictoryAction>& p_fields);
+  void Execute(const Zelmor::Args& p_args) override;
+};
+
+// Hands the end-of-match statistics record over to be sent: always in an offline mode, in an online
+// mode unless this device's player lost, never in a mode of neither list.
+class SendStatsAction : public GameStepActionSO {
+ public:
+  static constexpr const char* k_tag = "SendStatsAction";
+
+  Zelmor::Event* m_sendStatsEvent = nullptr;
+  SyncGameModeSO* m_currentGameModeSO = nullptr;
+  GameModeSO* m_gameModeStats = nullptr;
+  std::vector<GameModeSO*> m_offlineGameModes;
+  std::vector<GameModeSO*> m_onlineGameModes;
+  StatGameUtils* m_statGameUtils = nullptr;
+  GameOverSO* m_gameOver = nullptr;
+  GameAccessors* m_gameAccessors = nullptr;
+  PlayersControllerSO* m_playersCtrl = nullptr;
+  PlayerSO* m_player = nullptr;
+  PlayerSO* m_opponent = nullptr;
+  Zelmor::IntVariable* m_playerGold = nullptr;
+  Zelmor::IntVariable* m_opponentGold = nullptr;
+  Zelmor::IntVariable* m_playerScore = nullptr;
+  Zelmor::IntVariable* m_opponentScore = nullptr;
+  OnlineDataMatchSO* m_onlineMatchData = nullptr;
+
+  static void Describe(Zelmor::Engine::FieldList<SendStatsAction>& p_fields);
   void Execute(const Zelmor::Args& p_args) override;
 };
 

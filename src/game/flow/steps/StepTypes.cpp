@@ -1,5 +1,6 @@
 #include "game/flow/steps/StepTypes.h"
 
+#include "game/flow/neighbours/StatGameUtils.h"
 #include "game/flow/steps/DraftActions.h"
 #include "game/flow/steps/EndActions.h"
 #include "game/flow/steps/MoveActions.h"
@@ -30,6 +31,9 @@ void RegisterGameStepActionTypes() {
   TypeRegistry::Register<PickProgressAction>("Tarvo.PickProgressAction");
   TypeRegistry::Register<PickOutProgressAction>("Tarvo.PickOutProgressAction");
   TypeRegistry::Register<CivilVictoryAction>("Tarvo.CivilVictoryAction");
+  TypeRegistry::Register<SendStatsAction>("Tarvo.SendStatsAction");
+  TypeRegistry::Register<StatGameUtils>("Tarvo.StatGameUtils");
+  TypeRegistry::Register<OnlineDataMatchSO>("Tarvo.OnlineDataMatchSO");
   TypeRegistry::Register<NetworkNotificationAction>("Tarvo.NetworkNotificationAction");
 }
 

@@ -12,30 +12,6 @@ class Event;
 class IntVariable;
 }  // namespace Zelmor
 
-// A list of flags is a packed vector whose items are no plain bool references.
-template <>
-struct Zelmor::Engine::FieldCodec<std::vector<bool>> {
-  static void Read(std::vector<bool>& o, const Json& v, FieldContext& ctx) {
-    if (!v.is_array()) {
-      detail::TypeMismatch(ctx, "an array", v);
-      return;
-    }
-    std::vector<bool> items;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      FieldContext::PathScope scope(ctx, i);
-      bool item = false;
-      FieldCodec<bool>::Read(item, v[i], ctx);
-      items.push_back(item);
-    }
-    o = std::move(items);
-  }
-  static void Write(const std::vector<bool>& o, Json& v, FieldContext&) {
-    v = Json::array();
-    for (bool item : o) v.push_back(item);
-  }
-  static void Copy(const std::vector<bool>& s, std::vector<bool>& d) { d = s; }
-};
-
 namespace Tarvo {
 
 class ObelonsContainer;

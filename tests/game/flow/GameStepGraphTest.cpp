@@ -13,6 +13,8 @@
 #include "game/flow/tools/FlowContent.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardsPyramid.h"
+#include "game/model/ConditionManager.h"
+#include "game/model/TargetManager.h"
 #include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/GameConfigSO.h"
@@ -30,7 +32,7 @@ namespace {
 using namespace Tarvo;
 
 const std::string k_content = std::string(ZLM_CONTENT_DIR);
-const std::string k_fixture = std::string(ZLM_TEST_DATA_DIR) + "/game/flow/content";
+
 
 // The game-step graph of the content run by the real machine, with stand-ins for the match
 // controller's guards and a seat that answers every order at once with the first legal move.
@@ -39,7 +41,7 @@ class GameStepGraphTest : public ::testing::Test {
   void SetUp() override {
     RegisterContentTypes();
     std::vector<std::string> errors;
-    auto files = FindAssetFiles({k_content, k_fixture}, errors);
+    auto files = FindAssetFiles({k_content}, errors);
     ASSERT_TRUE(errors.empty());
     auto loaded = m_db.LoadFiles(files);
     ASSERT_TRUE(loaded.ok) << loaded.ErrorText();
@@ -52,7 +54,9 @@ class GameStepGraphTest : public ::testing::Test {
       for (const char* id : {"layouts/ageI", "layouts/ageII", "layouts/ageIII"})
         m_board->m_cardsPyramidsPerAge.push_back(m_db.Get<CardsPyramid>(id));
     m_managers.m_gameAccessors = m_accessors;
-    m_managers.m_elementManager = m_db.Get<ElementManager>("registry/elements");
+    m_managers.m_elementManager = m_db.Get<ElementManager>("registries/elements");
+    m_managers.m_targetManager = m_db.Get<TargetManager>("registries/targets");
+    m_managers.m_powerConditionsManager = m_db.Get<ConditionManager>("registries/conditions");
     BindGuards();
     Answer("orders/draftObelon", [this](PlayerSO* p) {
       Try("try/draftObelon", {p, m_accessors->BoardObelons()->Objects().front()});
@@ -72,6 +76,15 @@ class GameStepGraphTest : public ::testing::Test {
            [this](PlayerSO* p) { Try("try/pickProgress", {p, m_accessors->BoxProgress()->Objects().front()}); });
     Answer("orders/buildFromDiscard",
            [this](PlayerSO* p) { Try("try/buildFromDiscard", {p, m_accessors->Discard()->Objects().front()}); });
+    for (bool grey : {true, false})
+      Answer(grey ? "orders/destroyGreyCard" : "orders/destroyBrownCard", [this, grey](PlayerSO* p) {
+        ElementManager* kinds = m_managers.ElementManager();
+        for (CardElement* card : p->Opponant()->Cards())
+          if (grey ? kinds->IsGreyCard(card) : kinds->IsBrownCard(card)) {
+            Try("try/destroy", {p, p->Opponant(), card});
+            return;
+          }
+      });
     for (auto* event : {"events/step/moveDone", "events/step/endAge", "events/step/gameOver"})
       m_db.Get<Zelmor::Event>(event)->Register(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepGraphTest::Count));
   }
@@ -116,6 +129,10 @@ class GameStepGraphTest : public ::testing::Test {
       PlayerSO* q = nullptr;
       return a.size() == 2 && item(a, 0, &p) && item(a, 1, &q);
     });
+    bind("guards/isDestroyableGreyCard", [](const Zelmor::Args& a) { return a.size() == 3; });
+    bind("guards/isDestroyableBrownCard", [](const Zelmor::Args& a) { return a.size() == 3; });
+    bind("guards/isBuildableFromDiscard", [](const Zelmor::Args& a) { return a.size() == 2; });
+    bind("guards/isOutProgressPickable", [](const Zelmor::Args& a) { return a.size() == 2; });
     bind("guards/isProgressPickable", [this, item](const Zelmor::Args& a) {
       PlayerSO* p = nullptr;
       ProgressElement* t = nullptr;

@@ -10,6 +10,7 @@
 #include "game/model/GameConfigSO.h"
 #include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonsContainer.h"
+#include "match/ai/BrainIA.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
 #include "game/model/ProgressContainer.h"
@@ -94,6 +95,8 @@ int RunMatchSetup(const MatchSetupOptions& p_options, std::ostream& p_out, std::
   RegisterContentTypes();
   // The players' controllers are made from a template carrying the match's controller component.
   RegisterMatchControlTypes();
+  // The content holds the computer opponents' brain presets.
+  RegisterScoringBrainTypes();
   std::vector<std::string> errors;
   auto files = FindAssetFiles(p_options.roots, errors);
   for (const auto& e : errors) p_err << "match_setup: " << e << "\n";

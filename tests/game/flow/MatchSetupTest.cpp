@@ -9,6 +9,7 @@
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
+#include "match/ai/BrainIA.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST(MatchSetupTest, MissingContentIsAContentFault) {
 
 TEST(MatchSetupTest, TheContentGraphPassesTheStaticChecks) {
   Tarvo::RegisterContentTypes();
+  Tarvo::RegisterScoringBrainTypes();
   std::vector<std::string> errors;
   auto files = Tarvo::FindAssetFiles({k_content, k_boardContent, k_fixture}, errors);
   ASSERT_TRUE(errors.empty());

@@ -32,6 +32,7 @@
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/FieldList.h"
 #include "ui/events/UIEventsTypes.h"
+#include "match/ai/BrainIA.h"
 
 namespace Tarvo {
 
@@ -357,6 +358,8 @@ int RunContentReport(const std::filesystem::path& p_folder, std::ostream& p_out,
     RegisterGameFlowTypes();
     RegisterUIEventsTypes();
     RegisterRecordTypes();
+    // The brain presets of the content.
+    RegisterScoringBrainTypes();
     if (!std::filesystem::is_directory(p_folder)) {
         p_err << "content_report: no content folder at " << p_folder.string() << "\n";
         return 2;

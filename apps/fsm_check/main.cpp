@@ -12,6 +12,7 @@
 #include "game/flow/GameStep.h"
 #include "game/flow/tools/FlowContent.h"
 #include "platform/engine/AssetDatabase.h"
+#include "match/ai/BrainIA.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   if (roots.empty()) return Usage();
 
   Tarvo::RegisterContentTypes();
+  // The brain presets of the content.
+  Tarvo::RegisterScoringBrainTypes();
   std::vector<std::string> errors;
   auto files = Tarvo::FindAssetFiles(roots, errors);
   for (const auto& e : errors) std::cerr << "fsm_check: " << e << "\n";

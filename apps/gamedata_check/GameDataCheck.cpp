@@ -20,6 +20,7 @@
 #include "game/record/TarvoNetworkIDsManager.h"
 #include "platform/engine/FieldList.h"
 #include "ui/events/UIEventsTypes.h"
+#include "match/ai/BrainIA.h"
 
 namespace Tarvo {
 
@@ -183,6 +184,8 @@ GameDataCheck::GameDataCheck()
     RegisterGameFlowTypes();
     RegisterUIEventsTypes();
     RegisterRecordTypes();
+    // The brain presets of the content.
+    RegisterScoringBrainTypes();
     AddRule(CheckCards);
     AddRule(CheckMonuments);
     AddRule(CheckRegistries);

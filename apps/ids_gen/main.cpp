@@ -34,6 +34,7 @@
 #include "game/record/TarvoIDsGenerator.h"
 #include "platform/engine/AssetDatabase.h"
 #include "ui/events/UIEventsTypes.h"
+#include "match/ai/BrainIA.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   Tarvo::RegisterGameModelTypes();
   Tarvo::RegisterPowerAndPlayerTypes();
   Tarvo::RegisterRecordTypes();
+  // The brain presets of the content.
+  Tarvo::RegisterScoringBrainTypes();
   // Every content type, so that a whole content folder loads.
   Tarvo::RegisterGameFlowTypes();
   Tarvo::RegisterUIEventsTypes();

@@ -26,6 +26,7 @@
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Random.h"
+#include "match/ai/BrainIA.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ class GameStepGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterContentTypes();
+    // The content also holds the computer opponents' brain presets.
+    RegisterScoringBrainTypes();
     std::vector<std::string> errors;
     auto files = FindAssetFiles({k_content}, errors);
     ASSERT_TRUE(errors.empty());

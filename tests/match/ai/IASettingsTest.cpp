@@ -108,3 +108,43 @@ TEST(IABrainTracerTest, EntriesNestAndResolve)
 
 }  // namespace
 }  // namespace Tarvo
+
+#include "match/ai/BrainRandom.h"
+#include "match/ai/BrainValidation.h"
+
+namespace Tarvo {
+namespace {
+
+TEST(BrainValidationTest, InnerBrainsMustExistAndNotLoop)
+{
+    BrainIA scoring;
+    scoring.SetName("brains/ia");
+    BrainDelayed outer;
+    outer.SetName("brains/outer");
+    BrainDelayed inner;
+    inner.SetName("brains/inner");
+    std::string error;
+
+    EXPECT_FALSE(ValidateBrain(nullptr, error));
+    EXPECT_FALSE(ValidateBrain(&outer, error));
+    EXPECT_NE(error.find("brains/outer"), std::string::npos);
+
+    outer.m_brain = &inner;
+    inner.m_brain = &outer;
+    EXPECT_FALSE(ValidateBrain(&outer, error));
+    EXPECT_NE(error.find("brains/outer"), std::string::npos);
+    inner.m_brain = &inner;
+    EXPECT_FALSE(ValidateBrain(&outer, error));
+
+    inner.m_brain = &scoring;
+    EXPECT_TRUE(ValidateBrain(&outer, error)) << error;
+    scoring.m_iaSettings.maxDeepness = 7;
+    EXPECT_FALSE(ValidateBrain(&outer, error));
+    EXPECT_NE(error.find("brains/ia"), std::string::npos);
+
+    BrainBase seat;
+    EXPECT_TRUE(ValidateBrain(&seat, error));
+}
+
+}  // namespace
+}  // namespace Tarvo

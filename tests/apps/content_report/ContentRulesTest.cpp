@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                                         "picks 4 monuments, found 5 and 3", true},
         Broken{"c13_pick_order_current", "broken.json: object \"steps/nextDraft\" at /m_obelonsPickOrder: C13 the draft "
                                          "leaves the first player current", true},
+        // The byte-id rule predates the rule codes: its findings name the table, the entry and the ids.
+        Broken{"c17_byte_ids", "broken.json: object \"record/NetworkIDs\" at /m_networkCards/1: card id 0 is given to "
+                               "\"cards/quay\" and to \"cards/pier\"", false},
         Broken{"c14_few_tokens", "broken.json: object \"content/standard\" at /m_progress: C14 ", false},
         Broken{"c18_tutorial_deal", "broken.json: object \"content/lesson\" at /m_cardsAgeIII: C18 ", false},
         Broken{"c18_tutorial_deal", "broken.json: object \"content/lesson\" at /m_obelons/0: C18 ", false},

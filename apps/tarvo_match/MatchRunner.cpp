@@ -1,0 +1,298 @@
+#include "MatchRunner.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "common/events/Event.h"
+#include "game/flow/GameStep.h"
+#include "game/flow/status/CurrentGameStatusSO.h"
+#include "game/flow/status/GameOverSO.h"
+#include "game/flow/status/GameStatusSO.h"
+#include "game/flow/tools/FlowContent.h"
+#include "game/model/CardElement.h"
+#include "game/model/ObelonElement.h"
+#include "game/model/PlayerSO.h"
+#include "game/model/PlayersControllerSO.h"
+#include "game/model/ProgressElement.h"
+#include "match/ai/BrainBase.h"
+#include "match/ai/BrainRandom.h"
+#include "match/control/GameController.h"
+#include "match/control/PlayerController.h"
+#include "match/control/neighbours/SceneController.h"
+#include "platform/engine/AssetDatabase.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneFile.h"
+#include "platform/engine/SceneObject.h"
+#include "threading/ZLMThread.h"
+
+namespace Tarvo {
+
+namespace {
+
+constexpr float k_defaultDelay = 1.0f;
+
+const char* const k_orders[] = {"orders/draftObelon",     "orders/buildOrSell",     "orders/pickProgress",
+                                "orders/pickOutProgress", "orders/destroyGreyCard", "orders/destroyBrownCard",
+                                "orders/buildFromDiscard", "orders/chooseNextPlayer"};
+const char* const k_tries[] = {"try/draftObelon", "try/buildCard",   "try/sellCard",         "try/buildObelon",
+                               "try/destroy",     "try/pickProgress", "try/buildFromDiscard", "try/chooseNextPlayer"};
+
+std::string NameOf(const Zelmor::Arg& p_arg) {
+  const Zelmor::Engine::Object* object = p_arg.Object();
+  if (object == nullptr) return "none";
+  if (const auto* player = dynamic_cast<const PlayerSO*>(object)) return player->Pseudo();
+  return object->Name();
+}
+
+std::string Describe(const std::string& p_try, const Zelmor::Args& p_args) {
+  std::ostringstream text;
+  text << (p_args.empty() ? std::string("?") : NameOf(p_args[0]));
+  static const std::pair<const char*, const char*> k_verbs[] = {
+      {"try/draftObelon", "drafts"},   {"try/buildCard", "builds"},       {"try/sellCard", "sells"},
+      {"try/buildObelon", "builds monument"}, {"try/destroy", "destroys of"}, {"try/pickProgress", "takes token"},
+      {"try/buildFromDiscard", "builds from the discard"}, {"try/chooseNextPlayer", "lets start"}};
+  for (const auto& [id, verb] : k_verbs)
+    if (p_try == id) text << " " << verb;
+  for (std::size_t i = 1; i < p_args.size(); ++i) text << (i == 1 ? " " : ", ") << NameOf(p_args[i]);
+  return text.str();
+}
+
+// Watches one match: the orders, tries and accepted moves, for the print-out and the watchdog.
+class MatchWatch : public Zelmor::Engine::Object {
+ public:
+  MatchWatch(std::ostream& p_out, bool p_quiet) : m_out(p_out), m_quiet(p_quiet) {}
+
+  void OnOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
+    m_lastOrder = p_event.Name();
+    m_lastOrderPlayer = p_args.empty() ? "?" : NameOf(p_args[0]);
+    ++m_ordersThisFrame;
+    m_progress = true;
+    if (m_dealOnly) m_over = true;
+  }
+  void OnTry(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
+    m_lastTry = Describe(m_tryIds[&p_event], p_args);
+  }
+  void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
+    ++m_moves;
+    m_progress = true;
+    m_lastOrder.clear();
+    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << "\n";
+    if (m_onMove) m_onMove(m_moves, *m_db);
+  }
+  void OnAgeStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
+    m_progress = true;
+    int age = 0;
+    if (!p_args.empty()) p_args[0].TryGet(age);
+    if (!m_quiet) m_out << "age " << age << " starts\n";
+  }
+  void OnGameOver(Zelmor::Event&, const Zelmor::Args&) { m_over = true; }
+
+  std::ostream& m_out;
+  bool m_quiet;
+  std::map<const Zelmor::Event*, std::string> m_tryIds;
+  std::string m_lastOrder, m_lastOrderPlayer, m_lastTry;
+  int m_moves = 0;
+  int m_ordersThisFrame = 0;
+  bool m_progress = false;
+  bool m_over = false;
+  bool m_dealOnly = false;
+  MoveCheck m_onMove;
+  Zelmor::Engine::AssetDatabase* m_db = nullptr;
+};
+
+struct Seat {
+  std::unique_ptr<BrainRandom> random;
+  std::unique_ptr<BrainDelayed> delayed;
+  BrainBase* Brain() const { return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get(); }
+};
+
+bool MakeSeat(const std::string& p_kind, Seat& o_seat) {
+  if (!CheckSeatKind(p_kind).empty()) return false;
+  o_seat.random = std::make_unique<BrainRandom>();
+  if (p_kind.rfind("delayed:", 0) == 0) {
+    o_seat.delayed = std::make_unique<BrainDelayed>();
+    o_seat.delayed->m_brain = o_seat.random.get();
+    const std::string rest = p_kind.substr(8);
+    const auto colon = rest.find(':');
+    o_seat.delayed->SetAllDelays(colon == std::string::npos ? k_defaultDelay : std::stof(rest.substr(colon + 1)));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CheckSeatKind(const std::string& p_kind) {
+  if (p_kind == "random") return {};
+  if (p_kind == "semirandom" || p_kind.rfind("delayed:semirandom", 0) == 0)
+    return "a semirandom seat leaves the play and token orders to the turn timer, which this program does not run yet";
+  if (p_kind.rfind("delayed:", 0) == 0) {
+    const std::string rest = p_kind.substr(8);
+    const auto colon = rest.find(':');
+    const std::string inner = rest.substr(0, colon);
+    if (inner != "random") return "unknown inner brain \"" + inner + "\" (known: random)";
+    if (colon != std::string::npos) {
+      try {
+        std::size_t used = 0;
+        const float seconds = std::stof(rest.substr(colon + 1), &used);
+        if (used != rest.size() - colon - 1 || !(seconds >= 0.0f) || seconds > 3600.0f)
+          return "the delay must be a number of seconds from 0 to 3600";
+      } catch (const std::exception&) {
+        return "the delay must be a number of seconds from 0 to 3600";
+      }
+    }
+    return {};
+  }
+  return "unknown seat kind \"" + p_kind + "\" (known: random, delayed:INNER[:SECONDS])";
+}
+
+int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream& p_err,
+               const std::function<void()>& p_runFrame, std::vector<MatchResult>* o_results,
+               const MoveCheck& p_onMove) {
+  for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
+    const std::string why = CheckSeatKind(*kind);
+    if (!why.empty()) {
+      p_err << "tarvo_match: seat " << *kind << ": " << why << "\n";
+      return k_exitUsage;
+    }
+  }
+  RegisterContentTypes();
+  RegisterMatchControlTypes();
+  RegisterMatchAiTypes();
+  std::vector<std::string> errors;
+  auto files = FindAssetFiles(p_options.roots, errors);
+  for (const auto& e : errors) p_err << "tarvo_match: " << e << "\n";
+  if (!errors.empty()) return k_exitContent;
+  files.push_back(p_options.scene);
+  Zelmor::Engine::AssetDatabase db;
+  const auto loaded = db.LoadFiles(files);
+  if (!loaded.ok) {
+    p_err << "tarvo_match: the content does not load:\n" << loaded.ErrorText() << "\n";
+    return k_exitContent;
+  }
+  Zelmor::Engine::SetAssetResolver(&db);
+  struct ResolverReset {
+    ~ResolverReset() { Zelmor::Engine::SetAssetResolver(nullptr); }
+  } resolverReset;
+
+  auto* sceneTemplate = db.Get<Zelmor::Engine::SceneTemplate>("match/scene");
+  auto* controllerTemplate = db.Get<Zelmor::Engine::SceneTemplate>("match/controllerTemplate");
+  auto* players = db.Get<PlayersControllerSO>("players/controller");
+  auto* status = db.Get<CurrentGameStatusSO>("status/current");
+  auto* prepare = db.Get<GameStatusSO>("status/prepare");
+  auto* gameOver = db.Get<GameOverSO>("match/gameOver");
+  auto* moveDone = db.Get<Zelmor::Event>("events/step/moveDone");
+  auto* gameOverEvent = db.Get<Zelmor::Event>("events/step/gameOver");
+  auto* ageStarted = db.Get<Zelmor::Event>("events/step/ageStarted");
+  if (sceneTemplate == nullptr || controllerTemplate == nullptr || players == nullptr || status == nullptr ||
+      prepare == nullptr || gameOver == nullptr || moveDone == nullptr || gameOverEvent == nullptr) {
+    p_err << "tarvo_match: the content lacks the match scene, the players, the status or the match events\n";
+    return k_exitContent;
+  }
+
+  Seat seat1, seat2;
+  MakeSeat(p_options.seat1, seat1);
+  MakeSeat(p_options.seat2, seat2);
+  // Dealing only: no brain answers, so each match stops at its first order.
+  if (p_options.dealOnly)
+    players->FixBrain(nullptr, nullptr);
+  else
+    players->FixBrain(seat1.Brain(), seat2.Brain());
+  players->m_playerTemplate = controllerTemplate;
+  SceneController::Instance().SetGameSceneActive(true);
+
+  // A delayed seat waits in simulated time: the watchdog allows it twice over.
+  int stallFrames = p_options.stallFrames;
+  for (const Seat* seat : {&seat1, &seat2})
+    if (seat->delayed) stallFrames = std::max(stallFrames, static_cast<int>(seat->delayed->m_timeToPlayCard * 120.0f) + 60);
+
+  int code = k_exitOk;
+  for (int game = 0; game < p_options.games; ++game) {
+    const std::uint32_t seed = p_options.seed + static_cast<std::uint32_t>(game);
+    Zelmor::Engine::Random::InitState(seed);
+    status->Value(prepare);
+    MatchWatch watch(p_out, p_options.quiet);
+    watch.m_onMove = p_onMove;
+    watch.m_db = &db;
+    watch.m_dealOnly = p_options.dealOnly;
+    std::vector<std::pair<Zelmor::Event*, Zelmor::OnRaiseDelegate>> links;
+    auto listen = [&](Zelmor::Event* p_event, void (MatchWatch::*p_handler)(Zelmor::Event&, const Zelmor::Args&)) {
+      if (p_event == nullptr) return;
+      Zelmor::OnRaiseDelegate delegate(&watch, p_handler);
+      p_event->Register(&watch, delegate);
+      links.emplace_back(p_event, delegate);
+    };
+    for (const char* id : k_orders) listen(db.Get<Zelmor::Event>(id), &MatchWatch::OnOrder);
+    for (const char* id : k_tries) {
+      auto* event = db.Get<Zelmor::Event>(id);
+      watch.m_tryIds[event] = id;
+      listen(event, &MatchWatch::OnTry);
+    }
+    listen(moveDone, &MatchWatch::OnMoveDone);
+    listen(gameOverEvent, &MatchWatch::OnGameOver);
+    listen(ageStarted, &MatchWatch::OnAgeStarted);
+
+    if (!p_options.quiet || p_options.games > 1)
+      p_out << "match " << game + 1 << " seed " << seed << ": " << p_options.seat1 << " vs " << p_options.seat2 << "\n";
+    Zelmor::Engine::SceneObject* scene = Zelmor::Engine::Instantiate(*sceneTemplate);
+    MatchResult result;
+    int idle = 0;
+    while (!watch.m_over) {
+      watch.m_progress = false;
+      watch.m_ordersThisFrame = 0;
+      p_runFrame();
+      if (watch.m_ordersThisFrame > p_options.maxOrdersPerFrame) {
+        result.stalled = true;
+        break;
+      }
+      idle = watch.m_progress ? 0 : idle + 1;
+      if (idle > stallFrames) {
+        result.stalled = true;
+        break;
+      }
+    }
+    result.moves = watch.m_moves;
+    if (result.stalled) {
+      p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
+            << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
+            << "\n";
+      code = k_exitStall;
+    } else if (p_options.dealOnly) {
+      result.finished = true;
+    } else {
+      result.finished = true;
+      result.victoryType = gameOver->VictoryType != nullptr ? gameOver->VictoryType->Name() : "none";
+      result.winner = gameOver->Winner != nullptr ? gameOver->Winner->Pseudo() : "none";
+      p_out << "game over after " << watch.m_moves << " moves: " << result.victoryType << ", winner " << result.winner
+            << "\n";
+      int side = 0;
+      for (PlayerSO* player : {players->Player(), players->Opponent()}) {
+        if (player == nullptr) continue;
+        int blue = 0, green = 0, yellow = 0, guild = 0, obelons = 0, progress = 0, gold = 0, military = 0, total = 0;
+        player->CalculScores(blue, green, yellow, guild, obelons, progress, gold, military, total);
+        result.running[side] = player->VictoryPoints();
+        result.total[side++] = total;
+        p_out << "  " << player->Pseudo() << ": " << total << " points (running " << player->VictoryPoints()
+              << "; blue " << blue << ", green " << green << ", yellow " << yellow << ", guilds " << guild
+              << ", monuments " << obelons << ", tokens " << progress << ", coins " << gold << ", military "
+              << military << ")\n";
+      }
+    }
+    if (o_results != nullptr) o_results->push_back(result);
+
+    for (auto& [event, delegate] : links) event->Unregister(&watch, delegate);
+    for (IPlayerController* ctrl : {players->PlayerCtrl(), players->OpposantCtrl()})
+      if (auto* component = dynamic_cast<Zelmor::Engine::Component*>(ctrl))
+        Zelmor::Engine::DestroyImmediate(component->GetSceneObject());
+    if (scene != nullptr) Zelmor::Engine::DestroyImmediate(scene);
+    Zelmor::Threading::ZLMThread::Reset(true);
+    players->SetCurrentPlayer(nullptr);
+    if (code == k_exitStall) break;
+  }
+  players->FixBrain(nullptr, nullptr);
+  players->m_playerTemplate = nullptr;
+  return code;
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Zelmor::Engine {
+class AssetDatabase;
+}
+
+namespace Tarvo {
+
+// Called after every accepted move with the move's number and the loaded content.
+using MoveCheck = std::function<void(int, Zelmor::Engine::AssetDatabase&)>;
+
+struct MatchOptions {
+  std::string seat1 = "random";
+  std::string seat2 = "random";
+  std::uint32_t seed = 1;
+  int games = 1;
+  bool quiet = false;
+  // Content folders, then the match scene file.
+  std::vector<std::filesystem::path> roots;
+  std::filesystem::path scene;
+  // Frames without an order, a move or a machine step before the match counts as stalled.
+  int stallFrames = 600;
+  // Orders raised inside one frame beyond which the match counts as looping.
+  int maxOrdersPerFrame = 10000;
+  // Stops each match at its first order, once the match is dealt (to measure the cost of dealing).
+  bool dealOnly = false;
+};
+
+// What one match came to.
+struct MatchResult {
+  bool finished = false;
+  bool stalled = false;
+  std::string victoryType;
+  std::string winner;
+  int moves = 0;
+  // Per side (player, opponent): the running points and the end-of-match total.
+  int running[2] = {0, 0};
+  int total[2] = {0, 0};
+};
+
+// The exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault.
+constexpr int k_exitOk = 0;
+constexpr int k_exitUsage = 2;
+constexpr int k_exitStall = 3;
+constexpr int k_exitContent = 4;
+
+// Checks a seat kind: "random", "delayed:INNER[:SECONDS]". Empty when usable, else why not.
+std::string CheckSeatKind(const std::string& p_kind);
+
+// Plays the matches (seeds seed, seed + 1, ...) on the booted engine; p_runFrame runs one frame.
+// p_onMove, when set, is called after every accepted move (for invariant checks).
+int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream& p_err,
+               const std::function<void()>& p_runFrame, std::vector<MatchResult>* o_results = nullptr,
+               const MoveCheck& p_onMove = {});
+
+}  // namespace Tarvo

@@ -17,6 +17,7 @@
 #include "game/model/PlayersControllerSO.h"
 #include "game/model/ProgressElement.h"
 #include "match/ai/BrainBase.h"
+#include "match/ai/BrainIA.h"
 #include "match/ai/BrainRandom.h"
 #include "match/control/GameController.h"
 #include "match/control/PlayerController.h"
@@ -160,6 +161,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   RegisterContentTypes();
   RegisterMatchControlTypes();
   RegisterMatchAiTypes();
+  RegisterScoringBrainTypes();
   std::vector<std::string> errors;
   auto files = FindAssetFiles(p_options.roots, errors);
   for (const auto& e : errors) p_err << "tarvo_match: " << e << "\n";

@@ -35,6 +35,7 @@ TEST(ContentRulesTest, TheContentPassesEveryRule)
     EXPECT_NE(run.output.find("  Tarvo.CardElement 71\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  Tarvo.GameModeSO 7\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  Tarvo.DefiModeSO 1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  Tarvo.BrainBase 2\n"), std::string::npos) << run.output;  // the two seats
 }
 
 TEST(ContentRulesTest, TheSmallSoundFixturePasses)

@@ -3,6 +3,7 @@
 #include "platform/engine/FieldList.h"
 #include "ui/events/BetaController.h"
 #include "ui/events/TarvoEventsGetter.h"
+#include "ui/events/UIEvent.h"
 
 namespace Tarvo {
 
@@ -11,6 +12,7 @@ void RegisterUIEventsTypes()
     using Zelmor::Engine::TypeRegistry;
     TypeRegistry::Register<TarvoEventsGetter>("Tarvo.TarvoEventsGetter");
     TypeRegistry::Register<BetaController>("Tarvo.BetaController");
+    TypeRegistry::Register<Zelmor::UIEvent>("Zelmor.UIEvent");
 }
 
 }  // namespace Tarvo

@@ -202,6 +202,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   else
     players->FixBrain(seat1.Brain(), seat2.Brain());
   players->m_playerTemplate = controllerTemplate;
+  if (p_options.prepare) p_options.prepare(*players);
   SceneController::Instance().SetGameSceneActive(true);
 
   // A delayed seat waits in simulated time: the watchdog allows it twice over.

@@ -13,6 +13,8 @@ class AssetDatabase;
 
 namespace Tarvo {
 
+class PlayersControllerSO;
+
 // Called after every accepted move with the move's number and the loaded content.
 using MoveCheck = std::function<void(int, Zelmor::Engine::AssetDatabase&)>;
 
@@ -31,6 +33,8 @@ struct MatchOptions {
   int maxOrdersPerFrame = 10000;
   // Stops each match at its first order, once the match is dealt (to measure the cost of dealing).
   bool dealOnly = false;
+  // Called once the seats are set, before the first match (tests change the seats here).
+  std::function<void(PlayersControllerSO&)> prepare;
 };
 
 // What one match came to.

@@ -32,7 +32,9 @@ TEST(MatchSweepTest, FiveThousandRandomMatchesEnd) {
     ++kinds[result.victoryType];
   }
   for (const auto& [kind, count] : kinds) std::cout << kind << ": " << count << "\n";
-  EXPECT_GE(kinds.size(), 2u) << "a mix of outcomes";
+  EXPECT_GT(kinds["civil"], 0);
+  EXPECT_GT(kinds["military"], 0);
+  EXPECT_GT(kinds["scientific"], 0);
 }
 
 }  // namespace

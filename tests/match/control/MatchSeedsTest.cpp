@@ -18,6 +18,8 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
+#include "game/model/PlayersControllerSO.h"
+#include "match/ai/BrainBase.h"
 #include "game/model/ProgressContainer.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Clock.h"
@@ -175,8 +177,10 @@ TEST_F(MatchSeedsTest, RandomSeatsPlaySeedSevenToTheEnd) {
 TEST_F(MatchSeedsTest, FiveHundredSeedsKeepTheInvariants) {
   std::map<std::string, int> kinds;
   SweepSeeds(500, 1, kinds);
-  EXPECT_GT(kinds.size(), 0u);
   for (const auto& [kind, count] : kinds) std::cout << kind << ": " << count << "\n";
+  EXPECT_GT(kinds["civil"], 0);
+  EXPECT_GT(kinds["military"], 0);
+  EXPECT_GT(kinds["scientific"], 0);
 }
 
 TEST_F(MatchSeedsTest, ASemiRandomSeatIsRefusedWithAReason) {
@@ -188,6 +192,22 @@ TEST_F(MatchSeedsTest, ASemiRandomSeatIsRefusedWithAReason) {
   EXPECT_FALSE(CheckSeatKind("delayed:random:0.5").size());
   EXPECT_TRUE(CheckSeatKind("delayed:random:x").size());
   EXPECT_TRUE(CheckSeatKind("scoring").size());
+}
+
+TEST_F(MatchSeedsTest, ASeatThatNeverAnswersIsAStallNamingTheOpenOrder) {
+  MatchOptions options = Options();
+  options.stallFrames = 30;
+  BrainBase silent;
+  options.prepare = [&silent](PlayersControllerSO& p_players) {
+    p_players.FixBrain(p_players.PlayerBrain(), &silent);
+  };
+  std::ostringstream out, err;
+  std::vector<MatchResult> results;
+  EXPECT_EQ(Run(options, out, err, &results), k_exitStall);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].stalled);
+  EXPECT_NE(err.str().find("open order "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(" for Opponent"), std::string::npos) << err.str();
 }
 
 TEST_F(MatchSeedsTest, DelayedSeatsPlayOnSimulatedTime) {

@@ -116,6 +116,8 @@ class GameStepMatchTest : public ::testing::Test {
     if (p_args.size() != 1 || !p_args[0].TryGet(p)) return;
     ++m_orders;
     const std::string order = p_order.Id();
+    if (order == "orders/buildOrSell")
+      m_turns.push_back({p, m_db.Get<Zelmor::IntVariable>("counters/age")->Value(), m_replays});
     std::vector<Zelmor::Args> cards, sells;
     if (order == "orders/draftObelon") {
       for (ObelonElement* m : m_accessors->BoardObelons()->Objects()) cards.push_back({p, m});
@@ -153,10 +155,23 @@ class GameStepMatchTest : public ::testing::Test {
   PlayersControllerSO* m_players = nullptr;
   GameOverSO* m_outcome = nullptr;
   int m_orders = 0;
+  // Each turn's player and age, and how many replay powers had fired before it.
+  struct Turn {
+    PlayerSO* player;
+    int age;
+    int replaysBefore;
+  };
+  std::vector<Turn> m_turns;
+  int m_replays = 0;
+
+ public:
+  void OnReplay(Zelmor::Event&, const Zelmor::Args&) { ++m_replays; }
 };
 
 TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
   std::map<std::string, int> outcomes;
+  Ev("events/model/replay")->Register(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
+  int extraTurns = 0, seventhMonuments = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Zelmor::Engine::Random::InitState(seed);
     m_db.Get<CurrentGameStatusSO>("status/current")->Value(m_db.Get<GameStatusSO>("status/prepare"));
@@ -168,12 +183,38 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
     ASSERT_TRUE(m_outcome->IsDecided()) << "seed " << seed;
     for (PlayerSO* side : {m_players->Player(), m_players->Opponent()}) EXPECT_GE(side->Gold(), 0);
     ++outcomes[m_outcome->VictoryType->Id()];
+    // A replay power gives exactly one extra turn: the same player plays the next turn of the age, and
+    // the turn after that goes to the other side unless another replay fired meanwhile.
+    for (size_t t = 0; t + 1 < m_turns.size(); ++t) {
+      const Turn& now = m_turns[t];
+      const Turn& next = m_turns[t + 1];
+      if (next.age != now.age) continue;
+      const bool replayed = next.replaysBefore > now.replaysBefore;
+      EXPECT_EQ(next.player == now.player, replayed) << "seed " << seed << " turn " << t;
+      extraTurns += replayed ? 1 : 0;
+    }
+    m_turns.clear();
+    // Once seven monuments are built, no unbuilt monument stays with a player.
+    int built = 0, unbuilt = 0;
+    for (PlayerSO* side : {m_players->Player(), m_players->Opponent()}) {
+      built += side->GetObelonsBuiltCount();
+      unbuilt += static_cast<int>(side->Obelons().size()) - side->GetObelonsBuiltCount();
+    }
+    EXPECT_LE(built, 7) << "seed " << seed;
+    if (built == 7) {
+      EXPECT_EQ(unbuilt, 0) << "seed " << seed;
+      ++seventhMonuments;
+    }
   }
-  std::string summary;
+  Ev("events/model/replay")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
+  std::string summary = "extra turns=" + std::to_string(extraTurns) + " seventh monument=" +
+                        std::to_string(seventhMonuments) + " ";
   for (const auto& [kind, count] : outcomes) summary += kind + "=" + std::to_string(count) + " ";
   RecordProperty("outcomes", summary);
   EXPECT_GT(outcomes["victory/civil"] + outcomes["victory/tie"], 0) << summary;
   EXPECT_GT(outcomes["victory/military"], 0) << summary;
+  EXPECT_GT(extraTurns, 0) << summary;
+  EXPECT_GT(seventhMonuments, 0) << summary;
   std::cout << "outcomes: " << summary << "\n";
 }
 

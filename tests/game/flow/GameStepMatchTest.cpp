@@ -64,6 +64,7 @@ class GameStepMatchTest : public ::testing::Test {
     c.m_playingGameStatus = m_db.Get<GameStatusSO>("status/playing");
     c.m_waitForPickProgress = Ev("events/step/waitPickProgress");
     c.m_replayEvent = Ev("events/model/replay");
+    c.m_scientificSymbolAdded = Ev("events/model/symbolAdded");
     c.m_militaryTrackReachEnd = Ev("events/military/endReached");
     c.m_obelonBuilt = Ev("events/model/monumentBuilt");
     c.m_militarySupremacyEvent = Ev("events/outcome/militarySupremacy");
@@ -116,6 +117,7 @@ class GameStepMatchTest : public ::testing::Test {
     if (p_args.size() != 1 || !p_args[0].TryGet(p)) return;
     ++m_orders;
     const std::string order = p_order.Id();
+    if (order == "orders/pickProgress") ++m_boardTokenPicks;
     if (order == "orders/buildOrSell")
       m_turns.push_back({p, m_db.Get<Zelmor::IntVariable>("counters/age")->Value(), m_replays});
     std::vector<Zelmor::Args> cards, sells;
@@ -163,6 +165,7 @@ class GameStepMatchTest : public ::testing::Test {
   };
   std::vector<Turn> m_turns;
   int m_replays = 0;
+  int m_boardTokenPicks = 0;
 
  public:
   void OnReplay(Zelmor::Event&, const Zelmor::Args&) { ++m_replays; }
@@ -207,13 +210,16 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
     }
   }
   Ev("events/model/replay")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
-  std::string summary = "extra turns=" + std::to_string(extraTurns) + " seventh monument=" +
+  std::string summary = "board token picks=" + std::to_string(m_boardTokenPicks) + " extra turns=" + std::to_string(extraTurns) + " seventh monument=" +
                         std::to_string(seventhMonuments) + " ";
   for (const auto& [kind, count] : outcomes) summary += kind + "=" + std::to_string(count) + " ";
   RecordProperty("outcomes", summary);
   EXPECT_GT(outcomes["victory/civil"] + outcomes["victory/tie"], 0) << summary;
   EXPECT_GT(outcomes["victory/military"], 0) << summary;
+  EXPECT_GT(outcomes["victory/scientific"], 0) << summary;
   EXPECT_GT(extraTurns, 0) << summary;
+  // A pair of equal symbols orders a board-token pick.
+  EXPECT_GT(m_boardTokenPicks, 0) << summary;
   EXPECT_GT(seventhMonuments, 0) << summary;
   std::cout << "outcomes: " << summary << "\n";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,13 @@ TEST(StateMachineAsynchTest, TheStateChangeOfABackgroundSendArrivesOnTheMainThre
   } after;
   w.Event("ev.go")->Register(nullptr, Zelmor::OnRaiseDelegate(&after, &After::OnRaised));
   w.machine->SendAsynch(w.Event("ev.go"), {});
-  EXPECT_TRUE(harness.StepUntil([&] { return !seen.empty(); }, 2000));
+  // Frames are instant on the manual clock; give the pool thread real time between them.
+  EXPECT_TRUE(harness.StepUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !seen.empty();
+      },
+      10000));
   EXPECT_EQ(seen, "B");
   EXPECT_TRUE(onMain);
   while (!after.done.load(std::memory_order_acquire)) std::this_thread::yield();

@@ -8,6 +8,8 @@
 #include "common/events/Event.h"
 #include "common/variables/Variables.h"
 #include "game/flow/GameStep.h"
+#include "game/flow/mode/GameModeSO.h"
+#include "game/flow/neighbours/StatGameUtils.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/tools/FlowContent.h"
@@ -18,6 +20,7 @@
 #include "game/model/GameAccessors.h"
 #include "game/model/GameConfigSO.h"
 #include "game/model/Kinds.h"
+#include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
@@ -169,11 +172,18 @@ class GameStepMatchTest : public ::testing::Test {
 
  public:
   void OnReplay(Zelmor::Event&, const Zelmor::Args&) { ++m_replays; }
+  void OnStats(Zelmor::Event&, const Zelmor::Args& p_args) {
+    StatGameUtils::Record record;
+    if (p_args.size() == 1 && p_args[0].TryGet(record)) m_records.push_back(record);
+  }
+  std::vector<StatGameUtils::Record> m_records;
 };
 
 TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
   std::map<std::string, int> outcomes;
   Ev("events/model/replay")->Register(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
+  Ev("events/result/sendStats")->Register(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnStats));
+  m_db.Get<SyncGameModeSO>("modes/current")->Value(m_db.Get<GameModeSO>("modes/vsComputerEasy"));
   int extraTurns = 0, seventhMonuments = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Zelmor::Engine::Random::InitState(seed);
@@ -186,6 +196,11 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
     ASSERT_TRUE(m_outcome->IsDecided()) << "seed " << seed;
     for (PlayerSO* side : {m_players->Player(), m_players->Opponent()}) EXPECT_GE(side->Gold(), 0);
     ++outcomes[m_outcome->VictoryType->Id()];
+    ASSERT_EQ(m_records.size(), 1u) << "seed " << seed;
+    EXPECT_EQ(m_records[0].size(), 20u);
+    EXPECT_EQ(m_records[0]["gameOverType"], m_outcome->VictoryType->Name());
+    EXPECT_EQ(m_records[0]["militaryTrackPosition"], std::to_string(m_accessors->MilitaryTrack()->Frontline()));
+    m_records.clear();
     // A replay power gives exactly one extra turn: the same player plays the next turn of the age, and
     // the turn after that goes to the other side unless another replay fired meanwhile.
     for (size_t t = 0; t + 1 < m_turns.size(); ++t) {
@@ -209,6 +224,7 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
       ++seventhMonuments;
     }
   }
+  Ev("events/result/sendStats")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnStats));
   Ev("events/model/replay")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
   std::string summary = "board token picks=" + std::to_string(m_boardTokenPicks) + " extra turns=" + std::to_string(extraTurns) + " seventh monument=" +
                         std::to_string(seventhMonuments) + " ";

@@ -20,7 +20,11 @@
 #include "game/model/ProgressElement.h"
 #include "game/model/Purchase.h"
 #include "game/model/SOManagers.h"
+#include "match/control/ControllerInstancier.h"
 #include "match/control/GameController.h"
+#include "match/control/GameEventsHandler.h"
+#include "match/control/GameInitializer.h"
+#include "match/control/GameModeSetter.h"
 #include "ui/events/EventArgsParser.h"
 
 namespace Tarvo {
@@ -421,6 +425,11 @@ void RegisterMatchControlTypes() {
   using Zelmor::Engine::TypeRegistry;
   TypeRegistry::Register<PlayerController>("Tarvo.PlayerController");
   TypeRegistry::Register<PlayerOrderHandler>("Tarvo.PlayerOrderHandler");
+  TypeRegistry::Register<GameInitializer>("Tarvo.GameInitializer");
+  TypeRegistry::Register<ControllerInstancier>("Tarvo.ControllerInstancier");
+  TypeRegistry::Register<GameModeSetter>("Tarvo.GameModeSetter");
+  TypeRegistry::Register<CachedGameModeSetter>("Tarvo.CachedGameModeSetter");
+  TypeRegistry::Register<GameEventsHandler>("Tarvo.GameEventsHandler");
   RegisterGameControllerTypes();
 }
 

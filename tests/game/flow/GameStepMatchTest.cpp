@@ -200,6 +200,10 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
     EXPECT_EQ(m_records[0].size(), 20u);
     EXPECT_EQ(m_records[0]["gameOverType"], m_outcome->VictoryType->Name());
     EXPECT_EQ(m_records[0]["militaryTrackPosition"], std::to_string(m_accessors->MilitaryTrack()->Frontline()));
+    EXPECT_EQ(m_records[0]["playerScore"], std::to_string(m_players->Player()->VictoryPoints()));
+    EXPECT_EQ(m_records[0]["opponentScore"], std::to_string(m_players->Opponent()->VictoryPoints()));
+    EXPECT_EQ(m_records[0]["playerGold"], std::to_string(m_players->Player()->Gold()));
+    EXPECT_EQ(m_records[0]["opponentGold"], std::to_string(m_players->Opponent()->Gold()));
     m_records.clear();
     // A replay power gives exactly one extra turn: the same player plays the next turn of the age, and
     // the turn after that goes to the other side unless another replay fired meanwhile.

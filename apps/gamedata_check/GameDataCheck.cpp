@@ -51,28 +51,6 @@ std::map<std::string, std::string> AssetFiles(const std::filesystem::path& p_fol
     return files;
 }
 
-// Every JSON file of the folder but the ones that are plainly no asset file (a localization table, a
-// scene): a readable object without "assets". Unreadable files stay in, so the loader refuses them.
-std::vector<std::filesystem::path> AssetFileList(const std::filesystem::path& p_folder)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(p_folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") {
-            continue;
-        }
-        std::ifstream in(it->path());
-        const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-        if (document.is_object() && !document.contains("assets")) {
-            continue;
-        }
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // The model's own content rules.
 void CheckCards(GameDataCheck::Context& p_context)
 {
@@ -201,7 +179,7 @@ int GameDataCheck::Run(const std::filesystem::path& p_folder, std::ostream& p_ou
         return 1;
     }
     Zelmor::Engine::AssetDatabase database;
-    const auto result = database.LoadFiles(AssetFileList(p_folder));
+    const auto result = database.LoadFiles(Zelmor::Engine::AssetDatabase::AssetFiles(p_folder));
     for (const std::string& warning : result.warnings) {
         p_err << "warning: " << warning << "\n";
     }

@@ -134,16 +134,11 @@ int main(int argc, char** argv) {
   std::vector<fs::path> files;
   std::error_code error;
   const fs::path tableCanonical = fs::weakly_canonical(tablePath, error);
-  for (const auto& entry : fs::recursive_directory_iterator(content)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") {
-      continue;
+  for (const fs::path& file : Zelmor::Engine::AssetDatabase::AssetFiles(content)) {
+    if (fs::weakly_canonical(file, error) != tableCanonical) {
+      files.push_back(file);
     }
-    if (fs::weakly_canonical(entry.path(), error) == tableCanonical) {
-      continue;
-    }
-    files.push_back(entry.path());
   }
-  std::sort(files.begin(), files.end());
 
   std::string previousText;
   TarvoIDsGenerator::Table previous;

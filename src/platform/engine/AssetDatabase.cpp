@@ -1,6 +1,7 @@
 #include "platform/engine/AssetDatabase.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -67,6 +68,21 @@ AssetDatabase::LoadResult AssetDatabase::LoadFolder(const std::filesystem::path&
   }
   std::sort(files.begin(), files.end());
   return LoadFiles(files);
+}
+
+std::vector<std::filesystem::path> AssetDatabase::AssetFiles(const std::filesystem::path& p_folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(p_folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_object() && !document.contains("assets")) continue;
+    files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 AssetDatabase::LoadResult AssetDatabase::LoadFile(const std::filesystem::path& p_file) {

@@ -52,6 +52,10 @@ class AssetDatabase : public IObjectResolver {
 
   // Every "*.json" file of the folder and its subfolders, in path order, as one load.
   LoadResult LoadFolder(const std::filesystem::path& p_folder);
+  // The asset files of a content folder, in path order: every "*.json" file but those that are
+  // plainly something else (a readable object without "assets": a localisation table, a scene).
+  // Unreadable files stay in the list, so that a load reports them.
+  static std::vector<std::filesystem::path> AssetFiles(const std::filesystem::path& p_folder);
   LoadResult LoadFile(const std::filesystem::path& p_file);
   LoadResult LoadFiles(const std::vector<std::filesystem::path>& p_files);
   // Content given as text; p_source names it in messages.

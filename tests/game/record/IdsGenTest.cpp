@@ -107,10 +107,14 @@ TEST_F(IdsGenTest, RefusesBadUsageAndBrokenContent) {
 
 namespace {
 
-TEST(IdsGenFixtureTest, MatchFixtureTableIsUpToDate) {
-  const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + ZLM_TEST_DATA_DIR + "/game/record/match --check";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+// The match fixture and the whole shipped content folder (whose localisation tables and scenes are
+// no asset files) both carry an up-to-date table.
+TEST(IdsGenFixtureTest, FixtureAndContentTablesAreUpToDate) {
+  for (const std::string& folder : {std::string(ZLM_TEST_DATA_DIR) + "/game/record/match", std::string(ZLM_CONTENT_DIR)}) {
+    const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen '" + folder + "' --check";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "match/ai/BrainIA.h"
 #include "match/ai/BrainRandom.h"
 #include "match/control/GameController.h"
+#include "match/control/NetworkGameTimer.h"
 #include "match/control/PlayerController.h"
 #include "match/control/neighbours/SceneController.h"
 #include "platform/engine/AssetDatabase.h"
@@ -109,30 +110,50 @@ struct Seat {
   BrainBase* Brain() const { return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get(); }
 };
 
+std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
+  if (p_inner == "semirandom") return std::make_unique<BrainSemiRandom>();
+  return std::make_unique<BrainRandom>();
+}
+
 bool MakeSeat(const std::string& p_kind, Seat& o_seat) {
   if (!CheckSeatKind(p_kind).empty()) return false;
-  o_seat.random = std::make_unique<BrainRandom>();
   if (p_kind.rfind("delayed:", 0) == 0) {
-    o_seat.delayed = std::make_unique<BrainDelayed>();
-    o_seat.delayed->m_brain = o_seat.random.get();
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
+    o_seat.random = MakeRandom(rest.substr(0, colon));
+    o_seat.delayed = std::make_unique<BrainDelayed>();
+    o_seat.delayed->m_brain = o_seat.random.get();
     o_seat.delayed->SetAllDelays(colon == std::string::npos ? k_defaultDelay : std::stof(rest.substr(colon + 1)));
+  } else {
+    o_seat.random = MakeRandom(p_kind);
   }
+  return true;
+}
+
+bool IsSemiRandom(const std::string& p_kind) {
+  return p_kind == "semirandom" || p_kind.rfind("delayed:semirandom", 0) == 0;
+}
+
+// Sets the scene's turn timer to the turn time, or switches it off without one. False when a turn time is
+// asked and the scene has no timer.
+bool SetTurnTimer(Zelmor::Engine::SceneObject& p_scene, float p_turnTime) {
+  auto* timer = p_scene.GetComponentInChildren<NetworkGameTimer>(true);
+  if (timer == nullptr) return p_turnTime <= 0.0f;
+  timer->m_actionTime = p_turnTime;
+  timer->SetEnabled(p_turnTime > 0.0f);
   return true;
 }
 
 }  // namespace
 
 std::string CheckSeatKind(const std::string& p_kind) {
-  if (p_kind == "random") return {};
-  if (p_kind == "semirandom" || p_kind.rfind("delayed:semirandom", 0) == 0)
-    return "a semirandom seat leaves the play and token orders to the turn timer, which this program does not run yet";
+  if (p_kind == "random" || p_kind == "semirandom") return {};
   if (p_kind.rfind("delayed:", 0) == 0) {
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
     const std::string inner = rest.substr(0, colon);
-    if (inner != "random") return "unknown inner brain \"" + inner + "\" (known: random)";
+    if (inner != "random" && inner != "semirandom")
+      return "unknown inner brain \"" + inner + "\" (known: random, semirandom)";
     if (colon != std::string::npos) {
       try {
         std::size_t used = 0;
@@ -145,18 +166,25 @@ std::string CheckSeatKind(const std::string& p_kind) {
     }
     return {};
   }
-  return "unknown seat kind \"" + p_kind + "\" (known: random, delayed:INNER[:SECONDS])";
+  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS])";
+}
+
+std::string CheckOptions(const MatchOptions& p_options) {
+  for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
+    const std::string why = CheckSeatKind(*kind);
+    if (!why.empty()) return "seat " + *kind + ": " + why;
+    if (IsSemiRandom(*kind) && p_options.turnTime <= 0.0f)
+      return "seat " + *kind + ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
+  }
+  return {};
 }
 
 int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream& p_err,
                const std::function<void()>& p_runFrame, std::vector<MatchResult>* o_results,
                const MoveCheck& p_onMove) {
-  for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
-    const std::string why = CheckSeatKind(*kind);
-    if (!why.empty()) {
-      p_err << "tarvo_match: seat " << *kind << ": " << why << "\n";
-      return k_exitUsage;
-    }
+  if (const std::string why = CheckOptions(p_options); !why.empty()) {
+    p_err << "tarvo_match: " << why << "\n";
+    return k_exitUsage;
   }
   RegisterContentTypes();
   RegisterMatchControlTypes();
@@ -240,8 +268,14 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       p_out << "match " << game + 1 << " seed " << seed << ": " << p_options.seat1 << " vs " << p_options.seat2 << "\n";
     Zelmor::Engine::SceneObject* scene = Zelmor::Engine::Instantiate(*sceneTemplate);
     MatchResult result;
+    bool sceneFault = false;
+    if (scene != nullptr && !SetTurnTimer(*scene, p_options.turnTime)) {
+      p_err << "tarvo_match: --turn-time needs a turn timer in the match scene, which has none\n";
+      sceneFault = true;
+      code = k_exitContent;
+    }
     int idle = 0;
-    while (!watch.m_over) {
+    while (!watch.m_over && !sceneFault) {
       watch.m_progress = false;
       watch.m_ordersThisFrame = 0;
       p_runFrame();
@@ -261,6 +295,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
             << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
             << "\n";
       code = k_exitStall;
+    } else if (sceneFault) {
     } else if (p_options.dealOnly) {
       result.finished = true;
     } else {
@@ -291,7 +326,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     if (scene != nullptr) Zelmor::Engine::DestroyImmediate(scene);
     Zelmor::Threading::ZLMThread::Reset(true);
     players->SetCurrentPlayer(nullptr);
-    if (code == k_exitStall) break;
+    if (code != k_exitOk) break;
   }
   players->FixBrain(nullptr, nullptr);
   players->m_playerTemplate = nullptr;

@@ -24,6 +24,13 @@ struct MatchOptions {
   std::uint32_t seed = 1;
   int games = 1;
   bool quiet = false;
+  // Seconds a seat has for each order before the turn timer plays its forced move; 0: no turn timer.
+  float turnTime = 0.0f;
+  // Game seconds per frame.
+  double frameTime = 1.0 / 60.0;
+  // Moves of the human seats (empty: the terminal); the second script, when set, is the second seat's own.
+  std::filesystem::path humanScript;
+  std::filesystem::path humanScript2;
   // Content folders, then the match scene file.
   std::vector<std::filesystem::path> roots;
   std::filesystem::path scene;
@@ -49,14 +56,18 @@ struct MatchResult {
   int total[2] = {0, 0};
 };
 
-// The exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault.
+// The exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault, 5 the human input ended first.
 constexpr int k_exitOk = 0;
 constexpr int k_exitUsage = 2;
 constexpr int k_exitStall = 3;
 constexpr int k_exitContent = 4;
+constexpr int k_exitInputEnded = 5;
 
-// Checks a seat kind: "random", "delayed:INNER[:SECONDS]". Empty when usable, else why not.
+// Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human". Empty when usable, else
+// why not.
 std::string CheckSeatKind(const std::string& p_kind);
+// Checks the options together (seat kinds, a semirandom seat without a turn timer). Empty when usable.
+std::string CheckOptions(const MatchOptions& p_options);
 
 // Plays the matches (seeds seed, seed + 1, ...) on the booted engine; p_runFrame runs one frame.
 // p_onMove, when set, is called after every accepted move (for invariant checks).

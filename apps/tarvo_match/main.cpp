@@ -1,24 +1,31 @@
-// tarvo_match: plays whole matches headless between computer seats and prints them.
+// tarvo_match: plays whole matches between computer seats and people at the console, and prints them.
 //
-//   tarvo_match --seat1 KIND --seat2 KIND --seed N [--games M] [--quiet] [--content DIR]...
-//   KIND: random | delayed:INNER[:SECONDS]
+// The options are one table below: to add one, add a row (name, value name, help, how it sets the options).
 
+#include <cmath>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "MatchRunner.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
-void Usage(std::ostream& p_out) {
-  p_out << "usage: tarvo_match --seat1 KIND --seat2 KIND --seed N [--games M] [--quiet] [--content DIR]...\n"
-           "  KIND: random | delayed:INNER[:SECONDS] (INNER: random)\n"
-           "  exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault\n";
-}
+// Sets the options from the option's value (nullptr for a flag); an error text when the value is unusable.
+using ApplyOption = std::function<std::string(const char* p_value, Tarvo::MatchOptions& o_options)>;
 
-bool ParseNumber(const char* p_text, long long p_min, long long p_max, long long& o_value) {
+struct OptionRow {
+  const char* name;
+  const char* valueName;  // nullptr for a flag
+  const char* help;
+  ApplyOption apply;
+};
+
+bool ParseInteger(const char* p_text, long long p_min, long long p_max, long long& o_value) {
   try {
     std::size_t used = 0;
     const std::string text(p_text);
@@ -29,53 +36,166 @@ bool ParseNumber(const char* p_text, long long p_min, long long p_max, long long
   }
 }
 
+bool ParseSeconds(const char* p_text, double p_min, double p_max, double& o_value) {
+  try {
+    std::size_t used = 0;
+    const std::string text(p_text);
+    o_value = std::stod(text, &used);
+    return used == text.size() && std::isfinite(o_value) && o_value >= p_min && o_value <= p_max;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+const std::vector<OptionRow>& Options() {
+  static const std::vector<OptionRow> k_rows = {
+      {"--seat1", "KIND", "who plays the first seat (default random)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.seat1 = p_value;
+         return std::string();
+       }},
+      {"--seat2", "KIND", "who plays the second seat (default random)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.seat2 = p_value;
+         return std::string();
+       }},
+      {"--hotseat", nullptr, "two people on one terminal: both seats human",
+       [](const char*, Tarvo::MatchOptions& o) {
+         o.seat1 = o.seat2 = "human";
+         return std::string();
+       }},
+      {"--human-script", "FILE", "moves of the human seats, read in turn order (default: the terminal)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.humanScript = p_value;
+         return std::string();
+       }},
+      {"--human-script2", "FILE", "moves of the second seat only, when both seats are human",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.humanScript2 = p_value;
+         return std::string();
+       }},
+      {"--seed", "N", "random seed of the first match, 0 to 4294967295 (default 1)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         long long number = 0;
+         if (!ParseInteger(p_value, 0, 0xffffffffLL, number)) return std::string("needs a number from 0 to 4294967295");
+         o.seed = static_cast<std::uint32_t>(number);
+         return std::string();
+       }},
+      {"--games", "M", "matches to play, seeds N, N+1, ... (default 1)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         long long number = 0;
+         if (!ParseInteger(p_value, 1, 1000000, number)) return std::string("needs a number from 1 to 1000000");
+         o.games = static_cast<int>(number);
+         return std::string();
+       }},
+      {"--turn-time", "SECONDS", "turn timer: a seat that has not moved in time plays a forced move",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         double seconds = 0;
+         if (!ParseSeconds(p_value, 0.001, 86400.0, seconds))
+           return std::string("needs a number of seconds above 0 and at most 86400");
+         o.turnTime = static_cast<float>(seconds);
+         return std::string();
+       }},
+      {"--dt", "SECONDS", "frame time in game seconds (default 1/60)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         double seconds = 0;
+         if (!ParseSeconds(p_value, 0.0001, 10.0, seconds))
+           return std::string("needs a number of seconds from 0.0001 to 10");
+         o.frameTime = seconds;
+         return std::string();
+       }},
+      {"--content", "DIR", "a content folder (repeatable; default the built-in content)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.roots.emplace_back(p_value);
+         return std::string();
+       }},
+      {"--quiet", nullptr, "print only the result of each match",
+       [](const char*, Tarvo::MatchOptions& o) {
+         o.quiet = true;
+         return std::string();
+       }},
+  };
+  return k_rows;
+}
+
+void Usage(std::ostream& p_out) {
+  p_out << "usage: tarvo_match [options]\n";
+  for (const OptionRow& row : Options()) {
+    std::string head = std::string("  ") + row.name + (row.valueName != nullptr ? std::string(" ") + row.valueName : "");
+    if (head.size() < 27) head.resize(27, ' ');
+    p_out << head << " " << row.help << "\n";
+  }
+  p_out << "  -h, --help                this text\n"
+           "\n"
+           "  KIND: random | semirandom | delayed:INNER[:SECONDS] | human\n"
+           "    INNER: random | semirandom; a semirandom seat leaves its card and token moves to the turn\n"
+           "    timer, so it needs --turn-time. A human seat reads its moves from the terminal or a script.\n"
+           "\n"
+           "  Moves of a human seat, one per line (terminal or script; # starts a comment):\n"
+           "    N                  the move numbered N in the list shown\n"
+           "    draft N            take monument N in the draft\n"
+           "    build N            build playable card N\n"
+           "    sell N             sell playable card N for coins\n"
+           "    monument M with N  build your monument M with playable card N\n"
+           "    pick N             take progress token N\n"
+           "    discard N          build card N of the discard\n"
+           "    destroy N          destroy the opponent's card N\n"
+           "    choose me|opponent who starts the next age\n"
+           "    wait [SECONDS]     leave this order unanswered (for SECONDS of game time, or until the\n"
+           "                       turn timer plays the forced move)\n"
+           "    board              show the board again\n"
+           "\n"
+           "  exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault,\n"
+           "              5 the human input ended before the match was over\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Tarvo::MatchOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    long long number = 0;
-    if (arg == "--seat1" && hasValue) {
-      options.seat1 = argv[++i];
-    } else if (arg == "--seat2" && hasValue) {
-      options.seat2 = argv[++i];
-    } else if (arg == "--seed" && hasValue) {
-      if (!ParseNumber(argv[++i], 0, 0xffffffffLL, number)) {
-        std::cerr << "tarvo_match: --seed needs a number from 0 to 4294967295\n";
-        return Tarvo::k_exitUsage;
-      }
-      options.seed = static_cast<std::uint32_t>(number);
-    } else if (arg == "--games" && hasValue) {
-      if (!ParseNumber(argv[++i], 1, 1000000, number)) {
-        std::cerr << "tarvo_match: --games needs a number from 1 to 1000000\n";
-        return Tarvo::k_exitUsage;
-      }
-      options.games = static_cast<int>(number);
-    } else if (arg == "--content" && hasValue) {
-      options.roots.emplace_back(argv[++i]);
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "-h" || arg == "--help") {
+    if (arg == "-h" || arg == "--help") {
       Usage(std::cout);
       return 0;
-    } else {
+    }
+    const OptionRow* found = nullptr;
+    for (const OptionRow& row : Options())
+      if (arg == row.name) found = &row;
+    if (found == nullptr) {
       std::cerr << "tarvo_match: bad option " << arg << "\n";
       Usage(std::cerr);
+      return Tarvo::k_exitUsage;
+    }
+    const char* value = nullptr;
+    if (found->valueName != nullptr) {
+      if (i + 1 >= argc) {
+        std::cerr << "tarvo_match: " << arg << " needs " << found->valueName << "\n";
+        return Tarvo::k_exitUsage;
+      }
+      value = argv[++i];
+    }
+    const std::string why = found->apply(value, options);
+    if (!why.empty()) {
+      std::cerr << "tarvo_match: " << arg << " " << why << "\n";
       return Tarvo::k_exitUsage;
     }
   }
   if (options.roots.empty()) options.roots.emplace_back(TARVO_MATCH_CONTENT_DIR);
   options.scene = TARVO_MATCH_SCENE_FILE;
 
-  // Headless, on a clock of our own: simulated frames of 1/60 s, as fast as they run.
+  // Headless, on a clock of our own: simulated frames of the frame time, as fast as they run (a person
+  // at the terminal paces them, see RunMatches).
   Zelmor::Engine::ManualClock clock;
   Zelmor::Engine::EngineConfig config = Zelmor::Engine::EngineConfig::Headless("tarvo_match");
   config.clock = &clock;
   Zelmor::Engine::Engine::Boot(std::move(config), argc, argv);
-  const int code = Tarvo::RunMatches(options, std::cout, std::cerr, [&clock] {
-    clock.AdvanceSeconds(1.0 / 60.0);
+  // Long frames are the point of --dt: the engine would clamp them.
+  if (options.frameTime > Zelmor::Engine::Time::MaximumDeltaTime())
+    Zelmor::Engine::Time::SetMaximumDeltaTime(static_cast<float>(options.frameTime));
+  const double frameTime = options.frameTime;
+  const int code = Tarvo::RunMatches(options, std::cout, std::cerr, [&clock, frameTime] {
+    clock.AdvanceSeconds(frameTime);
     Zelmor::Engine::Engine::RunFrame();
   });
   Zelmor::Engine::Engine::Shutdown();

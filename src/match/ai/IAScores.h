@@ -10,9 +10,12 @@ namespace Tarvo {
 class BrainIA;
 class CardColor;
 class CardElement;
+class ChainLinkElement;
 class Element;
 class GameAccessors;
 class PlayerSO;
+class ResourceElement;
+class ScientificSymbol;
 
 // The evaluation of one candidate (a card, a monument or a progress token) from one side's point of view,
 // on its own copy of the simulated match: six weighted category scores and the supremacy flags.
@@ -88,6 +91,32 @@ public:
     int GetShieldLeftInPyramid(bool p_withStrategy) const;
     int GetPlayableShieldLeftEstimation(const IAPlayerParadigm& p_side) const;
     int GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) const;
+
+    // Feature scores: what a move brings, added to the categories. Those that change the match apply the
+    // change to this record's copy, so the features called after them see the match as the move leaves it.
+    void AddShield(int p_count);
+    void AddScientificSymbol(ScientificSymbol* p_symbol, int p_count);
+    void AddVictoryPoints(int p_count);
+    void AddCoins(int p_count);
+    void AddResource(ResourceElement* p_resource, int p_count);
+    void AddDebt(int p_count);
+    void AddDestroyCard(CardColor* p_color, int p_count);
+    void AddChainLink(ChainLinkElement* p_link);
+    void AddEconomy();
+    void AddCostReduction(Element* p_target, int p_reduction);
+    void AddFixResourceCost(ResourceElement* p_resource, int p_price);
+    void AddPickOneBoxProgress();
+    void AddPlayFromDiscard();
+    void AddPlayFreeTurn();
+    void AddPlayLastObelon();
+    void PlayYellowCard();
+    void SubstractCardDiscoveryCost(CardElement* p_card);
+    void SubstractActionCost(int p_cost);
+    void AddLawProgress();
+    void AddStrategyProgress();
+    void AddMathematicsProgress();
+    void AddArchitectureProgress();
+    void AddMasonryProgress();
 
     // |F - x| < max(1e-6 * max(|x|, F), 8 * smallest positive float), F the largest float.
     static bool IsMaximal(float p_score);

@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AiFixture.h"
+#include "game/model/ObelonElement.h"
+#include "match/ai/IAScores.h"
+
+namespace Tarvo {
+namespace {
+
+using Testing::AiWorld;
+using Pov = IAScores::SimulationPov;
+constexpr float F = std::numeric_limits<float>::max();
+constexpr float k_tolerance = 1e-5f;
+
+// The six scores of a record, for tables.
+struct Scores {
+    float military = 0, scientific = 0, points = 0, resources = 0, economy = 0, tactic = 0;
+};
+
+void ExpectScores(const IAScores& p_scores, const Scores& p_expected, const std::string& p_row)
+{
+    EXPECT_NEAR(p_scores.MilitaryScore, p_expected.military, k_tolerance) << p_row;
+    EXPECT_NEAR(p_scores.ScientificScore, p_expected.scientific, k_tolerance) << p_row;
+    EXPECT_NEAR(p_scores.VictoryPointScore, p_expected.points, k_tolerance) << p_row;
+    EXPECT_NEAR(p_scores.ResourceScore, p_expected.resources, k_tolerance) << p_row;
+    EXPECT_NEAR(p_scores.EconomyScore, p_expected.economy, k_tolerance) << p_row;
+    EXPECT_NEAR(p_scores.TacticScore, p_expected.tactic, k_tolerance) << p_row;
+}
+
+void SetGold(Testing::Side& p_side, int p_gold)
+{
+    p_side.player.AddGold(p_gold - p_side.player.Gold());
+}
+
+void Produce(Testing::Side& p_side, ResourceElement* p_resource, int p_count)
+{
+    for (int i = 0; i < p_count; ++i) {
+        p_side.player.AddResource(p_resource);
+    }
+}
+
+// A row: the live position, then the feature calls on a record of A (or of B), then the expected scores
+// (default weights 0.5 everywhere) and an optional check of the record's copy.
+struct Row {
+    std::string name;
+    int age = 1;
+    Pov pov = Pov::Player;
+    std::function<void(AiWorld&)> setup;
+    std::function<void(AiWorld&, IAScores&)> call;
+    Scores expected;
+    std::function<void(AiWorld&, IAScores&)> check;
+};
+
+void RunRows(const std::vector<Row>& p_rows)
+{
+    for (const Row& row : p_rows) {
+        AiWorld world;
+        world.SetAge(row.age);
+        SetGold(world.a, 5);
+        SetGold(world.b, 5);
+        if (row.setup) {
+            row.setup(world);
+        }
+        const IAPAradigm live = world.Live();
+        IAScores scores(live, nullptr, &world.brain, row.pov);
+        row.call(world, scores);
+        ExpectScores(scores, row.expected, row.name);
+        if (row.check) {
+            row.check(world, scores);
+        }
+    }
+}
+
+TEST(IAScoresFeatureTest, MilitaryShieldsMoveTheCopiedTrack)
+{
+    auto frontline = [](int p_expected) {
+        return [p_expected](AiWorld&, IAScores& p_scores) {
+            EXPECT_EQ(p_scores.Paradigm().MilitaryTrack().Frontline(), p_expected);
+        };
+    };
+    RunRows({
+        {"draft: 3 per shield, the track stays", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(2); },
+         {.military = 0.5f * 6.0f}, frontline(9)},
+        // Threat 2 (the frontline is at the start), +2 points at position 11.
+        {"two shields from the start", 1, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(2); },
+         {.military = 0.5f * (2.0f + 2.0f)}, frontline(11)},
+        {"the other side pushes the other way", 1, Pov::Opponent, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(2); },
+         {.military = 0.5f * (2.0f + 2.0f)}, frontline(7)},
+        // Gold block at 14: 5 points and 2 coins lost, of which the other side holds 1 (coin value 1.75).
+        {"a gold block costs the other side what it holds", 1, Pov::Player,
+         [](AiWorld& w) { SetGold(w.b, 1); }, [](AiWorld&, IAScores& s) { s.AddShield(5); },
+         {.military = 0.5f * (2.0f + 5.0f + 1.75f * 1.0f)}, frontline(14)},
+        // A leads by 3: 6 shields needed, margin (9 - 6) / 4 = 0.75, threat (0.75 * 5 + 1) * 2 = 9.5.
+        // Stepping to 13 stays on the same block: no points change.
+        {"the threat grows with the lead", 1, Pov::Player,
+         [](AiWorld& w) {
+             w.liveTrack.m_frontline = 12;
+             w.liveTrack.m_currentBlock = &w.nearB;
+         },
+         [](AiWorld&, IAScores& s) { s.AddShield(1); }, {.military = 0.5f * 9.5f}, frontline(13)},
+        // B loses its 2 points at 12 when pushed back to 10 (same block: A keeps its own 2).
+        {"pushing the leader back takes its points", 1, Pov::Opponent,
+         [](AiWorld& w) {
+             w.liveTrack.m_frontline = 12;
+             w.liveTrack.m_currentBlock = &w.nearB;
+         },
+         [](AiWorld&, IAScores& s) { s.AddShield(2); }, {.military = 0.5f * (9.5f + 0.0f + 0.0f)}, frontline(10)},
+        {"no threat when too few shields are left", 3, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(2); },
+         {.military = 0.5f * 2.0f}, frontline(11)},
+        {"an end of the track is a supremacy", 2, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(9); },
+         {.military = F},
+         [](AiWorld&, IAScores& s) {
+             EXPECT_TRUE(s.LeadToMilitarySupremacy);
+             EXPECT_EQ(s.Paradigm().MilitaryTrack().Frontline(), 9);
+         }},
+        {"a supremacy stays one whatever follows", 2, Pov::Player, nullptr,
+         [](AiWorld&, IAScores& s) {
+             s.AddShield(9);
+             s.AddShield(1);
+         },
+         {.military = F}, nullptr},
+    });
+}
+
+TEST(IAScoresFeatureTest, PointsAreWorthMoreToATrailingSide)
+{
+    auto trailBy = [](int p_gap) {
+        return [p_gap](AiWorld& w) {
+            w.a.player.SetVictoryPoints(10);
+            w.b.player.SetVictoryPoints(10 + p_gap);
+        };
+    };
+    auto three = [](AiWorld&, IAScores& s) { s.AddVictoryPoints(3); };
+    RunRows({
+        {"draft", 0, Pov::Player, trailBy(20), three, {.points = 1.5f}, nullptr},
+        {"first age: no trail counts", 1, Pov::Player, trailBy(20), three, {.points = 1.5f}, nullptr},
+        // (12 - 10) / 5 = 0.4: 3 * (1 + 1.2).
+        {"second age, behind by 2", 2, Pov::Player, trailBy(2), three, {.points = 0.5f * 3.0f * 2.2f}, nullptr},
+        {"third age, behind by 15: four times", 3, Pov::Player, trailBy(15), three, {.points = 0.5f * 12.0f},
+         nullptr},
+        {"ahead", 3, Pov::Player, trailBy(-4), three, {.points = 1.5f}, nullptr},
+        {"the other side's point of view", 2, Pov::Opponent, trailBy(-3), three,
+         {.points = 0.5f * 3.0f * (1.0f + 3.0f * 0.6f)}, nullptr},
+        {"mathematics in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddMathematicsProgress(); },
+         {.points = 3.0f}, nullptr},
+        // One token held: 3 * 1 + 3 points, behind by 1 in the second age: 6 * (1 + 0.6).
+        {"mathematics counts the tokens held", 2, Pov::Player,
+         [](AiWorld& w) {
+             w.a.player.AddProgress(w.MakeProgress("Held"));
+             w.a.player.SetVictoryPoints(3);
+             w.b.player.SetVictoryPoints(4);
+         },
+         [](AiWorld&, IAScores& s) { s.AddMathematicsProgress(); }, {.points = 0.5f * 6.0f * 1.6f}, nullptr},
+    });
+}
+
+TEST(IAScoresFeatureTest, CoinsAndDebtChangeTheCopiedCoins)
+{
+    auto gold = [](int p_a) { return [p_a](AiWorld& w) { SetGold(w.a, p_a); }; };
+    auto coinsOf = [](int p_a, int p_b) {
+        return [p_a, p_b](AiWorld&, IAScores& s) {
+            EXPECT_EQ(s.Paradigm().PlayerParadigm().Gold(), p_a);
+            EXPECT_EQ(s.Paradigm().OpponentParadigm().Gold(), p_b);
+        };
+    };
+    RunRows({
+        // The coin value is read before the gain: 2 coins are worth 1.75 each.
+        {"coins, value before the gain", 1, Pov::Player, gold(2), [](AiWorld&, IAScores& s) { s.AddCoins(3); },
+         {.economy = 0.5f * 1.75f * 3.0f}, coinsOf(5, 5)},
+        {"coins in the draft change nothing", 0, Pov::Player, gold(2), [](AiWorld&, IAScores& s) { s.AddCoins(3); },
+         {.economy = 0.5f * 1.75f * 3.0f}, coinsOf(2, 5)},
+        // The value is read after the payment: 4 - 2 leaves 2 coins, worth 1.75.
+        {"payment, value after it", 1, Pov::Player, gold(4), [](AiWorld&, IAScores& s) { s.SubstractActionCost(2); },
+         {.economy = -0.5f * 1.75f * 2.0f}, coinsOf(2, 5)},
+        {"payment in the draft", 0, Pov::Player, gold(4), [](AiWorld&, IAScores& s) { s.SubstractActionCost(2); },
+         {.economy = -0.5f * 0.875f * 2.0f}, coinsOf(4, 5)},
+        {"rich sides value coins less", 2, Pov::Player, gold(12), [](AiWorld&, IAScores& s) { s.AddCoins(2); },
+         {.economy = 0.5f * 0.35f * 2.0f}, coinsOf(14, 5)},
+        {"the other side's payment", 1, Pov::Opponent, nullptr, [](AiWorld&, IAScores& s) { s.SubstractActionCost(3); },
+         {.economy = -0.5f * 1.75f * 3.0f}, coinsOf(5, 2)},
+        // Only the coins the other side really holds count, and its copy stops at 0.
+        {"debt beyond the other side's coins", 1, Pov::Player, [](AiWorld& w) { SetGold(w.b, 3); },
+         [](AiWorld&, IAScores& s) { s.AddDebt(5); }, {.economy = 0.5f * 0.35f * 3.0f}, coinsOf(5, 0)},
+        {"debt in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddDebt(2); },
+         {.economy = 0.5f * 0.35f * 2.0f}, coinsOf(5, 5)},
+        // Paying 4 of 5 leaves 1: the coins gained next are valued at 1.75.
+        {"a payment is seen by the coins that follow", 1, Pov::Player, nullptr,
+         [](AiWorld&, IAScores& s) {
+             s.SubstractActionCost(4);
+             s.AddCoins(2);
+         },
+         {.economy = 0.5f * (-1.75f * 4.0f + 1.75f * 2.0f)}, coinsOf(3, 5)},
+    });
+}
+
+TEST(IAScoresFeatureTest, ResourcesScoreTheNeedAndTheOtherSidesShortfall)
+{
+    auto holds = [](auto p_pick, int p_expected) {
+        return [p_pick, p_expected](AiWorld& w, IAScores& s) {
+            EXPECT_EQ(s.Paradigm().PlayerParadigm().GetRessourceCount(p_pick(w)), p_expected);
+        };
+    };
+    auto wood = [](AiWorld& w) -> ResourceElement* { return &w.wood; };
+    auto anyRaw = [](AiWorld& w) -> ResourceElement* { return &w.anyRaw; };
+    constexpr float third = 1.6666666f;
+    RunRows({
+        // The worked example: prices 3 / 2 / 4, needs 3 / 3 / 3 kept in list order:
+        // 3 * 3 * 5/3 + 1.5 * 2 * 5/3 + 0.75 * 4 * 5/3 = 25.
+        {"raw wildcard, no production", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.b, &w.wood, 1);
+             Produce(w.b, &w.stone, 2);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.anyRaw, 1); },
+         {.resources = 0.5f * (3.0f * 3.0f * third + 1.5f * 2.0f * third + 0.75f * 4.0f * third)},
+         holds(anyRaw, 1)},
+        // Needs wood 0, clay 2, stone 2; clay (price 3) stays ahead of stone (price 2) on the tie.
+        {"equal needs keep the order wood, clay, stone", 2, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.wood, 2);
+             Produce(w.a, &w.anyRaw, 1);
+             Produce(w.b, &w.clay, 1);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.anyRaw, 1); },
+         {.resources = 0.5f * (2.0f * (3.0f * third) + 1.0f * (2.0f * third))}, holds(anyRaw, 2)},
+        // Glass need 1 at 2, papyrus need 2 at 3: papyrus first, glass at a half.
+        {"manufactured wildcard", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.glass, 1);
+             Produce(w.b, &w.papyrus, 1);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.anyManufactured, 1); },
+         {.resources = 0.5f * (2.0f * 3.0f * 2.5f + 0.5f * 2.0f * 2.5f)}, nullptr},
+        // Need 3 at price 3: 5/3 * 3 * 3 + 5/3 * 3 * 2; the other side falls 2 short of the target.
+        {"two wood", 1, Pov::Player, [](AiWorld& w) { Produce(w.b, &w.wood, 1); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 2); },
+         {.resources = 0.5f * (15.0f + 10.0f), .tactic = 0.5f * 5.0f * 2.0f}, holds(wood, 2)},
+        {"doubled in the second age", 2, Pov::Player, [](AiWorld& w) { Produce(w.b, &w.wood, 1); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 2); },
+         {.resources = 0.5f * 2.0f * (15.0f + 10.0f), .tactic = 0.5f * 10.0f}, nullptr},
+        // Need 2: the third unit needs nothing more.
+        {"units past the need add nothing", 3, Pov::Player, [](AiWorld& w) { Produce(w.a, &w.wood, 1); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 3); },
+         {.resources = 0.5f * (5.0f / 3.0f * 2.0f * 2.0f + 5.0f / 3.0f * 2.0f * 1.0f), .tactic = 0.5f * 15.0f},
+         holds(wood, 4)},
+        {"at the target: only the other side's surplus, negative", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.wood, 3);
+             Produce(w.b, &w.wood, 4);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 1); }, {.tactic = 0.5f * -5.0f}, nullptr},
+        {"no tactic when the other side has a fixed price", 1, Pov::Player,
+         [](AiWorld& w) { w.b.player.SetResourceCost(&w.wood, 1, true); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 1); }, {.resources = 0.5f * (5.0f / 3.0f * 2.0f * 3.0f)},
+         nullptr},
+        // Target 2 less the manufactured wildcard: need 1 at price 2, shortfall 2.
+        {"one glass", 1, Pov::Player, [](AiWorld& w) { Produce(w.a, &w.anyManufactured, 1); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.glass, 1); },
+         {.resources = 0.5f * (2.5f * 2.0f * 1.0f), .tactic = 0.5f * 5.0f}, nullptr},
+        {"the second unit sees the first", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) {
+             s.AddResource(&w.wood, 1);
+             s.AddResource(&w.wood, 1);
+         },
+         {.resources = 0.5f * (5.0f / 3.0f * 2.0f * 3.0f + 5.0f / 3.0f * 2.0f * 2.0f), .tactic = 0.5f * 10.0f},
+         holds(wood, 2)},
+        {"draft: raw wildcard", 0, Pov::Player, nullptr, [](AiWorld& w, IAScores& s) { s.AddResource(&w.anyRaw, 1); },
+         {.resources = 2.5f}, holds(anyRaw, 0)},
+        {"draft: manufactured wildcard", 0, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.anyManufactured, 2); }, {.resources = 2.0f}, nullptr},
+        {"draft: one resource", 0, Pov::Player, nullptr, [](AiWorld& w, IAScores& s) { s.AddResource(&w.wood, 2); },
+         {}, holds(wood, 0)},
+        {"the other side's point of view", 1, Pov::Opponent, [](AiWorld& w) { Produce(w.a, &w.clay, 2); },
+         [](AiWorld& w, IAScores& s) { s.AddResource(&w.clay, 1); },
+         {.resources = 0.5f * (5.0f / 3.0f * 4.0f * 3.0f), .tactic = 0.5f * 5.0f},
+         [](AiWorld& w, IAScores& s) { EXPECT_EQ(s.Paradigm().OpponentParadigm().GetRessourceCount(&w.clay), 1); }},
+        // Fixed prices: (3 - own - raw wildcards) * 2/3 * the current price, the raw wildcard for glass too.
+        {"fixed wood price", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.wood, 1);
+             Produce(w.a, &w.anyRaw, 1);
+             Produce(w.b, &w.wood, 2);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddFixResourceCost(&w.wood, 1); },
+         {.resources = 0.5f * (1.0f * 0.6666667f * 4.0f)}, nullptr},
+        {"fixed glass price counts the raw wildcard", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.anyRaw, 1);
+             Produce(w.b, &w.glass, 1);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddFixResourceCost(&w.glass, 1); },
+         {.resources = 0.5f * (2.0f * 0.6666667f * 3.0f)}, nullptr},
+        {"fixed price past the target is negative", 1, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.wood, 3);
+             Produce(w.a, &w.anyRaw, 1);
+         },
+         [](AiWorld& w, IAScores& s) { s.AddFixResourceCost(&w.wood, 1); },
+         {.resources = 0.5f * (-1.0f * 0.6666667f * 2.0f)}, nullptr},
+    });
+}
+
+TEST(IAScoresFeatureTest, ResourcesOnADeeperCopyAddTheLookAheadTactic)
+{
+    AiWorld world;
+    world.SetAge(1);
+    const IAPAradigm live = world.Live();
+    const IAPAradigm threat(live);
+    IAScores scores(threat, nullptr, &world.brain, Pov::Player);
+    ASSERT_EQ(scores.Deepness(), 2);
+    scores.AddResource(&world.anyRaw, 1);
+    // Prices 2 / 2 / 2, needs 3: 10 + 5 + 2.5.
+    ExpectScores(scores, {.resources = 0.5f * 17.5f, .tactic = 0.5f * 4.0f}, "depth 2");
+}
+
+// Economy effect, cost reductions, yellow cards, chain links and the last monument.
+TEST(IAScoresFeatureTest, EconomyAndTacticsFromTheLayoutAndTheMonuments)
+{
+    // A's monuments: [wood, stone] and [glass, glass, papyrus]; B makes stone dearer.
+    auto monuments = [](AiWorld& w) {
+        w.a.player.AddObelon(w.MakeObelon("Hall", {&w.wood, &w.stone}));
+        w.a.player.AddObelon(w.MakeObelon("Spire", {&w.glass, &w.glass, &w.papyrus}));
+        Produce(w.b, &w.stone, 1);
+    };
+    // Six of B's monuments built in the record's copy: one left to build.
+    auto builtByB = [](int p_count) {
+        return [p_count](AiWorld& w) {
+            for (int i = 0; i < p_count; ++i) {
+                w.b.player.AddObelon(w.MakeObelon("Built" + std::to_string(i)));
+            }
+        };
+    };
+    auto buildB = [](IAScores& s) {
+        for (ObelonElement* obelon : s.Paradigm().OpponentParadigm().UnbuiltObelons()) {
+            s.Paradigm().OpponentParadigm().SimulateBuildObelon(obelon);
+        }
+    };
+    RunRows({
+        {"economy in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddEconomy(); },
+         {.economy = 3.0f}, nullptr},
+        // The other side lacks all 13 of the largest needs; 7 cards + 40 in the first age.
+        {"economy, first age", 1, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddEconomy(); },
+         {.economy = 0.5f * (47.0f * 0.5f * 13.0f / 20.0f)}, nullptr},
+        {"economy, second age", 2, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddEconomy(); },
+         {.economy = 0.5f * (27.0f * 0.5f * 13.0f / 20.0f)}, nullptr},
+        {"economy, third age, against some production", 3, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.b, &w.wood, 3);
+             Produce(w.b, &w.clay, 1);
+             Produce(w.b, &w.glass, 2);
+         },
+         [](AiWorld&, IAScores& s) { s.AddEconomy(); }, {.economy = 0.5f * (7.0f * 0.5f * 7.0f / 20.0f)}, nullptr},
+        // Reduction 1 saves the dearest unit of each: stone at 3, then glass at 2.
+        {"monument reduction of one", 1, Pov::Player, monuments,
+         [](AiWorld& w, IAScores& s) { s.AddCostReduction(w.a.player.Obelons()[0], 1); },
+         {.economy = 0.5f * 0.875f * 5.0f}, nullptr},
+        {"monument reduction of two", 1, Pov::Player, monuments,
+         [](AiWorld& w, IAScores& s) { s.AddCostReduction(w.a.player.Obelons()[0], 2); },
+         {.economy = 0.5f * 0.875f * 9.0f}, nullptr},
+        {"one monument left to build: the best saving only", 1, Pov::Player,
+         [&](AiWorld& w) {
+             monuments(w);
+             builtByB(6)(w);
+         },
+         [&](AiWorld& w, IAScores& s) {
+             buildB(s);
+             s.AddCostReduction(w.a.player.Obelons()[0], 1);
+         },
+         {.economy = 0.5f * 0.875f * 3.0f}, nullptr},
+        {"no monument left to build", 1, Pov::Player,
+         [&](AiWorld& w) {
+             monuments(w);
+             builtByB(7)(w);
+         },
+         [&](AiWorld& w, IAScores& s) {
+             buildB(s);
+             s.AddCostReduction(w.a.player.Obelons()[0], 1);
+         },
+         {}, nullptr},
+        // Blue cards to come in the first age: none in the layout and 10 later.
+        {"card colour reduction", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.AddCostReduction(&w.blue, 1); }, {.economy = 0.5f * 0.875f * 2.0f * 10.0f},
+         nullptr},
+        {"reductions of nothing or of anything else", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) {
+             s.AddCostReduction(nullptr, 1);
+             s.AddCostReduction(&w.wood, 1);
+         },
+         {}, nullptr},
+        // (10 + 0.25 * 7) * 0.875, and again twice for the two yellow cards B has more.
+        {"yellow card behind", 1, Pov::Player, [](AiWorld& w) { w.GiveCards(w.b, &w.yellow, 2); },
+         [](AiWorld&, IAScores& s) { s.PlayYellowCard(); },
+         {.economy = 0.5f * 11.75f * 0.875f, .tactic = 0.5f * 11.75f * 0.875f * 2.0f}, nullptr},
+        {"yellow card level", 2, Pov::Player,
+         [](AiWorld& w) {
+             w.GiveCards(w.a, &w.yellow, 1);
+             w.GiveCards(w.b, &w.yellow, 1);
+         },
+         [](AiWorld&, IAScores& s) { s.PlayYellowCard(); }, {.economy = 0.5f * 6.75f * 0.875f}, nullptr},
+        {"yellow card in the third age", 3, Pov::Player, [](AiWorld& w) { w.GiveCards(w.b, &w.yellow, 2); },
+         [](AiWorld&, IAScores& s) { s.PlayYellowCard(); }, {.economy = 0.5f * 1.75f * 0.875f}, nullptr},
+        {"chain link", 1, Pov::Player, nullptr, [](AiWorld& w, IAScores& s) { s.AddChainLink(&w.moon); },
+         {.tactic = 0.5f},
+         [](AiWorld& w, IAScores& s) {
+             EXPECT_TRUE(s.Paradigm().PlayerParadigm().HasChainLink(&w.moon));
+             EXPECT_FALSE(w.a.player.HasChainLink(&w.moon));
+         }},
+        {"last monument in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddPlayLastObelon(); },
+         {}, nullptr},
+        {"last monument", 2, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddPlayLastObelon(); },
+         {.tactic = 0.5f * 4.5f}, nullptr},
+    });
+}
+
+// The tokens scored without look-ahead: strategy, architecture, masonry, and their draft values.
+TEST(IAScoresFeatureTest, TacticTokens)
+{
+    auto monuments = [](AiWorld& w) {
+        w.a.player.AddObelon(w.MakeObelon("Hall", {&w.wood, &w.stone}));
+        w.a.player.AddObelon(w.MakeObelon("Spire", {&w.glass, &w.glass, &w.papyrus}));
+        Produce(w.b, &w.stone, 1);
+    };
+    RunRows({
+        {"strategy in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddStrategyProgress(); },
+         {.military = 3.5f}, nullptr},
+        // 20 shields to come against 9 needed; red cards: 4 in the layout and 10 later.
+        {"strategy", 1, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddStrategyProgress(); },
+         {.military = 0.5f * 2.0f * 14.0f}, nullptr},
+        {"strategy with too few shields left", 3, Pov::Player, nullptr,
+         [](AiWorld&, IAScores& s) { s.AddStrategyProgress(); }, {}, nullptr},
+        {"architecture in the draft", 0, Pov::Player, monuments,
+         [](AiWorld&, IAScores& s) { s.AddArchitectureProgress(); }, {.economy = 3.0f}, nullptr},
+        // The two dearest units of each monument: 3 + 2 and 2 + 2.
+        {"architecture", 1, Pov::Player, monuments, [](AiWorld&, IAScores& s) { s.AddArchitectureProgress(); },
+         {.economy = 0.5f * 0.875f * 9.0f}, nullptr},
+        {"masonry in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); },
+         {.economy = 3.0f}, nullptr},
+        // Missing civil needs capped at 2, blue cards to come capped at 8.
+        {"masonry", 1, Pov::Player, [](AiWorld& w) { Produce(w.a, &w.wood, 2); },
+         [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); }, {.economy = 0.5f * 0.875f * 16.0f}, nullptr},
+        {"masonry with no blue card to come", 3, Pov::Player, nullptr,
+         [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); }, {}, nullptr},
+        {"masonry with every civil need met but one", 2, Pov::Player,
+         [](AiWorld& w) {
+             Produce(w.a, &w.wood, 2);
+             Produce(w.a, &w.clay, 2);
+             Produce(w.a, &w.stone, 3);
+             Produce(w.a, &w.glass, 2);
+             Produce(w.a, &w.papyrus, 1);
+         },
+         [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); }, {.economy = 0.5f * 0.875f * 6.0f}, nullptr},
+    });
+}
+}  // namespace
+}  // namespace Tarvo

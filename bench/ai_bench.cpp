@@ -1,50 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "match/ai/AiFixture.h"
 #include "match/ai/IAScores.h"
 #include "match/ai/ReferenceParadigm.h"
-
-// Counts allocations so each benchmark reports them per iteration.
-namespace {
-std::atomic<long> g_allocations{0};
-void* CountedAllocate(std::size_t p_size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(p_size == 0 ? 1 : p_size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void* operator new[](std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void operator delete(void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete(void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
+#include "support/CountingAllocator.h"
 
 namespace Tarvo {
 namespace {
@@ -76,12 +35,12 @@ void Report(benchmark::State& p_state, long p_allocations)
 void BM_Paradigm_FromLive(benchmark::State& p_state)
 {
     World w;
-    const long before = g_allocations.load();
+    const long before = Zelmor::Testing::AllocationCount();
     for (auto _ : p_state) {
         IAPAradigm live(w.world.Snapshot());
         benchmark::DoNotOptimize(&live);
     }
-    Report(p_state, g_allocations.load() - before);
+    Report(p_state, Zelmor::Testing::AllocationCount() - before);
 }
 BENCHMARK(BM_Paradigm_FromLive);
 
@@ -89,12 +48,12 @@ void BM_Paradigm_Copy(benchmark::State& p_state)
 {
     World w;
     IAPAradigm live(w.world.Snapshot());
-    const long before = g_allocations.load();
+    const long before = Zelmor::Testing::AllocationCount();
     for (auto _ : p_state) {
         IAPAradigm copy(live);
         benchmark::DoNotOptimize(&copy);
     }
-    Report(p_state, g_allocations.load() - before);
+    Report(p_state, Zelmor::Testing::AllocationCount() - before);
     p_state.counters["bytes"] = static_cast<double>(sizeof(IAPAradigm));
 }
 BENCHMARK(BM_Paradigm_Copy);
@@ -104,12 +63,12 @@ void BM_Paradigm_CopyLiteral(benchmark::State& p_state)
     World w;
     Reference::ReferenceParadigm live(&w.world.ctrlA, &w.world.ctrlB, w.world.board, w.world.discard,
                                       w.world.layout.get(), &w.world.liveTrack);
-    const long before = g_allocations.load();
+    const long before = Zelmor::Testing::AllocationCount();
     for (auto _ : p_state) {
         Reference::ReferenceParadigm copy(live);
         benchmark::DoNotOptimize(&copy);
     }
-    Report(p_state, g_allocations.load() - before);
+    Report(p_state, Zelmor::Testing::AllocationCount() - before);
 }
 BENCHMARK(BM_Paradigm_CopyLiteral);
 
@@ -118,7 +77,7 @@ void BM_Paradigm_RecordWithChanges(benchmark::State& p_state)
 {
     World w;
     IAPAradigm live(w.world.Snapshot());
-    const long before = g_allocations.load();
+    const long before = Zelmor::Testing::AllocationCount();
     for (auto _ : p_state) {
         IAScores scores(live, w.card, &w.world.brain, IAScores::SimulationPov::Player);
         IAPAradigm& copy = scores.Paradigm();
@@ -136,7 +95,7 @@ void BM_Paradigm_RecordWithChanges(benchmark::State& p_state)
         scores.AddScoreVariationEntry(IAScores::ScoreCategory::TacticScore, 1.0f);
         benchmark::DoNotOptimize(scores.GetTotalScore());
     }
-    Report(p_state, g_allocations.load() - before);
+    Report(p_state, Zelmor::Testing::AllocationCount() - before);
 }
 BENCHMARK(BM_Paradigm_RecordWithChanges);
 

@@ -12,6 +12,7 @@
 #include "game/flow/status/GameStatusSO.h"
 #include "game/flow/tools/FlowContent.h"
 #include "game/model/CardElement.h"
+#include "game/model/GameAccessors.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
@@ -19,6 +20,7 @@
 #include "match/ai/BrainBase.h"
 #include "match/ai/BrainIA.h"
 #include "match/ai/BrainRandom.h"
+#include "match/ai/BrainValidation.h"
 #include "match/control/GameController.h"
 #include "match/control/NetworkGameTimer.h"
 #include "match/control/PlayerController.h"
@@ -74,9 +76,13 @@ class MatchWatch : public Zelmor::Engine::Object {
     if (m_dealOnly) m_over = true;
   }
   void OnTry(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
+    // A try with no accepted move after it was refused.
+    if (m_tryOpen) ++m_refused;
+    m_tryOpen = true;
     m_lastTry = Describe(m_tryIds[&p_event], p_args);
   }
   void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
+    m_tryOpen = false;
     ++m_moves;
     m_progress = true;
     m_lastOrder.clear();
@@ -96,6 +102,8 @@ class MatchWatch : public Zelmor::Engine::Object {
   std::map<const Zelmor::Event*, std::string> m_tryIds;
   std::string m_lastOrder, m_lastOrderPlayer, m_lastTry;
   int m_moves = 0;
+  int m_refused = 0;
+  bool m_tryOpen = false;
   int m_ordersThisFrame = 0;
   bool m_progress = false;
   bool m_over = false;
@@ -104,10 +112,29 @@ class MatchWatch : public Zelmor::Engine::Object {
   Zelmor::Engine::AssetDatabase* m_db = nullptr;
 };
 
+constexpr const char* k_scoringPrefix = "brains/ia.";
+
+// "scoring" or "scoring:PRESET" gives the preset's name; anything else gives false.
+bool ScoringPreset(const std::string& p_kind, std::string& o_preset) {
+  if (p_kind == "scoring") {
+    o_preset = "default";
+    return true;
+  }
+  if (p_kind.rfind("scoring:", 0) != 0) return false;
+  o_preset = p_kind.substr(8);
+  return true;
+}
+
+// A seat's brains, made afresh for every match so that nothing one match or one seat leaves in a brain
+// reaches another.
 struct Seat {
   std::unique_ptr<BrainRandom> random;
   std::unique_ptr<BrainDelayed> delayed;
-  BrainBase* Brain() const { return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get(); }
+  Zelmor::Engine::AssetCopy<BrainIA> scoring;
+  BrainBase* Brain() const {
+    if (scoring) return scoring.get();
+    return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get();
+  }
 };
 
 std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
@@ -115,8 +142,17 @@ std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
   return std::make_unique<BrainRandom>();
 }
 
-bool MakeSeat(const std::string& p_kind, Seat& o_seat) {
+bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Seat& o_seat) {
   if (!CheckSeatKind(p_kind).empty()) return false;
+  std::string preset;
+  if (ScoringPreset(p_kind, preset)) {
+    const auto* asset = p_db.Get<BrainIA>(k_scoringPrefix + preset);
+    if (asset == nullptr) return false;
+    o_seat.scoring = Zelmor::Engine::InstantiateAsset(*asset);
+    if (o_seat.scoring && o_seat.scoring->m_gameAccessors == nullptr)
+      o_seat.scoring->m_gameAccessors = p_db.Get<GameAccessors>("model/accessors");
+    return static_cast<bool>(o_seat.scoring);
+  }
   if (p_kind.rfind("delayed:", 0) == 0) {
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
@@ -221,26 +257,43 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     return k_exitContent;
   }
 
-  Seat seat1, seat2;
-  MakeSeat(p_options.seat1, seat1);
-  MakeSeat(p_options.seat2, seat2);
-  // Dealing only: no brain answers, so each match stops at its first order.
-  if (p_options.dealOnly)
-    players->FixBrain(nullptr, nullptr);
-  else
-    players->FixBrain(seat1.Brain(), seat2.Brain());
+  // The mode starts only with seats whose brains are sound.
+  for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
+    Seat seat;
+    if (!MakeSeat(*kind, db, seat)) {
+      std::string preset;
+      ScoringPreset(*kind, preset);
+      p_err << "tarvo_match: seat " << *kind << ": the content has no scoring brain \"" << k_scoringPrefix << preset
+            << "\"\n";
+      return k_exitContent;
+    }
+    std::string why;
+    if (!ValidateBrain(seat.Brain(), why)) {
+      p_err << "tarvo_match: seat " << *kind << ": " << why << "\n";
+      return k_exitContent;
+    }
+  }
   players->m_playerTemplate = controllerTemplate;
-  if (p_options.prepare) p_options.prepare(*players);
   SceneController::Instance().SetGameSceneActive(true);
-
-  // A delayed seat waits in simulated time: the watchdog allows it twice over.
-  int stallFrames = p_options.stallFrames;
-  for (const Seat* seat : {&seat1, &seat2})
-    if (seat->delayed) stallFrames = std::max(stallFrames, static_cast<int>(seat->delayed->m_timeToPlayCard * 120.0f) + 60);
 
   int code = k_exitOk;
   for (int game = 0; game < p_options.games; ++game) {
     const std::uint32_t seed = p_options.seed + static_cast<std::uint32_t>(game);
+    Seat seat1, seat2;
+    MakeSeat(p_options.seat1, db, seat1);
+    MakeSeat(p_options.seat2, db, seat2);
+    // Dealing only: no brain answers, so each match stops at its first order.
+    if (p_options.dealOnly)
+      players->FixBrain(nullptr, nullptr);
+    else
+      players->FixBrain(seat1.Brain(), seat2.Brain());
+    if (p_options.prepare) p_options.prepare(*players);
+    // A delayed seat waits in simulated time: the watchdog allows it twice over.
+    int stallFrames = p_options.stallFrames;
+    for (const Seat* seat : {&seat1, &seat2})
+      if (seat->delayed)
+        stallFrames = std::max(stallFrames, static_cast<int>(seat->delayed->m_timeToPlayCard * 120.0f) + 60);
+
     Zelmor::Engine::Random::InitState(seed);
     status->Value(prepare);
     MatchWatch watch(p_out, p_options.quiet);
@@ -290,6 +343,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       }
     }
     result.moves = watch.m_moves;
+    result.refused = watch.m_refused + (result.stalled && watch.m_tryOpen ? 1 : 0);
     if (result.stalled) {
       p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
             << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
@@ -302,6 +356,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       result.finished = true;
       result.victoryType = gameOver->VictoryType != nullptr ? gameOver->VictoryType->Name() : "none";
       result.winner = gameOver->Winner != nullptr ? gameOver->Winner->Pseudo() : "none";
+      if (gameOver->Winner != nullptr && gameOver->Winner == players->Player()) result.winnerSeat = 0;
+      if (gameOver->Winner != nullptr && gameOver->Winner == players->Opponent()) result.winnerSeat = 1;
       p_out << "game over after " << watch.m_moves << " moves: " << result.victoryType << ", winner " << result.winner
             << "\n";
       int side = 0;
@@ -326,7 +382,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     if (scene != nullptr) Zelmor::Engine::DestroyImmediate(scene);
     Zelmor::Threading::ZLMThread::Reset(true);
     players->SetCurrentPlayer(nullptr);
-    if (code != k_exitOk) break;
+    players->FixBrain(nullptr, nullptr);
+    // A tournament plays on after a stall; any other fault ends the run.
+    if (code == k_exitStall ? p_options.stopAtStall : code != k_exitOk) break;
   }
   players->FixBrain(nullptr, nullptr);
   players->m_playerTemplate = nullptr;

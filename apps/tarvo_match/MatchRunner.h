@@ -40,8 +40,10 @@ struct MatchOptions {
   int maxOrdersPerFrame = 10000;
   // Stops each match at its first order, once the match is dealt (to measure the cost of dealing).
   bool dealOnly = false;
-  // Called once the seats are set, before the first match (tests change the seats here).
+  // Called once the seats are set, before each match (tests change the seats here).
   std::function<void(PlayersControllerSO&)> prepare;
+  // Stops at the first stalled match; a tournament plays on and counts them.
+  bool stopAtStall = true;
 };
 
 // What one match came to.
@@ -51,6 +53,10 @@ struct MatchResult {
   std::string victoryType;
   std::string winner;
   int moves = 0;
+  // The seat of the winner: 0 seat 1 (the player side), 1 seat 2, -1 none.
+  int winnerSeat = -1;
+  // Tries that the guards refused (a try with no accepted move after it).
+  int refused = 0;
   // Per side (player, opponent): the running points and the end-of-match total.
   int running[2] = {0, 0};
   int total[2] = {0, 0};

@@ -39,6 +39,7 @@ IAPAradigm::IAPAradigm(const IAPAradigm& p_source)
       m_cardsPyramid(p_source.m_cardsPyramid),
       m_militaryTrack(p_source.m_militaryTrack)
 {
+    ++s_copyCount;
     LinkSides();
 }
 

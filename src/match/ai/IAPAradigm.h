@@ -49,6 +49,8 @@ public:
     int BuiltObelonsCount() const;
     int BuildableObelonLeft() const;
     const IAParadigmSnapshot& Snapshot() const { return *m_snapshot; }
+    // Copies made in this process so far (main thread only), for measuring the work of a decision.
+    static uint64_t CopyCount() { return s_copyCount; }
 
     IAPlayerParadigm& GetCurerntPlayerTargetParadigm(bool p_isOpponent);
 
@@ -59,6 +61,8 @@ public:
 
 private:
     void LinkSides();
+
+    static inline uint64_t s_copyCount = 0;
 
     std::shared_ptr<const IAParadigmSnapshot> m_snapshot;
     int32_t m_simulationDeepness = 0;

@@ -1,67 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game/model/PlayerResources.h"
 #include "game/model/RulesFixture.h"
-
-// Counts every allocation of the process while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAllocate(std::size_t p_size)
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(p_size == 0 ? 1 : p_size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void* operator new[](std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void operator delete(void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete(void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
+#include "support/CountingAllocator.h"
 
 namespace Tarvo {
 namespace {
 
-class CountAllocations {
-public:
-    CountAllocations()
-    {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~CountAllocations() { g_counting = false; }
-    long Count() const { return g_allocations.load(); }
-};
+using CountAllocations = Zelmor::Testing::AllocationScope;
 
 TEST(PlayerResourcesTest, CostComputationAllocatesNothing)
 {

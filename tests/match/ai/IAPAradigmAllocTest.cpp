@@ -1,64 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
 
 #include "AiFixture.h"
 #include "match/ai/IAScores.h"
-
-// Counts every allocation of the process while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAllocate(std::size_t p_size)
-{
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(p_size == 0 ? 1 : p_size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void* operator new[](std::size_t p_size)
-{
-    return CountedAllocate(p_size);
-}
-void operator delete(void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete(void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
-void operator delete[](void* p_memory, std::size_t) noexcept
-{
-    std::free(p_memory);
-}
+#include "support/CountingAllocator.h"
 
 namespace Tarvo {
 namespace {
 
 long CountWhile(const std::function<void()>& p_work)
 {
-    g_allocations = 0;
-    g_counting = true;
-    p_work();
-    g_counting = false;
-    return g_allocations.load();
+    return Zelmor::Testing::CountAllocations(p_work);
 }
 
 TEST(IAPAradigmAllocTest, CopiesAndTheirChangesAllocateNothing)

@@ -1,0 +1,88 @@
+#include "Tournament.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace Tarvo {
+
+WilsonInterval Wilson(double p_successes, int p_trials, double p_z) {
+  if (p_trials <= 0) return {};
+  const double n = static_cast<double>(p_trials);
+  const double share = p_successes / n;
+  const double z2 = p_z * p_z;
+  const double denominator = 1.0 + z2 / n;
+  const double centre = (share + z2 / (2.0 * n)) / denominator;
+  const double half = p_z * std::sqrt(share * (1.0 - share) / n + z2 / (4.0 * n * n)) / denominator;
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+double TournamentResult::FirstShare() const {
+  const int finished = Finished();
+  return finished > 0 ? (firstWins + 0.5 * ties) / finished : 0.0;
+}
+
+void PrintTournament(const TournamentResult& p_result, std::ostream& p_out) {
+  const WilsonInterval interval = p_result.FirstInterval();
+  const WilsonInterval secondInterval = Wilson(p_result.secondWins + 0.5 * p_result.ties, p_result.Finished());
+  p_out << std::fixed << std::setprecision(3);
+  p_out << "tournament: " << p_result.first << " vs " << p_result.second << ", " << p_result.matches << " matches, "
+        << p_result.Finished() << " finished\n";
+  p_out << "  " << p_result.first << ": " << p_result.firstWins << " wins, win share " << p_result.FirstShare()
+        << " (95% interval " << interval.low << " to " << interval.high << ")\n";
+  p_out << "  " << p_result.second << ": " << p_result.secondWins << " wins, win share "
+        << (p_result.Finished() > 0 ? 1.0 - p_result.FirstShare() : 0.0) << " (95% interval " << secondInterval.low
+        << " to " << secondInterval.high << ")\n";
+  p_out << "  ties: " << p_result.ties << " (counted half)\n";
+  for (const auto& [kind, counts] : p_result.kinds)
+    p_out << "  " << kind << ": " << counts[0] << " by " << p_result.first << ", " << counts[1] << " by "
+          << p_result.second << ", " << counts[2] << " without a winner\n";
+  p_out << "  stalls: " << p_result.stalls << ", refused moves: " << p_result.refused << "\n";
+  p_out << std::defaultfloat;
+}
+
+int RunTournament(const MatchOptions& p_options, bool p_swapSeats, std::ostream& p_out, std::ostream& p_err,
+                  const std::function<void()>& p_runFrame, TournamentResult* o_result) {
+  TournamentResult tally;
+  tally.first = p_options.seat1;
+  tally.second = p_options.seat2;
+  int code = k_exitOk;
+  for (int pass = 0; pass < (p_swapSeats ? 2 : 1); ++pass) {
+    MatchOptions options = p_options;
+    options.quiet = true;
+    options.stopAtStall = false;
+    if (pass == 1) std::swap(options.seat1, options.seat2);
+    // The first kind's seat in this pass.
+    const int firstSeat = pass == 0 ? 0 : 1;
+    std::ostringstream matchLog;
+    std::vector<MatchResult> results;
+    const int passCode = RunMatches(options, matchLog, p_err, p_runFrame, &results);
+    if (passCode != k_exitOk && passCode != k_exitStall) return passCode;
+    for (const MatchResult& result : results) {
+      ++tally.matches;
+      tally.refused += result.refused;
+      if (result.stalled || !result.finished) {
+        ++tally.stalls;
+        code = k_exitStall;
+        continue;
+      }
+      int column = 2;
+      if (result.winnerSeat < 0) {
+        ++tally.ties;
+      } else if (result.winnerSeat == firstSeat) {
+        ++tally.firstWins;
+        column = 0;
+      } else {
+        ++tally.secondWins;
+        column = 1;
+      }
+      ++tally.kinds[result.victoryType][static_cast<std::size_t>(column)];
+    }
+  }
+  PrintTournament(tally, p_out);
+  if (o_result != nullptr) *o_result = tally;
+  return code;
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,97 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Tournament.h"
+#include "game/model/PlayersControllerSO.h"
+#include "match/ai/BrainBase.h"
+#include "platform/engine/Engine.h"
+
+namespace Tarvo {
+namespace {
+
+class TournamentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_match_tournament"),
+                                 std::vector<std::string>{});
+  }
+  static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
+  static MatchOptions Options() {
+    MatchOptions options;
+    options.roots = {ZLM_CONTENT_DIR};
+    options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
+    return options;
+  }
+  static int Run(const MatchOptions& p_options, bool p_swap, std::string& o_out, TournamentResult& o_result) {
+    std::ostringstream out, err;
+    const int code = RunTournament(p_options, p_swap, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &o_result);
+    o_out = out.str() + err.str();
+    return code;
+  }
+};
+
+TEST_F(TournamentTest, WilsonIntervalsOfKnownShares) {
+  const struct {
+    double successes;
+    int trials;
+    double low, high;
+  } rows[] = {{0, 10, 0.0, 0.2775402},      {5, 10, 0.2365896, 0.7634104}, {10, 10, 0.7224598, 1.0},
+              {360, 400, 0.8666887, 0.9257011}, {200.5, 400, 0.4524719, 0.5500043}};
+  for (const auto& row : rows) {
+    const WilsonInterval interval = Wilson(row.successes, row.trials);
+    EXPECT_NEAR(interval.low, row.low, 1e-6) << row.successes << " of " << row.trials;
+    EXPECT_NEAR(interval.high, row.high, 1e-6) << row.successes << " of " << row.trials;
+  }
+  const WilsonInterval none = Wilson(0, 0);
+  EXPECT_EQ(none.low, 0.0);
+  EXPECT_EQ(none.high, 1.0);
+}
+
+TEST_F(TournamentTest, SwappedSeatsPlayEverySeedTwiceAndTallyEachMatchOnce) {
+  MatchOptions options = Options();
+  options.games = 6;
+  options.seed = 40;
+  std::string text;
+  TournamentResult result;
+  ASSERT_EQ(Run(options, true, text, result), k_exitOk) << text;
+  EXPECT_EQ(result.matches, 12);
+  EXPECT_EQ(result.Finished(), 12);
+  EXPECT_EQ(result.stalls, 0);
+  EXPECT_EQ(result.refused, 0);
+  int byKind = 0;
+  for (const auto& [kind, counts] : result.kinds) byKind += counts[0] + counts[1] + counts[2];
+  EXPECT_EQ(byKind, 12);
+  EXPECT_NE(text.find("tournament: random vs random, 12 matches"), std::string::npos) << text;
+  EXPECT_NE(text.find("95% interval"), std::string::npos) << text;
+  EXPECT_NE(text.find("stalls: 0, refused moves: 0"), std::string::npos) << text;
+
+  // The same seeds give the same tally.
+  TournamentResult again;
+  ASSERT_EQ(Run(options, true, text, again), k_exitOk);
+  EXPECT_EQ(again.firstWins, result.firstWins);
+  EXPECT_EQ(again.ties, result.ties);
+}
+
+TEST_F(TournamentTest, AStalledMatchIsCountedAndTheOthersStillPlay) {
+  MatchOptions options = Options();
+  options.games = 3;
+  options.stallFrames = 30;
+  BrainBase silent;
+  int matches = 0;
+  // The second seat never answers in the second match only.
+  options.prepare = [&silent, &matches](PlayersControllerSO& p_players) {
+    if (++matches == 2) p_players.FixBrain(p_players.PlayerBrain(), &silent);
+  };
+  std::string text;
+  TournamentResult result;
+  EXPECT_EQ(Run(options, false, text, result), k_exitStall);
+  EXPECT_EQ(result.matches, 3);
+  EXPECT_EQ(result.stalls, 1);
+  EXPECT_EQ(result.Finished(), 2);
+}
+
+}  // namespace
+}  // namespace Tarvo

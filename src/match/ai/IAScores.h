@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
+#include "game/model/InlineList.h"
 #include "match/ai/IABrainTracer.h"
 #include "match/ai/IAPAradigm.h"
 
@@ -13,6 +16,7 @@ class CardElement;
 class ChainLinkElement;
 class Element;
 class GameAccessors;
+class IPlayerController;
 class PlayerSO;
 class ResourceElement;
 class ScientificSymbol;
@@ -123,7 +127,62 @@ public:
     // The age counter of the brain's match registry; 0 without one.
     int AgeCounter() const;
 
+    // Move choice: each candidate is scored by its evaluation hook on a record of its own (one more copy of
+    // the paradigm). Nothing survives a call but the draws from the engine's random source.
+    //
+    // The record to take among p_elements: the first that wins at once (when p_selectBest) or stops the
+    // other side's win; otherwise the best total (the lowest when not p_selectBest), a candidate that frees a
+    // winning card for the other side (or one of its own on the other side's turn) only when all do; totals
+    // equal within a millionth of their size are drawn among at random, even when only one is left. Null
+    // when no candidate is kept, or when the paradigm is already k_maxLookAheadDeepness copies deep.
+    template <class TList>
+    static std::unique_ptr<IAScores> GetBestPlayable(const IAPAradigm& p_paradigm, const TList& p_elements,
+                                                     Tarvo::BrainIA* p_brain, SimulationPov p_pov, bool p_selectBest,
+                                                     bool p_skipPayement)
+    {
+        CandidateList candidates;
+        for (auto* element : p_elements) {
+            candidates.push_back(element);
+        }
+        return GetBestPlayableOf(p_paradigm, {candidates.begin(), candidates.size()}, p_brain, p_pov, p_selectBest,
+                                 p_skipPayement);
+    }
+    // The best for that side among the list, null for an empty list.
+    template <class TList>
+    static std::unique_ptr<IAScores> GetBestPlayableForPlayer(const IAPAradigm& p_paradigm, SimulationPov p_pov,
+                                                              const TList& p_elements, Tarvo::BrainIA* p_brain,
+                                                              bool p_skipPayement)
+    {
+        if (p_elements.empty()) {
+            return nullptr;
+        }
+        return GetBestPlayable(p_paradigm, p_elements, p_brain, p_pov, true, p_skipPayement);
+    }
+    // The card of the other player to destroy, on the simulated match of p_controller. When no offered card
+    // produces a single resource, a random one of them, so that the brain's answer is never refused. Null
+    // for an empty list.
+    static CardElement* GetBestCardToDestroy(IPlayerController* p_controller, std::span<CardElement* const> p_cards);
+    // The card whose single production the other side (of p_paradigm) would most miss: the dearest for it
+    // to buy, or the one that leaves it the fewest units. Null when no card produces a single resource.
+    static CardElement* GetBestCardToDestroy(const IAPAradigm& p_paradigm, std::span<CardElement* const> p_cards,
+                                             ResourceElement*& o_resource, int& o_count);
+    // The resource of a brown or grey card exactly one of whose powers gains a resource, and that count.
+    static ResourceElement* GetProducedResource(const CardElement* p_card, int& o_count);
+
+    // Look-ahead stops this many copies deep, far beyond any depth valid content reaches, so content that
+    // would recurse without end cannot overflow the stack.
+    static constexpr int32_t k_maxLookAheadDeepness = 32;
+    // Call at the start of each decision: the guard logs once per decision.
+    static void ResetLookAheadGuard();
+    // Look-aheads the guard stopped since the last reset.
+    static int LookAheadGuardHits();
+
 private:
+    using CandidateList = InlineList<Element*, 48>;
+    static std::unique_ptr<IAScores> GetBestPlayableOf(const IAPAradigm& p_paradigm,
+                                                       std::span<Element* const> p_elements, Tarvo::BrainIA* p_brain,
+                                                       SimulationPov p_pov, bool p_selectBest, bool p_skipPayement);
+
     Element* m_scoreElement = nullptr;
     SimulationPov m_simulationTarget = SimulationPov::Player;
     IAPAradigm m_paradigm;

@@ -1,0 +1,237 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AiFixture.h"
+#include "match/ai/IAHooks.h"
+#include "match/ai/IAScores.h"
+
+namespace Tarvo {
+namespace {
+
+using Testing::AiWorld;
+using Pov = IAScores::SimulationPov;
+
+// Every recorded effect: what it was called with, and the simulated coins of the side at that moment.
+struct Call {
+    std::string what;
+    int count = 0;
+    int gold = 0;
+};
+std::vector<Call> g_calls;
+
+IAScores& RecordGain(Effect&, Element* p_element, int p_count, IAScores& p_scores)
+{
+    g_calls.push_back({p_element != nullptr ? p_element->Name() : "none", p_count,
+                       p_scores.CurrentTargetPlayerParadigm().Gold()});
+    return p_scores;
+}
+
+IAScores& RecordReplay(Effect&, Element*, int p_count, IAScores& p_scores)
+{
+    g_calls.push_back({"replay", p_count, p_scores.CurrentTargetPlayerParadigm().Gold()});
+    return p_scores;
+}
+
+IAScores& RecordOther(Effect&, Element*, int p_count, IAScores& p_scores)
+{
+    g_calls.push_back({"other", p_count, p_scores.CurrentTargetPlayerParadigm().Gold()});
+    return p_scores;
+}
+
+std::vector<std::string> Names()
+{
+    std::vector<std::string> names;
+    for (const Call& call : g_calls) {
+        names.push_back(call.what + (call.count != 0 ? " " + std::to_string(call.count) : std::string()));
+    }
+    return names;
+}
+
+// Gains and the replay effect recorded instead of scored, so the order of the hooks shows.
+class HooksWorld : public AiWorld {
+public:
+    Power* replayPower = nullptr;
+
+    HooksWorld()
+    {
+        IAHooks::SetEffectHook<GetEffect>(&RecordGain);
+        IAHooks::SetEffectHook<Replay>(&RecordReplay);
+        g_calls.clear();
+        replayPower = MakePower(&replay, &self, nullptr, 0);
+        elements.m_replayPower = replayPower;
+        SetAge(2);
+    }
+    ~HooksWorld() { IAHooks::ResetHooks(); }
+
+    Power* Gain(Element* p_element, int p_count) { return MakePower(&get, &self, p_element, p_count); }
+
+    IAScores& Evaluate(IAScores& p_scores, Element* p_element, bool p_skipPayement = false)
+    {
+        return IAHooks::GetIAScores(p_element, p_scores, p_skipPayement);
+    }
+};
+
+TEST(IAHooksTest, MonumentScoresItsPointsAndTriggersFirstAndTheReplayLast)
+{
+    HooksWorld world;
+    // The replay power comes first in the list and is still scored last, after the triggered gain.
+    ObelonElement* obelon = world.MakeObelon("Lighthouse", {&world.stone}, {world.replayPower, world.Gain(&world.vp, 3)});
+    world.a.player.AddObelon(obelon);
+    world.a.player.AddPowerProc(world.MakePowerProc(&world.onBuild, &world.self, &world.self, obelon,
+                                                    world.Gain(&world.coin, 2)));
+    world.a.player.AddGold(6 - world.a.player.Gold());
+    const IAPAradigm live = world.Live();
+    IAScores scores(live, obelon, &world.brain, Pov::Player);
+    IAScores& result = world.Evaluate(scores, obelon);
+    EXPECT_EQ(&result, &scores);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 3", "Coin 2", "replay"}));
+    EXPECT_TRUE(scores.HasReplayPower);
+    // The monument is no longer among the side's monuments to build.
+    EXPECT_TRUE(scores.CurrentTargetPlayerParadigm().UnbuiltObelons().empty());
+}
+
+TEST(IAHooksTest, MonumentWithoutTheReplayPowerLeavesTheFlag)
+{
+    HooksWorld world;
+    ObelonElement* obelon = world.MakeObelon("Garden", {}, {world.Gain(&world.vp, 2)});
+    world.b.player.AddObelon(obelon);
+    const IAPAradigm live = world.Live();
+    IAScores scores(live, obelon, &world.brain, Pov::Opponent);
+    world.Evaluate(scores, obelon);
+    EXPECT_EQ(Names(), std::vector<std::string>{"VictoryPoint 2"});
+    EXPECT_FALSE(scores.HasReplayPower);
+}
+
+TEST(IAHooksTest, CardScoresItsOwnPowersThenItsTriggers)
+{
+    HooksWorld world;
+    CardElement* card = world.MakeCard("Barracks", &world.red, {}, 0,
+                                       {world.Gain(&world.shield, 1), world.Gain(&world.vp, 1)});
+    world.a.player.AddPowerProc(world.MakePowerProc(&world.onBuild, &world.self, &world.self, &world.red,
+                                                    world.Gain(&world.coin, 1)));
+    // The other side's trigger on the same build fires for the builder only when it targets them.
+    world.b.player.AddPowerProc(world.MakePowerProc(&world.onBuild, &world.self, &world.self, &world.red,
+                                                    world.Gain(&world.coin, 5)));
+    const IAPAradigm live = world.Live();
+    IAScores scores(live, card, &world.brain, Pov::Player);
+    world.Evaluate(scores, card);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Shield 1", "VictoryPoint 1", "Coin 1"}));
+}
+
+TEST(IAHooksTest, ProgressTokensOfTheRegistryDoNotScoreTheirOwnPowers)
+{
+    HooksWorld world;
+    ProgressElement* law = world.MakeProgress("Law", {world.Gain(&world.vp, 4)});
+    ProgressElement* economy = world.MakeProgress("Economy", {world.Gain(&world.vp, 4)});
+    ProgressElement* other = world.MakeProgress("Philosophy", {world.Gain(&world.vp, 7)});
+    world.elements.m_lawProgress = law;
+    world.elements.m_economyProgress = economy;
+    const IAPAradigm live = world.Live();
+    for (ProgressElement* token : {law, economy, other}) {
+        IAScores scores(live, token, &world.brain, Pov::Player);
+        world.Evaluate(scores, token);
+    }
+    // The law token goes through its own feature; the economy token is not one of the five.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 4", "VictoryPoint 7"}));
+}
+
+TEST(IAHooksTest, ConditionalPowersCountTheLivePlayersHoldings)
+{
+    HooksWorld world;
+    world.GiveCards(world.a, &world.blue, 5);
+    world.GiveCards(world.b, &world.blue, 3);
+    world.GiveCards(world.b, &world.yellow, 1);
+    struct Row {
+        const char* name;
+        Power* power;
+        int multiplier;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"no condition: count times the multiplier", world.Gain(&world.coin, 2), 3, {"Coin 6"}},
+        {"count of, over both players: 5/2 + 3/2",
+         world.MakePower(&world.get, &world.self, &world.vp, 2, &world.countOf, &world.both, &world.blue, 2), 1,
+         {"VictoryPoint 6"}},
+        {"count of replaces the multiplier",
+         world.MakePower(&world.get, &world.self, &world.vp, 1, &world.countOf, &world.self, &world.blue, 0), 4,
+         {"VictoryPoint 5"}},
+        {"most of: the larger floor",
+         world.MakePower(&world.get, &world.self, &world.coin, 1, &world.mostOf, &world.both, &world.blue, 2), 1,
+         {"Coin 2"}},
+        {"count of below the divisor for every target scores nothing",
+         world.MakePower(&world.get, &world.self, &world.vp, 3, &world.countOf, &world.both, &world.yellow, 2), 1,
+         {}},
+        {"most of with nothing held scores nothing",
+         world.MakePower(&world.get, &world.self, &world.vp, 3, &world.mostOf, &world.self, &world.yellow, 1), 1,
+         {}},
+        {"no effect scores nothing", world.MakePower(nullptr, &world.self, &world.vp, 3), 1, {}},
+    };
+    const IAPAradigm live = world.Live();
+    for (const Row& row : rows) {
+        g_calls.clear();
+        IAScores scores(live, nullptr, &world.brain, Pov::Player);
+        EXPECT_EQ(&IAHooks::GetIAScores(row.power, scores, row.multiplier), &scores) << row.name;
+        EXPECT_EQ(Names(), row.expected) << row.name;
+    }
+}
+
+class BonusGain : public GetEffect {};
+class Inert : public Effect {};
+class Shout : public Replay {};
+
+TEST(IAHooksTest, ClassesWithoutAHookTakeTheirNearestBasesAndHooksCanBeReplaced)
+{
+    HooksWorld world;
+    BonusGain bonus;
+    Inert inert;
+    Shout shout;
+    PowerProc* marker = world.MakePowerProc(&world.onBuild, &world.self, &world.self, &world.red,
+                                            world.Gain(&world.coin, 9));
+    marker->m_effect = &world.getOnBuild;
+    CardElement* card = world.MakeCard("Mixed", &world.blue, {}, 0,
+                                       {world.MakePower(&bonus, &world.self, &world.vp, 1),
+                                        world.MakePower(&inert, &world.self, &world.vp, 1), marker,
+                                        world.MakePower(&shout, &world.self, nullptr, 0)});
+    const IAPAradigm live = world.Live();
+    {
+        IAScores scores(live, card, &world.brain, Pov::Player);
+        world.Evaluate(scores, card, true);
+    }
+    // The triggered power listed on the card scores as a plain power: its marker effect adds nothing.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 1", "replay"}));
+
+    g_calls.clear();
+    IAHooks::SetEffectHook<BonusGain>(&RecordOther);
+    {
+        IAScores scores(live, card, &world.brain, Pov::Player);
+        world.Evaluate(scores, card, true);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other 1", "replay"}));
+
+    g_calls.clear();
+    IAHooks::ResetHooks();
+    IAHooks::SetEffectHook<Replay>(&RecordReplay);
+    {
+        IAScores scores(live, card, &world.brain, Pov::Player);
+        world.Evaluate(scores, card, true);
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"replay"});
+}
+
+TEST(IAHooksTest, ElementsOfNoScoredClassLeaveTheRecord)
+{
+    HooksWorld world;
+    const IAPAradigm live = world.Live();
+    IAScores scores(live, &world.wood, &world.brain, Pov::Player);
+    EXPECT_EQ(&world.Evaluate(scores, &world.wood), &scores);
+    EXPECT_EQ(&world.Evaluate(scores, nullptr), &scores);
+    EXPECT_EQ(&IAHooks::GetIAScores(static_cast<Power*>(nullptr), scores, 1), &scores);
+    EXPECT_EQ(&IAHooks::GetIAScores(static_cast<Effect*>(nullptr), nullptr, 1, scores), &scores);
+    EXPECT_EQ(scores.TotalScore(), 0.0f);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace
+}  // namespace Tarvo

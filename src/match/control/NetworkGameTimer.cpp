@@ -7,30 +7,11 @@
 #include "game/model/PlayerSO.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "ui/events/UIEvent.h"
+#include "ui/events/AckOnExit.h"
 
 namespace Tarvo {
 
 namespace {
-
-// Acknowledges a UI event when the handler leaves, whichever way it leaves.
-class AckOnExit {
-public:
-    AckOnExit(Zelmor::Event& p_event, Zelmor::Engine::Object* p_listener)
-        : m_event(dynamic_cast<Zelmor::UIEvent*>(&p_event)), m_listener(p_listener)
-    {
-    }
-    ~AckOnExit()
-    {
-        if (m_event != nullptr) m_event->Ack(m_listener);
-    }
-    AckOnExit(const AckOnExit&) = delete;
-    AckOnExit& operator=(const AckOnExit&) = delete;
-
-private:
-    Zelmor::UIEvent* m_event;
-    Zelmor::Engine::Object* m_listener;
-};
 
 void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_params = {})
 {
@@ -83,7 +64,7 @@ void NetworkGameTimer::OnDisable()
 
 void NetworkGameTimer::HandleStart(Zelmor::Event& p_event, const Zelmor::Args& p_params)
 {
-    AckOnExit ack(p_event, this);
+    Zelmor::AckOnExit ack(p_event, this);
     PlayerSO* player = nullptr;
     if (!Zelmor::Event::TryFindArgs(player, &p_params)) return;
     ++m_generation;
@@ -96,7 +77,7 @@ void NetworkGameTimer::HandleStart(Zelmor::Event& p_event, const Zelmor::Args& p
 
 void NetworkGameTimer::HandleStop(Zelmor::Event& p_event, const Zelmor::Args&)
 {
-    AckOnExit ack(p_event, this);
+    Zelmor::AckOnExit ack(p_event, this);
     StopTimer();
 }
 

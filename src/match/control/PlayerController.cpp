@@ -25,6 +25,8 @@
 #include "match/control/GameEventsHandler.h"
 #include "match/control/GameInitializer.h"
 #include "match/control/GameModeSetter.h"
+#include "match/control/HumanOrder.h"
+#include "match/control/NetworkGameTimer.h"
 #include "ui/events/EventArgsParser.h"
 
 namespace Tarvo {
@@ -430,6 +432,8 @@ void RegisterMatchControlTypes() {
   TypeRegistry::Register<GameModeSetter>("Tarvo.GameModeSetter");
   TypeRegistry::Register<CachedGameModeSetter>("Tarvo.CachedGameModeSetter");
   TypeRegistry::Register<GameEventsHandler>("Tarvo.GameEventsHandler");
+  TypeRegistry::Register<NetworkGameTimer>("Tarvo.NetworkGameTimer");
+  TypeRegistry::Register<HumanOrder>("Tarvo.HumanOrder");
   RegisterGameControllerTypes();
 }
 

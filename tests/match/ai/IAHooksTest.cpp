@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "AiFixture.h"
 #include "match/ai/IAHooks.h"
 #include "match/ai/IAScores.h"
+#include "match/control/PlayerController.h"
 
 namespace Tarvo {
 namespace {
@@ -87,6 +89,10 @@ TEST(IAHooksTest, MonumentScoresItsPointsAndTriggersFirstAndTheReplayLast)
     IAScores& result = world.Evaluate(scores, obelon);
     EXPECT_EQ(&result, &scores);
     EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 3", "Coin 2", "replay"}));
+    // The extra turn is valued on the match after the payment (one stone at 2 coins).
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[1].gold, 6);
+    EXPECT_EQ(g_calls[2].gold, 4);
     EXPECT_TRUE(scores.HasReplayPower);
     // The monument is no longer among the side's monuments to build.
     EXPECT_TRUE(scores.CurrentTargetPlayerParadigm().UnbuiltObelons().empty());
@@ -111,7 +117,7 @@ TEST(IAHooksTest, CardScoresItsOwnPowersThenItsTriggers)
                                        {world.Gain(&world.shield, 1), world.Gain(&world.vp, 1)});
     world.a.player.AddPowerProc(world.MakePowerProc(&world.onBuild, &world.self, &world.self, &world.red,
                                                     world.Gain(&world.coin, 1)));
-    // The other side's trigger on the same build fires for the builder only when it targets them.
+    // Only the builder's own triggers are asked.
     world.b.player.AddPowerProc(world.MakePowerProc(&world.onBuild, &world.self, &world.self, &world.red,
                                                     world.Gain(&world.coin, 5)));
     const IAPAradigm live = world.Live();
@@ -174,6 +180,122 @@ TEST(IAHooksTest, ConditionalPowersCountTheLivePlayersHoldings)
         IAScores scores(live, nullptr, &world.brain, Pov::Player);
         EXPECT_EQ(&IAHooks::GetIAScores(row.power, scores, row.multiplier), &scores) << row.name;
         EXPECT_EQ(Names(), row.expected) << row.name;
+    }
+}
+
+TEST(IAHooksTest, CardPaysUnlessThePaymentIsSkippedOrTheLivePlayerChains)
+{
+    HooksWorld world;
+    CardElement* card = world.MakeCard("Aqueduct", &world.blue, {}, 3, {}, nullptr, &world.moon);
+    world.a.player.AddGold(6 - world.a.player.Gold());
+    const IAPAradigm live = world.Live();
+    // A link gained only in the simulation does not make the build a chain.
+    IAPAradigm linked(live);
+    linked.PlayerParadigm().AddChainLink(&world.moon);
+    struct Row {
+        const char* name;
+        const IAPAradigm* paradigm;
+        bool skip;
+        bool liveLink;
+        int gold;
+    };
+    const Row rows[] = {
+        {"paid", &live, false, false, 3},
+        {"payment skipped", &live, true, false, 6},
+        {"a simulated link still pays", &linked, false, false, 3},
+        // Last: the link stays with the live player.
+        {"chained on the live player's link", &live, false, true, 6},
+    };
+    for (const Row& row : rows) {
+        if (row.liveLink) {
+            world.a.player.AddChainLink(&world.moon);
+        }
+        IAScores scores(*row.paradigm, card, &world.brain, Pov::Player);
+        world.Evaluate(scores, card, row.skip);
+        EXPECT_EQ(scores.CurrentTargetPlayerParadigm().Gold(), row.gold) << row.name;
+    }
+}
+
+TEST(IAHooksTest, ChainBuildScoresTheChainTriggersOfTheSeat)
+{
+    HooksWorld world;
+    PlayerController seat;
+    seat.SetPlayer(&world.a.player);
+    seat.SetOpponentCtrl(&world.ctrlB);
+    CardElement* card = world.MakeCard("Forum", &world.blue, {}, 3, {world.Gain(&world.vp, 2)}, nullptr, &world.moon);
+    world.a.player.AddChainLink(&world.moon);
+    world.a.player.AddPowerProc(
+        world.MakePowerProc(&world.onChain, &world.self, &world.self, nullptr, world.Gain(&world.coin, 4)));
+    world.a.player.AddGold(6 - world.a.player.Gold());
+    const IAPAradigm live(IAParadigmSnapshot::FromParts(&seat, &world.ctrlB, world.board, world.discard,
+                                                        world.layout.get(), &world.liveTrack));
+    IAScores scores(live, card, &world.brain, Pov::Player);
+    world.Evaluate(scores, card);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 2", "Coin 4"}));
+    EXPECT_EQ(scores.CurrentTargetPlayerParadigm().Gold(), 6);
+}
+
+TEST(IAHooksTest, CardGivingALinkAddsItToTheSimulatedSide)
+{
+    HooksWorld world;
+    CardElement* card = world.MakeCard("Lantern", &world.yellow, {}, 0, {}, &world.sun);
+    const IAPAradigm live = world.Live();
+    IAScores scores(live, card, &world.brain, Pov::Opponent);
+    world.Evaluate(scores, card, true);
+    EXPECT_TRUE(scores.CurrentTargetPlayerParadigm().HasChainLink(&world.sun));
+    EXPECT_FALSE(live.OpponentParadigm().HasChainLink(&world.sun));
+}
+
+// Each effect reaches its feature: seen through what the feature changes on the record and its copy.
+TEST(IAHooksTest, EffectsDispatchToTheirFeatures)
+{
+    AiWorld world;
+    world.SetAge(2);
+    world.a.player.AddGold(5 - world.a.player.Gold());
+    world.b.player.AddGold(5 - world.b.player.Gold());
+    struct Row {
+        const char* name;
+        Power* power;
+        std::function<bool(const IAScores&)> changed;
+    };
+    auto side = [](const IAScores& p_scores) -> const IAPlayerParadigm& {
+        return p_scores.CurrentTargetPlayerParadigm();
+    };
+    auto nothing = [](const IAScores& p_scores) {
+        return p_scores.TotalScore() == 0.0f && p_scores.CurrentTargetPlayerParadigm().Gold() == 5 &&
+               p_scores.CurrentTargetOpponentParadigm().Gold() == 5 && p_scores.Paradigm().MilitaryTrack().Frontline() == 9;
+    };
+    const std::vector<Row> rows = {
+        {"a coin gain", world.MakePower(&world.get, &world.self, &world.coin, 3),
+         [&](const IAScores& p_scores) { return side(p_scores).Gold() == 8 && p_scores.EconomyScore > 0.0f; }},
+        {"a shield gain", world.MakePower(&world.get, &world.self, &world.shield, 2),
+         [](const IAScores& p_scores) { return p_scores.Paradigm().MilitaryTrack().Frontline() != 9; }},
+        {"a points gain", world.MakePower(&world.get, &world.self, &world.vp, 2),
+         [](const IAScores& p_scores) { return p_scores.VictoryPointScore > 0.0f; }},
+        {"a production gain", world.MakePower(&world.get, &world.self, &world.wood, 1),
+         [&](const IAScores& p_scores) { return side(p_scores).GetRessourceCount(&world.wood) == 1; }},
+        {"a wildcard gain", world.MakePower(&world.get, &world.self, &world.anyRaw, 1),
+         [&](const IAScores& p_scores) { return side(p_scores).GetRessourceCount(&world.anyRaw) == 1; }},
+        {"a coin loss of the other side", world.MakePower(&world.remove, &world.opponent, &world.coin, 2),
+         [](const IAScores& p_scores) { return p_scores.CurrentTargetOpponentParadigm().Gold() == 3; }},
+        {"a fixed price", world.MakePower(&world.setCost, &world.self, &world.clay, 1),
+         [](const IAScores& p_scores) { return p_scores.ResourceScore > 0.0f; }},
+        {"a colour's cost reduction", world.MakePower(&world.reduce, &world.self, &world.blue, 2),
+         [](const IAScores& p_scores) { return p_scores.EconomyScore > 0.0f; }},
+        {"the economy effect", world.MakePower(&world.economy, &world.self, nullptr, 0),
+         [](const IAScores& p_scores) { return p_scores.EconomyScore > 0.0f; }},
+        {"a gain of nothing the rules know", world.MakePower(&world.get, &world.self, &world.red, 4), nothing},
+        {"a loss of something other than coins or a colour",
+         world.MakePower(&world.remove, &world.opponent, &world.wood, 1), nothing},
+        {"the build trigger marker", world.MakePower(&world.getOnBuild, &world.self, &world.coin, 1), nothing},
+        {"the chain trigger marker", world.MakePower(&world.getOnChain, &world.self, &world.coin, 1), nothing},
+        {"the replay-on-build flag", world.MakePower(&world.replayOnBuild, &world.self, nullptr, 1), nothing},
+    };
+    const IAPAradigm live = world.Live();
+    for (const Row& row : rows) {
+        IAScores scores(live, nullptr, &world.brain, Pov::Player);
+        IAHooks::GetIAScores(row.power, scores, 1);
+        EXPECT_TRUE(row.changed(scores)) << row.name;
     }
 }
 

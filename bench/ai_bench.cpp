@@ -1,5 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MatchRunner.h"
+#include "common/variables/Variables.h"
+#include "game/model/GameAccessors.h"
+#include "game/model/PlayersControllerSO.h"
+#include "platform/engine/Engine.h"
+
 #include "match/ai/AiFixture.h"
 #include "match/ai/IAScores.h"
 #include "match/ai/ReferenceParadigm.h"
@@ -108,6 +120,127 @@ void BM_Paradigm_ComputeCardCost(benchmark::State& p_state)
     }
 }
 BENCHMARK(BM_Paradigm_ComputeCardCost);
+
+// Whole scoring-vs-scoring matches over the content, each decision of the brains timed and its paradigm
+// copies counted, by decision kind and age. A decision's time includes applying the move it makes.
+enum DecisionKind { k_draft, k_play, k_discard, k_destroy, k_progress, k_nextPlayer, k_kinds };
+const char* const k_kindNames[k_kinds] = {"draft", "play", "discard", "destroy", "progress", "next"};
+
+struct DecisionTally {
+    double seconds = 0.0;
+    double worst = 0.0;
+    uint64_t copies = 0;
+    long count = 0;
+};
+DecisionTally g_decisions[k_kinds][4];
+
+class TimedBrain : public BrainIA {
+public:
+    void DraftObelon(PlayerController* p_player, std::vector<ObelonElement*>& p_obelons) override
+    {
+        Time(k_draft, [&] { BrainIA::DraftObelon(p_player, p_obelons); });
+    }
+    void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override
+    {
+        Time(k_play, [&] { BrainIA::PlayCard(p_player, p_cards); });
+    }
+    void BuildCardFromDiscard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override
+    {
+        Time(k_discard, [&] { BrainIA::BuildCardFromDiscard(p_player, p_cards); });
+    }
+    void DestroyCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override
+    {
+        Time(k_destroy, [&] { BrainIA::DestroyCard(p_player, p_cards); });
+    }
+    void PickProgress(PlayerController* p_player, std::vector<ProgressElement*>& p_progress) override
+    {
+        Time(k_progress, [&] { BrainIA::PickProgress(p_player, p_progress); });
+    }
+    void ChooseNextPlayer(PlayerController* p_player) override
+    {
+        Time(k_nextPlayer, [&] { BrainIA::ChooseNextPlayer(p_player); });
+    }
+
+private:
+    template <class F>
+    void Time(DecisionKind p_kind, F p_decide)
+    {
+        const Zelmor::IntVariable* age = m_gameAccessors != nullptr ? m_gameAccessors->AgeCounter() : nullptr;
+        const int column = age != nullptr ? std::clamp(age->Value(), 0, 3) : 0;
+        const uint64_t copies = IAPAradigm::CopyCount();
+        const auto start = std::chrono::steady_clock::now();
+        p_decide();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        DecisionTally& tally = g_decisions[p_kind][column];
+        tally.seconds += seconds;
+        tally.worst = std::max(tally.worst, seconds);
+        tally.copies += IAPAradigm::CopyCount() - copies;
+        ++tally.count;
+    }
+};
+
+void BM_Decisions_ScoringMatches(benchmark::State& p_state)
+{
+    constexpr int k_games = 10;
+    if (!Zelmor::Engine::Engine::IsBooted()) {
+        Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("ai_bench"), std::vector<std::string>{});
+    }
+    MatchOptions options;
+    options.roots = {TARVO_MATCH_CONTENT_DIR};
+    options.scene = TARVO_MATCH_SCENE_FILE;
+    options.quiet = true;
+    options.games = k_games;
+    options.seat1 = "scoring";
+    options.seat2 = "scoring";
+    TimedBrain first, second;
+    // Timed brains in place of the seats' own, with their settings.
+    options.prepare = [&](PlayersControllerSO& p_players) {
+        TimedBrain* timed[] = {&first, &second};
+        IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
+        for (int i = 0; i < 2; ++i) {
+            if (const auto* scoring = dynamic_cast<const BrainIA*>(seats[i])) {
+                timed[i]->m_iaSettings = scoring->m_iaSettings;
+                timed[i]->m_gameAccessors = scoring->m_gameAccessors;
+                timed[i]->BrainType = scoring->BrainType;
+                timed[i]->LastReplayActionsCount = 0;
+            }
+        }
+        p_players.FixBrain(&first, &second);
+    };
+    for (auto& row : g_decisions) {
+        for (DecisionTally& tally : row) {
+            tally = {};
+        }
+    }
+    std::uint32_t seed = 1;
+    for (auto _ : p_state) {
+        options.seed = seed;
+        seed += k_games;
+        std::ostringstream out, err;
+        if (RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }) != 0) {
+            p_state.SkipWithError(err.str().c_str());
+            break;
+        }
+    }
+    double worst = 0.0;
+    for (int kind = 0; kind < k_kinds; ++kind) {
+        for (int age = 0; age < 4; ++age) {
+            const DecisionTally& tally = g_decisions[kind][age];
+            if (tally.count == 0) {
+                continue;
+            }
+            const std::string name = std::string(k_kindNames[kind]) + "_age" + std::to_string(age);
+            p_state.counters[name + "_ms"] = 1000.0 * tally.seconds / static_cast<double>(tally.count);
+            p_state.counters[name + "_worst_ms"] = 1000.0 * tally.worst;
+            p_state.counters[name + "_copies"] =
+                static_cast<double>(tally.copies) / static_cast<double>(tally.count);
+            worst = std::max(worst, tally.worst);
+        }
+    }
+    p_state.counters["worst_decision_ms"] = 1000.0 * worst;
+    p_state.SetItemsProcessed(p_state.iterations() * k_games);
+}
+BENCHMARK(BM_Decisions_ScoringMatches)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace Tarvo

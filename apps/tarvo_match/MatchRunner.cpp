@@ -184,6 +184,13 @@ bool SetTurnTimer(Zelmor::Engine::SceneObject& p_scene, float p_turnTime) {
 
 std::string CheckSeatKind(const std::string& p_kind) {
   if (p_kind == "random" || p_kind == "semirandom") return {};
+  std::string preset;
+  if (ScoringPreset(p_kind, preset)) {
+    if (preset.empty() || preset.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                              std::string::npos)
+      return "a scoring preset is a name of letters, digits, '_' and '-'";
+    return {};
+  }
   if (p_kind.rfind("delayed:", 0) == 0) {
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
@@ -202,7 +209,7 @@ std::string CheckSeatKind(const std::string& p_kind) {
     }
     return {};
   }
-  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS])";
+  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET])";
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {

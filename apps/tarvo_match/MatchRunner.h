@@ -44,6 +44,8 @@ struct MatchOptions {
   std::function<void(PlayersControllerSO&)> prepare;
   // Stops at the first stalled match; a tournament plays on and counts them.
   bool stopAtStall = true;
+  // Plays the seeds a second time with the seats swapped and prints the tally (Tournament.h).
+  bool swapSeats = false;
 };
 
 // What one match came to.
@@ -69,8 +71,8 @@ constexpr int k_exitStall = 3;
 constexpr int k_exitContent = 4;
 constexpr int k_exitInputEnded = 5;
 
-// Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human". Empty when usable, else
-// why not.
+// Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human", "scoring[:PRESET]" (the
+// content's scoring brain "brains/ia.PRESET", "default" when omitted). Empty when usable, else why not.
 std::string CheckSeatKind(const std::string& p_kind);
 // Checks the options together (seat kinds, a semirandom seat without a turn timer). Empty when usable.
 std::string CheckOptions(const MatchOptions& p_options);

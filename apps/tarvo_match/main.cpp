@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MatchRunner.h"
+#include "Tournament.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -104,6 +105,11 @@ const std::vector<OptionRow>& Options() {
          o.frameTime = seconds;
          return std::string();
        }},
+      {"--swap-seats", nullptr, "tournament: play the seeds again with the seats swapped and print win rates",
+       [](const char*, Tarvo::MatchOptions& o) {
+         o.swapSeats = true;
+         return std::string();
+       }},
       {"--content", "DIR", "a content folder (repeatable; default the built-in content)",
        [](const char* p_value, Tarvo::MatchOptions& o) {
          o.roots.emplace_back(p_value);
@@ -127,9 +133,10 @@ void Usage(std::ostream& p_out) {
   }
   p_out << "  -h, --help                this text\n"
            "\n"
-           "  KIND: random | semirandom | delayed:INNER[:SECONDS] | human\n"
+           "  KIND: random | semirandom | delayed:INNER[:SECONDS] | human | scoring[:PRESET]\n"
            "    INNER: random | semirandom; a semirandom seat leaves its card and token moves to the turn\n"
            "    timer, so it needs --turn-time. A human seat reads its moves from the terminal or a script.\n"
+           "    A scoring seat plays the content's scoring brain brains/ia.PRESET (default: default).\n"
            "\n"
            "  Moves of a human seat, one per line (terminal or script; # starts a comment):\n"
            "    N                  the move numbered N in the list shown\n"
@@ -194,10 +201,12 @@ int main(int argc, char** argv) {
   if (options.frameTime > Zelmor::Engine::Time::MaximumDeltaTime())
     Zelmor::Engine::Time::SetMaximumDeltaTime(static_cast<float>(options.frameTime));
   const double frameTime = options.frameTime;
-  const int code = Tarvo::RunMatches(options, std::cout, std::cerr, [&clock, frameTime] {
+  const auto runFrame = [&clock, frameTime] {
     clock.AdvanceSeconds(frameTime);
     Zelmor::Engine::Engine::RunFrame();
-  });
+  };
+  const int code = options.swapSeats ? Tarvo::RunTournament(options, true, std::cout, std::cerr, runFrame)
+                                     : Tarvo::RunMatches(options, std::cout, std::cerr, runFrame);
   Zelmor::Engine::Engine::Shutdown();
   return code;
 }

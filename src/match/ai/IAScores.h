@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <optional>
+#include <vector>
 
 #include "game/model/InlineList.h"
 #include "match/ai/IABrainTracer.h"
+#include "match/ai/IADecision.h"
 #include "match/ai/IAPAradigm.h"
 
 namespace Tarvo {
@@ -17,6 +20,8 @@ class ChainLinkElement;
 class Element;
 class GameAccessors;
 class IPlayerController;
+class ObelonElement;
+class ProgressElement;
 class PlayerSO;
 class ResourceElement;
 class ScientificSymbol;
@@ -176,6 +181,40 @@ public:
     static void ResetLookAheadGuard();
     // Look-aheads the guard stopped since the last reset.
     static int LookAheadGuardHits();
+
+    // The scoring brain's decisions. Those given a controller first take a simulated match of the live
+    // model from its side; those given a simulated match decide on it. Nothing survives a call.
+    //
+    // What a sale brings the side: its coin value times the coins its live player gets for a sale.
+    static float GetSellValue(const IAPlayerParadigm& p_side, Tarvo::BrainIA* p_brain);
+    // The card of the list on the layout that the other side values most; null when none lies there.
+    static CardElement* GetBestCardToSellForPlayer(const IAPAradigm& p_paradigm,
+                                                   const std::vector<CardElement*>& p_cards, Tarvo::BrainIA* p_brain);
+    // The build-or-sell move for the order's cards; none when nothing can be decided.
+    static std::optional<IADecision> GetBestActionForPlayer(const IAPAradigm& p_paradigm,
+                                                            const std::vector<CardElement*>& p_cards,
+                                                            Tarvo::BrainIA* p_brain);
+    static std::optional<IADecision> GetBestActionForPlayer(IPlayerController* p_player,
+                                                            const std::vector<CardElement*>& p_cards,
+                                                            Tarvo::BrainIA* p_brain);
+    static ObelonElement* GetBestObelonToPick(IPlayerController* p_player, const std::vector<ObelonElement*>& p_obelons,
+                                              Tarvo::BrainIA* p_brain);
+    static ObelonElement* GetBestObelonToPick(const IAPAradigm& p_paradigm,
+                                              const std::vector<ObelonElement*>& p_obelons, Tarvo::BrainIA* p_brain);
+    // The build from the discard is free: payment is skipped.
+    static CardElement* GetBestDiscardedCardToPlay(IPlayerController* p_player,
+                                                   const std::vector<CardElement*>& p_cards, Tarvo::BrainIA* p_brain);
+    static CardElement* GetBestDiscardedCardToPlay(const IAPAradigm& p_paradigm,
+                                                   const std::vector<CardElement*>& p_cards, Tarvo::BrainIA* p_brain);
+    static ProgressElement* GetBestProgressForPlayer(IPlayerController* p_player,
+                                                     const std::vector<ProgressElement*>& p_progress,
+                                                     Tarvo::BrainIA* p_brain);
+    static ProgressElement* GetBestProgressForPlayer(const IAPAradigm& p_paradigm,
+                                                     const std::vector<ProgressElement*>& p_progress,
+                                                     Tarvo::BrainIA* p_brain);
+    // The live player to start the next age.
+    static Tarvo::PlayerSO* GetBestPlayerToStart(IPlayerController* p_player, Tarvo::BrainIA* p_brain);
+    static Tarvo::PlayerSO* GetBestPlayerToStart(const IAPAradigm& p_paradigm, Tarvo::BrainIA* p_brain);
 
 private:
     using CandidateList = InlineList<Element*, 48>;

@@ -191,7 +191,19 @@ TEST_F(MatchSeedsTest, ASemiRandomSeatIsRefusedWithAReason) {
   EXPECT_NE(err.str().find("turn timer"), std::string::npos);
   EXPECT_FALSE(CheckSeatKind("delayed:random:0.5").size());
   EXPECT_TRUE(CheckSeatKind("delayed:random:x").size());
-  EXPECT_TRUE(CheckSeatKind("scoring").size());
+  EXPECT_FALSE(CheckSeatKind("scoring").size());
+  EXPECT_FALSE(CheckSeatKind("scoring:military").size());
+  EXPECT_TRUE(CheckSeatKind("scoring:").size());
+  EXPECT_TRUE(CheckSeatKind("scoring:../x").size());
+  EXPECT_TRUE(CheckSeatKind("clever").size());
+}
+
+TEST_F(MatchSeedsTest, AScoringSeatNeedsItsPresetInTheContent) {
+  MatchOptions options = Options();
+  options.seat1 = "scoring:nosuchpreset";
+  std::ostringstream out, err;
+  EXPECT_EQ(Run(options, out, err), k_exitContent);
+  EXPECT_NE(err.str().find("brains/ia.nosuchpreset"), std::string::npos) << err.str();
 }
 
 TEST_F(MatchSeedsTest, ASeatThatNeverAnswersIsAStallNamingTheOpenOrder) {

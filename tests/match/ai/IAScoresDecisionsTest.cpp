@@ -259,5 +259,74 @@ TEST_F(IAScoresDecisionsTest, PlayerToStart)
     EXPECT_EQ(seen, (std::set<PlayerSO*>{me, other}));
 }
 
+
+// The same layout scored by the real evaluation, in the first age.
+struct IAScoresScenarioTest : ::testing::Test {
+    AiWorld world;
+    CardElement* plain = world.layoutCards[0];
+    CardElement* ram = world.layoutCards[1];
+    std::vector<CardElement*> order{plain, ram};
+
+    IAScoresScenarioTest()
+    {
+        world.SetAge(1);
+        world.a.player.AddGold(5 - world.a.player.Gold());
+        world.b.player.AddGold(5 - world.b.player.Gold());
+    }
+    // The ram's shields, and the frontline (9 is the start; the player side pushes towards 18).
+    void Shields(int p_shields, int p_frontline, MilitaryBlock* p_block)
+    {
+        ram->m_powers = {world.MakePower(&world.get, &world.self, &world.shield, p_shields)};
+        world.liveTrack.m_frontline = p_frontline;
+        world.liveTrack.m_currentBlock = p_block;
+    }
+    std::optional<IADecision> Decide() { return IAScores::GetBestActionForPlayer(world.Live(), order, &world.brain); }
+};
+
+TEST_F(IAScoresScenarioTest, AnImmediateMilitaryWinIsTaken)
+{
+    Shields(9, 9, &world.start);
+    plain->m_powers = {world.MakePower(&world.get, &world.self, &world.vp, 12)};
+    const std::optional<IADecision> decision = Decide();
+    ASSERT_TRUE(decision.has_value());
+    EXPECT_EQ(decision->action, IADecision::ActionType::BuildCard);
+    EXPECT_EQ(decision->cardToPlay, ram);
+}
+
+TEST_F(IAScoresScenarioTest, TheOtherSidesWinningCardIsBuiltWhenWorthASaleAndSoldOtherwise)
+{
+    // From 5 the other side's five shields reach its end; this side's only push the line back to 10.
+    Shields(5, 5, &world.nearA);
+    const struct {
+        float militaryWeight;
+        IADecision::ActionType expected;
+    } rows[] = {{0.5f, IADecision::ActionType::BuildCard}, {0.0f, IADecision::ActionType::Sell}};
+    for (const auto& row : rows) {
+        world.brain.m_iaSettings.militaryAgressivity = row.militaryWeight;
+        const std::optional<IADecision> decision = Decide();
+        ASSERT_TRUE(decision.has_value());
+        EXPECT_EQ(decision->action, row.expected) << "military weight " << row.militaryWeight;
+        EXPECT_EQ(decision->cardToPlay, ram);
+    }
+}
+
+TEST_F(IAScoresScenarioTest, WithAllWeightsZeroTheBrainSellsUnlessAMoveWins)
+{
+    world.brain.m_iaSettings = IASettings{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 3, 3, 8};
+    plain->m_powers = {world.MakePower(&world.get, &world.self, &world.vp, 12)};
+    Shields(2, 9, &world.start);
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        Zelmor::Engine::Random::InitState(seed);
+        const std::optional<IADecision> decision = Decide();
+        ASSERT_TRUE(decision.has_value());
+        EXPECT_EQ(decision->action, IADecision::ActionType::Sell) << "seed " << seed;
+    }
+    Shields(9, 9, &world.start);
+    const std::optional<IADecision> winning = Decide();
+    ASSERT_TRUE(winning.has_value());
+    EXPECT_EQ(winning->action, IADecision::ActionType::BuildCard);
+    EXPECT_EQ(winning->cardToPlay, ram);
+}
+
 }  // namespace
 }  // namespace Tarvo

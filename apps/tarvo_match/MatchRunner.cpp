@@ -5,6 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "ConsoleBoard.h"
+#include "ConsoleInput.h"
+#include "ConsolePlayer.h"
 #include "common/events/Event.h"
 #include "game/flow/GameStep.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
@@ -22,6 +25,7 @@
 #include "match/ai/BrainRandom.h"
 #include "match/ai/BrainValidation.h"
 #include "match/control/GameController.h"
+#include "match/control/HumanOrder.h"
 #include "match/control/NetworkGameTimer.h"
 #include "match/control/PlayerController.h"
 #include "match/control/neighbours/SceneController.h"
@@ -29,6 +33,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/localization/Localization.h"
 #include "threading/ZLMThread.h"
 
 namespace Tarvo {
@@ -47,6 +53,7 @@ std::string NameOf(const Zelmor::Arg& p_arg) {
   const Zelmor::Engine::Object* object = p_arg.Object();
   if (object == nullptr) return "none";
   if (const auto* player = dynamic_cast<const PlayerSO*>(object)) return player->Pseudo();
+  if (const auto* element = dynamic_cast<const Element*>(object)) return DisplayName(element);
   return object->Name();
 }
 
@@ -86,7 +93,7 @@ class MatchWatch : public Zelmor::Engine::Object {
     ++m_moves;
     m_progress = true;
     m_lastOrder.clear();
-    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << "\n";
+    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << FrameText() << "\n";
     if (m_onMove) m_onMove(m_moves, *m_db);
   }
   void OnAgeStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
@@ -96,6 +103,21 @@ class MatchWatch : public Zelmor::Engine::Object {
     if (!m_quiet) m_out << "age " << age << " starts\n";
   }
   void OnGameOver(Zelmor::Event&, const Zelmor::Args&) { m_over = true; }
+  void OnTimerStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
+    float seconds = 0.0f;
+    if (p_args.size() >= 2) p_args[1].TryGet(seconds);
+    if (!m_quiet)
+      m_out << "turn timer: " << (p_args.empty() ? std::string("?") : NameOf(p_args[0])) << " has " << seconds << " s"
+            << FrameText() << "\n";
+  }
+  void OnTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
+    if (!m_quiet) m_out << "turn timer: time is up" << FrameText() << "\n";
+  }
+
+  // The frame, when a turn timer runs (its expiry is counted in frames).
+  std::string FrameText() const {
+    return m_showFrames ? " (frame " + std::to_string(Zelmor::Engine::Time::FrameCount()) + ")" : std::string();
+  }
 
   std::ostream& m_out;
   bool m_quiet;
@@ -108,6 +130,7 @@ class MatchWatch : public Zelmor::Engine::Object {
   bool m_progress = false;
   bool m_over = false;
   bool m_dealOnly = false;
+  bool m_showFrames = false;
   MoveCheck m_onMove;
   Zelmor::Engine::AssetDatabase* m_db = nullptr;
 };
@@ -131,8 +154,11 @@ struct Seat {
   std::unique_ptr<BrainRandom> random;
   std::unique_ptr<BrainDelayed> delayed;
   Zelmor::Engine::AssetCopy<BrainIA> scoring;
+  // A person's seat: a brain that answers nothing, of the local human type.
+  std::unique_ptr<BrainBase> human;
   BrainBase* Brain() const {
     if (scoring) return scoring.get();
+    if (human) return human.get();
     return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get();
   }
 };
@@ -144,6 +170,11 @@ std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
 
 bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Seat& o_seat) {
   if (!CheckSeatKind(p_kind).empty()) return false;
+  if (p_kind == "human") {
+    o_seat.human = std::make_unique<BrainBase>();
+    o_seat.human->BrainType = ControllerType::LocalHuman;
+    return true;
+  }
   std::string preset;
   if (ScoringPreset(p_kind, preset)) {
     const auto* asset = p_db.Get<BrainIA>(k_scoringPrefix + preset);
@@ -183,7 +214,7 @@ bool SetTurnTimer(Zelmor::Engine::SceneObject& p_scene, float p_turnTime) {
 }  // namespace
 
 std::string CheckSeatKind(const std::string& p_kind) {
-  if (p_kind == "random" || p_kind == "semirandom") return {};
+  if (p_kind == "random" || p_kind == "semirandom" || p_kind == "human") return {};
   std::string preset;
   if (ScoringPreset(p_kind, preset)) {
     if (preset.empty() || preset.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
@@ -209,7 +240,7 @@ std::string CheckSeatKind(const std::string& p_kind) {
     }
     return {};
   }
-  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET])";
+  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET], human)";
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {
@@ -219,6 +250,10 @@ std::string CheckOptions(const MatchOptions& p_options) {
     if (IsSemiRandom(*kind) && p_options.turnTime <= 0.0f)
       return "seat " + *kind + ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
   }
+  const bool human1 = p_options.seat1 == "human", human2 = p_options.seat2 == "human";
+  if (!p_options.humanScript.empty() && !human1 && !human2) return "--human-script needs a human seat";
+  if (!p_options.humanScript2.empty() && !(human1 && human2))
+    return "--human-script2 is the second seat's own script when both seats are human";
   return {};
 }
 
@@ -280,6 +315,29 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       return k_exitContent;
     }
   }
+
+  // The human seats' inputs: one terminal or script for both, unless the second seat has its own.
+  std::unique_ptr<ConsoleInput> input1, input2;
+  const bool human1 = p_options.seat1 == "human", human2 = p_options.seat2 == "human";
+  if (human1 || human2) {
+    for (auto [path, input] : {std::pair{&p_options.humanScript, &input1}, std::pair{&p_options.humanScript2, &input2}}) {
+      if (path->empty()) continue;
+      std::string why;
+      *input = ConsoleInput::FromScript(*path, why);
+      if (!*input) {
+        p_err << "tarvo_match: " << why << "\n";
+        return k_exitUsage;
+      }
+    }
+    if (!input1) input1 = ConsoleInput::FromDescriptor(0);
+    // The element names a person reads; without the tables the content names stand in.
+    for (const auto& root : p_options.roots)
+      if (std::filesystem::is_directory(root / "localization"))
+        Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization");
+    Zelmor::Localization::Localizer::Instance().SetCurrentLanguage("en");
+  }
+  ConsoleInput* const seatInputs[2] = {human1 ? input1.get() : nullptr,
+                                       human2 ? (input2 ? input2.get() : input1.get()) : nullptr};
   players->m_playerTemplate = controllerTemplate;
   SceneController::Instance().SetGameSceneActive(true);
 
@@ -300,6 +358,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     for (const Seat* seat : {&seat1, &seat2})
       if (seat->delayed)
         stallFrames = std::max(stallFrames, static_cast<int>(seat->delayed->m_timeToPlayCard * 120.0f) + 60);
+    // So does an order left to the turn timer.
+    if (p_options.turnTime > 0.0f)
+      stallFrames = std::max(stallFrames, static_cast<int>(2.0 * p_options.turnTime / p_options.frameTime) + 60);
 
     Zelmor::Engine::Random::InitState(seed);
     status->Value(prepare);
@@ -323,6 +384,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     listen(moveDone, &MatchWatch::OnMoveDone);
     listen(gameOverEvent, &MatchWatch::OnGameOver);
     listen(ageStarted, &MatchWatch::OnAgeStarted);
+    watch.m_showFrames = p_options.turnTime > 0.0f;
 
     if (!p_options.quiet || p_options.games > 1)
       p_out << "match " << game + 1 << " seed " << seed << ": " << p_options.seat1 << " vs " << p_options.seat2 << "\n";
@@ -334,6 +396,48 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       sceneFault = true;
       code = k_exitContent;
     }
+    if (auto* timer = scene != nullptr ? scene->GetComponentInChildren<NetworkGameTimer>(true) : nullptr;
+        timer != nullptr && p_options.turnTime > 0.0f) {
+      listen(timer->m_timerStartedEvent, &MatchWatch::OnTimerStarted);
+      listen(timer->m_timerElapsedEvent, &MatchWatch::OnTimerElapsed);
+    }
+    std::vector<ConsolePlayer*> consoles;
+    if (!sceneFault && (human1 || human2)) {
+      auto* funnel = scene != nullptr ? scene->GetComponentInChildren<HumanOrder>(true) : nullptr;
+      if (funnel == nullptr) {
+        p_err << "tarvo_match: a human seat needs the human input funnel in the match scene, which has none\n";
+        sceneFault = true;
+        code = k_exitContent;
+      }
+      for (int side = 0; side < 2 && !sceneFault; ++side) {
+        if (seatInputs[side] == nullptr) continue;
+        auto* holder = Zelmor::Engine::SceneObject::Create(side == 0 ? "ConsoleSeat1" : "ConsoleSeat2", scene);
+        holder->SetActive(false);
+        auto* console = holder->AddComponent<ConsolePlayer>();
+        console->m_seat = side == 0 ? players->Player() : players->Opponent();
+        console->m_accessors = db.Get<GameAccessors>("model/accessors");
+        console->m_onClickObelon = funnel->m_onClickObelon;
+        console->m_onCardZoneProc = funnel->m_onCardZoneProc;
+        console->m_clickOnProgress = funnel->m_clickOnProgress;
+        console->m_selectNextPlayer = funnel->m_selectNextPlayer;
+        console->m_cardFromDiscardChoosed = funnel->m_cardFromDiscardChoosed;
+        console->m_clickToDestroyCard = funnel->m_clickToDestroyCard;
+        console->m_moveDone = moveDone;
+        console->m_gameOver = gameOverEvent;
+        console->m_input = seatInputs[side];
+        console->m_out = &p_out;
+        console->m_hasTurnTimer = p_options.turnTime > 0.0f;
+        Zelmor::Event** orders[] = {&console->m_orderDraftObelon,     &console->m_orderBuildOrSell,
+                                    &console->m_orderPickProgress,    &console->m_orderPickProgressOut,
+                                    &console->m_orderDestroyGreyCard, &console->m_orderDestroyBrownCard,
+                                    &console->m_orderBuildFromDiscard, &console->m_orderChooseNextPlayer};
+        for (std::size_t i = 0; i < std::size(orders); ++i) *orders[i] = db.Get<Zelmor::Event>(k_orders[i]);
+        holder->SetActive(true);
+        consoles.push_back(console);
+      }
+    }
+    ConsoleInput* terminal = input1 && input1->Interactive() ? input1.get() : nullptr;
+    bool inputEnded = false;
     int idle = 0;
     while (!watch.m_over && !sceneFault) {
       watch.m_progress = false;
@@ -343,7 +447,15 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         result.stalled = true;
         break;
       }
-      idle = watch.m_progress ? 0 : idle + 1;
+      bool personThinking = false;
+      for (const ConsolePlayer* console : consoles) {
+        inputEnded = inputEnded || console->InputEnded();
+        personThinking = personThinking || (console->ReadingInput() && console->m_input->Interactive());
+      }
+      if (inputEnded) break;
+      // A person plays in real time: frames follow the clock, and nobody stalls while thinking.
+      if (terminal != nullptr) terminal->WaitForInput(p_options.frameTime);
+      idle = watch.m_progress || personThinking ? 0 : idle + 1;
       if (idle > stallFrames) {
         result.stalled = true;
         break;
@@ -351,7 +463,10 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     }
     result.moves = watch.m_moves;
     result.refused = watch.m_refused + (result.stalled && watch.m_tryOpen ? 1 : 0);
-    if (result.stalled) {
+    if (inputEnded) {
+      p_err << "tarvo_match: the human input ended after " << watch.m_moves << " moves, before the match was over\n";
+      code = k_exitInputEnded;
+    } else if (result.stalled) {
       p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
             << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
             << "\n";

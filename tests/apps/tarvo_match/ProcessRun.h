@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 namespace MatchCli {
 
@@ -26,6 +30,22 @@ inline RunResult RunMatch(const std::string& p_arguments) {
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Writes a script of the given lines, then p_ones lines "1" (the first legal move, whatever the order).
+inline std::string Script(const std::string& p_name, const std::vector<std::string>& p_lines, int p_ones = 300) {
+  const std::string path = testing::TempDir() + "/" + p_name;
+  std::ofstream out(path);
+  out << "# a scripted seat\n";
+  for (const auto& line : p_lines) out << line << "\n";
+  for (int i = 0; i < p_ones; ++i) out << "1\n";
+  return path;
+}
+
+inline int Count(const std::string& p_text, const std::string& p_what) {
+  int count = 0;
+  for (auto at = p_text.find(p_what); at != std::string::npos; at = p_text.find(p_what, at + 1)) ++count;
+  return count;
 }
 
 }  // namespace MatchCli

@@ -26,18 +26,25 @@ double TournamentResult::FirstShare() const {
 void PrintTournament(const TournamentResult& p_result, std::ostream& p_out) {
   const WilsonInterval interval = p_result.FirstInterval();
   const WilsonInterval secondInterval = Wilson(p_result.secondWins + 0.5 * p_result.ties, p_result.Finished());
+  // The same kind on both sides: tell them apart by the seat each starts in.
+  const bool same = p_result.first == p_result.second;
+  const std::string first = same ? p_result.first + " (1)" : p_result.first;
+  const std::string second = same ? p_result.second + " (2)" : p_result.second;
+  const WilsonInterval seatInterval = Wilson(p_result.firstSeatWins + 0.5 * p_result.ties, p_result.Finished());
   p_out << std::fixed << std::setprecision(3);
   p_out << "tournament: " << p_result.first << " vs " << p_result.second << ", " << p_result.matches << " matches, "
         << p_result.Finished() << " finished\n";
-  p_out << "  " << p_result.first << ": " << p_result.firstWins << " wins, win share " << p_result.FirstShare()
+  p_out << "  " << first << ": " << p_result.firstWins << " wins, win share " << p_result.FirstShare()
         << " (95% interval " << interval.low << " to " << interval.high << ")\n";
-  p_out << "  " << p_result.second << ": " << p_result.secondWins << " wins, win share "
+  p_out << "  " << second << ": " << p_result.secondWins << " wins, win share "
         << (p_result.Finished() > 0 ? 1.0 - p_result.FirstShare() : 0.0) << " (95% interval " << secondInterval.low
         << " to " << secondInterval.high << ")\n";
   p_out << "  ties: " << p_result.ties << " (counted half)\n";
+  p_out << "  first seat: " << p_result.firstSeatWins << " wins (95% interval " << seatInterval.low << " to "
+        << seatInterval.high << ")\n";
   for (const auto& [kind, counts] : p_result.kinds)
-    p_out << "  " << kind << ": " << counts[0] << " by " << p_result.first << ", " << counts[1] << " by "
-          << p_result.second << ", " << counts[2] << " without a winner\n";
+    p_out << "  " << kind << ": " << counts[0] << " by " << first << ", " << counts[1] << " by " << second << ", "
+          << counts[2] << " without a winner\n";
   p_out << "  stalls: " << p_result.stalls << ", refused moves: " << p_result.refused << "\n";
   p_out << std::defaultfloat;
 }
@@ -68,6 +75,7 @@ int RunTournament(const MatchOptions& p_options, bool p_swapSeats, std::ostream&
         continue;
       }
       int column = 2;
+      if (result.winnerSeat == 0) ++tally.firstSeatWins;
       if (result.winnerSeat < 0) {
         ++tally.ties;
       } else if (result.winnerSeat == firstSeat) {

@@ -30,6 +30,8 @@ struct TournamentResult {
   int ties = 0;
   int stalls = 0;
   int refused = 0;
+  // Matches won by whichever kind sat in the first seat: the seat's own advantage.
+  int firstSeatWins = 0;
   // Victory kind -> wins of the first kind, wins of the second, matches without a winner.
   std::map<std::string, std::array<int, 3>> kinds;
 

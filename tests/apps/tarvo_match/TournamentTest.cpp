@@ -7,6 +7,8 @@
 #include "Tournament.h"
 #include "game/model/PlayersControllerSO.h"
 #include "match/ai/BrainBase.h"
+#include "match/ai/BrainRandom.h"
+#include "match/control/PlayerController.h"
 #include "platform/engine/Engine.h"
 
 namespace Tarvo {
@@ -91,6 +93,33 @@ TEST_F(TournamentTest, AStalledMatchIsCountedAndTheOthersStillPlay) {
   EXPECT_EQ(result.matches, 3);
   EXPECT_EQ(result.stalls, 1);
   EXPECT_EQ(result.Finished(), 2);
+}
+
+// Tries a sale of no card, which the guards refuse, before each play it leaves to the random brain.
+class ClumsyBrain : public BrainRandom {
+ public:
+  void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
+    ++m_plays;
+    p_player->TryToSell(nullptr);
+    BrainRandom::PlayCard(p_player, p_cards);
+  }
+  int m_plays = 0;
+};
+
+TEST_F(TournamentTest, RefusedTriesAreCountedWithoutStallingTheMatch) {
+  MatchOptions options = Options();
+  options.games = 2;
+  ClumsyBrain clumsy;
+  clumsy.BrainType = ControllerType::IA;
+  options.prepare = [&clumsy](PlayersControllerSO& p_players) {
+    p_players.FixBrain(&clumsy, p_players.OpponantBrain());
+  };
+  std::string text;
+  TournamentResult result;
+  ASSERT_EQ(Run(options, false, text, result), k_exitOk) << text;
+  EXPECT_EQ(result.stalls, 0);
+  EXPECT_GT(clumsy.m_plays, 0);
+  EXPECT_EQ(result.refused, clumsy.m_plays);
 }
 
 }  // namespace

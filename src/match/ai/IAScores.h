@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -173,6 +174,11 @@ public:
                                              ResourceElement*& o_resource, int& o_count);
     // The resource of a brown or grey card exactly one of whose powers gains a resource, and that count.
     static ResourceElement* GetProducedResource(const CardElement* p_card, int& o_count);
+
+    // Records of the move choice come from a per-thread free list: a decision makes thousands of them and
+    // keeps a few tens alive, so once the list is warm no record allocates.
+    static void* operator new(std::size_t p_size);
+    static void operator delete(void* p_record, std::size_t p_size) noexcept;
 
     // Look-ahead stops this many copies deep, far beyond any depth valid content reaches, so content that
     // would recurse without end cannot overflow the stack.

@@ -31,7 +31,86 @@ bool ApproximatelyEqual(float p_a, float p_t)
     return std::fabs(p_a - p_t) < tolerance;
 }
 
+// Freed records kept for reuse, at most k_keptRecords per thread.
+constexpr int k_keptRecords = 4096;
+
+struct FreeRecord {
+    FreeRecord* next;
+};
+
+struct RecordPool {
+    FreeRecord* head = nullptr;
+    int count = 0;
+    ~RecordPool()
+    {
+        while (head != nullptr) {
+            FreeRecord* next = head->next;
+            ::operator delete(static_cast<void*>(head));
+            head = next;
+        }
+        closed = true;
+    }
+    static thread_local bool closed;
+};
+thread_local bool RecordPool::closed = false;
+thread_local RecordPool t_pool;
+
+// The records kept by one selection; those still held at the end are freed.
+class RecordList {
+public:
+    RecordList() = default;
+    RecordList(const RecordList&) = delete;
+    RecordList& operator=(const RecordList&) = delete;
+    ~RecordList() { Clear(); }
+
+    bool empty() const { return m_records.empty(); }
+    std::size_t size() const { return m_records.size(); }
+    void push_back(std::unique_ptr<IAScores> p_record) { m_records.push_back(p_record.release()); }
+    void Clear()
+    {
+        for (IAScores* record : m_records) {
+            delete record;
+        }
+        m_records.clear();
+    }
+    std::unique_ptr<IAScores> Take(std::size_t p_index)
+    {
+        std::unique_ptr<IAScores> record(m_records[p_index]);
+        m_records[p_index] = nullptr;
+        return record;
+    }
+
+private:
+    InlineList<IAScores*, 48> m_records;
+};
+
 }  // namespace
+
+void* IAScores::operator new(std::size_t p_size)
+{
+    if (p_size == sizeof(IAScores) && !RecordPool::closed && t_pool.head != nullptr) {
+        FreeRecord* record = t_pool.head;
+        t_pool.head = record->next;
+        --t_pool.count;
+        return record;
+    }
+    return ::operator new(std::max(p_size, sizeof(FreeRecord)));
+}
+
+void IAScores::operator delete(void* p_record, std::size_t p_size) noexcept
+{
+    if (p_record == nullptr) {
+        return;
+    }
+    if (p_size == sizeof(IAScores) && !RecordPool::closed && t_pool.count < k_keptRecords) {
+        auto* record = static_cast<FreeRecord*>(p_record);
+        record->next = t_pool.head;
+        t_pool.head = record;
+        ++t_pool.count;
+        return;
+    }
+    ::operator delete(p_record);
+}
 
 void IAScores::ResetLookAheadGuard()
 {
@@ -58,11 +137,11 @@ std::unique_ptr<IAScores> IAScores::GetBestPlayableOf(const IAPAradigm& p_paradi
         }
         return nullptr;
     }
-    std::vector<std::unique_ptr<IAScores>> ties;
+    RecordList ties;
     const IAScores* best = nullptr;
     float bestTotal = 0.0f;
     auto restart = [&](std::unique_ptr<IAScores> p_record, float p_total) {
-        ties.clear();
+        ties.Clear();
         best = p_record.get();
         bestTotal = p_total;
         ties.push_back(std::move(p_record));
@@ -107,7 +186,7 @@ std::unique_ptr<IAScores> IAScores::GetBestPlayableOf(const IAPAradigm& p_paradi
         return nullptr;
     }
     const int drawn = Zelmor::Engine::Random::Range(0, static_cast<int>(ties.size()));
-    return std::move(ties[static_cast<std::size_t>(drawn)]);
+    return ties.Take(static_cast<std::size_t>(drawn));
 }
 
 CardElement* IAScores::GetBestCardToDestroy(IPlayerController* p_controller, std::span<CardElement* const> p_cards)

@@ -10,6 +10,7 @@
 #include "ConsolePlayer.h"
 #include "common/events/Event.h"
 #include "game/flow/GameStep.h"
+#include "game/flow/mode/GameModeSO.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/status/GameStatusSO.h"
@@ -284,7 +285,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     ~ResolverReset() { Zelmor::Engine::SetAssetResolver(nullptr); }
   } resolverReset;
 
-  auto* sceneTemplate = db.Get<Zelmor::Engine::SceneTemplate>("match/scene");
+  auto* sceneTemplate = db.Get<Zelmor::Engine::SceneTemplate>(p_options.sceneId);
   auto* controllerTemplate = db.Get<Zelmor::Engine::SceneTemplate>("match/controllerTemplate");
   auto* players = db.Get<PlayersControllerSO>("players/controller");
   auto* status = db.Get<CurrentGameStatusSO>("status/current");
@@ -297,6 +298,16 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       prepare == nullptr || gameOver == nullptr || moveDone == nullptr || gameOverEvent == nullptr) {
     p_err << "tarvo_match: the content lacks the match scene, the players, the status or the match events\n";
     return k_exitContent;
+  }
+
+  if (!p_options.gameMode.empty()) {
+    auto* mode = db.Get<GameModeSO>(p_options.gameMode);
+    auto* current = db.Get<SyncGameModeSO>("modes/current");
+    if (mode == nullptr || current == nullptr) {
+      p_err << "tarvo_match: the content lacks the game mode " << p_options.gameMode << " or the current mode\n";
+      return k_exitContent;
+    }
+    current->Value(mode);
   }
 
   // The mode starts only with seats whose brains are sound.

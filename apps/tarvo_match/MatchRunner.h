@@ -34,6 +34,9 @@ struct MatchOptions {
   // Content folders, then the match scene file.
   std::vector<std::filesystem::path> roots;
   std::filesystem::path scene;
+  // The scene template played, and the game mode made current when set (asset ids).
+  std::string sceneId = "match/scene";
+  std::string gameMode;
   // Frames without an order, a move or a machine step before the match counts as stalled.
   int stallFrames = 600;
   // Orders raised inside one frame beyond which the match counts as looping.

@@ -1,6 +1,8 @@
 #include "match/ai/BrainBase.h"
 
 #include "match/ai/BrainRandom.h"
+#include "match/ai/BrainTutorial.h"
+#include "match/control/tips/TipsController.h"
 
 #include "game/model/CardElement.h"
 #include "game/model/ObelonElement.h"
@@ -89,6 +91,9 @@ void RegisterMatchAiTypes()
     Zelmor::Engine::TypeRegistry::Register<BrainRandom>("Tarvo.BrainRandom");
     Zelmor::Engine::TypeRegistry::Register<BrainSemiRandom>("Tarvo.BrainSemiRandom");
     Zelmor::Engine::TypeRegistry::Register<BrainDelayed>("Tarvo.BrainDelayed");
+    Zelmor::Engine::TypeRegistry::Register<BrainTutorial>("Tarvo.BrainTutorial");
+    // The tips of the content are data assets read beside the brains.
+    RegisterTutorialControlTypes();
 }
 
 }  // namespace Tarvo

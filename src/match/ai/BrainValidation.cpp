@@ -4,6 +4,7 @@
 
 #include "match/ai/BrainIA.h"
 #include "match/ai/BrainRandom.h"
+#include "match/ai/BrainTutorial.h"
 
 namespace Tarvo {
 
@@ -25,6 +26,14 @@ bool ValidateBrain(const BrainBase* p_brain, std::string& o_error)
         chain.push_back(brain);
         if (const auto* scoring = dynamic_cast<const BrainIA*>(brain)) {
             return scoring->Validate(o_error);
+        }
+        if (const auto* tutorial = dynamic_cast<const BrainTutorial*>(brain)) {
+            o_error = tutorial->CheckFallback();
+            if (!o_error.empty()) {
+                return false;
+            }
+            brain = tutorial->m_fallbackBrain;
+            continue;
         }
         const auto* delayed = dynamic_cast<const BrainDelayed*>(brain);
         if (delayed == nullptr) {

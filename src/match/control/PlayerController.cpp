@@ -27,6 +27,7 @@
 #include "match/control/GameModeSetter.h"
 #include "match/control/HumanOrder.h"
 #include "match/control/NetworkGameTimer.h"
+#include "match/control/tips/TipsController.h"
 #include "ui/events/EventArgsParser.h"
 
 namespace Tarvo {
@@ -435,6 +436,7 @@ void RegisterMatchControlTypes() {
   TypeRegistry::Register<NetworkGameTimer>("Tarvo.NetworkGameTimer");
   TypeRegistry::Register<HumanOrder>("Tarvo.HumanOrder");
   RegisterGameControllerTypes();
+  RegisterTutorialControlTypes();
 }
 
 }  // namespace Tarvo

@@ -130,6 +130,8 @@ TutorialRun PlayTutorial(Testing::TutorialPupil& p_pupil, Zelmor::Engine::Manual
     auto* tutorial = dynamic_cast<BrainTutorial*>(db->ResolveObject("brains/tutorial"));
     ASSERT_NE(tutorial, nullptr);
     p_players.FixBrain(&p_pupil, tutorial);
+    // Called before each match: the log listens from the first one on.
+    if (log.opponent != nullptr) return;
     log.opponent = p_players.Opponent();
     log.turn = dynamic_cast<Zelmor::IntVariable*>(db->ResolveObject("counters/turn"));
     log.draft = dynamic_cast<Zelmor::IntVariable*>(db->ResolveObject("counters/draft"));

@@ -200,6 +200,33 @@ TEST(IAScoresSelectionTest, NestingGuardStopsLookAheadAndLogsOncePerDecision)
     EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Error, "look-ahead"), 2);
 }
 
+// An evaluation that looks ahead at itself again, as content that grants what it already holds would.
+std::vector<Element*> g_again;
+
+IAScores& LookAgain(Element&, IAScores& p_scores, bool)
+{
+    const auto best = IAScores::GetBestPlayable(p_scores.Paradigm(), g_again, p_scores.BrainIA(),
+                                                p_scores.SimulationTarget(), true, false);
+    p_scores.TacticScore += 1.0f + (best != nullptr ? best->TotalScore() : 0.0f);
+    return p_scores;
+}
+
+TEST(IAScoresSelectionTest, EndlessLookAheadStopsAtTheGuard)
+{
+    SelectionWorld world;
+    IAHooks::SetElementHook<CardElement>(&LookAgain);
+    const std::vector<CardElement*> cards = world.Candidates({{}});
+    g_again.assign(cards.begin(), cards.end());
+    Zelmor::Engine::ScopedLogCapture log;
+    IAScores::ResetLookAheadGuard();
+    const auto best = IAScores::GetBestPlayable(world.Live(), cards, &world.brain, Pov::Player, true, false);
+    ASSERT_NE(best, nullptr);
+    // One point per level: records at depths 1 to 32.
+    EXPECT_EQ(best->TotalScore(), static_cast<float>(IAScores::k_maxLookAheadDeepness));
+    EXPECT_EQ(IAScores::LookAheadGuardHits(), 1);
+    EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Error, "look-ahead"), 1);
+}
+
 // Production of the cards offered for destruction.
 class DestroyWorld : public AiWorld {
 public:

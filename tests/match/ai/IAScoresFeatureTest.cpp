@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AiFixture.h"
+#include "ReferenceParadigm.h"
 #include "game/model/ObelonElement.h"
 #include "match/ai/IAScores.h"
 
@@ -457,5 +461,114 @@ TEST(IAScoresFeatureTest, TacticTokens)
          [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); }, {.economy = 0.5f * 0.875f * 6.0f}, nullptr},
     });
 }
+// Random positions over the fixture: coins, production, fixed prices, points, yellow cards, tokens,
+// monuments with costs, a moved track and an age.
+void RandomFeaturePosition(AiWorld& p_world, std::mt19937& p_random)
+{
+    auto pick = [&](int p_max) { return std::uniform_int_distribution<int>(0, p_max)(p_random); };
+    std::vector<ResourceElement*> kinds{&p_world.wood, &p_world.clay, &p_world.stone, &p_world.glass,
+                                        &p_world.papyrus};
+    std::vector<ResourceElement*> producible = kinds;
+    producible.push_back(&p_world.anyRaw);
+    producible.push_back(&p_world.anyManufactured);
+    auto cost = [&] {
+        std::vector<ResourceElement*> list;
+        for (int i = pick(5); i > 0; --i) {
+            list.push_back(kinds[static_cast<std::size_t>(pick(4))]);
+        }
+        return list;
+    };
+    int monuments = 0;
+    for (Testing::Side* side : {&p_world.a, &p_world.b}) {
+        PlayerSO& player = side->player;
+        for (int i = pick(7); i > 0; --i) {
+            player.AddResource(producible[static_cast<std::size_t>(pick(6))]);
+        }
+        if (pick(3) == 0) {
+            player.SetResourceCost(kinds[static_cast<std::size_t>(pick(4))], 1, true);
+        }
+        p_world.GiveCards(*side, &p_world.yellow, pick(3));
+        for (int i = pick(2); i > 0; --i) {
+            player.AddProgress(p_world.MakeProgress("t" + std::to_string(monuments) + std::to_string(i)));
+        }
+        for (int i = pick(3); i > 0; --i) {
+            player.AddObelon(p_world.MakeObelon("m" + std::to_string(monuments++), cost()));
+        }
+        SetGold(*side, pick(12));
+        player.SetVictoryPoints(pick(30));
+    }
+    const int frontline = 5 + pick(8);
+    p_world.liveTrack.m_frontline = frontline;
+    p_world.liveTrack.m_currentBlock = p_world.liveTrack.m_blocks[static_cast<std::size_t>(frontline)];
+    p_world.SetAge(pick(3));
+}
+
+// The compact copy and the literal copy give bit-identical scores under the same random feature calls,
+// each call seeing the changes of the calls before it.
+TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Positions)
+{
+    using Reference::ReferenceScores;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        AiWorld world;
+        world.brain.m_iaSettings = IASettings{0.3f, 0.7f, 0.45f, 0.9f, 0.55f, 0.65f, 3, 3, 8};
+        std::mt19937 random(seed);
+        auto pick = [&](int p_max) { return std::uniform_int_distribution<int>(0, p_max)(random); };
+        RandomFeaturePosition(world, random);
+        const bool opponentPov = pick(1) == 1;
+        const IAPAradigm live = world.Live();
+        const Reference::ReferenceParadigm literalLive(&world.ctrlA, &world.ctrlB, world.board, world.discard,
+                                                       world.layout.get(), &world.liveTrack);
+        IAScores compact(live, nullptr, &world.brain, opponentPov ? Pov::Opponent : Pov::Player);
+        ReferenceScores literal(literalLive, &world.brain, opponentPov);
+        ASSERT_EQ(compact.Deepness(), literal.Paradigm.SimulationDeepness);
+
+        std::vector<ResourceElement*> resources{&world.wood,    &world.clay,   &world.stone,
+                                                &world.glass,   &world.papyrus, &world.anyRaw,
+                                                &world.anyManufactured};
+        std::vector<Element*> reductionTargets{&world.blue, &world.red, &world.wood, nullptr};
+        for (ObelonElement* obelon : world.a.player.Obelons()) {
+            reductionTargets.push_back(obelon);
+        }
+        for (int step = 0; step < 16; ++step) {
+            const int n = pick(5);
+            ResourceElement* resource = resources[static_cast<std::size_t>(pick(6))];
+            Element* target = reductionTargets[static_cast<std::size_t>(
+                pick(static_cast<int>(reductionTargets.size()) - 1))];
+            const int feature = pick(15);
+            switch (feature) {
+            case 0: compact.AddShield(n); literal.AddShield(n); break;
+            case 1: compact.AddVictoryPoints(n); literal.AddVictoryPoints(n); break;
+            case 2: compact.AddCoins(n); literal.AddCoins(n); break;
+            case 3: compact.AddDebt(n); literal.AddDebt(n); break;
+            case 4: compact.AddResource(resource, n); literal.AddResource(resource, n); break;
+            case 5: compact.AddChainLink(&world.moon); literal.AddChainLink(&world.moon); break;
+            case 6: compact.AddEconomy(); literal.AddEconomy(); break;
+            case 7: compact.AddCostReduction(target, n); literal.AddCostReduction(target, n); break;
+            case 8: compact.AddFixResourceCost(resource, 1); literal.AddFixResourceCost(resource); break;
+            case 9: compact.AddPlayLastObelon(); literal.AddPlayLastObelon(); break;
+            case 10: compact.PlayYellowCard(); literal.PlayYellowCard(); break;
+            case 11: compact.SubstractActionCost(n); literal.SubstractActionCost(n); break;
+            case 12: compact.AddStrategyProgress(); literal.AddStrategyProgress(); break;
+            case 13: compact.AddMathematicsProgress(); literal.AddMathematicsProgress(); break;
+            case 14: compact.AddArchitectureProgress(); literal.AddArchitectureProgress(); break;
+            default: compact.AddMasonryProgress(); literal.AddMasonryProgress(); break;
+            }
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
+                                      " feature " + std::to_string(feature);
+            const float compactScores[] = {compact.MilitaryScore,  compact.ScientificScore, compact.VictoryPointScore,
+                                           compact.ResourceScore,  compact.EconomyScore,    compact.TacticScore,
+                                           compact.GetTotalScore()};
+            const float literalScores[] = {literal.MilitaryScore, literal.ScientificScore, literal.VictoryPointScore,
+                                           literal.ResourceScore, literal.EconomyScore,    literal.TacticScore,
+                                           literal.Total()};
+            for (std::size_t i = 0; i < 7; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(compactScores[i]), std::bit_cast<uint32_t>(literalScores[i]))
+                    << where << " score " << i << ": " << compactScores[i] << " vs " << literalScores[i];
+            }
+            ASSERT_EQ(compact.LeadToMilitarySupremacy, literal.LeadToMilitarySupremacy) << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tarvo

@@ -1,6 +1,9 @@
 #include "ReferenceParadigm.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
 
 #include "game/model/CardElement.h"
 #include "game/model/ElementManager.h"
@@ -8,6 +11,14 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PowerContext.h"
+#include "common/variables/Variables.h"
+#include "game/model/CardSlot.h"
+#include "game/model/GameAccessors.h"
+#include "game/model/Kinds.h"
+#include "game/model/ResourceElement.h"
+#include "game/model/Power.h"
+#include "match/ai/BrainIA.h"
+#include "match/ai/IAValues.h"
 
 namespace Tarvo::Reference {
 
@@ -236,6 +247,397 @@ bool ReferenceParadigm::SimulateRemoveCard(CardElement* p_card, int& o_count, st
                                            std::vector<CardElement*>& o_visible)
 {
     return CardsPyramid->RemoveCard(p_card, o_count, o_hidden, o_visible, false);
+}
+
+}  // namespace Tarvo::Reference
+
+namespace Tarvo::Reference {
+
+namespace {
+
+std::vector<ResourceElement*> NeedOrder()
+{
+    const ElementManager* e = PowerContext::Elements();
+    return {e->m_woodResource, e->m_clayResource, e->m_stoneResource, e->m_glassResource, e->m_papyrusResource};
+}
+
+int Count(const ReferencePlayerParadigm& p_side, ResourceElement* p_resource)
+{
+    const auto it = p_side.Resources.find(p_resource);
+    return it != p_side.Resources.end() ? it->second : 0;
+}
+
+int Missing(const std::array<int32_t, 6>& p_need, const ReferencePlayerParadigm& p_side)
+{
+    const std::vector<ResourceElement*> order = NeedOrder();
+    int missing = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        missing += std::max(0, p_need[i] - Count(p_side, order[i]));
+    }
+    return missing;
+}
+
+int ColorCount(const ReferencePlayerParadigm& p_side, CardColor* p_color)
+{
+    int count = 0;
+    for (CardElement* card : p_side.Cards) {
+        count += card->m_color == p_color ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+ReferenceScores::ReferenceScores(const ReferenceParadigm& p_paradigm, BrainIA* p_brain, bool p_opponentPov)
+    : Paradigm(p_paradigm), Brain(p_brain), OpponentPov(p_opponentPov)
+{}
+
+int ReferenceScores::Age() const
+{
+    return Brain->GameAccessors()->AgeCounter()->Value();
+}
+
+void ReferenceScores::AddScore(int p_category, float p_value)
+{
+    const IASettings& w = Brain->BrainSettings();
+    switch (p_category) {
+    case 3: MilitaryScore += w.militaryAgressivity * p_value; break;
+    case 4: ScientificScore += w.scientificAgressivity * p_value; break;
+    case 5: VictoryPointScore += w.victoryPointsAgressivity * p_value; break;
+    case 6: ResourceScore += w.resourcesAgressivity * p_value; break;
+    case 7: EconomyScore += w.economyAgressivity * p_value; break;
+    case 8: TacticScore += w.tacticAgressivity * p_value; break;
+    default: break;
+    }
+}
+
+float ReferenceScores::Total() const
+{
+    const double sum = static_cast<double>(MilitaryScore) + static_cast<double>(ScientificScore) +
+                       static_cast<double>(VictoryPointScore) + static_cast<double>(ResourceScore) +
+                       static_cast<double>(EconomyScore) + static_cast<double>(TacticScore);
+    const double largest = static_cast<double>(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(sum, -largest, largest));
+}
+
+float ReferenceScores::CoinValue(const ReferencePlayerParadigm& p_side) const
+{
+    const IASettings& settings = Brain->BrainSettings();
+    if (p_side.Gold < settings.coinMin) {
+        return 1.75f;
+    }
+    return p_side.Gold > settings.coinMax ? 0.35f : 0.875f;
+}
+
+int ReferenceScores::CardsLeft(CardColor* p_color) const
+{
+    const ElementManager* e = PowerContext::Elements();
+    int count = 0;
+    for (CardSlot* slot : Paradigm.CardsPyramid->Slots()) {
+        count += slot->Card() != nullptr && slot->Card()->m_color == p_color ? 1 : 0;
+    }
+    const std::map<CardColor*, std::array<int, 4>> later = {
+        {e->m_redCard, {14, 10, 5, 0}},   {e->m_blueCard, {13, 10, 6, 0}},  {e->m_greyCard, {4, 2, 0, 0}},
+        {e->m_brownCard, {9, 3, 0, 0}},   {e->m_greenCard, {12, 8, 4, 0}},  {e->m_purpleCard, {3, 3, 3, 0}},
+        {e->m_yellowCard, {13, 9, 5, 0}}, {e->m_resourceCard, {13, 5, 0, 0}}};
+    const auto it = later.find(p_color);
+    return count + (it != later.end() ? it->second[static_cast<std::size_t>(std::clamp(Age(), 0, 3))] : 0);
+}
+
+int ReferenceScores::ShieldsLeft(ReferencePlayerParadigm& p_side) const
+{
+    const ElementManager* e = PowerContext::Elements();
+    const bool strategy = e->m_strategyProgress != nullptr &&
+                          std::find(p_side.Progress.begin(), p_side.Progress.end(), e->m_strategyProgress) !=
+                              p_side.Progress.end();
+    int shields = 0;
+    for (CardSlot* slot : Paradigm.CardsPyramid->Slots()) {
+        const CardElement* card = slot->Card();
+        if (card != nullptr && card->m_color == e->m_redCard && card->DoGiveShield() >= 1) {
+            shields += card->DoGiveShield() + (strategy ? 1 : 0);
+        }
+    }
+    const int age = Age();
+    shields += age <= 0 ? (strategy ? 38 : 24) : age == 1 ? (strategy ? 30 : 20) : age == 2 ? (strategy ? 17 : 12) : 0;
+    if (Paradigm.BuildableObelonLeft() < 1) {
+        return shields;
+    }
+    const std::vector<ObelonElement*> unbuilt = p_side.UnbuiltObelons();
+    auto holds = [&](ObelonElement* p_obelon) {
+        return p_obelon != nullptr && std::find(unbuilt.begin(), unbuilt.end(), p_obelon) != unbuilt.end();
+    };
+    if (holds(e->m_titan)) {
+        shields += 2;
+    }
+    if (holds(e->m_sepulchre)) {
+        int best = 0;
+        for (CardElement* card : Paradigm.DiscardCards) {
+            if (card->m_color == e->m_redCard) {
+                best = std::max(best, static_cast<int>(card->DoGiveShield()));
+            }
+        }
+        shields += best > 0 ? best + (strategy ? 1 : 0) : 0;
+    }
+    return shields;
+}
+
+void ReferenceScores::AddShield(int p_count)
+{
+    if (Age() == 0) {
+        AddScore(3, 3.0f * static_cast<float>(p_count));
+        return;
+    }
+    PlayerSO* me = Side().PlayerController->Player();
+    PlayerSO* them = Other().PlayerController->Player();
+    Tarvo::MilitaryTrack& track = *Paradigm.MilitaryTrack;
+    const int a = track.GetVPForPlayer(me);
+    const int b = track.GetVPForPlayer(them);
+    const int c = track.ShieldNeededForSupremacy();
+    const int d = ShieldsLeft(Side());
+    const int e = ShieldsLeft(Other());
+    int lost = 0;
+    bool end = false;
+    track.SimulateMoveBattleLine(me, p_count, lost, end);
+    if (end) {
+        LeadToMilitarySupremacy = true;
+        MilitaryScore = std::numeric_limits<float>::max();
+        return;
+    }
+    const int f = track.GetVPForPlayer(me);
+    const int g = track.GetVPForPlayer(them);
+    float t = 0.0f;
+    if (std::max(d, e) >= c) {
+        const float m = static_cast<float>(track.StartFrontline() - c) * 0.25f;
+        t = m < 0.0f ? 2.0f : (std::min(m, 1.0f) * 5.0f + 1.0f) * 2.0f;
+    }
+    AddScore(3, t + static_cast<float>(f - a) + static_cast<float>(b - g) +
+                    CoinValue(Other()) * static_cast<float>(std::min(Other().Gold, lost)));
+}
+
+void ReferenceScores::AddVictoryPoints(int p_count)
+{
+    const int age = Age();
+    if (age == 0) {
+        AddScore(5, static_cast<float>(p_count));
+        return;
+    }
+    const int o = Other().PlayerController->Player()->VictoryPoints();
+    const int p = Side().PlayerController->Player()->VictoryPoints();
+    const int c = (age - 1) * 5;
+    const float d = c <= 0 ? 0.0f : std::clamp(static_cast<float>(o - p) / static_cast<float>(c), 0.0f, 1.0f);
+    AddScore(5, static_cast<float>(p_count) * (1.0f + 3.0f * d));
+}
+
+void ReferenceScores::AddCoins(int p_count)
+{
+    const float v = CoinValue(Side());
+    if (Age() != 0) {
+        Side().Gold += p_count;
+    }
+    AddScore(7, v * static_cast<float>(p_count));
+}
+
+void ReferenceScores::AddDebt(int p_count)
+{
+    if (Age() != 0) {
+        Other().Gold = std::max(0, Other().Gold - p_count);
+    }
+    AddScore(7, 0.35f * static_cast<float>(std::min(p_count, Other().PlayerController->Player()->Gold())));
+}
+
+void ReferenceScores::AddResource(ResourceElement* p_resource, int p_count)
+{
+    const ElementManager* e = PowerContext::Elements();
+    const int age = Age();
+    if (age == 0) {
+        AddScore(6, p_resource == e->m_primaryResource ? 5.0f : p_resource == e->m_manufacturedResource ? 4.0f : 0.0f);
+        return;
+    }
+    auto wildcard = [&](std::vector<ResourceElement*> p_kinds, int p_target, ResourceElement* p_any, float p_factor) {
+        const int w = Count(Side(), p_any);
+        std::vector<std::pair<int, int>> pairs;
+        for (ResourceElement* kind : p_kinds) {
+            pairs.emplace_back(std::max(0, p_target - w - Count(Side(), kind)), Side().GetResourceCost(kind));
+        }
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& p_x, const auto& p_y) { return p_x.first > p_y.first; });
+        float score = 0.0f;
+        const float divisors[] = {1.0f, 2.0f, 4.0f};
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            score += (static_cast<float>(pairs[i].first) / divisors[i]) * (static_cast<float>(pairs[i].second) * p_factor);
+        }
+        AddScore(6, score);
+    };
+    if (p_resource == e->m_primaryResource) {
+        wildcard({e->m_woodResource, e->m_clayResource, e->m_stoneResource}, 3, e->m_primaryResource, 1.6666666f);
+    } else if (p_resource == e->m_manufacturedResource) {
+        wildcard({e->m_glassResource, e->m_papyrusResource}, 2, e->m_manufacturedResource, 2.5f);
+    } else {
+        const int i = Count(Side(), p_resource);
+        const int price = Side().GetResourceCost(p_resource);
+        const int k = Count(Other(), p_resource);
+        int shortfall = 0;
+        int target = 0;
+        ResourceElement* any = nullptr;
+        if (e->IsPrimaryResource(p_resource)) {
+            target = 3;
+            any = e->m_primaryResource;
+        } else if (e->IsManufacturedResource(p_resource)) {
+            target = 2;
+            any = e->m_manufacturedResource;
+        }
+        if (target != 0) {
+            const int need = target - Count(Side(), any) - i;
+            shortfall = target - Count(Other(), any) - k;
+            if (need >= 1) {
+                float sum = 0.0f;
+                for (int j = 0; j < p_count && need - j >= 1; ++j) {
+                    sum += (5.0f / static_cast<float>(target)) * static_cast<float>(price) * static_cast<float>(need - j);
+                }
+                AddScore(6, age == 2 ? sum * 2.0f : sum);
+            }
+        }
+        const auto fixed = Other().FixedResourcesCost.find(p_resource);
+        if (fixed == Other().FixedResourcesCost.end() || !fixed->second.Fixed) {
+            AddScore(8, 5.0f * static_cast<float>(std::min(p_count, shortfall)));
+        }
+    }
+    if (Paradigm.SimulationDeepness >= 2) {
+        AddScore(8, 4.0f);
+    }
+    Side().AddResource(p_resource, p_count);
+}
+
+void ReferenceScores::AddChainLink(ChainLinkElement* p_link)
+{
+    Side().ChainLinks.push_back(p_link);
+    AddScore(8, 1.0f);
+}
+
+void ReferenceScores::AddEconomy()
+{
+    const int age = Age();
+    if (age == 0) {
+        AddScore(7, 6.0f);
+        return;
+    }
+    const int missing = Missing(IAValues::MaxResourcesNeed(), Other());
+    const int cards = Paradigm.CardsPyramid->Count();
+    const int base = age > 2 ? cards : age == 2 ? cards + 20 : cards + 40;
+    AddScore(7, static_cast<float>(base) * 0.5f * static_cast<float>(missing) / 20.0f);
+}
+
+void ReferenceScores::AddCostReduction(Element* p_target, int p_reduction)
+{
+    if (p_target == nullptr) {
+        return;
+    }
+    if (dynamic_cast<ObelonElement*>(p_target) != nullptr) {
+        const int left = std::max(0, Paradigm.BuildableObelonLeft());
+        int total = 0;
+        std::vector<int> saved;
+        if (left > 0) {
+            for (ObelonElement* obelon : Side().UnbuiltObelons()) {
+                const Purchase purchase = Side().ComputeObelonCost(obelon);
+                int amount = 0;
+                for (std::size_t i = 0; i < purchase.ResourcesToBuy().size() && static_cast<int>(i) < p_reduction; ++i) {
+                    amount += purchase.ResourcesToBuy()[i].Cost;
+                }
+                total += amount;
+                saved.push_back(amount);
+            }
+            if (static_cast<int>(saved.size()) > left) {
+                std::sort(saved.rbegin(), saved.rend());
+                total = 0;
+                for (int i = 0; i < left; ++i) {
+                    total += saved[static_cast<std::size_t>(i)];
+                }
+            }
+        }
+        AddScore(7, CoinValue(Side()) * static_cast<float>(total));
+    } else if (auto* color = dynamic_cast<CardColor*>(p_target)) {
+        AddScore(7, CoinValue(Side()) * 2.0f * static_cast<float>(CardsLeft(color)));
+    }
+}
+
+void ReferenceScores::AddFixResourceCost(ResourceElement* p_resource)
+{
+    const int missing = 3 - Count(Side(), p_resource) - Count(Side(), PowerContext::Elements()->m_primaryResource);
+    AddScore(6, static_cast<float>(missing) * 0.6666667f * static_cast<float>(Side().GetResourceCost(p_resource)));
+}
+
+void ReferenceScores::AddPlayLastObelon()
+{
+    if (Age() != 0) {
+        AddScore(8, 4.5f);
+    }
+}
+
+void ReferenceScores::PlayYellowCard()
+{
+    CardColor* yellow = PowerContext::Elements()->m_yellowCard;
+    const int age = Age();
+    const float s = (static_cast<float>((3 - age) * 5) + 0.25f * static_cast<float>(Paradigm.CardsPyramid->Count())) *
+                    CoinValue(Side());
+    AddScore(7, s);
+    const int mine = ColorCount(Side(), yellow);
+    const int theirs = ColorCount(Other(), yellow);
+    if (age <= 2 && mine < theirs) {
+        AddScore(8, s * static_cast<float>(theirs - mine));
+    }
+}
+
+void ReferenceScores::SubstractActionCost(int p_cost)
+{
+    if (Age() != 0) {
+        Side().Gold -= p_cost;
+    }
+    AddScore(7, -CoinValue(Side()) * static_cast<float>(p_cost));
+}
+
+void ReferenceScores::AddStrategyProgress()
+{
+    if (Age() == 0) {
+        AddScore(3, 7.0f);
+        return;
+    }
+    const bool enough = std::max(ShieldsLeft(Side()), ShieldsLeft(Other())) >= Paradigm.MilitaryTrack->ShieldNeededForSupremacy();
+    AddScore(3, enough ? 2.0f * static_cast<float>(CardsLeft(PowerContext::Elements()->m_redCard)) : 0.0f);
+}
+
+void ReferenceScores::AddMathematicsProgress()
+{
+    if (Age() == 0) {
+        AddScore(5, 6.0f);
+        return;
+    }
+    AddVictoryPoints(3 * static_cast<int>(Side().Progress.size()) + 3);
+}
+
+void ReferenceScores::AddArchitectureProgress()
+{
+    if (Age() == 0) {
+        AddScore(7, 6.0f);
+        return;
+    }
+    int total = 0;
+    for (ObelonElement* obelon : Side().UnbuiltObelons()) {
+        const Purchase purchase = Side().ComputeObelonCost(obelon);
+        for (std::size_t i = 0; i < purchase.ResourcesToBuy().size() && i < 2; ++i) {
+            total += purchase.ResourcesToBuy()[i].Cost;
+        }
+    }
+    AddScore(7, CoinValue(Side()) * static_cast<float>(total));
+}
+
+void ReferenceScores::AddMasonryProgress()
+{
+    if (Age() == 0) {
+        AddScore(7, 6.0f);
+        return;
+    }
+    const int missing = Missing(IAValues::CivilResourcesNeed(), Side());
+    const int blue = CardsLeft(PowerContext::Elements()->m_blueCard);
+    AddScore(7, CoinValue(Side()) * static_cast<float>(std::min(missing, 2) * std::min(blue, 8)));
 }
 
 }  // namespace Tarvo::Reference

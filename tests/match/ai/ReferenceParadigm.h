@@ -21,6 +21,7 @@ class ChainLinkElement;
 class CardElement;
 class ResourceElement;
 class Element;
+class BrainIA;
 }
 
 namespace Tarvo::Reference {
@@ -89,6 +90,47 @@ public:
 
 private:
     void Link();
+};
+
+// The feature scores that need no look-ahead, written plainly over the literal copy: six scores, the same
+// weights and the same double-precision total as the evaluator's record.
+class ReferenceScores {
+public:
+    ReferenceScores(const ReferenceParadigm& p_paradigm, BrainIA* p_brain, bool p_opponentPov);
+
+    ReferenceParadigm Paradigm;
+    BrainIA* Brain = nullptr;
+    bool OpponentPov = false;
+    float MilitaryScore = 0, ScientificScore = 0, VictoryPointScore = 0, ResourceScore = 0, EconomyScore = 0,
+          TacticScore = 0;
+    bool LeadToMilitarySupremacy = false;
+
+    ReferencePlayerParadigm& Side() { return OpponentPov ? Paradigm.OpponentParadigm : Paradigm.PlayerParadigm; }
+    ReferencePlayerParadigm& Other() { return OpponentPov ? Paradigm.PlayerParadigm : Paradigm.OpponentParadigm; }
+    int Age() const;
+    // Category 3 military to 8 tactic, times the brain's weight.
+    void AddScore(int p_category, float p_value);
+    float Total() const;
+    float CoinValue(const ReferencePlayerParadigm& p_side) const;
+    int CardsLeft(CardColor* p_color) const;
+    int ShieldsLeft(ReferencePlayerParadigm& p_side) const;
+
+    void AddShield(int p_count);
+    void AddVictoryPoints(int p_count);
+    void AddCoins(int p_count);
+    void AddDebt(int p_count);
+    void AddResource(ResourceElement* p_resource, int p_count);
+    void AddChainLink(ChainLinkElement* p_link);
+    void AddEconomy();
+    void AddCostReduction(Element* p_target, int p_reduction);
+    void AddFixResourceCost(ResourceElement* p_resource);
+    void AddPlayLastObelon();
+    void PlayYellowCard();
+    void SubstractActionCost(int p_cost);
+    void AddStrategyProgress();
+    void AddMathematicsProgress();
+    void AddArchitectureProgress();
+    void AddMasonryProgress();
 };
 
 }  // namespace Tarvo::Reference

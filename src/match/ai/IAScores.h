@@ -127,6 +127,8 @@ public:
     void AddMathematicsProgress();
     void AddArchitectureProgress();
     void AddMasonryProgress();
+    // The point of view of the other side of this record.
+    SimulationPov OtherPov() const;
 
     // |F - x| < max(1e-6 * max(|x|, F), 8 * smallest positive float), F the largest float.
     static bool IsMaximal(float p_score);

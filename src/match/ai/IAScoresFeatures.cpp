@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "game/model/CardElement.h"
@@ -8,6 +9,8 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PowerContext.h"
+#include "game/model/ProgressContainer.h"
+#include "game/model/GameAccessors.h"
 #include "game/model/ResourceElement.h"
 #include "match/ai/BrainIA.h"
 #include "match/ai/IAScores.h"
@@ -97,6 +100,11 @@ int DearestBought(const IAPlayerParadigm& p_side, ObelonElement* p_obelon, int p
 
 }  // namespace
 
+IAScores::SimulationPov IAScores::OtherPov() const
+{
+    return m_simulationTarget == SimulationPov::Player ? SimulationPov::Opponent : SimulationPov::Player;
+}
+
 void IAScores::AddShield(int p_count)
 {
     if (AgeCounter() == 0) {
@@ -135,7 +143,65 @@ void IAScores::AddShield(int p_count)
              false);
 }
 
-void IAScores::AddScientificSymbol(ScientificSymbol*, int) {}
+void IAScores::AddScientificSymbol(ScientificSymbol* p_symbol, int)
+{
+    const IAPlayerParadigm& side = CurrentTargetPlayerParadigm();
+    const IAPlayerParadigm& other = CurrentTargetOpponentParadigm();
+    const int distinct = side.DistinctSymbolsCount();
+    const bool has = side.HasScientificSymbol(p_symbol);
+    const int otherDistinct = other.DistinctSymbolsCount();
+    const bool otherHas = other.HasScientificSymbol(p_symbol);
+    if (distinct == 5 && !has) {
+        LeadToScientificySupremacy = true;
+        ScientificScore = k_largest;
+        return;
+    }
+    if (otherDistinct == 5 && !otherHas) {
+        AvoidScientificySupremacy = true;
+        ScientificScore = k_largest;
+        return;
+    }
+    const auto& board = m_paradigm.BoardProgress();
+    if (has) {
+        // A pair: the token it lets the side take.
+        const auto best = GetBestPlayableForPlayer(m_paradigm, m_simulationTarget, board, m_brainIA, false);
+        if (best) {
+            Add(*best);
+        } else {
+            AddScore(Cat::ScientificScore, 0.0f, false);
+        }
+    } else {
+        const int chances = GetNewSymbolsAvailableEstimation(side) - (6 - distinct);
+        if (chances >= 0) {
+            const float reach = static_cast<float>(distinct + chances) * 0.25f;
+            AddScore(Cat::ScientificScore,
+                     reach < 0.0f ? 3.0f : 3.0f * (1.0f + 2.0f * std::min(reach, 1.0f)), false);
+            if (reach > 0.5f && Deepness() >= 2) {
+                AddScore(Cat::TacticScore, 4.0f, false);
+            }
+        }
+    }
+    if (otherHas) {
+        // The token the other side's own pair lets it take, now out of its reach. The point of view is
+        // the opponent of the decision, whatever this record's own.
+        const auto best = GetBestPlayableForPlayer(m_paradigm, SimulationPov::Opponent, board, m_brainIA, true);
+        if (best) {
+            Add(*best);
+        } else {
+            AddScore(Cat::ScientificScore, 0.0f, false);
+        }
+        return;
+    }
+    const int otherChances = GetNewSymbolsAvailableEstimation(other) - (6 - otherDistinct);
+    if (otherChances < 0) {
+        return;
+    }
+    const float otherReach = otherDistinct == 0 ? 0.0f : static_cast<float>(otherDistinct + otherChances) * 0.25f;
+    AddScore(Cat::ScientificScore, otherReach < 0.0f ? 0.0f : 15.0f * std::min(otherReach, 1.0f), false);
+    if (otherDistinct >= 3 && Deepness() >= 2) {
+        AddScore(Cat::TacticScore, 6.0f, false);
+    }
+}
 
 void IAScores::AddVictoryPoints(int p_count)
 {
@@ -252,7 +318,24 @@ void IAScores::AddDebt(int p_count)
     AddScore(Cat::EconomyScore, IAValues::DebtValue * static_cast<float>(std::min(p_count, LiveGold(other))), false);
 }
 
-void IAScores::AddDestroyCard(CardColor*, int) {}
+void IAScores::AddDestroyCard(CardColor* p_color, int p_count)
+{
+    const ElementManager* elements = Elements();
+    if (AgeCounter() == 0) {
+        const bool grey = elements != nullptr && p_color != nullptr && p_color == elements->GreyCard();
+        AddScore(Cat::TacticScore, static_cast<float>(p_count) * (grey ? 4.0f : 5.0f), false);
+        return;
+    }
+    const IAPlayerParadigm::CardList cards = CurrentTargetOpponentParadigm().GetCards(p_color);
+    ResourceElement* resource = nullptr;
+    int produced = 0;
+    const CardElement* best = GetBestCardToDestroy(m_paradigm, {cards.begin(), cards.size()}, resource, produced);
+    if (best == nullptr) {
+        AddScore(Cat::TacticScore, -IAValues::DestroyResourceValue, false);
+        return;
+    }
+    AddScore(Cat::TacticScore, static_cast<float>(produced) * IAValues::DestroyResourceValue * 0.5f, false);
+}
 
 void IAScores::AddChainLink(ChainLinkElement* p_link)
 {
@@ -316,11 +399,126 @@ void IAScores::AddFixResourceCost(ResourceElement* p_resource, int)
              static_cast<float>(missing) * 0.6666667f * static_cast<float>(side.GetResourceCost(p_resource)), false);
 }
 
-void IAScores::AddPickOneBoxProgress() {}
+void IAScores::AddPickOneBoxProgress()
+{
+    Tarvo::GameAccessors* accessors = GameAccessors();
+    const ProgressContainer* box = accessors != nullptr ? accessors->BoxProgress() : nullptr;
+    // An empty box (or none) has no token to offer: the move gains nothing from it.
+    if (box == nullptr || box->Objects().empty()) {
+        return;
+    }
+    const auto best = GetBestPlayable(m_paradigm, box->Objects(), m_brainIA, m_simulationTarget, true, true);
+    if (best) {
+        TacticScore += best->GetTotalScore();
+    }
+}
 
-void IAScores::AddPlayFromDiscard() {}
+void IAScores::AddPlayFromDiscard()
+{
+    const int age = AgeCounter();
+    if (age == 0) {
+        AddScore(Cat::TacticScore, IAValues::PickPlayFromDiscardValue, false);
+        return;
+    }
+    AddScore(Cat::TacticScore, static_cast<float>(Deepness() * (4 - age) * -8), false);
+    const auto& discard = m_paradigm.DiscardCards();
+    if (discard.empty()) {
+        return;
+    }
+    const auto best = GetBestPlayableForPlayer(m_paradigm, m_simulationTarget, discard, m_brainIA, true);
+    if (best) {
+        TacticScore += best->GetTotalScore();
+    }
+}
 
-void IAScores::AddPlayFreeTurn() {}
+void IAScores::AddPlayFreeTurn()
+{
+    auto* monument = dynamic_cast<ObelonElement*>(m_scoreElement);
+    if (monument == nullptr) {
+        return;
+    }
+    const int age = AgeCounter();
+    if (age == 0) {
+        AddScore(Cat::TacticScore, IAValues::PickFreeTurnValue, false);
+        return;
+    }
+    if (m_paradigm.CardsPyramid().Count() <= 1) {
+        AddScore(Cat::TacticScore, static_cast<float>((4 - age) * -6), false);
+        return;
+    }
+    static const IASettings s_defaults;
+    const IASettings& settings = m_brainIA != nullptr ? m_brainIA->BrainSettings() : s_defaults;
+    if (Deepness() > settings.maxDeepness) {
+        return;
+    }
+    const bool isOpponent = m_simulationTarget == SimulationPov::Opponent;
+    CurrentTargetPlayerParadigm().SimulateBuildObelon(monument);
+
+    std::unique_ptr<IAScores> followUp;
+    int followUpFreed = 0;
+    for (CardElement* tucked : m_paradigm.AvailableCards()) {
+        IAPAradigm copy(m_paradigm);
+        int freed = 0;
+        SimulatedCardsPyramid::CardList faceDown;
+        SimulatedCardsPyramid::CardList faceUp;
+        if (!copy.SimulateRemoveCard(tucked, freed, faceDown, faceUp)) {
+            continue;
+        }
+        const IAPlayerParadigm::ElementList playable = copy.GetCurerntPlayerTargetParadigm(isOpponent).PlayableElements();
+        if (!playable.empty()) {
+            auto best = GetBestPlayableForPlayer(copy, m_simulationTarget, playable, m_brainIA, false);
+            if (best && best->LeadToSupremacy()) {
+                CardToUse = tucked;
+                if (best->LeadToMilitarySupremacy) {
+                    MilitaryScore = k_largest;
+                } else {
+                    ScientificScore = k_largest;
+                }
+                LeadToMilitarySupremacy = best->LeadToMilitarySupremacy;
+                LeadToScientificySupremacy = best->LeadToScientificySupremacy;
+                return;
+            }
+            if (best && (!followUp || best->GetTotalScore() > followUp->GetTotalScore())) {
+                followUp = std::move(best);
+                CardToUse = tucked;
+                followUpFreed = freed;
+            }
+        }
+        if (!faceUp.empty()) {
+            const auto theirs = GetBestPlayableForPlayer(copy, OtherPov(), faceUp, m_brainIA, false);
+            if (theirs && theirs->LeadToSupremacy()) {
+                // Tucking this card would free the other side's winning card.
+                CardToUse = tucked;
+                if (theirs->LeadToMilitarySupremacy) {
+                    MilitaryScore = k_largest;
+                } else {
+                    ScientificScore = k_largest;
+                }
+                AvoidMilitarySupremacy = theirs->LeadToMilitarySupremacy;
+                AvoidScientificySupremacy = theirs->LeadToScientificySupremacy;
+                return;
+            }
+        }
+    }
+    if (followUpFreed >= 1) {
+        AddScore(Cat::TacticScore, -IAValues::UnhideCardForOpponentValue * static_cast<float>(followUpFreed), false);
+    }
+    if (followUp) {
+        Add(*followUp);
+    }
+    const int own = CurrentTargetPlayerParadigm().FreeTurnCount();
+    const int other = CurrentTargetOpponentParadigm().FreeTurnCount();
+    if (age == 3 && own >= m_paradigm.CardsPyramid().Count() - 1) {
+        return;
+    }
+    const int replays = m_brainIA != nullptr ? m_brainIA->LastReplayActionsCount : 0;
+    const int penalty = (4 - age) * (replays + Deepness()) * 6;
+    if (other < own || m_paradigm.BuildableObelonLeft() <= 0) {
+        AddScore(Cat::TacticScore, static_cast<float>(-penalty), false);
+    } else {
+        AddScore(Cat::TacticScore, static_cast<float>(-((other - own + 1) * 6 + penalty)), false);
+    }
+}
 
 void IAScores::AddPlayLastObelon()
 {
@@ -347,7 +545,40 @@ void IAScores::PlayYellowCard()
     }
 }
 
-void IAScores::SubstractCardDiscoveryCost(CardElement*) {}
+void IAScores::SubstractCardDiscoveryCost(CardElement* p_card)
+{
+    int freed = 0;
+    SimulatedCardsPyramid::CardList faceDown;
+    SimulatedCardsPyramid::CardList faceUp;
+    // The removal stays: the features that follow see the layout without the card.
+    if (!m_paradigm.SimulateRemoveCard(p_card, freed, faceDown, faceUp)) {
+        AddScore(Cat::TacticScore, 0.0f, false);
+        return;
+    }
+    AddScore(Cat::TacticScore, -IAValues::UnhideCardForOpponentValue * static_cast<float>(faceDown.size()), false);
+    if (faceUp.empty()) {
+        return;
+    }
+    const auto theirs = GetBestPlayableForPlayer(m_paradigm, OtherPov(), faceUp, m_brainIA, false);
+    if (theirs && theirs->LeadToSupremacy()) {
+        OpenOpponentSupremacy = true;
+        AddScore(Cat::TacticScore, -k_largest, false);
+        return;
+    }
+    const auto mine = GetBestPlayableForPlayer(m_paradigm, m_simulationTarget, faceUp, m_brainIA, false);
+    if (mine && mine->LeadToSupremacy()) {
+        CloseNextTurnSupremacy = true;
+        AddScore(Cat::TacticScore, -k_largest / 2.0f, false);
+        return;
+    }
+    if (theirs) {
+        const float total = GetTotalScore();
+        const float gain = theirs->GetTotalScore();
+        if (gain > total) {
+            AddScore(Cat::TacticScore, -(gain - total), false);
+        }
+    }
+}
 
 void IAScores::SubstractActionCost(int p_cost)
 {

@@ -11,7 +11,9 @@
 
 #include "AiFixture.h"
 #include "ReferenceParadigm.h"
+#include "game/model/CardSlot.h"
 #include "game/model/ObelonElement.h"
+#include "game/model/ProgressContainer.h"
 #include "match/ai/IAScores.h"
 
 namespace Tarvo {
@@ -61,7 +63,8 @@ struct Row {
     std::function<void(AiWorld&, IAScores&)> check;
 };
 
-void RunRows(const std::vector<Row>& p_rows)
+// p_element: the element every record scores; none when unset.
+void RunRows(const std::vector<Row>& p_rows, const std::function<Element*(AiWorld&)>& p_element = nullptr)
 {
     for (const Row& row : p_rows) {
         AiWorld world;
@@ -72,7 +75,7 @@ void RunRows(const std::vector<Row>& p_rows)
             row.setup(world);
         }
         const IAPAradigm live = world.Live();
-        IAScores scores(live, nullptr, &world.brain, row.pov);
+        IAScores scores(live, p_element ? p_element(world) : nullptr, &world.brain, row.pov);
         row.call(world, scores);
         ExpectScores(scores, row.expected, row.name);
         if (row.check) {
@@ -461,6 +464,292 @@ TEST(IAScoresFeatureTest, TacticTokens)
          [](AiWorld&, IAScores& s) { s.AddMasonryProgress(); }, {.economy = 0.5f * 0.875f * 6.0f}, nullptr},
     });
 }
+ScientificSymbol* Symbol(int p_index)
+{
+    static ScientificSymbol s_symbols[6];
+    if (s_symbols[p_index].Name().empty()) {
+        s_symbols[p_index].SetName("Symbol" + std::to_string(p_index));
+    }
+    return &s_symbols[p_index];
+}
+
+// Symbols 0 to p_count - 1.
+void Hold(Testing::Side& p_side, int p_from, int p_count)
+{
+    for (int i = p_from; i < p_from + p_count; ++i) {
+        p_side.player.AddScientificSymbol(Symbol(i));
+    }
+}
+
+void PointsToken(AiWorld& p_world)
+{
+    p_world.board.push_back(p_world.MakeProgress("Points", {p_world.MakePower(&p_world.get, &p_world.self, &p_world.vp, 2)}));
+}
+
+// The symbol estimate is 6 in the first age, 2 in the second and 0 in the third for this layout.
+TEST(IAScoresFeatureTest, ScienceCountsSymbolsAndScoresPairsOverTheBoardTokens)
+{
+    auto gain = [](int p_symbol) { return [p_symbol](AiWorld&, IAScores& s) { s.AddScientificSymbol(Symbol(p_symbol), 1); }; };
+    RunRows({
+        {"a sixth distinct symbol wins", 2, Pov::Player, [](AiWorld& w) { Hold(w.a, 0, 5); }, gain(5),
+         {.scientific = F}, [](AiWorld&, IAScores& s) { EXPECT_TRUE(s.LeadToScientificySupremacy); }},
+        {"the other side one symbol short of winning", 2, Pov::Player, [](AiWorld& w) { Hold(w.b, 0, 5); }, gain(5),
+         {.scientific = F}, [](AiWorld&, IAScores& s) { EXPECT_TRUE(s.AvoidScientificySupremacy); }},
+        // A pair: the token it lets A take, 2 points level in the second age.
+        {"a held symbol scores the best board token", 2, Pov::Player,
+         [](AiWorld& w) {
+             Hold(w.a, 0, 5);
+             PointsToken(w);
+         },
+         gain(0), {.points = 0.5f * 2.0f}, nullptr},
+        {"a pair with no token on the board", 2, Pov::Player, [](AiWorld& w) { Hold(w.a, 0, 1); }, gain(0), {},
+         nullptr},
+        // Two held, estimate 6: (2 + 2) / 4 reaches 1, 3 * (1 + 2).
+        {"a new symbol in the first age", 1, Pov::Player, [](AiWorld& w) { Hold(w.a, 0, 2); }, gain(5),
+         {.scientific = 0.5f * 9.0f}, nullptr},
+        {"one symbol held", 1, Pov::Player, [](AiWorld& w) { Hold(w.a, 0, 1); }, gain(5),
+         {.scientific = 0.5f * 6.0f}, nullptr},
+        {"too few symbols to come", 3, Pov::Player, [](AiWorld& w) { Hold(w.a, 0, 2); }, gain(5), {}, nullptr},
+        // A: estimate 6 - 6 = 0 chances, 3. B: 3 held, 3 chances, 15 * min(1.5, 1).
+        {"the other side's three symbols", 1, Pov::Player, [](AiWorld& w) { Hold(w.b, 0, 3); }, gain(5),
+         {.scientific = 0.5f * (3.0f + 15.0f)}, nullptr},
+        // B scores symbol 0, which A holds: the board token from the fixed Opponent view (B's), where B leads
+        // and 2 points are worth 2; from A's view they would be worth 4.4.
+        {"the other side's pair, always from the opponent's view", 2, Pov::Opponent,
+         [](AiWorld& w) {
+             Hold(w.a, 0, 1);
+             PointsToken(w);
+             w.a.player.SetVictoryPoints(10);
+             w.b.player.SetVictoryPoints(12);
+         },
+         gain(0), {.points = 0.5f * 2.0f}, nullptr},
+        {"law in the draft", 0, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddLawProgress(); },
+         {.scientific = 3.5f}, nullptr},
+        {"law scores the balance symbol", 1, Pov::Player,
+         [](AiWorld& w) {
+             w.elements.m_balanceScientificSymbol = Symbol(5);
+             Hold(w.a, 0, 5);
+         },
+         [](AiWorld&, IAScores& s) { s.AddLawProgress(); }, {.scientific = F}, nullptr},
+    });
+}
+
+TEST(IAScoresFeatureTest, ScienceOnADeeperCopyAddsTheTactics)
+{
+    AiWorld world;
+    world.SetAge(1);
+    Hold(world.a, 0, 2);
+    Hold(world.b, 2, 3);
+    const IAPAradigm live = world.Live();
+    const IAPAradigm threat(live);
+    IAScores scores(threat, nullptr, &world.brain, Pov::Player);
+    scores.AddScientificSymbol(Symbol(5), 1);
+    ExpectScores(scores, {.scientific = 0.5f * (9.0f + 15.0f), .tactic = 0.5f * (4.0f + 6.0f)}, "depth 2");
+}
+
+// Destroying, building from the discard and taking a token from the box.
+TEST(IAScoresFeatureTest, DiscardBoxAndDestroyLookAtWhatTheyWouldGive)
+{
+    auto discardOf = [](AiWorld& w) {
+        w.discard.push_back(w.MakeCard("Coins", &w.grey, {}, 0, {w.MakePower(&w.get, &w.self, &w.coin, 2)}));
+        w.discard.push_back(w.MakeCard("Points", &w.blue, {&w.glass, &w.glass}, 9, {w.MakePower(&w.get, &w.self, &w.vp, 3)}));
+    };
+    auto box = std::make_shared<ProgressContainer>();
+    auto boxOf = [box](AiWorld& w) {
+        box->Add(w.MakeProgress("Points", {w.MakePower(&w.get, &w.self, &w.vp, 2)}), true);
+        box->Add(w.MakeProgress("Coins", {w.MakePower(&w.get, &w.self, &w.coin, 3)}), true);
+        w.accessors.m_boxProgress = box.get();
+    };
+    auto quarry = [](AiWorld& w) {
+        w.b.player.AddBuiltCard(w.MakeCard("Quarry", &w.brown, {}, 0, {w.MakePower(&w.get, &w.self, &w.wood, 2)}));
+    };
+    RunRows({
+        {"discard in the draft", 0, Pov::Player, discardOf, [](AiWorld&, IAScores& s) { s.AddPlayFromDiscard(); },
+         {.tactic = 0.5f * 9.5f}, nullptr},
+        {"an empty discard", 1, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddPlayFromDiscard(); },
+         {.tactic = 0.5f * (1.0f * 3.0f * -8.0f)}, nullptr},
+        // Free builds: 3 points (1.5) beat 2 coins (0.875); the total is added unweighted.
+        {"the best free build of the discard", 2, Pov::Player, discardOf,
+         [](AiWorld&, IAScores& s) { s.AddPlayFromDiscard(); }, {.tactic = 0.5f * -16.0f + 1.5f}, nullptr},
+        {"no box", 1, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddPickOneBoxProgress(); }, {}, nullptr},
+        {"an empty box adds nothing", 1, Pov::Player,
+         [box](AiWorld& w) { w.accessors.m_boxProgress = box.get(); },
+         [](AiWorld&, IAScores& s) { s.AddPickOneBoxProgress(); }, {}, nullptr},
+        // 3 coins at 0.875 (1.3125) beat 2 points (1.0).
+        {"the best token of the box", 1, Pov::Player, boxOf, [](AiWorld&, IAScores& s) { s.AddPickOneBoxProgress(); },
+         {.tactic = 0.5f * 0.875f * 3.0f}, nullptr},
+        {"destroy in the draft, grey", 0, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.AddDestroyCard(&w.grey, 1); }, {.tactic = 0.5f * 4.0f}, nullptr},
+        {"destroy in the draft, brown", 0, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.AddDestroyCard(&w.brown, 2); }, {.tactic = 0.5f * 10.0f}, nullptr},
+        {"nothing of that colour to destroy", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.AddDestroyCard(&w.brown, 1); }, {.tactic = 0.5f * -4.0f}, nullptr},
+        {"destroying a card that makes 2 wood", 1, Pov::Player, quarry,
+         [](AiWorld& w, IAScores& s) { s.AddDestroyCard(&w.brown, 1); }, {.tactic = 0.5f * (2.0f * 4.0f * 0.5f)},
+         nullptr},
+    });
+}
+
+// Slot 0 already taken in the live layout: taking card 1 frees card 3 face up and card 4 face down.
+void OpenLeft(AiWorld& p_world)
+{
+    p_world.layout->Slots()[0]->SetCard(nullptr);
+    p_world.layout->m_playableCards = {p_world.layoutCards[1], p_world.layoutCards[2]};
+}
+
+TEST(IAScoresFeatureTest, DiscoveryCostsWhatTheFreedCardsGiveTheOtherSide)
+{
+    auto take = [](int p_card) {
+        return [p_card](AiWorld& w, IAScores& s) { s.SubstractCardDiscoveryCost(w.layoutCards[static_cast<std::size_t>(p_card)]); };
+    };
+    auto withPower = [](int p_card, auto p_power) {
+        return [p_card, p_power](AiWorld& w) {
+            OpenLeft(w);
+            w.layoutCards[static_cast<std::size_t>(p_card)]->m_powers = {p_power(w)};
+        };
+    };
+    RunRows({
+        {"a card off the layout", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) { s.SubstractCardDiscoveryCost(w.MakeCard("Elsewhere", &w.red)); }, {},
+         nullptr},
+        {"one card freed face down", 1, Pov::Player, nullptr, take(0), {.tactic = 0.5f * -1.5f},
+         [](AiWorld& w, IAScores& s) {
+             EXPECT_EQ(s.Paradigm().CardsPyramid().GetCardSlot(w.layoutCards[0]), -1);
+             EXPECT_EQ(w.layout->Slots()[0]->Card(), w.layoutCards[0]);
+         }},
+        // B's best reply (0) beats this record's -0.75 by 0.75.
+        {"a face-up card worth nothing to the other side", 1, Pov::Player, OpenLeft, take(1),
+         {.tactic = 0.5f * -1.5f + 0.5f * -0.75f}, nullptr},
+        {"a face-up card worth 4 points to the other side", 1, Pov::Player,
+         withPower(3, [](AiWorld& w) { return w.MakePower(&w.get, &w.self, &w.vp, 4); }), take(1),
+         {.tactic = 0.5f * -1.5f + 0.5f * -(2.0f + 0.75f)}, nullptr},
+        {"freeing the other side's winning card", 1, Pov::Player,
+         withPower(3, [](AiWorld& w) { return w.MakePower(&w.get, &w.self, &w.shield, 9); }), take(1),
+         {.tactic = 0.5f * -1.5f + 0.5f * -F},
+         [](AiWorld&, IAScores& s) {
+             EXPECT_TRUE(s.OpenOpponentSupremacy);
+             EXPECT_FALSE(s.CloseNextTurnSupremacy);
+         }},
+        // The card would win for A, but B moves first.
+        {"freeing one's own winning card", 1, Pov::Player,
+         [&](AiWorld& w) {
+             withPower(3, [](AiWorld& x) { return x.MakePower(&x.get, &x.self, Symbol(5), 1); })(w);
+             Hold(w.a, 0, 5);
+         },
+         take(1), {.tactic = 0.5f * -1.5f + 0.5f * (-F / 2.0f)},
+         [](AiWorld&, IAScores& s) {
+             EXPECT_FALSE(s.OpenOpponentSupremacy);
+             EXPECT_TRUE(s.CloseNextTurnSupremacy);
+         }},
+    });
+}
+
+// The play-again power of a monument of A: one look-ahead per card that could be tucked.
+TEST(IAScoresFeatureTest, ReplayScoresTheBestFollowUpAndTheCardToTuck)
+{
+    auto replayWorld = [](AiWorld& w) {
+        w.elements.m_replayPower = w.MakePower(&w.replay, &w.self, nullptr, 0);
+        w.a.player.AddObelon(w.MakeObelon("Lighthouse", {}, {w.elements.m_replayPower}));
+    };
+    auto monument = [](AiWorld& w) -> Element* { return w.a.player.Obelons()[0]; };
+    auto replay = [](AiWorld&, IAScores& s) { s.AddPlayFreeTurn(); };
+    // A second monument with the replay power, unbuilt, for A or for B.
+    auto replayMonument = [](bool p_forB) {
+        return [p_forB](AiWorld& w) {
+            (p_forB ? w.b : w.a).player.AddObelon(w.MakeObelon(p_forB ? "OtherTower" : "OwnTower", {}, {w.elements.m_replayPower}));
+        };
+    };
+    auto tucks = [](int p_card) {
+        return [p_card](AiWorld& w, IAScores& s) {
+            EXPECT_EQ(s.CardToUse, w.layoutCards[static_cast<std::size_t>(p_card)]);
+            EXPECT_TRUE(s.Paradigm().PlayerParadigm().IsObelonBuiltInParadigm(w.a.player.Obelons()[0]));
+        };
+    };
+    auto both = [](auto p_first, auto p_second) {
+        return [p_first, p_second](AiWorld& w) {
+            p_first(w);
+            p_second(w);
+        };
+    };
+    // Tucking card 0 frees card 2 face down (-1.5); the follow-ups score 0; then one more turn than B
+    // and the depth: -((0 - 0 + 1) * 6 + (4 - 1) * (0 + 1) * 6).
+    const float followUp = 0.5f * -1.5f;
+    RunRows({{"not a monument", 1, Pov::Player, replayWorld, replay, {}, nullptr}});
+    RunRows({
+        {"draft", 0, Pov::Player, replayWorld, replay, {.tactic = 0.5f * 4.0f}, nullptr},
+        {"a layout of one card", 2, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 6u}) {
+                 w.layout->Slots()[i]->SetCard(nullptr);
+             }
+             w.layout->m_playableCards = {w.layoutCards[5]};
+         },
+         replay, {.tactic = 0.5f * (2.0f * -6.0f)}, nullptr},
+        {"deeper than the brain looks", 1, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             w.brain.m_iaSettings.maxDeepness = 0;
+         },
+         replay, {},
+         [](AiWorld& w, IAScores& s) {
+             EXPECT_FALSE(s.Paradigm().PlayerParadigm().IsObelonBuiltInParadigm(w.a.player.Obelons()[0]));
+         },
+         },
+        {"the best follow-up", 1, Pov::Player, replayWorld, replay, {.tactic = followUp + 0.5f * -24.0f}, tucks(0),
+         },
+        {"the other side keeps a replay", 1, Pov::Player, both(replayWorld, replayMonument(true)), replay,
+         {.tactic = followUp + 0.5f * -30.0f}, tucks(0)},
+        {"a replay of its own still to come", 1, Pov::Player, both(replayWorld, replayMonument(false)), replay, {.tactic = followUp + 0.5f * -18.0f}, tucks(0),
+         },
+        {"replays in a row", 1, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             w.brain.LastReplayActionsCount = 2;
+         },
+         replay, {.tactic = followUp + 0.5f * -(6.0f + 3.0f * 3.0f * 6.0f)}, tucks(0)},
+        // Tucking card 1 frees card 4, which reaches the end of the track.
+        {"a winning follow-up names the card to tuck", 1, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             w.layoutCards[4]->m_powers = {w.MakePower(&w.get, &w.self, &w.shield, 9)};
+         },
+         replay, {.military = F},
+         [](AiWorld& w, IAScores& s) {
+             EXPECT_EQ(s.CardToUse, w.layoutCards[1]);
+             EXPECT_TRUE(s.LeadToMilitarySupremacy);
+         },
+         },
+        // Tucking card 1 frees card 3 face up, with which B would complete its symbols.
+        {"a tucked card that frees the other side's win", 1, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             OpenLeft(w);
+             w.layoutCards[3]->m_powers = {w.MakePower(&w.get, &w.self, Symbol(5), 1)};
+             Hold(w.b, 0, 5);
+         },
+         replay, {.scientific = F},
+         [](AiWorld& w, IAScores& s) {
+             EXPECT_EQ(s.CardToUse, w.layoutCards[1]);
+             EXPECT_TRUE(s.AvoidScientificySupremacy);
+             EXPECT_FALSE(s.AvoidMilitarySupremacy);
+             EXPECT_FALSE(s.LeadToScientificySupremacy);
+         },
+         },
+        // Three ages in: one replay monument of A's own still unbuilt is enough for the last two cards.
+        {"the last cards of the third age", 3, Pov::Player,
+         [&](AiWorld& w) {
+             replayWorld(w);
+             replayMonument(false)(w);
+             for (std::size_t i : {0u, 1u, 2u, 3u, 4u}) {
+                 w.layout->Slots()[i]->SetCard(nullptr);
+             }
+             w.layout->m_playableCards = {w.layoutCards[5], w.layoutCards[6]};
+         },
+         replay, {}, nullptr},
+    }, monument);
+}
+
 // Random positions over the fixture: coins, production, fixed prices, points, yellow cards, tokens,
 // monuments with costs, a moved track and an age.
 void RandomFeaturePosition(AiWorld& p_world, std::mt19937& p_random)

@@ -19,6 +19,8 @@ class GameEventsHandler : public Zelmor::ZelmorBehavior {
   static constexpr const char* k_tag = "Tarvo-ActionsHistory";
 
   Zelmor::Event* m_gameOver = nullptr;
+  // The build action's result [player, card, purchase]; not the player's cards container's add
+  // event, which a build from the discard raises as well.
   Zelmor::Event* m_cardBuilt = nullptr;
   Zelmor::Event* m_cardSold = nullptr;
   Zelmor::Event* m_cardDestroyed = nullptr;

@@ -23,6 +23,7 @@
 #include "match/control/ControllerInstancier.h"
 #include "match/control/GameController.h"
 #include "match/control/GameEventsHandler.h"
+#include "match/control/GameHistoryController.h"
 #include "match/control/GameInitializer.h"
 #include "match/control/GameModeSetter.h"
 #include "match/control/HumanOrder.h"
@@ -437,6 +438,7 @@ void RegisterMatchControlTypes() {
   TypeRegistry::Register<HumanOrder>("Tarvo.HumanOrder");
   RegisterGameControllerTypes();
   RegisterTutorialControlTypes();
+  RegisterHistoryControlTypes();
 }
 
 }  // namespace Tarvo

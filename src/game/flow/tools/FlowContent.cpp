@@ -13,6 +13,7 @@
 #include "game/model/ModelTypes.h"
 #include "game/model/PowerTypes.h"
 #include "game/record/RecordTypes.h"
+#include "ui/events/UIEventsTypes.h"
 
 namespace Tarvo {
 
@@ -23,6 +24,8 @@ void RegisterContentTypes() {
   RegisterLayoutTrackAndPlayersTypes();
   RegisterRecordTypes();
   RegisterGameFlowTypes();
+  // The content holds UI events too (the end of a replay's synchronisation).
+  RegisterUIEventsTypes();
 }
 
 namespace {

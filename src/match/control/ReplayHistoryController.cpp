@@ -12,6 +12,7 @@
 #include "game/record/GameHistorySO.h"
 #include "game/record/TarvoNetworkActionsManager.h"
 #include "game/record/TarvoNetworkIDsManager.h"
+#include "match/control/HumanOrder.h"
 #include "platform/engine/Log.h"
 #include "ui/events/UIEvent.h"
 
@@ -22,10 +23,7 @@ namespace {
 using Codec = TarvoNetworkActionsManager;
 using Action = TarvoNetworkActionsManager::TarvoGameAction;
 
-// The play-card kinds of the input funnel.
-constexpr std::int32_t k_sell = 1;
-constexpr std::int32_t k_buildCard = 2;
-constexpr std::int32_t k_buildObelon = 3;
+using CardAction = HumanOrder::CardAction;
 
 void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_args) {
   if (p_event != nullptr) p_event->Raise(p_args);
@@ -157,14 +155,14 @@ void ReplayHistoryController::SendEncodedEventAction(std::int32_t p_encodedActio
   auto card = [&]() -> CardElement* { return m_idManager != nullptr ? m_idManager->GetCard(elementId) : nullptr; };
   switch (action) {
     case Action::BuildCard:
-      RaiseIfSet(m_autoPlayEvent_playCard, {k_buildCard, card()});
+      RaiseIfSet(m_autoPlayEvent_playCard, {CardAction::BuildCard, card()});
       break;
     case Action::SellCard:
-      RaiseIfSet(m_autoPlayEvent_playCard, {k_sell, card()});
+      RaiseIfSet(m_autoPlayEvent_playCard, {CardAction::Sell, card()});
       break;
     case Action::BuildObelon:
       RaiseIfSet(m_autoPlayEvent_playCard,
-                 {k_buildObelon, card(), m_idManager != nullptr ? m_idManager->GetObelon(dataId) : nullptr});
+                 {CardAction::BuildObelon, card(), m_idManager != nullptr ? m_idManager->GetObelon(dataId) : nullptr});
       break;
     case Action::PickProgress:
       RaiseIfSet(m_autoPlayEvent_pickProgress, {m_idManager != nullptr ? m_idManager->GetProgress(elementId) : nullptr});

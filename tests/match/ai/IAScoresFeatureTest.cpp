@@ -120,6 +120,13 @@ TEST(IAScoresFeatureTest, MilitaryShieldsMoveTheCopiedTrack)
          [](AiWorld&, IAScores& s) { s.AddShield(2); }, {.military = 0.5f * (9.5f + 0.0f + 0.0f)}, frontline(10)},
         {"no threat when too few shields are left", 3, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(2); },
          {.military = 0.5f * 2.0f}, frontline(11)},
+        // From 11: 7 needed, margin 0.5, threat 7; 3 points more at the gold block, 2 of B's coins at 0.875.
+        {"a second gain starts where the first left the track", 1, Pov::Player, nullptr,
+         [](AiWorld&, IAScores& s) {
+             s.AddShield(2);
+             s.AddShield(3);
+         },
+         {.military = 0.5f * (2.0f + 2.0f) + 0.5f * (7.0f + 3.0f + 0.875f * 2.0f)}, frontline(14)},
         {"an end of the track is a supremacy", 2, Pov::Player, nullptr, [](AiWorld&, IAScores& s) { s.AddShield(9); },
          {.military = F},
          [](AiWorld&, IAScores& s) {
@@ -412,6 +419,13 @@ TEST(IAScoresFeatureTest, EconomyAndTacticsFromTheLayoutAndTheMonuments)
          [](AiWorld&, IAScores& s) { s.PlayYellowCard(); }, {.economy = 0.5f * 6.75f * 0.875f}, nullptr},
         {"yellow card in the third age", 3, Pov::Player, [](AiWorld& w) { w.GiveCards(w.b, &w.yellow, 2); },
          [](AiWorld&, IAScores& s) { s.PlayYellowCard(); }, {.economy = 0.5f * 1.75f * 0.875f}, nullptr},
+        // Taking card 0 frees card 2 face down; the yellow card then counts 6 cards left.
+        {"a taken card is gone for the features that follow", 1, Pov::Player, nullptr,
+         [](AiWorld& w, IAScores& s) {
+             s.SubstractCardDiscoveryCost(w.layoutCards[0]);
+             s.PlayYellowCard();
+         },
+         {.economy = 0.5f * (10.0f + 0.25f * 6.0f) * 0.875f, .tactic = 0.5f * -1.5f}, nullptr},
         {"chain link", 1, Pov::Player, nullptr, [](AiWorld& w, IAScores& s) { s.AddChainLink(&w.moon); },
          {.tactic = 0.5f},
          [](AiWorld& w, IAScores& s) {
@@ -793,7 +807,7 @@ void RandomFeaturePosition(AiWorld& p_world, std::mt19937& p_random)
 }
 
 // The compact copy and the literal copy give bit-identical scores under the same random feature calls,
-// each call seeing the changes of the calls before it.
+// each call seeing the changes of the calls before it (coins, production, links, the track, the layout).
 TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Positions)
 {
     using Reference::ReferenceScores;
@@ -818,12 +832,14 @@ TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Posit
         for (ObelonElement* obelon : world.a.player.Obelons()) {
             reductionTargets.push_back(obelon);
         }
+        CardElement* outside = world.MakeCard("Outside", &world.blue);
         for (int step = 0; step < 16; ++step) {
             const int n = pick(5);
             ResourceElement* resource = resources[static_cast<std::size_t>(pick(6))];
             Element* target = reductionTargets[static_cast<std::size_t>(
                 pick(static_cast<int>(reductionTargets.size()) - 1))];
-            const int feature = pick(15);
+            CardElement* card = pick(7) < 7 ? world.layoutCards[static_cast<std::size_t>(pick(6))] : outside;
+            const int feature = pick(16);
             switch (feature) {
             case 0: compact.AddShield(n); literal.AddShield(n); break;
             case 1: compact.AddVictoryPoints(n); literal.AddVictoryPoints(n); break;
@@ -840,7 +856,9 @@ TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Posit
             case 12: compact.AddStrategyProgress(); literal.AddStrategyProgress(); break;
             case 13: compact.AddMathematicsProgress(); literal.AddMathematicsProgress(); break;
             case 14: compact.AddArchitectureProgress(); literal.AddArchitectureProgress(); break;
-            default: compact.AddMasonryProgress(); literal.AddMasonryProgress(); break;
+            case 15: compact.AddMasonryProgress(); literal.AddMasonryProgress(); break;
+            // The fixture's layout frees only face-down cards, so no look-ahead is involved.
+            default: compact.SubstractCardDiscoveryCost(card); literal.SubstractCardDiscoveryCost(card); break;
             }
             const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
                                       " feature " + std::to_string(feature);
@@ -855,6 +873,8 @@ TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Posit
                     << where << " score " << i << ": " << compactScores[i] << " vs " << literalScores[i];
             }
             ASSERT_EQ(compact.LeadToMilitarySupremacy, literal.LeadToMilitarySupremacy) << where;
+            ASSERT_FALSE(literal.FreedFaceUpCard) << where;
+            ASSERT_EQ(compact.Paradigm().CardsPyramid().Count(), literal.Paradigm.CardsPyramid->Count()) << where;
         }
     }
 }

@@ -594,6 +594,19 @@ void ReferenceScores::SubstractActionCost(int p_cost)
     AddScore(7, -CoinValue(Side()) * static_cast<float>(p_cost));
 }
 
+void ReferenceScores::SubstractCardDiscoveryCost(CardElement* p_card)
+{
+    int count = 0;
+    std::vector<CardElement*> hidden;
+    std::vector<CardElement*> visible;
+    if (!Paradigm.SimulateRemoveCard(p_card, count, hidden, visible)) {
+        AddScore(8, 0.0f);
+        return;
+    }
+    AddScore(8, -1.5f * static_cast<float>(hidden.size()));
+    FreedFaceUpCard = FreedFaceUpCard || !visible.empty();
+}
+
 void ReferenceScores::AddStrategyProgress()
 {
     if (Age() == 0) {

@@ -104,6 +104,8 @@ public:
     float MilitaryScore = 0, ScientificScore = 0, VictoryPointScore = 0, ResourceScore = 0, EconomyScore = 0,
           TacticScore = 0;
     bool LeadToMilitarySupremacy = false;
+    // Set when a removal frees a face-up card, whose look-ahead this copy does not score.
+    bool FreedFaceUpCard = false;
 
     ReferencePlayerParadigm& Side() { return OpponentPov ? Paradigm.OpponentParadigm : Paradigm.PlayerParadigm; }
     ReferencePlayerParadigm& Other() { return OpponentPov ? Paradigm.PlayerParadigm : Paradigm.OpponentParadigm; }
@@ -127,6 +129,7 @@ public:
     void AddPlayLastObelon();
     void PlayYellowCard();
     void SubstractActionCost(int p_cost);
+    void SubstractCardDiscoveryCost(CardElement* p_card);
     void AddStrategyProgress();
     void AddMathematicsProgress();
     void AddArchitectureProgress();

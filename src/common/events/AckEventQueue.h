@@ -24,8 +24,10 @@ namespace Zelmor {
 //    the snapshot, and raises it with RaiseImmediate.
 // 3. HandleEventAcknowledged: the current event's completion runs step 4; any other event's is ignored.
 // 4. ParseNextEvent: unsubscribes from the current event and clears it (the snapshot keeps its listeners
-//    and arguments), then raises the front of the queue, whatever the state. So when every listener
-//    acknowledges inside its handler, the next event is raised nested inside the last acknowledgement.
+//    and arguments), then raises the front of the queue. So when every listener acknowledges inside its
+//    handler, the next event is raised nested inside the last acknowledgement. The sequenced queue does so
+//    whatever the state; a queue whose TSelf declares `static constexpr bool k_pauseHoldsNext = true` (the
+//    UI-event queue) starts nothing while Paused, so a pause really holds the animations back.
 // 5. State: a change to Running raises the front of the queue at once when no event is current; while one
 //    is current, the front waits for its completion (step 4), so two events are never current together.
 // 6. PreQueue puts entries in front of the queue and never starts a raise.
@@ -115,9 +117,17 @@ class AckEventQueue : public Singleton<TSelf> {
     if (&p_event == m_currentEvent.Event.Get()) ParseNextEvent();
   }
 
+  static constexpr bool PauseHoldsNext() {
+    if constexpr (requires { TSelf::k_pauseHoldsNext; })
+      return TSelf::k_pauseHoldsNext;
+    else
+      return false;
+  }
+
   void ParseNextEvent() {
     if (TEvent* current = m_currentEvent.Event.Get()) current->OnListenersAck.Remove(AckHandler());
     m_currentEvent.Event.Reset();
+    if (PauseHoldsNext() && m_managerState == ManagerState::Paused) return;
     if (!m_events.empty()) RaiseNextEvent();
   }
 

@@ -91,8 +91,8 @@ void NetworkGameTimer::StopTimer()
 void NetworkGameTimer::Update()
 {
     if (!m_timerActive || Zelmor::Engine::Time::FrameCount() == m_startFrame) return;
-    m_timeLeft -= Zelmor::Engine::Time::DeltaTime();
-    if (m_timeLeft <= 0.0f) Expire();
+    m_timeLeft -= static_cast<double>(Zelmor::Engine::Time::DeltaTime());
+    if (m_timeLeft <= k_expiryTolerance) Expire();
 }
 
 void NetworkGameTimer::Expire()

@@ -49,7 +49,7 @@ public:
     void SetFallbackAction(FallbackAction p_action) { m_fallbackAction = std::move(p_action); }
 
     bool TimerActive() const { return m_timerActive; }
-    float TimeLeft() const { return m_timeLeft; }
+    float TimeLeft() const { return static_cast<float>(m_timeLeft); }
     PlayerSO* PlayerToMove() const { return m_playerToMove; }
 
     // Stops the countdown: clears it and raises the stopped event, also when it was not running.
@@ -69,8 +69,12 @@ private:
     void HandleStop(Zelmor::Event& p_event, const Zelmor::Args& p_params);
     void Expire();
 
+    // Frame times are floats: sixty frames of 1/60 s must make one second, so the countdown is kept in
+    // double and a remainder below a tenth of a millisecond counts as run out.
+    static constexpr double k_expiryTolerance = 1e-4;
+
     FallbackAction m_fallbackAction;
-    float m_timeLeft = 0.0f;
+    double m_timeLeft = 0.0;
     bool m_timerActive = false;
     PlayerSO* m_playerToMove = nullptr;
     // The frame of the last start: that frame's time was spent before the order, so it is not counted.

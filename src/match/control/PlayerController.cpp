@@ -20,6 +20,8 @@
 #include "game/model/ProgressElement.h"
 #include "game/model/Purchase.h"
 #include "game/model/SOManagers.h"
+#include "match/control/AutoPlay.h"
+#include "match/control/BuildCardZoneAction.h"
 #include "match/control/ControllerInstancier.h"
 #include "match/control/GameController.h"
 #include "match/control/GameEventsHandler.h"
@@ -28,6 +30,7 @@
 #include "match/control/GameModeSetter.h"
 #include "match/control/HumanOrder.h"
 #include "match/control/NetworkGameTimer.h"
+#include "match/control/ObelonInteraction.h"
 #include "match/control/tips/TipsController.h"
 #include "ui/events/EventArgsParser.h"
 
@@ -436,6 +439,9 @@ void RegisterMatchControlTypes() {
   TypeRegistry::Register<GameEventsHandler>("Tarvo.GameEventsHandler");
   TypeRegistry::Register<NetworkGameTimer>("Tarvo.NetworkGameTimer");
   TypeRegistry::Register<HumanOrder>("Tarvo.HumanOrder");
+  TypeRegistry::Register<AutoPlay>("Tarvo.AutoPlay");
+  TypeRegistry::Register<BuildCardZoneAction>("Tarvo.BuildCardZoneAction");
+  TypeRegistry::Register<ObelonInteraction>("Tarvo.ObelonInteraction");
   RegisterGameControllerTypes();
   RegisterTutorialControlTypes();
   RegisterHistoryControlTypes();

@@ -11,6 +11,8 @@ namespace Zelmor {
 class UIEventManager : public AckEventQueue<UIEvent, UIEventManager> {
  public:
   static constexpr const char* k_tag = "ZLM-UIEventsManager";
+  // While paused, a completed UI event starts nothing: the queue waits for Running.
+  static constexpr bool k_pauseHoldsNext = true;
 };
 
 }  // namespace Zelmor

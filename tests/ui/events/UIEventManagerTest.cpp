@@ -116,6 +116,39 @@ TEST_F(UIEventManagerTest, ADisabledViewReleasesItsAcknowledgementAndAnImmediate
   EXPECT_EQ(m_coins.AwaitingListeners(), std::vector<Engine::Object*>{m_purse});
 }
 
+// Paused, the UI queue holds every raise, and a current event that completes starts nothing (the
+// sequenced queue would move on); Running starts the front, and does nothing more while one is current.
+TEST_F(UIEventManagerTest, APausedQueueStartsNothingUntilRunningAgain) {
+  auto* queue = UIEventManager::Instance();
+  m_card.Raise();
+  queue->SetState(UIEventManager::ManagerState::Paused);
+  m_coins.Raise({1});
+  UIEvent lonely;  // no listener: dropped when its turn comes
+  lonely.Raise();
+  m_coins.Raise();
+  m_card.Ack(m_cardView);
+  m_card.Ack(m_purse);
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(queue->QueuedEvent().size(), 3u);
+  EXPECT_EQ(m_purse->m_calls, std::vector<std::string>{"card"});
+  m_harness.StepFrames(3);
+  EXPECT_EQ(Current(), nullptr);
+
+  queue->SetState(UIEventManager::ManagerState::Running);
+  EXPECT_EQ(Current(), &m_coins);
+  EXPECT_EQ(m_purse->m_calls, (std::vector<std::string>{"card", "coins+args"}));
+  // Paused again while coins is current: its completion skips nothing and starts nothing.
+  queue->SetState(UIEventManager::ManagerState::Paused);
+  m_coins.Ack(m_purse);
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(queue->QueuedEvent().size(), 2u);
+  queue->SetState(UIEventManager::ManagerState::Running);
+  EXPECT_EQ(Current(), &m_coins);  // the lonely one was dropped on the way
+  EXPECT_TRUE(queue->QueuedEvent().empty());
+  m_coins.Ack(m_purse);
+  EXPECT_EQ(Current(), nullptr);
+}
+
 TEST_F(UIEventManagerTest, TheUIQueueAndTheSequencedQueueAreApart) {
   m_sequenced.Raise();
   ASSERT_EQ(SeqEventManager::Instance()->CurrentEvent().Event.Get(), &m_sequenced);

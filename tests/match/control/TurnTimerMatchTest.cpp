@@ -80,5 +80,38 @@ TEST_F(TurnTimerMatchTest, MovesLeftToTheTimerArePlayedAndACardMoveIsAlwaysASale
   }
 }
 
+// Seats that answer in time never meet the fallback: with the countdown on, the matches are the very
+// matches played without it (no stale countdown plays a forced move after an accepted one).
+TEST_F(TurnTimerMatchTest, SeatsThatAnswerInTimeNeverMeetTheFallback) {
+  for (const char* seat : {"random", "delayed:random:0.5"}) {
+    SCOPED_TRACE(seat);
+    std::vector<MatchResult> results[2];
+    for (const float turnTime : {0.0f, 2.0f}) {
+      MatchOptions options;
+      options.roots = {ZLM_CONTENT_DIR};
+      options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
+      options.seat1 = options.seat2 = seat;
+      options.turnTime = turnTime;
+      options.games = 4;
+      options.seed = 21;
+      options.quiet = true;
+      std::ostringstream out, err;
+      ASSERT_EQ(Run(options, out, err, results[turnTime > 0.0f ? 1 : 0]), k_exitOk) << err.str();
+    }
+    ASSERT_EQ(results[0].size(), results[1].size());
+    for (std::size_t i = 0; i < results[0].size(); ++i) {
+      const MatchResult& off = results[0][i];
+      const MatchResult& on = results[1][i];
+      EXPECT_TRUE(on.finished);
+      EXPECT_EQ(on.moves, off.moves);
+      EXPECT_EQ(on.victoryType, off.victoryType);
+      EXPECT_EQ(on.winner, off.winner);
+      EXPECT_EQ(on.total[0], off.total[0]);
+      EXPECT_EQ(on.total[1], off.total[1]);
+      EXPECT_EQ(on.refused, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tarvo

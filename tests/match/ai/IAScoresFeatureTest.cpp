@@ -14,6 +14,7 @@
 #include "game/model/CardSlot.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ProgressContainer.h"
+#include "match/ai/IAHooks.h"
 #include "match/ai/IAScores.h"
 
 namespace Tarvo {
@@ -875,6 +876,99 @@ TEST(IAScoresFeatureTest, CompactAndLiteralCopiesScoreBitIdenticallyOver100Posit
             ASSERT_EQ(compact.LeadToMilitarySupremacy, literal.LeadToMilitarySupremacy) << where;
             ASSERT_FALSE(literal.FreedFaceUpCard) << where;
             ASSERT_EQ(compact.Paradigm().CardsPyramid().Count(), literal.Paradigm.CardsPyramid->Count()) << where;
+        }
+    }
+}
+
+// Whole cards and monuments through their evaluation hooks on the compact copy, against the literal copy
+// scoring them in the same order, over random powers, costs and links.
+TEST(IAScoresFeatureTest, WholeCardsAndMonumentsScoreBitIdenticallyOnBothCopiesOver100Positions)
+{
+    using Reference::ReferenceScores;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        AiWorld world;
+        std::mt19937 random(seed * 7919u);
+        auto pick = [&](int p_max) { return std::uniform_int_distribution<int>(0, p_max)(random); };
+        RandomFeaturePosition(world, random);
+        std::vector<ResourceElement*> resources{&world.wood,  &world.clay,    &world.stone,          &world.glass,
+                                                &world.papyrus, &world.anyRaw, &world.anyManufactured};
+        std::vector<CardColor*> colors{&world.red, &world.blue, &world.green, &world.yellow, &world.grey};
+        std::vector<ChainLinkElement*> links{&world.moon, &world.sun, nullptr, nullptr};
+        auto power = [&]() -> Power* {
+            switch (pick(7)) {
+            case 0: return world.MakePower(&world.get, &world.self, &world.shield, 1 + pick(2));
+            case 1: return world.MakePower(&world.get, &world.self, &world.vp, 1 + pick(3));
+            case 2: return world.MakePower(&world.get, &world.self, &world.coin, 1 + pick(5));
+            case 3: return world.MakePower(&world.get, &world.self, resources[static_cast<std::size_t>(pick(6))], 1 + pick(1));
+            case 4: return world.MakePower(&world.setCost, &world.self, resources[static_cast<std::size_t>(pick(4))], 1);
+            case 5: return world.MakePower(&world.remove, &world.opponent, &world.coin, 1 + pick(2));
+            case 6: return world.MakePower(&world.economy, &world.self, nullptr, 1);
+            default: return world.MakePower(&world.reduce, &world.self, colors[static_cast<std::size_t>(pick(4))], 1 + pick(1));
+            }
+        };
+        auto dress = [&](auto* p_element) {
+            p_element->m_powers.clear();
+            for (int i = pick(3); i > 0; --i) {
+                p_element->m_powers.push_back(power());
+            }
+            p_element->m_ressourcesCost.clear();
+            for (int i = pick(4); i > 0; --i) {
+                p_element->m_ressourcesCost.push_back(resources[static_cast<std::size_t>(pick(4))]);
+            }
+            p_element->m_goldCost = pick(3);
+        };
+        std::vector<CardElement*> cards = world.layoutCards;
+        for (int i = 0; i < 3; ++i) {
+            cards.push_back(world.MakeCard("Extra" + std::to_string(i), &world.red));
+        }
+        for (CardElement* card : cards) {
+            dress(card);
+            card->m_color = colors[static_cast<std::size_t>(pick(4))];
+            card->m_chainLink = links[static_cast<std::size_t>(pick(3))];
+            card->m_linkCost = links[static_cast<std::size_t>(pick(3))];
+        }
+        std::vector<ObelonElement*> obelons;
+        for (Testing::Side* side : {&world.a, &world.b}) {
+            for (ObelonElement* obelon : side->player.Obelons()) {
+                dress(obelon);
+                obelons.push_back(obelon);
+            }
+        }
+        const IAPAradigm live = world.Live();
+        const Reference::ReferenceParadigm literalLive(&world.ctrlA, &world.ctrlB, world.board, world.discard,
+                                                       world.layout.get(), &world.liveTrack);
+        auto compare = [&](Element* p_element, const IAScores& p_compact, const ReferenceScores& p_literal,
+                           const std::string& p_where) {
+            const float compact[] = {p_compact.MilitaryScore, p_compact.VictoryPointScore, p_compact.ResourceScore,
+                                     p_compact.EconomyScore,  p_compact.TacticScore,       p_compact.GetTotalScore()};
+            const float literal[] = {p_literal.MilitaryScore, p_literal.VictoryPointScore, p_literal.ResourceScore,
+                                     p_literal.EconomyScore,  p_literal.TacticScore,       p_literal.Total()};
+            for (std::size_t i = 0; i < 6; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(compact[i]), std::bit_cast<uint32_t>(literal[i]))
+                    << p_where << " " << p_element->Name() << " score " << i << ": " << compact[i] << " vs "
+                    << literal[i];
+            }
+            ASSERT_FALSE(p_literal.FreedFaceUpCard) << p_where;
+        };
+        for (bool opponentPov : {false, true}) {
+            for (bool skip : {false, true}) {
+                const std::string where = "seed " + std::to_string(seed) + (opponentPov ? " B" : " A") +
+                                          (skip ? " free" : " paid");
+                for (CardElement* card : cards) {
+                    IAScores compact(live, card, &world.brain, opponentPov ? Pov::Opponent : Pov::Player);
+                    IAHooks::GetIAScores(card, compact, skip);
+                    ReferenceScores literal(literalLive, &world.brain, opponentPov);
+                    literal.EvaluateCard(card, skip);
+                    compare(card, compact, literal, where);
+                }
+                for (ObelonElement* obelon : obelons) {
+                    IAScores compact(live, obelon, &world.brain, opponentPov ? Pov::Opponent : Pov::Player);
+                    IAHooks::GetIAScores(obelon, compact, skip);
+                    ReferenceScores literal(literalLive, &world.brain, opponentPov);
+                    literal.EvaluateObelon(obelon, skip);
+                    compare(obelon, compact, literal, where);
+                }
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "game/model/PowerContext.h"
 #include "common/variables/Variables.h"
 #include "game/model/CardSlot.h"
+#include "game/model/Effect.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/Kinds.h"
 #include "game/model/ResourceElement.h"
@@ -651,6 +652,66 @@ void ReferenceScores::AddMasonryProgress()
     const int missing = Missing(IAValues::CivilResourcesNeed(), Side());
     const int blue = CardsLeft(PowerContext::Elements()->m_blueCard);
     AddScore(7, CoinValue(Side()) * static_cast<float>(std::min(missing, 2) * std::min(blue, 8)));
+}
+
+void ReferenceScores::ScorePower(Power* p_power)
+{
+    const ElementManager* e = PowerContext::Elements();
+    Element* element = p_power->m_element;
+    const int count = p_power->m_count;
+    if (dynamic_cast<GetEffect*>(p_power->m_effect) != nullptr) {
+        if (element == e->m_shield) {
+            AddShield(count);
+        } else if (element == e->m_victoryPoints) {
+            AddVictoryPoints(count);
+        } else if (element == e->m_coin) {
+            AddCoins(count);
+        } else if (auto* resource = dynamic_cast<ResourceElement*>(element)) {
+            AddResource(resource, count);
+        }
+    } else if (dynamic_cast<SetResourceCost*>(p_power->m_effect) != nullptr) {
+        AddFixResourceCost(dynamic_cast<ResourceElement*>(element));
+    } else if (dynamic_cast<Remove*>(p_power->m_effect) != nullptr && element == e->m_coin) {
+        AddDebt(count);
+    } else if (dynamic_cast<Economy*>(p_power->m_effect) != nullptr) {
+        AddEconomy();
+    } else if (dynamic_cast<ReduceBuildResource*>(p_power->m_effect) != nullptr) {
+        AddCostReduction(element, count);
+    }
+}
+
+void ReferenceScores::EvaluateCard(CardElement* p_card, bool p_skipPayment)
+{
+    for (Power* power : p_card->m_powers) {
+        ScorePower(power);
+    }
+    SubstractCardDiscoveryCost(p_card);
+    if (p_card->m_color == PowerContext::Elements()->m_yellowCard) {
+        PlayYellowCard();
+    }
+    if (p_card->m_chainLink != nullptr) {
+        AddChainLink(p_card->m_chainLink);
+    }
+    if (p_skipPayment) {
+        return;
+    }
+    if (!Side().PlayerController->Player()->HasChainLink(p_card->m_linkCost)) {
+        SubstractActionCost(Side().ComputeCardCost(p_card).GetTotalGoldCost());
+    }
+}
+
+void ReferenceScores::EvaluateObelon(ObelonElement* p_obelon, bool p_skipPayment)
+{
+    Side().SimulateRemoveObelon(p_obelon);
+    if (Paradigm.BuildableObelonLeft() == 0) {
+        AddPlayLastObelon();
+    }
+    for (Power* power : p_obelon->m_powers) {
+        ScorePower(power);
+    }
+    if (!p_skipPayment) {
+        SubstractActionCost(Side().ComputeObelonCost(p_obelon).GetTotalGoldCost());
+    }
 }
 
 }  // namespace Tarvo::Reference

@@ -22,6 +22,7 @@ class CardElement;
 class ResourceElement;
 class Element;
 class BrainIA;
+class Power;
 }
 
 namespace Tarvo::Reference {
@@ -134,6 +135,14 @@ public:
     void AddMathematicsProgress();
     void AddArchitectureProgress();
     void AddMasonryProgress();
+
+    // A whole card or monument whose powers are plain gains, fixed prices, coin losses, the economy effect
+    // or cost reductions, scored in the evaluation order of the move evaluator.
+    void EvaluateCard(CardElement* p_card, bool p_skipPayment);
+    void EvaluateObelon(ObelonElement* p_obelon, bool p_skipPayment);
+
+private:
+    void ScorePower(Power* p_power);
 };
 
 }  // namespace Tarvo::Reference

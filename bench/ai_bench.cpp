@@ -181,7 +181,7 @@ private:
 
 void BM_Decisions_ScoringMatches(benchmark::State& p_state)
 {
-    constexpr int k_games = 10;
+    constexpr int k_games = 40;
     if (!Zelmor::Engine::Engine::IsBooted()) {
         Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("ai_bench"), std::vector<std::string>{});
     }
@@ -230,14 +230,14 @@ void BM_Decisions_ScoringMatches(benchmark::State& p_state)
                 continue;
             }
             const std::string name = std::string(k_kindNames[kind]) + "_age" + std::to_string(age);
-            p_state.counters[name + "_ms"] = 1000.0 * tally.seconds / static_cast<double>(tally.count);
-            p_state.counters[name + "_worst_ms"] = 1000.0 * tally.worst;
+            p_state.counters[name + "_us"] = 1e6 * tally.seconds / static_cast<double>(tally.count);
+            p_state.counters[name + "_worst_us"] = 1e6 * tally.worst;
             p_state.counters[name + "_copies"] =
                 static_cast<double>(tally.copies) / static_cast<double>(tally.count);
             worst = std::max(worst, tally.worst);
         }
     }
-    p_state.counters["worst_decision_ms"] = 1000.0 * worst;
+    p_state.counters["worst_decision_us"] = 1e6 * worst;
     p_state.SetItemsProcessed(p_state.iterations() * k_games);
 }
 BENCHMARK(BM_Decisions_ScoringMatches)->Unit(benchmark::kMillisecond)->Iterations(1);

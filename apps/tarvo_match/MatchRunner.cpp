@@ -24,9 +24,11 @@
 #include "match/ai/BrainBase.h"
 #include "match/ai/BrainIA.h"
 #include "match/ai/BrainRandom.h"
+#include "match/ai/BrainTutorial.h"
 #include "match/ai/BrainValidation.h"
 #include "match/control/GameController.h"
 #include "match/control/HumanOrder.h"
+#include "match/control/tutorial/ConsoleStandIn.h"
 #include "match/control/NetworkGameTimer.h"
 #include "match/control/PlayerController.h"
 #include "match/control/neighbours/SceneController.h"
@@ -137,6 +139,8 @@ class MatchWatch : public Zelmor::Engine::Object {
 };
 
 constexpr const char* k_scoringPrefix = "brains/ia.";
+constexpr const char* k_tutorialBrain = "brains/tutorial";
+constexpr const char* k_tutorialScene = "tutorial/scene";
 
 // "scoring" or "scoring:PRESET" gives the preset's name; anything else gives false.
 bool ScoringPreset(const std::string& p_kind, std::string& o_preset) {
@@ -157,7 +161,10 @@ struct Seat {
   Zelmor::Engine::AssetCopy<BrainIA> scoring;
   // A person's seat: a brain that answers nothing, of the local human type.
   std::unique_ptr<BrainBase> human;
+  // The tutorial's opponent, the content's own asset (it keeps no state).
+  BrainTutorial* tutorial = nullptr;
   BrainBase* Brain() const {
+    if (tutorial != nullptr) return tutorial;
     if (scoring) return scoring.get();
     if (human) return human.get();
     return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get();
@@ -171,6 +178,10 @@ std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
 
 bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Seat& o_seat) {
   if (!CheckSeatKind(p_kind).empty()) return false;
+  if (p_kind == "tutorial") {
+    o_seat.tutorial = p_db.Get<BrainTutorial>(k_tutorialBrain);
+    return o_seat.tutorial != nullptr;
+  }
   if (p_kind == "human") {
     o_seat.human = std::make_unique<BrainBase>();
     o_seat.human->BrainType = ControllerType::LocalHuman;
@@ -215,7 +226,7 @@ bool SetTurnTimer(Zelmor::Engine::SceneObject& p_scene, float p_turnTime) {
 }  // namespace
 
 std::string CheckSeatKind(const std::string& p_kind) {
-  if (p_kind == "random" || p_kind == "semirandom" || p_kind == "human") return {};
+  if (p_kind == "random" || p_kind == "semirandom" || p_kind == "human" || p_kind == "tutorial") return {};
   std::string preset;
   if (ScoringPreset(p_kind, preset)) {
     if (preset.empty() || preset.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
@@ -241,13 +252,15 @@ std::string CheckSeatKind(const std::string& p_kind) {
     }
     return {};
   }
-  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET], human)";
+  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET], human, tutorial)";
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {
   for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
     const std::string why = CheckSeatKind(*kind);
     if (!why.empty()) return "seat " + *kind + ": " + why;
+    // Its script is written for the tutorial's fixed deal.
+    if (*kind == "tutorial" && p_options.sceneId != k_tutorialScene) return "seat tutorial: plays only in --tutorial";
     if (IsSemiRandom(*kind) && p_options.turnTime <= 0.0f)
       return "seat " + *kind + ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
   }
@@ -314,6 +327,10 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
     Seat seat;
     if (!MakeSeat(*kind, db, seat)) {
+      if (*kind == "tutorial") {
+        p_err << "tarvo_match: the content has no tutorial brain \"" << k_tutorialBrain << "\"\n";
+        return k_exitContent;
+      }
       std::string preset;
       ScoringPreset(*kind, preset);
       p_err << "tarvo_match: seat " << *kind << ": the content has no scoring brain \"" << k_scoringPrefix << preset
@@ -349,6 +366,26 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   }
   ConsoleInput* const seatInputs[2] = {human1 ? input1.get() : nullptr,
                                        human2 ? (input2 ? input2.get() : input1.get()) : nullptr};
+  // The tutorial's dialog lines and the tips print for the people at the console; at a terminal each
+  // waits for Enter, which a script never gives.
+  struct StandInReset {
+    ~StandInReset() {
+      ConsoleStandIn::SetOutput(nullptr);
+      ConsoleStandIn::SetReader({});
+    }
+  } standInReset;
+  if (human1 || human2) {
+    ConsoleStandIn::SetOutput(&p_out);
+    if (ConsoleInput* terminal = input1.get(); terminal != nullptr && terminal->Interactive())
+      ConsoleStandIn::SetReader([terminal](std::string& o_line) {
+        int number = 0;
+        for (;;) {
+          const ConsoleInput::Status got = terminal->Next(o_line, number);
+          if (got != ConsoleInput::Status::NotYet) return got == ConsoleInput::Status::Line;
+          terminal->WaitForInput(0.1);
+        }
+      });
+  }
   players->m_playerTemplate = controllerTemplate;
   SceneController::Instance().SetGameSceneActive(true);
 

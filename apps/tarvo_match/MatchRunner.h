@@ -75,7 +75,8 @@ constexpr int k_exitContent = 4;
 constexpr int k_exitInputEnded = 5;
 
 // Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human", "scoring[:PRESET]" (the
-// content's scoring brain "brains/ia.PRESET", "default" when omitted). Empty when usable, else why not.
+// content's scoring brain "brains/ia.PRESET", "default" when omitted), "tutorial" (the content's tutorial
+// brain, in the tutorial scene only). Empty when usable, else why not.
 std::string CheckSeatKind(const std::string& p_kind);
 // Checks the options together (seat kinds, a semirandom seat without a turn timer). Empty when usable.
 std::string CheckOptions(const MatchOptions& p_options);

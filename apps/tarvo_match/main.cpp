@@ -65,6 +65,14 @@ const std::vector<OptionRow>& Options() {
          o.seat1 = o.seat2 = "human";
          return std::string();
        }},
+      {"--tutorial", nullptr, "the scripted tutorial: you against the tutor, with its dialog lines",
+       [](const char*, Tarvo::MatchOptions& o) {
+         o.seat1 = "human";
+         o.seat2 = "tutorial";
+         o.sceneId = "tutorial/scene";
+         o.gameMode = "modes/tutorial";
+         return std::string();
+       }},
       {"--human-script", "FILE", "moves of the human seats, read in turn order (default: the terminal)",
        [](const char* p_value, Tarvo::MatchOptions& o) {
          o.humanScript = p_value;
@@ -133,10 +141,11 @@ void Usage(std::ostream& p_out) {
   }
   p_out << "  -h, --help                this text\n"
            "\n"
-           "  KIND: random | semirandom | delayed:INNER[:SECONDS] | human | scoring[:PRESET]\n"
+           "  KIND: random | semirandom | delayed:INNER[:SECONDS] | human | scoring[:PRESET] | tutorial\n"
            "    INNER: random | semirandom; a semirandom seat leaves its card and token moves to the turn\n"
            "    timer, so it needs --turn-time. A human seat reads its moves from the terminal or a script.\n"
            "    A scoring seat plays the content's scoring brain brains/ia.PRESET (default: default).\n"
+           "    A tutorial seat plays the tutor's script (brains/tutorial); --tutorial seats it against you.\n"
            "\n"
            "  Moves of a human seat, one per line (terminal or script; # starts a comment):\n"
            "    N                  the move numbered N in the list shown\n"

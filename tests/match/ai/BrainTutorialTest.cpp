@@ -10,6 +10,7 @@
 #include "match/ai/BrainTutorial.h"
 #include "match/ai/BrainValidation.h"
 #include "match/control/PlayerController.h"
+#include "platform/engine/Log.h"
 #include "threading/ZLMThread.h"
 
 namespace Tarvo {
@@ -164,9 +165,15 @@ TEST(BrainTutorialTest, AMiswiredFallbackAnswersNothingInsteadOfLooping) {
   t.brain.m_fallbackBrain = &t.brain;
   std::vector<ObelonElement*> candidates{t.first};
   t.draftCounter.Value(9);
-  t.brain.DraftObelon(&t.ctrl, candidates);
+  {
+    Zelmor::Engine::ScopedLogCapture quiet;
+    t.brain.DraftObelon(&t.ctrl, candidates);
+  }
+  Zelmor::Engine::ScopedLogCapture log;
   t.brain.ChooseNextPlayer(&t.ctrl);
   EXPECT_TRUE(t.recorder.calls.empty());
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_NE(log.Entries()[0].text.find("falls back on a tutorial brain"), std::string::npos);
 }
 
 }  // namespace

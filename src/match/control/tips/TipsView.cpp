@@ -11,6 +11,8 @@ void TipsView::Describe(Zelmor::Engine::FieldList<TipsView>& p_fields) {
 }
 
 void TipsView::Show(const std::string& p_text) {
+  // The same tip shown again at the next turn is already on the panel.
+  if (m_shown && p_text == m_text) return;
   m_text = p_text;
   m_shown = true;
   m_waitingAnswer = true;

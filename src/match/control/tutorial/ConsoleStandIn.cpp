@@ -1,6 +1,5 @@
 #include "match/control/tutorial/ConsoleStandIn.h"
 
-#include <istream>
 #include <ostream>
 
 namespace Tarvo {
@@ -11,9 +10,9 @@ void ConsoleStandIn::Print(const std::string& p_line) {
 
 bool ConsoleStandIn::Prompt(const std::string& p_prompt, std::string& o_line) {
   o_line.clear();
-  if (s_in == nullptr || !*s_in) return false;
+  if (!s_reader) return false;
   if (s_out != nullptr) *s_out << p_prompt << std::flush;
-  return static_cast<bool>(std::getline(*s_in, o_line));
+  return s_reader(o_line);
 }
 
 }  // namespace Tarvo

@@ -73,6 +73,11 @@ const std::vector<OptionRow>& Options() {
          o.gameMode = "modes/tutorial";
          return std::string();
        }},
+      {"--mode", "MODE", "the game mode made current (a content mode: modes/MODE), e.g. vsComputerEasy for the tips",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.gameMode = std::string("modes/") + p_value;
+         return std::string();
+       }},
       {"--human-script", "FILE", "moves of the human seats, read in turn order (default: the terminal)",
        [](const char* p_value, Tarvo::MatchOptions& o) {
          o.humanScript = p_value;

@@ -1,0 +1,73 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProcessRun.h"
+
+namespace {
+
+using MatchCli::Count;
+using MatchCli::Quoted;
+using MatchCli::RunMatch;
+
+const std::string k_solution = std::string(ZLM_CONTENT_DIR) + "/tutorial/solution.txt";
+
+// The solution's lines, with some lines put before its line p_at.
+std::string SolutionWith(const std::string& p_name, std::size_t p_at, const std::vector<std::string>& p_before) {
+  std::ifstream in(k_solution);
+  std::vector<std::string> moves;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') moves.push_back(line);
+  moves.insert(moves.begin() + static_cast<std::ptrdiff_t>(p_at), p_before.begin(), p_before.end());
+  return MatchCli::Script(p_name, moves, 0);
+}
+
+TEST(TutorialCliTest, TheSolutionPlaysTheTutorialToGameOverWithItsDialogLines) {
+  for (const char* seed : {"1", "2", "7"}) {
+    SCOPED_TRACE(seed);
+    const auto run = RunMatch(std::string("--tutorial --seed ") + seed + " --human-script " + Quoted(k_solution));
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    EXPECT_EQ(Count(run.output, "game over after"), 1);
+    EXPECT_EQ(Count(run.output, "Refused:"), 0) << "the solution plays only the scripted moves";
+    // Each line speaks once, in the match's order.
+    const auto welcome = run.output.find("Tutor: Welcome, apprentice!");
+    const auto firstBuild = run.output.find("Tutor: Build the Quarry Exchange");
+    const auto ageTwo = run.output.find("Tutor: The second age begins.");
+    ASSERT_NE(welcome, std::string::npos);
+    ASSERT_NE(firstBuild, std::string::npos);
+    ASSERT_NE(ageTwo, std::string::npos);
+    EXPECT_LT(welcome, firstBuild);
+    EXPECT_LT(firstBuild, ageTwo);
+    EXPECT_EQ(Count(run.output, "Tutor: "), 16);
+    EXPECT_NE(run.output.find("move 9: Player builds Quarry Exchange"), std::string::npos);
+  }
+}
+
+TEST(TutorialCliTest, MovesOffTheScriptAreRefusedAndTheScriptedOneIsThenPlayed) {
+  // Before the first draft: the Bronze Warden instead of the Tidal Lantern. Before the first card
+  // (line 4): the Brick Pond, which the player can pay, instead of the Quarry Exchange; then the sale of
+  // the Quarry Exchange itself.
+  const std::string draft = SolutionWith("tutorial_off_draft.txt", 0, {"draft 2"});
+  const auto offDraft = RunMatch("--tutorial --human-script " + Quoted(draft));
+  EXPECT_EQ(offDraft.exitCode, 0) << offDraft.output.substr(0, 3000);
+  EXPECT_EQ(Count(offDraft.output, "Refused:"), 1);
+  EXPECT_NE(offDraft.output.find("move 1: Player drafts Tidal Lantern"), std::string::npos);
+
+  const std::string card = SolutionWith("tutorial_off_card.txt", 4, {"build 2", "sell 1"});
+  const auto offCard = RunMatch("--tutorial --human-script " + Quoted(card));
+  EXPECT_EQ(offCard.exitCode, 0) << offCard.output.substr(0, 3000);
+  EXPECT_EQ(Count(offCard.output, "Refused:"), 2);
+  EXPECT_NE(offCard.output.find("move 9: Player builds Quarry Exchange"), std::string::npos);
+  EXPECT_EQ(Count(offCard.output, "Player sells Quarry Exchange"), 0);
+}
+
+TEST(TutorialCliTest, TheTutorBrainPlaysOnlyInTheTutorial) {
+  const auto run = RunMatch("--seat1 random --seat2 tutorial");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("plays only in --tutorial"), std::string::npos) << run.output;
+}
+
+}  // namespace

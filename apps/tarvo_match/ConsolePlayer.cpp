@@ -33,11 +33,13 @@ void ConsolePlayer::OnEnable() {
   PlayerOrderHandler::OnEnable();
   Listen(m_moveDone, this, {this, &ConsolePlayer::HandleMoveDone}, true);
   Listen(m_gameOver, this, {this, &ConsolePlayer::HandleGameOver}, true);
+  Listen(m_timerElapsed, this, {this, &ConsolePlayer::HandleTimerElapsed}, true);
 }
 
 void ConsolePlayer::OnDisable() {
   Listen(m_moveDone, this, {this, &ConsolePlayer::HandleMoveDone}, false);
   Listen(m_gameOver, this, {this, &ConsolePlayer::HandleGameOver}, false);
+  Listen(m_timerElapsed, this, {this, &ConsolePlayer::HandleTimerElapsed}, false);
   PlayerOrderHandler::OnDisable();
 }
 
@@ -46,6 +48,7 @@ void ConsolePlayer::Open(PlayerSO* p_player, ConsoleOrder p_order) {
   m_answered = false;
   m_waitForTimer = false;
   m_waitLeft = -1.0;
+  m_timeUp = false;
   if (p_player == nullptr || p_player != m_seat) return;
   m_order = p_order;
   m_needPrompt = true;
@@ -53,12 +56,18 @@ void ConsolePlayer::Open(PlayerSO* p_player, ConsoleOrder p_order) {
 
 void ConsolePlayer::HandleMoveDone(Zelmor::Event&, const Zelmor::Args&) {
   if (m_order == ConsoleOrder::None) return;
-  if (!m_answered) Out() << "\nTime is up: a forced move was played for " << DisplayName(m_seat) << ".\n";
+  if (!m_answered && !m_timeUp) Out() << "\nThe order was answered for " << DisplayName(m_seat) << ".\n";
   m_order = ConsoleOrder::None;
   m_answered = false;
 }
 
 void ConsolePlayer::HandleGameOver(Zelmor::Event&, const Zelmor::Args&) { m_order = ConsoleOrder::None; }
+
+void ConsolePlayer::HandleTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
+  if (m_order == ConsoleOrder::None || m_timeUp) return;
+  m_timeUp = true;
+  Out() << "\nTime is up: the turn timer plays a forced move for " << DisplayName(m_seat) << ".\n";
+}
 
 void ConsolePlayer::Update() {
   if (m_order == ConsoleOrder::None || m_inputEnded) return;

@@ -35,6 +35,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   // An accepted move, and the end of the match: both close the open order.
   Zelmor::Event* m_moveDone = nullptr;
   Zelmor::Event* m_gameOver = nullptr;
+  // Optional: the turn timer ran out.
+  Zelmor::Event* m_timerElapsed = nullptr;
   ConsoleInput* m_input = nullptr;
   std::ostream* m_out = nullptr;
   // A turn timer plays a forced move for an order left open ("wait"); without one nothing would.
@@ -65,6 +67,7 @@ class ConsolePlayer : public PlayerOrderHandler {
   void Open(PlayerSO* p_player, ConsoleOrder p_order);
   void HandleMoveDone(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleGameOver(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void HandleTimerElapsed(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void Prompt(bool p_withBoard);
   // Reads lines until one asks for something; false when no line is there yet.
   bool ReadLine();
@@ -82,6 +85,7 @@ class ConsolePlayer : public PlayerOrderHandler {
   bool m_waitForTimer = false;
   double m_waitLeft = -1.0;
   bool m_inputEnded = false;
+  bool m_timeUp = false;
   PlainCardView m_cardView;
   PlainObelonView m_obelonView;
   PlainProgressView m_progressView;

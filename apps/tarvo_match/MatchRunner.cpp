@@ -90,13 +90,15 @@ class MatchWatch : public Zelmor::Engine::Object {
     if (m_tryOpen) ++m_refused;
     m_tryOpen = true;
     m_lastTry = Describe(m_tryIds[&p_event], p_args);
+    m_lastTryFrame = FrameText();
   }
   void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
     m_tryOpen = false;
     ++m_moves;
     m_progress = true;
     m_lastOrder.clear();
-    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << FrameText() << "\n";
+    // The frame of the move is that of its try; its move-done comes a frame later.
+    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << m_lastTryFrame << "\n";
     if (m_onMove) m_onMove(m_moves, *m_db);
   }
   void OnAgeStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
@@ -125,7 +127,7 @@ class MatchWatch : public Zelmor::Engine::Object {
   std::ostream& m_out;
   bool m_quiet;
   std::map<const Zelmor::Event*, std::string> m_tryIds;
-  std::string m_lastOrder, m_lastOrderPlayer, m_lastTry;
+  std::string m_lastOrder, m_lastOrderPlayer, m_lastTry, m_lastTryFrame;
   int m_moves = 0;
   int m_refused = 0;
   bool m_tryOpen = false;
@@ -358,12 +360,12 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       }
     }
     if (!input1) input1 = ConsoleInput::FromDescriptor(0);
-    // The element names a person reads; without the tables the content names stand in.
-    for (const auto& root : p_options.roots)
-      if (std::filesystem::is_directory(root / "localization"))
-        Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization");
-    Zelmor::Localization::Localizer::Instance().SetCurrentLanguage("en");
   }
+  // The element names a person reads; without the tables the content names stand in.
+  for (const auto& root : p_options.roots)
+    if (std::filesystem::is_directory(root / "localization"))
+      Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization");
+  Zelmor::Localization::Localizer::Instance().SetCurrentLanguage("en");
   ConsoleInput* const seatInputs[2] = {human1 ? input1.get() : nullptr,
                                        human2 ? (input2 ? input2.get() : input1.get()) : nullptr};
   // The tutorial's dialog lines and the tips print for the people at the console; at a terminal each
@@ -475,6 +477,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         console->m_input = seatInputs[side];
         console->m_out = &p_out;
         console->m_hasTurnTimer = p_options.turnTime > 0.0f;
+        if (auto* timer = scene->GetComponentInChildren<NetworkGameTimer>(true)) console->m_timerElapsed = timer->m_timerElapsedEvent;
         Zelmor::Event** orders[] = {&console->m_orderDraftObelon,     &console->m_orderBuildOrSell,
                                     &console->m_orderPickProgress,    &console->m_orderPickProgressOut,
                                     &console->m_orderDestroyGreyCard, &console->m_orderDestroyBrownCard,

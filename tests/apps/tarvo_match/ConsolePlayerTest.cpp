@@ -1,0 +1,84 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProcessRun.h"
+
+namespace {
+
+using MatchCli::Count;
+using MatchCli::Quoted;
+using MatchCli::RunMatch;
+using MatchCli::Script;
+
+TEST(ConsolePlayerTest, HotseatPlaysBothSeatsFromScripts) {
+  struct Case {
+    const char* name;
+    bool ownScripts;
+  };
+  for (const Case& c : {Case{"one shared script", false}, Case{"a script per seat", true}}) {
+    SCOPED_TRACE(c.name);
+    std::string arguments = "--hotseat --seed 2 --human-script " + Quoted(Script("seat1.txt", {}));
+    if (c.ownScripts) arguments += " --human-script2 " + Quoted(Script("seat2.txt", {}));
+    const auto result = RunMatch(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("game over after"), std::string::npos);
+    EXPECT_NE(result.output.find("=== Player, your turn"), std::string::npos);
+    EXPECT_NE(result.output.find("=== Opponent, your turn"), std::string::npos);
+    EXPECT_EQ(Count(result.output, "Cannot read"), 0);
+  }
+}
+
+// A bad line is reported with its place and why; the same order is asked again and the match goes on.
+TEST(ConsolePlayerTest, BadScriptLinesAreReportedAndTheOrderAskedAgain) {
+  const auto script = Script("bad.txt", {"hello there", "build 1", "draft 99", "draft", "wait soon", "wait"});
+  const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const char* const expected[] = {
+      "Cannot read line 2 of bad.txt: unknown move \"hello there\"",
+      "Cannot read line 3 of bad.txt: \"build\" does not answer this order (draft a monument)",
+      "Cannot read line 4 of bad.txt: no monument \"99\": give a number from 1 to ",
+      "Cannot read line 5 of bad.txt: write it \"draft N\" with one number",
+      "Cannot read line 6 of bad.txt: wait takes nothing or a number of seconds",
+      "Cannot wait at line 7 of bad.txt: without a turn timer (--turn-time) nothing would answer this order",
+  };
+  std::size_t at = 0;
+  for (const char* text : expected) {
+    at = result.output.find(text, at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << result.output.substr(0, 4000);
+    // The prompt again, and no move in between.
+    EXPECT_EQ(result.output.compare(result.output.find('\n', at) + 1, 8, "Player> "), 0) << text;
+  }
+  EXPECT_NE(result.output.find("game over after"), std::string::npos);
+}
+
+// A well-formed move the rules refuse (the guards, reached through the funnel) gets the same prompt again.
+TEST(ConsolePlayerTest, RefusedMoveIsAskedAgain) {
+  // Seed 4: the seat's first card order offers monuments it cannot pay for yet.
+  const auto script = Script("refused.txt", {"1", "1", "1", "1", "monument 1 with 1"});
+  const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const auto at = result.output.find("Refused: the rules do not allow \"monument 1 with 1\" now (you cannot pay for ");
+  ASSERT_NE(at, std::string::npos) << result.output.substr(0, 6000);
+  const auto next = result.output.find('\n', at) + 1;
+  EXPECT_EQ(result.output.compare(next, 10, "Player> 1\n"), 0) << result.output.substr(at, 200);
+  EXPECT_EQ(Count(result.output, "Refused"), 1);
+}
+
+TEST(ConsolePlayerTest, InputThatEndsFirstStopsTheMatchCleanly) {
+  const auto script = Script("short.txt", {"1", "1"}, 0);
+  const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");
+  EXPECT_EQ(result.exitCode, 5) << result.output;
+  EXPECT_NE(result.output.find("The input ended before the match was over"), std::string::npos);
+  EXPECT_EQ(result.output.find("game over"), std::string::npos);
+
+  const auto missing = RunMatch("--seat1 human --human-script /nonexistent/moves.txt");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.output.find("cannot read the script /nonexistent/moves.txt"), std::string::npos);
+  const auto noHuman = RunMatch("--human-script " + Quoted(script));
+  EXPECT_EQ(noHuman.exitCode, 2);
+  EXPECT_NE(noHuman.output.find("--human-script needs a human seat"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Drives the console match that "./tarvo play" starts (a person against the delayed random brain) in a
+// real pseudo-terminal, as a person would: reads up to each prompt, types a line, reads again.
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <pty.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Terminal {
+ public:
+  // Starts build/bin/tarvo_match with the arguments in a new pseudo-terminal.
+  explicit Terminal(const std::vector<std::string>& p_arguments) {
+    const std::string program = std::string(ZLM_BIN_DIR) + "/tarvo_match";
+    std::vector<std::string> words{program};
+    words.insert(words.end(), p_arguments.begin(), p_arguments.end());
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = 160;
+    m_child = forkpty(&m_master, nullptr, nullptr, &size);
+    if (m_child == 0) {
+      std::vector<char*> argv;
+      for (auto& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (m_child > 0 && !m_exited) {
+      kill(m_child, SIGKILL);
+      waitpid(m_child, nullptr, 0);
+    }
+    if (m_master >= 0) close(m_master);
+  }
+
+  bool Started() const { return m_child > 0 && m_master >= 0; }
+
+  // Reads until the screen shows p_text after what was read before; false after p_limit without it (a
+  // guard against a hung program, not a pacing wait: the read returns as soon as the text is there).
+  bool ReadUntil(const std::string& p_text, std::chrono::seconds p_limit = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + p_limit;
+    for (;;) {
+      const auto found = m_screen.find(p_text, m_mark);
+      if (found != std::string::npos) {
+        m_mark = found + p_text.size();
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
+    }
+  }
+
+  void Type(const std::string& p_line) {
+    const std::string text = p_line + "\n";
+    ASSERT_EQ(write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // The end-of-file key of the terminal.
+  void TypeEndOfInput() {
+    const char eof = 4;
+    ASSERT_EQ(write(m_master, &eof, 1), 1);
+  }
+
+  // Reads to the end and returns the exit code (-1 when it did not exit by itself in time).
+  int Wait(std::chrono::seconds p_limit = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + p_limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(m_child, &status, WNOHANG) == m_child) {
+        m_exited = true;
+        while (ReadSome(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      ReadSome(100);
+    }
+    return -1;
+  }
+
+  const std::string& Screen() const { return m_screen; }
+  std::string Since(std::size_t p_at) const { return m_screen.substr(p_at); }
+  std::size_t Mark() const { return m_mark; }
+
+ private:
+  bool ReadSome(int p_milliseconds) {
+    pollfd poller{m_master, POLLIN, 0};
+    if (poll(&poller, 1, p_milliseconds) <= 0) return false;
+    char bytes[4096];
+    const ssize_t count = read(m_master, bytes, sizeof bytes);
+    if (count <= 0) return false;
+    m_screen.append(bytes, static_cast<std::size_t>(count));
+    return true;
+  }
+
+  int m_master = -1;
+  pid_t m_child = -1;
+  bool m_exited = false;
+  std::string m_screen;
+  std::size_t m_mark = 0;
+};
+
+TEST(ConsolePlayerTest, PlaysMovesAndAsksAgainAfterAMalformedLine) {
+  // The arguments "./tarvo play" gives, with a fixed seed.
+  Terminal terminal({"--seat1", "human", "--seat2", "delayed:random", "--seed", "11"});
+  ASSERT_TRUE(terminal.Started());
+
+  // Three monument picks, each answered at its prompt; the computer picks in between.
+  for (int pick = 0; pick < 3; ++pick) {
+    ASSERT_TRUE(terminal.ReadUntil("=== Player, your turn: draft a monument ===")) << terminal.Screen();
+    ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Screen();
+    terminal.Type("1");
+    ASSERT_TRUE(terminal.ReadUntil(": Player drafts ")) << terminal.Screen();
+  }
+
+  // A malformed line: a clear message, then the same prompt, and the order still open.
+  ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Screen();
+  const std::size_t before = terminal.Mark();
+  terminal.Type("draft the shiny one");
+  ASSERT_TRUE(terminal.ReadUntil("Cannot read your input: write it \"draft N\" with one number")) << terminal.Since(before);
+  ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Since(before);
+  EXPECT_EQ(terminal.Since(before).find(": Player drafts "), std::string::npos);
+  terminal.Type("draft 1");
+  ASSERT_TRUE(terminal.ReadUntil(": Player drafts ")) << terminal.Since(before);
+
+  // The end of input at a prompt ends the match cleanly.
+  ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Screen();
+  terminal.TypeEndOfInput();
+  EXPECT_EQ(terminal.Wait(), 5) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("The input ended before the match was over"), std::string::npos);
+}
+
+}  // namespace

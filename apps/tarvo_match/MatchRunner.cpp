@@ -258,6 +258,7 @@ std::string CheckSeatKind(const std::string& p_kind) {
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {
+  if (const std::string why = CheckSnapshotOptions(p_options.snapshot, p_options.games); !why.empty()) return why;
   for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
     const std::string why = CheckSeatKind(*kind);
     if (!why.empty()) return "seat " + *kind + ": " + why;
@@ -487,6 +488,13 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         consoles.push_back(console);
       }
     }
+    if (!sceneFault && scene != nullptr && p_options.hooks.sceneStarted) {
+      if (const std::string why = p_options.hooks.sceneStarted(*scene, db); !why.empty()) {
+        p_err << "tarvo_match: " << why << "\n";
+        sceneFault = true;
+        code = k_exitSnapshot;
+      }
+    }
     ConsoleInput* terminal = input1 && input1->Interactive() ? input1.get() : nullptr;
     bool inputEnded = false;
     int idle = 0;
@@ -494,6 +502,10 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       watch.m_progress = false;
       watch.m_ordersThisFrame = 0;
       p_runFrame();
+      if (p_options.hooks.stop && p_options.hooks.stop()) {
+        result.stopped = true;
+        break;
+      }
       if (watch.m_ordersThisFrame > p_options.maxOrdersPerFrame) {
         result.stalled = true;
         break;
@@ -523,6 +535,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
             << "\n";
       code = k_exitStall;
     } else if (sceneFault) {
+    } else if (result.stopped) {
+      result.finished = true;
+      p_out << "match stopped after " << watch.m_moves << " moves\n";
     } else if (p_options.dealOnly) {
       result.finished = true;
     } else {
@@ -544,6 +559,12 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
               << "; blue " << blue << ", green " << green << ", yellow " << yellow << ", guilds " << guild
               << ", monuments " << obelons << ", tokens " << progress << ", coins " << gold << ", military "
               << military << ")\n";
+      }
+    }
+    if (!sceneFault && p_options.hooks.matchEnded) {
+      if (const std::string why = p_options.hooks.matchEnded(result); !why.empty()) {
+        p_err << "tarvo_match: " << why << "\n";
+        if (code == k_exitOk) code = k_exitSnapshot;
       }
     }
     if (o_results != nullptr) o_results->push_back(result);

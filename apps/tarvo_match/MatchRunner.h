@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "SnapshotOptions.h"
+
 namespace Zelmor::Engine {
 class AssetDatabase;
-}
+class SceneObject;
+}  // namespace Zelmor::Engine
 
 namespace Tarvo {
 
@@ -17,6 +20,18 @@ class PlayersControllerSO;
 
 // Called after every accepted move with the move's number and the loaded content.
 using MoveCheck = std::function<void(int, Zelmor::Engine::AssetDatabase&)>;
+
+struct MatchResult;
+
+// Calls into each match, for runs that save, replay or resume it (SnapshotOptions.h).
+struct MatchHooks {
+  // Once the match scene exists, before its first frame; an error text ends the match there.
+  std::function<std::string(Zelmor::Engine::SceneObject&, Zelmor::Engine::AssetDatabase&)> sceneStarted;
+  // After every frame; true stops the match there (it then counts as finished).
+  std::function<bool()> stop;
+  // Once the match has ended or stopped, before its scene goes; an error text fails the run.
+  std::function<std::string(const MatchResult&)> matchEnded;
+};
 
 struct MatchOptions {
   std::string seat1 = "random";
@@ -49,12 +64,17 @@ struct MatchOptions {
   bool stopAtStall = true;
   // Plays the seeds a second time with the seats swapped and prints the tally (Tournament.h).
   bool swapSeats = false;
+  // Save, replay or resume (SnapshotRun sets the hooks from them).
+  SnapshotOptions snapshot;
+  MatchHooks hooks;
 };
 
 // What one match came to.
 struct MatchResult {
   bool finished = false;
   bool stalled = false;
+  // Stopped by the hooks before game over.
+  bool stopped = false;
   std::string victoryType;
   std::string winner;
   int moves = 0;
@@ -67,12 +87,14 @@ struct MatchResult {
   int total[2] = {0, 0};
 };
 
-// The exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault, 5 the human input ended first.
+// The exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault, 5 the human input ended first,
+// 6 a snapshot that cannot be loaded, replayed or saved.
 constexpr int k_exitOk = 0;
 constexpr int k_exitUsage = 2;
 constexpr int k_exitStall = 3;
 constexpr int k_exitContent = 4;
 constexpr int k_exitInputEnded = 5;
+constexpr int k_exitSnapshot = 6;
 
 // Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human", "scoring[:PRESET]" (the
 // content's scoring brain "brains/ia.PRESET", "default" when omitted), "tutorial" (the content's tutorial

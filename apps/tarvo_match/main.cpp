@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MatchRunner.h"
+#include "SnapshotOptions.h"
 #include "Tournament.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -128,6 +129,28 @@ const std::vector<OptionRow>& Options() {
          o.roots.emplace_back(p_value);
          return std::string();
        }},
+      {"--save-snapshot", "FILE", "record the match and save it to FILE when it ends",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.snapshot.saveFile = p_value;
+         return std::string();
+       }},
+      {"--save-after", "N", "with --save-snapshot: stop the match after N moves and save it",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         long long number = 0;
+         if (!ParseInteger(p_value, 1, 255, number)) return std::string("needs a number from 1 to 255");
+         o.snapshot.saveAfter = static_cast<int>(number);
+         return std::string();
+       }},
+      {"--replay", "FILE", "replay the moves saved in FILE, then stop",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.snapshot.replayFile = p_value;
+         return std::string();
+       }},
+      {"--resume", "FILE", "replay the moves saved in FILE, then let the seats play on",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.snapshot.resumeFile = p_value;
+         return std::string();
+       }},
       {"--quiet", nullptr, "print only the result of each match",
        [](const char*, Tarvo::MatchOptions& o) {
          o.quiet = true;
@@ -167,7 +190,9 @@ void Usage(std::ostream& p_out) {
            "    board              show the board again\n"
            "\n"
            "  exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault,\n"
-           "              5 the human input ended before the match was over\n";
+           "              5 the human input ended before the match was over,\n"
+           "              6 a snapshot that cannot be loaded, replayed or saved\n"
+           "  A run with --save-snapshot, --replay or --resume prints the state digest where the match ends.\n";
 }
 
 }  // namespace
@@ -214,6 +239,8 @@ int main(int argc, char** argv) {
   // Long frames are the point of --dt: the engine would clamp them.
   if (options.frameTime > Zelmor::Engine::Time::MaximumDeltaTime())
     Zelmor::Engine::Time::SetMaximumDeltaTime(static_cast<float>(options.frameTime));
+  Tarvo::SnapshotRun snapshotRun(options.snapshot, std::cout, std::cerr);
+  snapshotRun.Attach(options);
   const double frameTime = options.frameTime;
   const auto runFrame = [&clock, frameTime] {
     clock.AdvanceSeconds(frameTime);

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleBoard.h"
 #include "MatchRunner.h"
 #include "game/record/GameHistorySO.h"
 #include "game/record/GameSnapshotUtils.h"
 #include "game/record/TarvoNetworkActionsManager.h"
 #include "game/record/TarvoNetworkIDsManager.h"
 #include "game/model/CardElement.h"
+#include "game/model/Element.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ProgressElement.h"
 #include "platform/engine/AssetDatabase.h"
@@ -186,7 +188,8 @@ TEST_F(SnapshotRunTest, TheRecordedMovesAreTheAcceptedMoves) {
       ++seen[action];
       std::vector<std::string>& words = expected.back();
       words.push_back(verbs.count(action) ? verbs.at(action) : "unknown action");
-      auto nameOf = [](const Zelmor::Engine::Object* p_object) { return p_object ? p_object->Name() : "unknown id"; };
+      // As the move lines print them.
+      auto nameOf = [](const Element* p_element) { return p_element ? DisplayName(p_element) : "unknown id"; };
       switch (action) {
         case Action::DraftObelon:
           words.push_back(nameOf(ids->GetObelon(element)));

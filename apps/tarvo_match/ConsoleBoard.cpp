@@ -12,6 +12,7 @@
 #include "game/model/CardsContainer.h"
 #include "game/model/CardsPyramid.h"
 #include "game/model/ChainLinkElement.h"
+#include "game/model/Effect.h"
 #include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/Kinds.h"
@@ -20,6 +21,7 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
+#include "game/model/Power.h"
 #include "game/model/ProgressContainer.h"
 #include "game/model/ProgressElement.h"
 #include "game/model/Purchase.h"
@@ -60,6 +62,27 @@ std::string CardCost(PlayerSO* p_seat, CardElement* p_card) {
 std::string ObelonCost(PlayerSO* p_seat, ObelonElement* p_obelon) {
   std::string text = CostText(p_seat->ComputeObelonCost(p_obelon));
   if (!p_seat->CanPay(p_obelon)) text += ", you cannot pay";
+  return text;
+}
+
+// What a card or monument does, in a few words: its help text when it has one, else its powers.
+std::string GivesText(const Element* p_element, const std::vector<Power*>& p_powers) {
+  std::string help = p_element->Help();
+  while (!help.empty() && (help.back() == '\n' || help.back() == ' ')) help.pop_back();
+  for (char& c : help)
+    if (c == '\n') c = ' ';
+  if (!help.empty()) return help;
+  std::string text;
+  for (const Power* power : p_powers) {
+    if (power == nullptr) continue;
+    const std::string effect = power->m_effect != nullptr ? LastSegment(power->m_effect->Name()) : std::string();
+    std::string part;
+    if (effect == "get" && power->m_condition == nullptr && power->m_element != nullptr)
+      part = "+" + std::to_string(power->m_count) + " " + DisplayName(power->m_element);
+    else if (!effect.empty())
+      part = effect + (power->m_element != nullptr ? " " + DisplayName(power->m_element) : std::string());
+    if (!part.empty()) text += (text.empty() ? "" : ", ") + part;
+  }
   return text;
 }
 
@@ -274,7 +297,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
         choices.obelons = p_accessors->BoardObelons()->Objects();
       for (std::size_t i = 0; i < choices.obelons.size(); ++i)
         add({ConsoleMove::Kind::Draft, nullptr, choices.obelons[i], nullptr, nullptr,
-             numbered("draft", i, DisplayName(choices.obelons[i]))});
+             numbered("draft", i, DisplayName(choices.obelons[i]) + ": " +
+                                      GivesText(choices.obelons[i], choices.obelons[i]->Powers()))});
       break;
     case ConsoleOrder::BuildOrSell: {
       if (p_accessors != nullptr && p_accessors->BoardCards() != nullptr &&
@@ -319,7 +343,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
       }
       for (std::size_t i = 0; i < choices.progress.size(); ++i)
         add({ConsoleMove::Kind::Pick, nullptr, nullptr, choices.progress[i], nullptr,
-             numbered("pick", i, DisplayName(choices.progress[i]))});
+             numbered("pick", i, DisplayName(choices.progress[i]) + ": " +
+                                     GivesText(choices.progress[i], choices.progress[i]->Powers()))});
       break;
     }
     case ConsoleOrder::DestroyGreyCard:
@@ -478,12 +503,14 @@ std::string ChoicesText(const ConsoleChoices& p_choices) {
     text << "Playable cards (cost for you now):\n";
     for (std::size_t i = 0; i < p_choices.cards.size(); ++i)
       text << "  card " << i + 1 << "  " << DisplayName(p_choices.cards[i]) << " (" << ColorOf(p_choices.cards[i])
+           << "; " << GivesText(p_choices.cards[i], p_choices.cards[i]->Powers())
            << "): " << CardCost(seat, p_choices.cards[i]) << "\n";
     if (!p_choices.obelons.empty()) {
       text << "Your monuments to build (cost for you now):\n";
       for (std::size_t i = 0; i < p_choices.obelons.size(); ++i)
-        text << "  monument " << i + 1 << "  " << DisplayName(p_choices.obelons[i]) << ": "
-             << ObelonCost(seat, p_choices.obelons[i]) << "\n";
+        text << "  monument " << i + 1 << "  " << DisplayName(p_choices.obelons[i]) << " ("
+             << GivesText(p_choices.obelons[i], p_choices.obelons[i]->Powers())
+             << "): " << ObelonCost(seat, p_choices.obelons[i]) << "\n";
     }
   }
   text << "Legal moves:\n";

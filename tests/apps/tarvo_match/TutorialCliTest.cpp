@@ -32,6 +32,7 @@ TEST(TutorialCliTest, TheSolutionPlaysTheTutorialToGameOverWithItsDialogLines) {
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
     EXPECT_EQ(Count(run.output, "game over after"), 1);
     EXPECT_EQ(Count(run.output, "Refused:"), 0) << "the solution plays only the scripted moves";
+    EXPECT_EQ(Count(run.output, "[tip]"), 0) << "the tutorial mode shows no tips";
     // Each line speaks once, in the match's order.
     const auto welcome = run.output.find("Tutor: Welcome, apprentice!");
     const auto firstBuild = run.output.find("Tutor: Build the Quarry Exchange");
@@ -62,6 +63,16 @@ TEST(TutorialCliTest, MovesOffTheScriptAreRefusedAndTheScriptedOneIsThenPlayed) 
   EXPECT_EQ(Count(offCard.output, "Refused:"), 2);
   EXPECT_NE(offCard.output.find("move 9: Player builds Quarry Exchange"), std::string::npos);
   EXPECT_EQ(Count(offCard.output, "Player sells Quarry Exchange"), 0);
+}
+
+TEST(TutorialCliTest, TipsShowForThePersonOnlyInATipsMode) {
+  const std::string ones = MatchCli::Script("tips_ones.txt", {});
+  const auto tips = RunMatch("--seat1 human --seat2 random --mode vsComputerEasy --human-script " + Quoted(ones));
+  ASSERT_EQ(tips.exitCode, 0) << tips.output.substr(0, 2000);
+  EXPECT_GT(Count(tips.output, "[tip] "), 0);
+  const auto noMode = RunMatch("--seat1 human --seat2 random --human-script " + Quoted(ones));
+  ASSERT_EQ(noMode.exitCode, 0);
+  EXPECT_EQ(Count(noMode.output, "[tip]"), 0);
 }
 
 TEST(TutorialCliTest, TheTutorBrainPlaysOnlyInTheTutorial) {

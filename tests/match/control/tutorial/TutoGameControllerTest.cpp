@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Guard.h"
+#include "common/events/Event.h"
 #include "common/variables/Variables.h"
+#include "game/flow/status/CurrentGameStatusSO.h"
+#include "game/flow/status/GameStatusSO.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardsPyramid.h"
 #include "game/model/LayoutTestSupport.h"
 #include "game/model/PlayersControllerSO.h"
 #include "game/model/RulesFixture.h"
 #include "match/control/tutorial/TutoGameController.h"
+#include "platform/engine/EngineHarness.h"
+#include "platform/engine/SceneObject.h"
 
 namespace Tarvo {
 namespace {
@@ -155,6 +161,30 @@ TEST(TutoGameControllerTest, TheScriptNarrowsWhatTheOrdinaryGuardsAccept) {
     c.at(t);
     EXPECT_EQ((t.ctrl.*c.guard)(c.args(t)), c.accepted) << c.name;
   }
+}
+
+TEST(TutoGameControllerTest, LeavingTheMatchSwitchesTheTutorialControllerOff) {
+  Zelmor::Engine::EngineHarness harness;
+  GameStatusSO playing, leaving;
+  CurrentGameStatusSO status;
+  status.m_notInGame = nullptr;
+  status.Value(&playing);
+  Zelmor::Event leave;
+  Zelmor::GuardSO buildGuard;
+  auto* object = Zelmor::Engine::SceneObject::Create("Tutorial");
+  object->SetActive(false);
+  auto* ctrl = object->AddComponent<TutoGameController>();
+  ctrl->m_gameStatus = &status;
+  ctrl->m_leavingGameStatus = &leaving;
+  ctrl->m_leaveGameEvent = &leave;
+  ctrl->m_isBuildableCardGuard = &buildGuard;
+  object->SetActive(true);
+  ASSERT_TRUE(static_cast<bool>(buildGuard.funcGuard)) << "enabled, the controller judges the builds";
+  leave.Raise({});
+  EXPECT_EQ(status.Value(), &leaving);
+  EXPECT_FALSE(object->ActiveSelf());
+  EXPECT_FALSE(static_cast<bool>(buildGuard.funcGuard)) << "switched off, it judges nothing any more";
+  Zelmor::Engine::DestroyImmediate(object);
 }
 
 }  // namespace

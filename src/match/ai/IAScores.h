@@ -183,9 +183,10 @@ public:
     static void operator delete(void* p_record, std::size_t p_size) noexcept;
 
     // Look-ahead stops this many copies deep, far beyond any depth valid content reaches, so content that
-    // would recurse without end cannot overflow the stack.
+    // would recurse without end cannot overflow the stack; once it has stopped there, the rest of the
+    // decision looks ahead no further than its own lists.
     static constexpr int32_t k_maxLookAheadDeepness = 32;
-    // Call at the start of each decision: the guard logs once per decision.
+    // Call at the start of each decision: the guard logs once per decision and then opens again.
     static void ResetLookAheadGuard();
     // Look-aheads the guard stopped since the last reset.
     static int LookAheadGuardHits();

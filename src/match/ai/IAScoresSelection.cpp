@@ -20,7 +20,7 @@ namespace Tarvo {
 namespace {
 
 // The decisions run on the main thread only.
-bool s_guardLogged = false;
+bool s_guardTripped = false;
 int s_guardHits = 0;
 
 // |a - t| < max(1e-6 * max(|t|, |a|), 8 * the smallest positive float).
@@ -114,7 +114,7 @@ void IAScores::operator delete(void* p_record, std::size_t p_size) noexcept
 
 void IAScores::ResetLookAheadGuard()
 {
-    s_guardLogged = false;
+    s_guardTripped = false;
     s_guardHits = 0;
 }
 
@@ -127,10 +127,14 @@ std::unique_ptr<IAScores> IAScores::GetBestPlayableOf(const IAPAradigm& p_paradi
                                                       std::span<Element* const> p_elements, Tarvo::BrainIA* p_brain,
                                                       SimulationPov p_pov, bool p_selectBest, bool p_skipPayement)
 {
-    if (p_paradigm.SimulationDeepness() >= k_maxLookAheadDeepness) {
+    const int32_t deepness = p_paradigm.SimulationDeepness();
+    // Once tripped, the rest of the decision looks ahead no more (the decision's own lists, on copies 0
+    // and 1 deep, are still scored): content that branches at every level would otherwise still take
+    // exponential time to reach the limit on each branch.
+    if (deepness >= k_maxLookAheadDeepness || (s_guardTripped && deepness >= 2)) {
         ++s_guardHits;
-        if (!s_guardLogged) {
-            s_guardLogged = true;
+        if (!s_guardTripped) {
+            s_guardTripped = true;
             Zelmor::Engine::Log::Error(std::string("<") + k_tag + "> look-ahead stopped " +
                                        std::to_string(k_maxLookAheadDeepness) +
                                        " copies deep: the content lets the evaluation recurse");

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "match/ai/IAHooks.h"
 #include "match/ai/IAScores.h"
 #include "match/control/PlayerController.h"
+#include "platform/engine/Log.h"
 
 namespace Tarvo {
 namespace {
@@ -296,6 +298,32 @@ TEST(IAHooksTest, EffectsDispatchToTheirFeatures)
         IAScores scores(live, nullptr, &world.brain, Pov::Player);
         IAHooks::GetIAScores(row.power, scores, 1);
         EXPECT_TRUE(row.changed(scores)) << row.name;
+    }
+}
+
+// Content that lets a side hold the balance symbol while the law token, which grants it, lies on the board:
+// a held symbol scores the board tokens, and the law token scores the symbol again.
+TEST(IAHooksTest, BalanceSymbolHeldBesideTheLawTokenStopsAtTheNestingGuard)
+{
+    for (bool bothSides : {false, true}) {
+        AiWorld world;
+        world.SetAge(2);
+        ProgressElement* law = world.MakeProgress("Law");
+        world.elements.m_lawProgress = law;
+        world.elements.m_balanceScientificSymbol = &world.wheel;
+        world.board = {law, world.MakeProgress("Philosophy")};
+        world.a.player.AddScientificSymbol(&world.wheel);
+        if (bothSides) {
+            world.b.player.AddScientificSymbol(&world.wheel);
+        }
+        Zelmor::Engine::ScopedLogCapture log;
+        IAScores::ResetLookAheadGuard();
+        const IAPAradigm live = world.Live();
+        IAScores scores(live, law, &world.brain, Pov::Player);
+        IAHooks::GetIAScores(law, scores, false);
+        EXPECT_GE(IAScores::LookAheadGuardHits(), 1) << bothSides;
+        EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Error, "look-ahead"), 1) << bothSides;
+        EXPECT_FALSE(std::isnan(scores.TotalScore())) << bothSides;
     }
 }
 

@@ -259,7 +259,11 @@ TEST(IAHooksTest, EffectsDispatchToTheirFeatures)
         const char* name;
         Power* power;
         std::function<bool(const IAScores&)> changed;
+        // The record's element, for the features that read it.
+        Element* element = nullptr;
     };
+    ObelonElement* monument = world.MakeObelon("Harbour");
+    world.a.player.AddObelon(monument);
     auto side = [](const IAScores& p_scores) -> const IAPlayerParadigm& {
         return p_scores.CurrentTargetPlayerParadigm();
     };
@@ -286,6 +290,14 @@ TEST(IAHooksTest, EffectsDispatchToTheirFeatures)
          [](const IAScores& p_scores) { return p_scores.EconomyScore > 0.0f; }},
         {"the economy effect", world.MakePower(&world.economy, &world.self, nullptr, 0),
          [](const IAScores& p_scores) { return p_scores.EconomyScore > 0.0f; }},
+        {"destroying a grey card of the other side, who has none",
+         world.MakePower(&world.remove, &world.opponent, &world.grey, 1),
+         [](const IAScores& p_scores) { return p_scores.TacticScore < 0.0f; }},
+        {"a build from the discard", world.MakePower(&world.buildFromDiscard, &world.self, nullptr, 0),
+         [](const IAScores& p_scores) { return p_scores.TacticScore < 0.0f; }},
+        {"the replay on a monument's record", world.MakePower(&world.replay, &world.self, nullptr, 0),
+         [](const IAScores& p_scores) { return p_scores.CardToUse != nullptr; }, monument},
+        {"a token from an absent box", world.MakePower(&world.pickOut, &world.self, nullptr, 0), nothing},
         {"a gain of nothing the rules know", world.MakePower(&world.get, &world.self, &world.red, 4), nothing},
         {"a loss of something other than coins or a colour",
          world.MakePower(&world.remove, &world.opponent, &world.wood, 1), nothing},
@@ -295,7 +307,7 @@ TEST(IAHooksTest, EffectsDispatchToTheirFeatures)
     };
     const IAPAradigm live = world.Live();
     for (const Row& row : rows) {
-        IAScores scores(live, nullptr, &world.brain, Pov::Player);
+        IAScores scores(live, row.element, &world.brain, Pov::Player);
         IAHooks::GetIAScores(row.power, scores, 1);
         EXPECT_TRUE(row.changed(scores)) << row.name;
     }
@@ -325,6 +337,27 @@ TEST(IAHooksTest, BalanceSymbolHeldBesideTheLawTokenStopsAtTheNestingGuard)
         EXPECT_EQ(log.Count(Zelmor::Engine::LogType::Error, "look-ahead"), 1) << bothSides;
         EXPECT_FALSE(std::isnan(scores.TotalScore())) << bothSides;
     }
+}
+
+// The monument is taken off the side's list before the test, and built monuments are counted on that list,
+// so the last-monument bonus only comes once seven are built and none can be: it never scores a build.
+TEST(IAHooksTest, TheSeventhMonumentGetsNoLastMonumentBonus)
+{
+    AiWorld world;
+    world.SetAge(3);
+    for (int i = 0; i < 6; ++i) {
+        ObelonElement* built = world.MakeObelon("built" + std::to_string(i));
+        (i % 2 == 0 ? world.a : world.b).player.AddObelon(built);
+        built->Build(world.MakeCard("tucked" + std::to_string(i), &world.blue), true);
+    }
+    ObelonElement* last = world.MakeObelon("last");
+    world.a.player.AddObelon(last);
+    const IAPAradigm live = world.Live();
+    ASSERT_EQ(live.BuildableObelonLeft(), 1);
+    IAScores scores(live, last, &world.brain, Pov::Player);
+    IAHooks::GetIAScores(last, scores, true);
+    EXPECT_EQ(scores.Paradigm().BuildableObelonLeft(), 1);
+    EXPECT_EQ(scores.TacticScore, 0.0f);
 }
 
 class BonusGain : public GetEffect {};

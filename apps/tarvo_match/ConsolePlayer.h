@@ -47,6 +47,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   // An order is open and this seat is reading its input for it.
   bool ReadingInput() const { return m_order != ConsoleOrder::None && !m_answered && !m_waitForTimer; }
   ConsoleOrder OpenOrder() const { return m_order; }
+  // The open order is left for a number of game seconds ("wait SECONDS").
+  bool WaitingSeconds() const { return m_order != ConsoleOrder::None && m_waitLeft >= 0.0; }
 
  protected:
   void OnEnable() override;

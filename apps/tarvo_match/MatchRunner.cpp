@@ -513,7 +513,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       bool personThinking = false;
       for (const ConsolePlayer* console : consoles) {
         inputEnded = inputEnded || console->InputEnded();
-        personThinking = personThinking || (console->ReadingInput() && console->m_input->Interactive());
+        // A timed "wait" is a seat taking its time too.
+        personThinking = personThinking || (console->ReadingInput() && console->m_input->Interactive()) ||
+                         console->WaitingSeconds();
       }
       if (inputEnded) break;
       // A person plays in real time: frames follow the clock, and nobody stalls while thinking.

@@ -66,6 +66,14 @@ TEST(ConsolePlayerTest, RefusedMoveIsAskedAgain) {
   EXPECT_EQ(Count(result.output, "Refused"), 1);
 }
 
+// A seat waiting longer than the stall watchdog's frames is not a stall.
+TEST(ConsolePlayerTest, LongTimedWaitIsNoStall) {
+  const auto script = Script("longwait.txt", {"wait 20"});
+  const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");
+  ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 3000);
+  EXPECT_NE(result.output.find("(waiting 20 s)\nPlayer> 1\n"), std::string::npos);
+}
+
 TEST(ConsolePlayerTest, InputThatEndsFirstStopsTheMatchCleanly) {
   const auto script = Script("short.txt", {"1", "1"}, 0);
   const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");

@@ -50,6 +50,8 @@ void EvaluatePosition(Zelmor::Engine::AssetDatabase& p_db, int p_move, Sweep& o_
     if (controller == nullptr) {
         return;
     }
+    // The preset may be a seat's brain too: lend it the registry and give back what it had.
+    GameAccessors* const lent = brain->m_gameAccessors;
     brain->m_gameAccessors = accessors;
     std::vector<Element*> elements;
     for (const auto* list : {&config->CardsAgeI(), &config->CardsAgeII(), &config->CardsAgeIII(),
@@ -84,31 +86,37 @@ void EvaluatePosition(Zelmor::Engine::AssetDatabase& p_db, int p_move, Sweep& o_
     }
     o_sweep.guardHits += IAScores::LookAheadGuardHits();
     ++o_sweep.positions;
-    brain->m_gameAccessors = nullptr;
+    brain->m_gameAccessors = lent;
 }
 
-// Seeded random matches over the content; every third move is a position to evaluate.
+// Seeded matches over the content, between random seats and between a scoring and a random seat; every
+// third move is a position to evaluate.
 TEST(IAContentSweepTest, EveryElementScoresToAFiniteTotalWithoutReachingTheNestingGuard)
 {
     Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_ai_content_sweep"),
                                  std::vector<std::string>{});
-    MatchOptions options;
-    options.roots = {ZLM_CONTENT_DIR};
-    options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
-    options.quiet = true;
-    options.games = 40;
-    options.seed = 4200;
     Sweep sweep;
-    std::ostringstream out, err;
-    const int code = RunMatches(
-        options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr,
-        [&](int p_move, Zelmor::Engine::AssetDatabase& p_db) {
-            if (sweep.positions < k_positions && p_move % k_everyMoves == 1) {
-                EvaluatePosition(p_db, p_move, sweep);
-            }
-        });
+    int wanted = 0;
+    for (const char* seat : {"random", "scoring"}) {
+        wanted += k_positions / 2;
+        MatchOptions options;
+        options.roots = {ZLM_CONTENT_DIR};
+        options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
+        options.quiet = true;
+        options.games = 40;
+        options.seed = 4200;
+        options.seat1 = seat;
+        std::ostringstream out, err;
+        const int code = RunMatches(
+            options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr,
+            [&](int p_move, Zelmor::Engine::AssetDatabase& p_db) {
+                if (sweep.positions < wanted && p_move % k_everyMoves == 1) {
+                    EvaluatePosition(p_db, p_move, sweep);
+                }
+            });
+        ASSERT_EQ(code, k_exitOk) << seat << ": " << err.str();
+    }
     Zelmor::Engine::Engine::Shutdown();
-    ASSERT_EQ(code, k_exitOk) << err.str();
     EXPECT_EQ(sweep.positions, k_positions);
     EXPECT_GT(sweep.evaluations, k_positions * 100);
     EXPECT_EQ(sweep.guardHits, 0);

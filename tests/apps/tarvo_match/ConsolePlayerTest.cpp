@@ -30,6 +30,36 @@ TEST(ConsolePlayerTest, HotseatPlaysBothSeatsFromScripts) {
   }
 }
 
+// The moves listed as legal are the ones the rules accept: over a few matches that reach every kind of
+// order, the first listed move is never refused.
+TEST(ConsolePlayerTest, ListedLegalMovesAreAccepted) {
+  std::string all;
+  for (const char* seed : {"1", "6", "8"}) {
+    const auto result = RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("first.txt", {})) +
+                                 " --seed " + seed);
+    ASSERT_EQ(result.exitCode, 0) << seed << "\n" << result.output.substr(0, 3000);
+    EXPECT_EQ(Count(result.output, "Refused"), 0) << seed;
+    all += result.output;
+  }
+  // Other listed moves than the first (numbers beyond the list are reported and the next line is read):
+  // builds, monuments and sales alike.
+  std::vector<std::string> cycle;
+  for (int i = 0; i < 400; ++i)
+    for (const char* number : {"5", "4", "3", "2", "1"}) cycle.emplace_back(number);
+  for (const char* seed : {"2", "3"}) {
+    const auto result = RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("cycle.txt", cycle, 0)) +
+                                 " --seed " + seed);
+    ASSERT_EQ(result.exitCode, 0) << seed << "\n" << result.output.substr(0, 3000);
+    EXPECT_EQ(Count(result.output, "Refused"), 0) << seed;
+    EXPECT_GT(Count(result.output, " builds monument "), 0) << seed;
+    EXPECT_GT(Count(result.output, " sells "), 0) << seed;
+  }
+  for (const char* order : {"draft a monument", "play a card", "build a card of the discard",
+                            "take a progress token from the board", "take one of these progress tokens from the box",
+                            "destroy a grey card", "destroy a brown card", "choose who starts the next age"})
+    EXPECT_NE(all.find(std::string(", your turn: ") + order), std::string::npos) << order;
+}
+
 // A bad line is reported with its place and why; the same order is asked again and the match goes on.
 TEST(ConsolePlayerTest, BadScriptLinesAreReportedAndTheOrderAskedAgain) {
   const auto script = Script("bad.txt", {"hello there", "build 1", "draft 99", "draft", "wait soon", "wait"});

@@ -366,7 +366,12 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   for (const auto& root : p_options.roots)
     if (std::filesystem::is_directory(root / "localization"))
       Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization");
-  Zelmor::Localization::Localizer::Instance().SetCurrentLanguage("en");
+  // English is the default even for a content without tables; another language must be there.
+  if (!Zelmor::Localization::Localizer::Instance().SetCurrentLanguage(p_options.language) &&
+      p_options.language != "en") {
+    p_err << "tarvo_match: no texts in the language \"" << p_options.language << "\"\n";
+    return k_exitUsage;
+  }
   ConsoleInput* const seatInputs[2] = {human1 ? input1.get() : nullptr,
                                        human2 ? (input2 ? input2.get() : input1.get()) : nullptr};
   // The tutorial's dialog lines and the tips print for the people at the console; at a terminal each

@@ -52,6 +52,8 @@ struct MatchOptions {
   // The scene template played, and the game mode made current when set (asset ids).
   std::string sceneId = "match/scene";
   std::string gameMode;
+  // The language of the texts shown (a table of the content's localisation folder).
+  std::string language = "en";
   // Frames without an order, a move or a machine step before the match counts as stalled.
   int stallFrames = 600;
   // Orders raised inside one frame beyond which the match counts as looping.

@@ -79,6 +79,11 @@ const std::vector<OptionRow>& Options() {
          o.gameMode = std::string("modes/") + p_value;
          return std::string();
        }},
+      {"--language", "CODE", "the language of the texts shown: en or fr (default en)",
+       [](const char* p_value, Tarvo::MatchOptions& o) {
+         o.language = p_value;
+         return std::string();
+       }},
       {"--human-script", "FILE", "moves of the human seats, read in turn order (default: the terminal)",
        [](const char* p_value, Tarvo::MatchOptions& o) {
          o.humanScript = p_value;

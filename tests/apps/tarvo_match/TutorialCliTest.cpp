@@ -75,6 +75,15 @@ TEST(TutorialCliTest, TipsShowForThePersonOnlyInATipsMode) {
   EXPECT_EQ(Count(noMode.output, "[tip]"), 0);
 }
 
+TEST(TutorialCliTest, TheDialogLinesSpeakTheLanguageAsked) {
+  const auto french = RunMatch("--tutorial --language fr --human-script " + Quoted(k_solution));
+  ASSERT_EQ(french.exitCode, 0);
+  EXPECT_NE(french.output.find("Tutor: Bienvenue, apprenti !"), std::string::npos);
+  EXPECT_EQ(Count(french.output, "Tutor: Welcome"), 0);
+  const auto unknown = RunMatch("--tutorial --language xx --human-script " + Quoted(k_solution));
+  EXPECT_EQ(unknown.exitCode, 2);
+}
+
 TEST(TutorialCliTest, TheTutorBrainPlaysOnlyInTheTutorial) {
   const auto run = RunMatch("--seat1 random --seat2 tutorial");
   EXPECT_EQ(run.exitCode, 2);

@@ -6,6 +6,7 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/ProgressElement.h"
+#include "game/model/SOManagers.h"
 #include "match/ai/IAScores.h"
 #include "match/control/PlayerController.h"
 #include "platform/engine/Random.h"
@@ -63,6 +64,15 @@ void BrainIA::Describe(Zelmor::Engine::FieldList<BrainIA>& p_fields)
     p_fields.Field("m_iaChooseNextPlayerEvent", &BrainIA::m_iaChooseNextPlayerEvent);
     p_fields.Field("m_iaSettings", &BrainIA::m_iaSettings);
     p_fields.Field("m_gameAccessors", &BrainIA::m_gameAccessors);
+}
+
+GameAccessors* BrainIA::GameAccessors() const
+{
+    if (m_gameAccessors != nullptr) {
+        return m_gameAccessors;
+    }
+    const SOManagers* managers = SOManagers::Instance();
+    return managers != nullptr ? managers->GameAccessors() : nullptr;
 }
 
 bool BrainIA::Validate(std::string& o_error) const

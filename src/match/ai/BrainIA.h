@@ -42,7 +42,9 @@ public:
 
     const IASettings& BrainSettings() const { return m_iaSettings; }
     IASettings& BrainSettings() { return m_iaSettings; }
-    Tarvo::GameAccessors* GameAccessors() const { return m_gameAccessors; }
+    // The asset's accessors; when the asset names none, the match scene's registry's, so a preset need not
+    // name the match it plays in.
+    Tarvo::GameAccessors* GameAccessors() const;
 
     // The settings' checks, naming this asset. A mode whose brain fails them must not start.
     bool Validate(std::string& o_error) const;

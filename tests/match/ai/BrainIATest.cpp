@@ -148,6 +148,15 @@ TEST_F(BrainIATest, ADestructionWithNoSingleResourceCardStillDestroysACandidate)
     EXPECT_TRUE(destroyed == candidates[0] || destroyed == candidates[1]);
 }
 
+TEST_F(BrainIATest, ABrainNamingNoAccessorsReadsTheMatchScenes)
+{
+    BrainIA preset;
+    EXPECT_EQ(preset.GameAccessors(), &world.accessors);
+    GameAccessors own;
+    preset.m_gameAccessors = &own;
+    EXPECT_EQ(preset.GameAccessors(), &own);
+}
+
 TEST_F(BrainIATest, DecisionsWithoutCandidatesAnswerNothing)
 {
     std::vector<CardElement*> cards;

@@ -167,6 +167,7 @@ struct Seat {
   BrainTutorial* tutorial = nullptr;
   BrainBase* Brain() const {
     if (tutorial != nullptr) return tutorial;
+    if (delayed) return delayed.get();
     if (scoring) return scoring.get();
     if (human) return human.get();
     return delayed ? static_cast<BrainBase*>(delayed.get()) : random.get();
@@ -189,21 +190,27 @@ bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Se
     o_seat.human->BrainType = ControllerType::LocalHuman;
     return true;
   }
-  std::string preset;
-  if (ScoringPreset(p_kind, preset)) {
-    const auto* asset = p_db.Get<BrainIA>(k_scoringPrefix + preset);
+  const auto makeScoring = [&](const std::string& p_preset) {
+    const auto* asset = p_db.Get<BrainIA>(k_scoringPrefix + p_preset);
     if (asset == nullptr) return false;
     o_seat.scoring = Zelmor::Engine::InstantiateAsset(*asset);
     if (o_seat.scoring && o_seat.scoring->m_gameAccessors == nullptr)
       o_seat.scoring->m_gameAccessors = p_db.Get<GameAccessors>("model/accessors");
     return static_cast<bool>(o_seat.scoring);
-  }
+  };
+  std::string preset;
+  if (ScoringPreset(p_kind, preset)) return makeScoring(preset);
   if (p_kind.rfind("delayed:", 0) == 0) {
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
-    o_seat.random = MakeRandom(rest.substr(0, colon));
     o_seat.delayed = std::make_unique<BrainDelayed>();
-    o_seat.delayed->m_brain = o_seat.random.get();
+    if (rest.substr(0, colon) == "scoring") {
+      if (!makeScoring("default")) return false;
+      o_seat.delayed->m_brain = o_seat.scoring.get();
+    } else {
+      o_seat.random = MakeRandom(rest.substr(0, colon));
+      o_seat.delayed->m_brain = o_seat.random.get();
+    }
     o_seat.delayed->SetAllDelays(colon == std::string::npos ? k_defaultDelay : std::stof(rest.substr(colon + 1)));
   } else {
     o_seat.random = MakeRandom(p_kind);
@@ -240,8 +247,8 @@ std::string CheckSeatKind(const std::string& p_kind) {
     const std::string rest = p_kind.substr(8);
     const auto colon = rest.find(':');
     const std::string inner = rest.substr(0, colon);
-    if (inner != "random" && inner != "semirandom")
-      return "unknown inner brain \"" + inner + "\" (known: random, semirandom)";
+    if (inner != "random" && inner != "semirandom" && inner != "scoring")
+      return "unknown inner brain \"" + inner + "\" (known: random, semirandom, scoring)";
     if (colon != std::string::npos) {
       try {
         std::size_t used = 0;

@@ -196,6 +196,7 @@ TEST_F(MatchSeedsTest, ASemiRandomSeatIsRefusedWithAReason) {
   EXPECT_TRUE(CheckSeatKind("scoring:").size());
   EXPECT_TRUE(CheckSeatKind("scoring:../x").size());
   EXPECT_TRUE(CheckSeatKind("clever").size());
+  EXPECT_FALSE(CheckSeatKind("delayed:scoring:0.5").size());
 }
 
 TEST_F(MatchSeedsTest, AScoringSeatNeedsItsPresetInTheContent) {

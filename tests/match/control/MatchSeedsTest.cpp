@@ -199,6 +199,17 @@ TEST_F(MatchSeedsTest, ASemiRandomSeatIsRefusedWithAReason) {
   EXPECT_FALSE(CheckSeatKind("delayed:scoring:0.5").size());
 }
 
+TEST_F(MatchSeedsTest, AScoringSeatWhoseSettingsFailTheChecksStartsNoMatch) {
+  MatchOptions options = Options();
+  options.roots.emplace_back(std::string(ZLM_TEST_DATA_DIR) + "/match/brains");
+  options.seat2 = "scoring:unsound";
+  std::ostringstream out, err;
+  std::vector<MatchResult> results;
+  EXPECT_EQ(Run(options, out, err, &results), k_exitContent);
+  EXPECT_TRUE(results.empty());
+  EXPECT_NE(err.str().find("maxDeepness 9"), std::string::npos) << err.str();
+}
+
 TEST_F(MatchSeedsTest, AScoringSeatNeedsItsPresetInTheContent) {
   MatchOptions options = Options();
   options.seat1 = "scoring:nosuchpreset";

@@ -381,6 +381,16 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
     line.kind = ConsoleLine::Kind::Help;
     return line;
   }
+  if (verb == "offturn") {
+    const auto afterVerb = text.find_first_of(" \t", text.find_first_not_of(" \t"));
+    ConsoleLine move = ParseConsoleLine(afterVerb == std::string::npos ? std::string() : text.substr(afterVerb), p_choices);
+    if (move.kind != ConsoleLine::Kind::Move) {
+      if (move.kind == ConsoleLine::Kind::Error) return move;
+      return Error("offturn takes a move: \"offturn build 1\"");
+    }
+    move.offTurn = true;
+    return move;
+  }
   if (verb == "wait") {
     line.kind = ConsoleLine::Kind::Wait;
     if (words.size() == 1) return line;
@@ -537,7 +547,8 @@ std::string HelpText(const ConsoleChoices& p_choices) {
       text << "  " << CommandOf(p_choices.order) << " N\n";
       break;
   }
-  text << "  wait [SECONDS]       leave the order open (the turn timer may play for you)\n"
+  text << "  offturn MOVE         send MOVE while the other seat is to move (it must be dropped)\n"
+          "  wait [SECONDS]       leave the order open (the turn timer may play for you)\n"
           "  board                show the board again\n";
   return text.str();
 }

@@ -53,10 +53,13 @@ struct ConsoleLine {
   ConsoleMove move;
   // Wait: game seconds, or below 0 to leave the order to the turn timer.
   double waitSeconds = -1.0;
+  // Move: "offturn MOVE", to be sent while the other seat is to move (the funnel must drop it).
+  bool offTurn = false;
   std::string error;
 };
 
-// Reads one line against the open order's choices: a move number, a move command, wait, board or help.
+// Reads one line against the open order's choices: a move number, a move command, "offturn" and a move,
+// wait, board or help.
 // A move command names an element the order offers, whether or not the seat can pay for it (the rules
 // judge); anything else is an error that says what was wrong.
 ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_choices);

@@ -34,12 +34,14 @@ void ConsolePlayer::OnEnable() {
   Listen(m_moveDone, this, {this, &ConsolePlayer::HandleMoveDone}, true);
   Listen(m_gameOver, this, {this, &ConsolePlayer::HandleGameOver}, true);
   Listen(m_timerElapsed, this, {this, &ConsolePlayer::HandleTimerElapsed}, true);
+  for (Zelmor::Event* event : m_tryEvents) Listen(event, this, {this, &ConsolePlayer::HandleTry}, true);
 }
 
 void ConsolePlayer::OnDisable() {
   Listen(m_moveDone, this, {this, &ConsolePlayer::HandleMoveDone}, false);
   Listen(m_gameOver, this, {this, &ConsolePlayer::HandleGameOver}, false);
   Listen(m_timerElapsed, this, {this, &ConsolePlayer::HandleTimerElapsed}, false);
+  for (Zelmor::Event* event : m_tryEvents) Listen(event, this, {this, &ConsolePlayer::HandleTry}, false);
   PlayerOrderHandler::OnDisable();
 }
 
@@ -49,6 +51,7 @@ void ConsolePlayer::Open(PlayerSO* p_player, ConsoleOrder p_order) {
   m_waitForTimer = false;
   m_waitLeft = -1.0;
   m_timeUp = false;
+  if (p_player != nullptr && p_player != m_seat && m_offTurnMove) m_offTurnDue = true;
   if (p_player == nullptr || p_player != m_seat) return;
   m_order = p_order;
   m_needPrompt = true;
@@ -69,7 +72,18 @@ void ConsolePlayer::HandleTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
   Out() << "\nTime is up: the turn timer plays a forced move for " << DisplayName(m_seat) << ".\n";
 }
 
+void ConsolePlayer::HandleTry(Zelmor::Event&, const Zelmor::Args&) { ++m_triesSeen; }
+
 void ConsolePlayer::Update() {
+  if (m_offTurnDue) {
+    // The other seat's order is open and at rest: this seat's move is out of turn.
+    m_offTurnDue = false;
+    const ConsoleMove move = *m_offTurnMove;
+    m_offTurnMove.reset();
+    const bool reached = Raise(move);
+    Out() << "Out of turn: \"" << move.text << "\" " << (reached ? "reached the rules" : "was dropped by the input funnel")
+          << ".\n";
+  }
   if (m_order == ConsoleOrder::None || m_inputEnded) return;
   if (m_answered) {
     if (++m_framesSinceSent < k_verdictFrames) return;
@@ -149,16 +163,34 @@ bool ConsolePlayer::ReadLine() {
         }
         return true;
       case ConsoleLine::Kind::Move:
-        Send(line.move);
+        if (line.offTurn) {
+          m_offTurnMove = line.move;
+          Out() << "(kept for the other seat's turn)\n";
+          Prompt(false);
+          continue;
+        }
+        if (!Send(line.move)) {
+          Out() << "Dropped: the input funnel did not pass \"" << line.move.text << "\" on to the rules.\n";
+          Prompt(false);
+          continue;
+        }
         return true;
     }
   }
 }
 
-void ConsolePlayer::Send(const ConsoleMove& p_move) {
+bool ConsolePlayer::Send(const ConsoleMove& p_move) {
   m_sent = p_move;
   m_answered = true;
   m_framesSinceSent = 0;
+  const bool reached = Raise(p_move);
+  // A move that never reached the rules cannot be accepted.
+  if (!reached && !m_tryEvents.empty()) m_answered = false;
+  return reached || m_tryEvents.empty();
+}
+
+bool ConsolePlayer::Raise(const ConsoleMove& p_move) {
+  const int triesBefore = m_triesSeen;
   using CardAction = HumanOrder::CardAction;
   Zelmor::Event* event = nullptr;
   Zelmor::Args args;
@@ -199,6 +231,7 @@ void ConsolePlayer::Send(const ConsoleMove& p_move) {
       break;
   }
   if (event != nullptr) event->Raise(args);
+  return m_triesSeen != triesBefore;
 }
 
 }  // namespace Tarvo

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ConsoleBoard.h"
 #include "common/events/Event.h"
@@ -37,6 +39,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   Zelmor::Event* m_gameOver = nullptr;
   // Optional: the turn timer ran out.
   Zelmor::Event* m_timerElapsed = nullptr;
+  // The try events, to tell a move the funnel passed on to the rules from one it dropped.
+  std::vector<Zelmor::Event*> m_tryEvents;
   ConsoleInput* m_input = nullptr;
   std::ostream* m_out = nullptr;
   // A turn timer plays a forced move for an order left open ("wait"); without one nothing would.
@@ -70,10 +74,14 @@ class ConsolePlayer : public PlayerOrderHandler {
   void HandleMoveDone(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleGameOver(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleTimerElapsed(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void HandleTry(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void Prompt(bool p_withBoard);
   // Reads lines until one asks for something; false when no line is there yet.
   bool ReadLine();
-  void Send(const ConsoleMove& p_move);
+  // Sends the move as the order's answer; false when the funnel dropped it.
+  bool Send(const ConsoleMove& p_move);
+  // Raises the move's Human-origin event; true when a try reached the rules.
+  bool Raise(const ConsoleMove& p_move);
   std::ostream& Out() { return m_out != nullptr ? *m_out : std::cout; }
 
   ConsoleOrder m_order = ConsoleOrder::None;
@@ -88,6 +96,10 @@ class ConsolePlayer : public PlayerOrderHandler {
   double m_waitLeft = -1.0;
   bool m_inputEnded = false;
   bool m_timeUp = false;
+  int m_triesSeen = 0;
+  // "offturn": a move kept for the other seat's turn, and whether that turn has come.
+  std::optional<ConsoleMove> m_offTurnMove;
+  bool m_offTurnDue = false;
   PlainCardView m_cardView;
   PlainObelonView m_obelonView;
   PlainProgressView m_progressView;

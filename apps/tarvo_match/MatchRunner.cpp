@@ -496,6 +496,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
                                     &console->m_orderDestroyGreyCard, &console->m_orderDestroyBrownCard,
                                     &console->m_orderBuildFromDiscard, &console->m_orderChooseNextPlayer};
         for (std::size_t i = 0; i < std::size(orders); ++i) *orders[i] = db.Get<Zelmor::Event>(k_orders[i]);
+        for (const char* id : k_tries)
+          if (auto* event = db.Get<Zelmor::Event>(id)) console->m_tryEvents.push_back(event);
         holder->SetActive(true);
         consoles.push_back(console);
       }

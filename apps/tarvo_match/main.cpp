@@ -194,6 +194,8 @@ void Usage(std::ostream& p_out) {
            "    wait [SECONDS]     leave this order unanswered (for SECONDS of game time, or until the\n"
            "                       turn timer plays the forced move)\n"
            "    board              show the board again\n"
+           "    offturn MOVE       send MOVE later, while the other seat is to move (a check that the\n"
+           "                       input funnel drops moves out of turn)\n"
            "\n"
            "  exit codes: 0 every match over, 2 usage, 3 a stall, 4 a content fault,\n"
            "              5 the human input ended before the match was over,\n"

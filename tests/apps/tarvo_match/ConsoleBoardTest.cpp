@@ -96,6 +96,18 @@ TEST_F(ConsoleBoardTest, ReadsWaitBoardHelpAndBlankLines) {
   EXPECT_DOUBLE_EQ(timed.waitSeconds, 12.5);
 }
 
+TEST_F(ConsoleBoardTest, OffTurnWrapsAMove) {
+  const ConsoleLine held = ParseConsoleLine("offturn sell 2", m_choices);
+  ASSERT_EQ(held.kind, ConsoleLine::Kind::Move);
+  EXPECT_TRUE(held.offTurn);
+  EXPECT_EQ(held.move.kind, ConsoleMove::Kind::Sell);
+  EXPECT_EQ(held.move.card, &m_cardB);
+  EXPECT_FALSE(ParseConsoleLine("sell 2", m_choices).offTurn);
+  EXPECT_NE(ParseConsoleLine("offturn", m_choices).error.find("offturn takes a move"), std::string::npos);
+  EXPECT_NE(ParseConsoleLine("offturn wait", m_choices).error.find("offturn takes a move"), std::string::npos);
+  EXPECT_NE(ParseConsoleLine("offturn sell 9", m_choices).error.find("no playable card \"9\""), std::string::npos);
+}
+
 TEST_F(ConsoleBoardTest, ChoiceOfTheStarterNamesASide) {
   PlayerSO opponent;
   m_seat.m_opponant = &opponent;

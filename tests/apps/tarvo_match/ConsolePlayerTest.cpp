@@ -96,6 +96,24 @@ TEST(ConsolePlayerTest, RefusedMoveIsAskedAgain) {
   EXPECT_EQ(Count(result.output, "Refused"), 1);
 }
 
+// A move sent while the computer is to move is dropped by the input funnel: no try reaches the rules and
+// the computer's order stays its own.
+TEST(ConsolePlayerTest, OutOfTurnMoveIsDropped) {
+  const auto script = Script("offturn.txt", {"offturn draft 1"});
+  const auto result =
+      RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 delayed:random:0.5 --seed 4");
+  ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 3000);
+  EXPECT_NE(result.output.find("Player> offturn draft 1\n(kept for the other seat's turn)\nPlayer> 1\n"),
+            std::string::npos);
+  const auto dropped = result.output.find("Out of turn: \"draft 1\" was dropped by the input funnel.");
+  ASSERT_NE(dropped, std::string::npos) << result.output.substr(0, 3000);
+  // The next move is the computer's own.
+  const auto next = result.output.find("move ", dropped);
+  EXPECT_EQ(result.output.compare(result.output.find(": ", next), 11, ": Opponent "), 0)
+      << result.output.substr(dropped, 300);
+  EXPECT_EQ(Count(result.output, ": Player drafts "), 4);
+}
+
 // A seat waiting longer than the stall watchdog's frames is not a stall.
 TEST(ConsolePlayerTest, LongTimedWaitIsNoStall) {
   const auto script = Script("longwait.txt", {"wait 20"});

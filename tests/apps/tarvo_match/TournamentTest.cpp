@@ -95,6 +95,31 @@ TEST_F(TournamentTest, AStalledMatchIsCountedAndTheOthersStillPlay) {
   EXPECT_EQ(result.Finished(), 2);
 }
 
+// Scoring seats start every match with fresh brains: a match plays the same after others as alone.
+TEST_F(TournamentTest, AScoringMatchDoesNotDependOnTheMatchesBeforeIt) {
+  MatchOptions options = Options();
+  options.seat1 = "scoring";
+  options.seat2 = "scoring:military";
+  options.quiet = true;
+  options.games = 4;
+  options.seed = 30;
+  std::ostringstream out, err;
+  std::vector<MatchResult> inARow, alone;
+  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &inARow), k_exitOk)
+      << err.str();
+  options.games = 1;
+  options.seed = 33;
+  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &alone), k_exitOk)
+      << err.str();
+  ASSERT_EQ(inARow.size(), 4u);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(inARow[3].moves, alone[0].moves);
+  EXPECT_EQ(inARow[3].winnerSeat, alone[0].winnerSeat);
+  EXPECT_EQ(inARow[3].victoryType, alone[0].victoryType);
+  EXPECT_EQ(inARow[3].total[0], alone[0].total[0]);
+  EXPECT_EQ(inARow[3].total[1], alone[0].total[1]);
+}
+
 // Tries a sale of no card, which the guards refuse, before each play it leaves to the random brain.
 class ClumsyBrain : public BrainRandom {
  public:

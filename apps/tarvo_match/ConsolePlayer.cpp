@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "ConsoleInput.h"
+#include "game/flow/status/CurrentGameStatusSO.h"
+#include "game/flow/status/GameStatusSO.h"
 #include "game/model/CardElement.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
@@ -51,13 +53,24 @@ void ConsolePlayer::Open(PlayerSO* p_player, ConsoleOrder p_order) {
   m_waitForTimer = false;
   m_waitLeft = -1.0;
   m_timeUp = false;
+  if (Replaying()) {
+    m_replayOrder = p_order;
+    m_replayOrderPlayer = p_player;
+    return;
+  }
+  m_replayOrder = ConsoleOrder::None;
   if (p_player != nullptr && p_player != m_seat && m_offTurnMove) m_offTurnDue = true;
   if (p_player == nullptr || p_player != m_seat) return;
   m_order = p_order;
   m_needPrompt = true;
 }
 
+bool ConsolePlayer::Replaying() const {
+  return m_gameStatus != nullptr && m_gameAsyncReplaying != nullptr && m_gameStatus->Value() == m_gameAsyncReplaying;
+}
+
 void ConsolePlayer::HandleMoveDone(Zelmor::Event&, const Zelmor::Args&) {
+  m_replayOrder = ConsoleOrder::None;
   if (m_order == ConsoleOrder::None) return;
   if (!m_answered && !m_timeUp) Out() << "\nThe order was answered for " << DisplayName(m_seat) << ".\n";
   m_order = ConsoleOrder::None;
@@ -75,6 +88,12 @@ void ConsolePlayer::HandleTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
 void ConsolePlayer::HandleTry(Zelmor::Event&, const Zelmor::Args&) { ++m_triesSeen; }
 
 void ConsolePlayer::Update() {
+  if (m_replayOrder != ConsoleOrder::None && !Replaying()) {
+    // The replay is over and its last order is still open.
+    const ConsoleOrder order = m_replayOrder;
+    m_replayOrder = ConsoleOrder::None;
+    Open(m_replayOrderPlayer, order);
+  }
   if (m_offTurnDue) {
     // The other seat's order is open and at rest: this seat's move is out of turn.
     m_offTurnDue = false;

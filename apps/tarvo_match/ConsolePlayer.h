@@ -13,7 +13,9 @@
 namespace Tarvo {
 
 class ConsoleInput;
+class CurrentGameStatusSO;
 class GameAccessors;
+class GameStatusSO;
 class PlayerSO;
 
 // A person's seat at the console. On an order for its player it shows the board, the candidates with
@@ -41,6 +43,10 @@ class ConsolePlayer : public PlayerOrderHandler {
   Zelmor::Event* m_timerElapsed = nullptr;
   // The try events, to tell a move the funnel passed on to the rules from one it dropped.
   std::vector<Zelmor::Event*> m_tryEvents;
+  // While the status is the replaying one the recorded moves answer the orders: the seat stays silent,
+  // and takes the order still open when the replay ends.
+  CurrentGameStatusSO* m_gameStatus = nullptr;
+  GameStatusSO* m_gameAsyncReplaying = nullptr;
   ConsoleInput* m_input = nullptr;
   std::ostream* m_out = nullptr;
   // A turn timer plays a forced move for an order left open ("wait"); without one nothing would.
@@ -75,6 +81,7 @@ class ConsolePlayer : public PlayerOrderHandler {
   void HandleGameOver(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleTimerElapsed(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleTry(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  bool Replaying() const;
   void Prompt(bool p_withBoard);
   // Reads lines until one asks for something; false when no line is there yet.
   bool ReadLine();
@@ -100,6 +107,9 @@ class ConsolePlayer : public PlayerOrderHandler {
   // "offturn": a move kept for the other seat's turn, and whether that turn has come.
   std::optional<ConsoleMove> m_offTurnMove;
   bool m_offTurnDue = false;
+  // The last order raised during a replay, and whom it named.
+  ConsoleOrder m_replayOrder = ConsoleOrder::None;
+  PlayerSO* m_replayOrderPlayer = nullptr;
   PlainCardView m_cardView;
   PlainObelonView m_obelonView;
   PlainProgressView m_progressView;

@@ -498,6 +498,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         for (std::size_t i = 0; i < std::size(orders); ++i) *orders[i] = db.Get<Zelmor::Event>(k_orders[i]);
         for (const char* id : k_tries)
           if (auto* event = db.Get<Zelmor::Event>(id)) console->m_tryEvents.push_back(event);
+        console->m_gameStatus = status;
+        console->m_gameAsyncReplaying = db.Get<GameStatusSO>("status/asyncReplay");
         holder->SetActive(true);
         consoles.push_back(console);
       }

@@ -114,6 +114,23 @@ TEST(ConsolePlayerTest, OutOfTurnMoveIsDropped) {
   EXPECT_EQ(Count(result.output, ": Player drafts "), 4);
 }
 
+// A resumed match replays its recorded moves with the human seat silent; the seat takes the order that is
+// open when the replay ends.
+TEST(ConsolePlayerTest, ResumedMatchReplaysWithoutTheSeatThenAsksIt) {
+  const std::string snapshot = testing::TempDir() + "/resume.snapshot";
+  const auto recorded = RunMatch("--seed 6 --save-snapshot " + Quoted(snapshot) + " --save-after 12");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const auto result =
+      RunMatch("--seed 6 --resume " + Quoted(snapshot) + " --seat1 human --human-script " + Quoted(Script("resume.txt", {})));
+  ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 3000);
+  EXPECT_NE(result.output.find("replayed 12 recorded moves"), std::string::npos);
+  const auto lastReplayed = result.output.find("move 12: ");
+  ASSERT_NE(lastReplayed, std::string::npos);
+  EXPECT_EQ(result.output.rfind("Player> ", lastReplayed), std::string::npos) << result.output.substr(0, lastReplayed);
+  EXPECT_NE(result.output.find("=== Player, your turn", lastReplayed), std::string::npos);
+  EXPECT_NE(result.output.find("game over after"), std::string::npos);
+}
+
 // A seat waiting longer than the stall watchdog's frames is not a stall.
 TEST(ConsolePlayerTest, LongTimedWaitIsNoStall) {
   const auto script = Script("longwait.txt", {"wait 20"});

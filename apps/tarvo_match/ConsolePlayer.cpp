@@ -53,6 +53,7 @@ void ConsolePlayer::Open(PlayerSO* p_player, ConsoleOrder p_order) {
   m_waitForTimer = false;
   m_waitLeft = -1.0;
   m_timeUp = false;
+  m_lastOrderPlayer = p_player;
   if (Replaying()) {
     m_replayOrder = p_order;
     m_replayOrderPlayer = p_player;
@@ -94,6 +95,7 @@ void ConsolePlayer::Update() {
     m_replayOrder = ConsoleOrder::None;
     Open(m_replayOrderPlayer, order);
   }
+  if (m_offTurnDue && m_lastOrderPlayer == m_seat) m_offTurnDue = false;  // the other seat moved already
   if (m_offTurnDue) {
     // The other seat's order is open and at rest: this seat's move is out of turn.
     m_offTurnDue = false;

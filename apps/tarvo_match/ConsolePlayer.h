@@ -107,6 +107,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   // "offturn": a move kept for the other seat's turn, and whether that turn has come.
   std::optional<ConsoleMove> m_offTurnMove;
   bool m_offTurnDue = false;
+  // Whom the last order named.
+  PlayerSO* m_lastOrderPlayer = nullptr;
   // The last order raised during a replay, and whom it named.
   ConsoleOrder m_replayOrder = ConsoleOrder::None;
   PlayerSO* m_replayOrderPlayer = nullptr;

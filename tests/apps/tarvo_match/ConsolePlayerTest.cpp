@@ -34,9 +34,9 @@ TEST(ConsolePlayerTest, HotseatPlaysBothSeatsFromScripts) {
 // order, the first listed move is never refused.
 TEST(ConsolePlayerTest, ListedLegalMovesAreAccepted) {
   std::string all;
-  for (const char* seed : {"1", "6", "8"}) {
+  for (int seed = 1; seed <= 12; ++seed) {
     const auto result = RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("first.txt", {})) +
-                                 " --seed " + seed);
+                                 " --seed " + std::to_string(seed));
     ASSERT_EQ(result.exitCode, 0) << seed << "\n" << result.output.substr(0, 3000);
     EXPECT_EQ(Count(result.output, "Refused"), 0) << seed;
     all += result.output;

@@ -39,6 +39,7 @@
 #include "platform/engine/Time.h"
 #include "platform/localization/Localization.h"
 #include "threading/ZLMThread.h"
+#include "ui/events/UIEvent.h"
 
 namespace Tarvo {
 
@@ -179,7 +180,17 @@ std::unique_ptr<BrainRandom> MakeRandom(const std::string& p_inner) {
   return std::make_unique<BrainRandom>();
 }
 
-bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Seat& o_seat) {
+// The scoring brain's moves go out through the funnel's computer UI events of the content.
+void Announce(BrainIA& p_brain, Zelmor::Engine::AssetDatabase& p_db) {
+  p_brain.m_iaDraftObelonEvent = p_db.Get<Zelmor::UIEvent>("input/ia/draftObelon");
+  p_brain.m_iaPlayCardEvent = p_db.Get<Zelmor::UIEvent>("input/ia/playCard");
+  p_brain.m_iaPlayCardFromDiscardEvent = p_db.Get<Zelmor::UIEvent>("input/ia/buildCardFromDiscard");
+  p_brain.m_iaDestroyCardEvent = p_db.Get<Zelmor::UIEvent>("input/ia/destroyCard");
+  p_brain.m_iaPickProgressEvent = p_db.Get<Zelmor::UIEvent>("input/ia/pickProgress");
+  p_brain.m_iaChooseNextPlayerEvent = p_db.Get<Zelmor::UIEvent>("input/ia/chooseNextPlayer");
+}
+
+bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Seat& o_seat, bool p_announce = false) {
   if (!CheckSeatKind(p_kind).empty()) return false;
   if (p_kind == "tutorial") {
     o_seat.tutorial = p_db.Get<BrainTutorial>(k_tutorialBrain);
@@ -196,6 +207,7 @@ bool MakeSeat(const std::string& p_kind, Zelmor::Engine::AssetDatabase& p_db, Se
     o_seat.scoring = Zelmor::Engine::InstantiateAsset(*asset);
     if (o_seat.scoring && o_seat.scoring->m_gameAccessors == nullptr)
       o_seat.scoring->m_gameAccessors = p_db.Get<GameAccessors>("model/accessors");
+    if (o_seat.scoring && p_announce) Announce(*o_seat.scoring, p_db);
     return static_cast<bool>(o_seat.scoring);
   };
   std::string preset;
@@ -408,8 +420,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   for (int game = 0; game < p_options.games; ++game) {
     const std::uint32_t seed = p_options.seed + static_cast<std::uint32_t>(game);
     Seat seat1, seat2;
-    MakeSeat(p_options.seat1, db, seat1);
-    MakeSeat(p_options.seat2, db, seat2);
+    MakeSeat(p_options.seat1, db, seat1, p_options.announce);
+    MakeSeat(p_options.seat2, db, seat2, p_options.announce);
     // Dealing only: no brain answers, so each match stops at its first order.
     if (p_options.dealOnly)
       players->FixBrain(nullptr, nullptr);

@@ -66,6 +66,9 @@ struct MatchOptions {
   bool stopAtStall = true;
   // Plays the seeds a second time with the seats swapped and prints the tally (Tournament.h).
   bool swapSeats = false;
+  // Scoring seats announce their moves through the input funnel's computer UI events instead of trying
+  // them on their controller.
+  bool announce = false;
   // Save, replay or resume (SnapshotRun sets the hooks from them).
   SnapshotOptions snapshot;
   MatchHooks hooks;

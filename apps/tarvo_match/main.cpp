@@ -129,6 +129,11 @@ const std::vector<OptionRow>& Options() {
          o.swapSeats = true;
          return std::string();
        }},
+      {"--announce", nullptr, "scoring seats announce their moves through the input funnel's UI events",
+       [](const char*, Tarvo::MatchOptions& o) {
+         o.announce = true;
+         return std::string();
+       }},
       {"--content", "DIR", "a content folder (repeatable; default the built-in content)",
        [](const char* p_value, Tarvo::MatchOptions& o) {
          o.roots.emplace_back(p_value);

@@ -120,6 +120,32 @@ TEST_F(TournamentTest, AScoringMatchDoesNotDependOnTheMatchesBeforeIt) {
   EXPECT_EQ(inARow[3].total[1], alone[0].total[1]);
 }
 
+// Announced through the input funnel's UI events, the scoring seats' moves reach the rules unchanged: the
+// same matches, move for move, as when they try them on their controllers.
+TEST_F(TournamentTest, MovesAnnouncedThroughTheFunnelPlayTheSameMatches) {
+  MatchOptions options = Options();
+  options.seat1 = "scoring";
+  options.seat2 = "random";
+  options.quiet = true;
+  options.games = 6;
+  options.seed = 50;
+  std::vector<MatchResult> direct, announced;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &direct), k_exitOk) << err.str();
+  options.announce = true;
+  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &announced), k_exitOk)
+      << err.str();
+  ASSERT_EQ(direct.size(), announced.size());
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    SCOPED_TRACE("match " + std::to_string(i));
+    EXPECT_EQ(announced[i].refused, 0);
+    EXPECT_EQ(announced[i].moves, direct[i].moves);
+    EXPECT_EQ(announced[i].winnerSeat, direct[i].winnerSeat);
+    EXPECT_EQ(announced[i].total[0], direct[i].total[0]);
+    EXPECT_EQ(announced[i].total[1], direct[i].total[1]);
+  }
+}
+
 // Tries a sale of no card, which the guards refuse, before each play it leaves to the random brain.
 class ClumsyBrain : public BrainRandom {
  public:

@@ -173,6 +173,8 @@ std::string SnapshotRun::PrepareLoad(const std::filesystem::path& p_file) {
   // Read once now, so a file that cannot be used stops the run before a move is played.
   if (!m_loader->LoadSnapshot(m_loader->m_snapshotFilename))
     return fmt::format("cannot load the snapshot {}: {}", p_file.string(), m_loader->LastLoadError());
+  // A replay alone never hands the match to the seats: they stay passive when it ends.
+  if (!m_options.replayFile.empty()) m_replay->m_playingStatus = m_replay->m_synchronizingStatus;
   // The match loads it again once dealt, into the emptied decks.
   m_loader->SetEnabled(true);
   return {};

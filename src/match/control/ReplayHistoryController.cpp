@@ -224,7 +224,9 @@ void ReplayHistoryController::TryEndSynchronizing() {
 }
 
 void ReplayHistoryController::HandleSequenceReadyGameSync(Zelmor::Event&, const Zelmor::Args&) {
-  if (IsSynchronizing()) TryEndSynchronizing();
+  // Played at the next frame: the UI event may arrive inside the raise of an order that some
+  // listeners have not seen yet.
+  if (IsSynchronizing()) m_playingRequested = true;
   if (m_gameSynchronized != nullptr) m_gameSynchronized->Ack(this);
 }
 

@@ -83,8 +83,8 @@ class ReplayHistoryController : public PlayerOrderHandler {
   void SubscribeMoveResults(bool p_subscribe);
   void EndReplay();
   void RefuseMove(std::int32_t p_order, std::int32_t p_code);
-  // Synchronising becomes playing, but only while an order is open: the seats then answer that
-  // order, never one the replay has already answered.
+  // Synchronising becomes playing, but only while an order is open and every listener has seen it
+  // (at a frame): the seats then answer that order, never one the replay has already answered.
   void TryEndSynchronizing();
   bool IsSynchronizing() const;
 

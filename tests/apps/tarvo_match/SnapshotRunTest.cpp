@@ -228,9 +228,11 @@ TEST_F(SnapshotRunTest, TheRecordedMovesAreTheAcceptedMoves) {
 }
 
 TEST_F(SnapshotRunTest, SavedAfterTwentyFiveMovesTheResumedMatchPlaysOnToGameOver) {
-  for (const char* seats : {"random", "delayed:random:0.3"}) {
+  // Brains that answer inside the order, later through the dispatcher, or through the UI-event queue.
+  int index = 0;
+  for (const char* seats : {"random", "delayed:random:0.3", "scoring"}) {
     SCOPED_TRACE(seats);
-    const std::string file = File(std::string("after25_") + (seats[0] == 'r' ? "r" : "d"));
+    const std::string file = File("after25_" + std::to_string(index++));
     const Outcome saved = Play(7, Save(file, 25), seats);
     ASSERT_EQ(saved.code, k_exitOk) << saved.err;
     EXPECT_TRUE(saved.results.at(0).stopped);
@@ -325,6 +327,9 @@ TEST_F(SnapshotRunTest, SnapshotOptionsThatDoNotFitAreRefused) {
   EXPECT_NE(CheckSnapshotOptions(Save("x"), 2), "");
   EXPECT_EQ(CheckSnapshotOptions(Save("x", 3), 1), "");
   EXPECT_EQ(CheckSnapshotOptions(SnapshotOptions{}, 5), "");
+  EXPECT_NE(CheckSnapshotOptions(Resume("x"), 1, "random", "human"), "");
+  EXPECT_NE(CheckSnapshotOptions(Replay("x"), 1, "human", "random"), "");
+  EXPECT_EQ(CheckSnapshotOptions(Save("x"), 1, "human", "random"), "");
 }
 
 }  // namespace

@@ -124,6 +124,12 @@ class ReplayHistoryControllerTest : public ::testing::Test {
     m_actionsReplayed.Unregister(nullptr, {this, &ReplayHistoryControllerTest::OnActionsReplayed});
   }
 
+
+ public:
+  void RaiseSynchronized(Zelmor::Event&, const Zelmor::Args&) { m_synchronized.Raise(); }
+
+ protected:
+
   void OnActionsReplayed(Zelmor::Event&, const Zelmor::Args&) { m_replayedAfterMoves.push_back(static_cast<int>(m_sink->m_log.size())); }
 
   // Records sells of card A under orders 0 .. p_count - 1.
@@ -280,6 +286,34 @@ TEST_F(ReplayHistoryControllerTest, SynchronisingEndsWithTheUIEventOnceAnOrderIs
   EXPECT_EQ(m_status.Value(), &m_synchronizing);
   m_harness.Step();
   EXPECT_EQ(m_status.Value(), &m_playing);
+}
+
+TEST_F(ReplayHistoryControllerTest, AUIEventRaisedWhileAnOrderIsOpenEndsSynchronisingAtTheNextFrame) {
+  RecordSells(1);
+  m_replay->SetEnabled(true);
+  m_orderPlay.Raise({&m_player});
+  m_harness.Step();
+  m_counter.Value(1);
+  // Inside the raise of the next order, as when a view acknowledges there: later listeners of the
+  // order have not seen it yet.
+  std::vector<GameStatusSO*> statusSeen;
+  m_orderPlay.Register(nullptr, {this, &ReplayHistoryControllerTest::RaiseSynchronized});
+  auto* object = Zelmor::Engine::SceneObject::Create("Late");
+  auto* late = object->AddComponent<MoveSink>();
+  late->m_moves = {&m_orderPlay};
+  late->m_accept = [&] {
+    statusSeen.push_back(m_status.Value());
+    return false;
+  };
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  m_orderPlay.Raise({&m_player});
+  m_orderPlay.Unregister(nullptr, {this, &ReplayHistoryControllerTest::RaiseSynchronized});
+  EXPECT_EQ(statusSeen, (std::vector<GameStatusSO*>{&m_synchronizing}));
+  EXPECT_EQ(m_status.Value(), &m_synchronizing);
+  m_harness.Step();
+  EXPECT_EQ(m_status.Value(), &m_playing);
+  Zelmor::Engine::DestroyImmediate(object);
 }
 
 TEST_F(ReplayHistoryControllerTest, TheUIEventIsAcknowledgedWhateverTheStatus) {

@@ -277,7 +277,7 @@ std::string CheckSeatKind(const std::string& p_kind) {
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {
-  if (const std::string why = CheckSnapshotOptions(p_options.snapshot, p_options.games, p_options.seat1, p_options.seat2); !why.empty()) return why;
+  if (const std::string why = CheckSnapshotOptions(p_options.snapshot, p_options.games); !why.empty()) return why;
   for (const std::string* kind : {&p_options.seat1, &p_options.seat2}) {
     const std::string why = CheckSeatKind(*kind);
     if (!why.empty()) return "seat " + *kind + ": " + why;

@@ -39,14 +39,10 @@ struct SnapshotOptions {
 };
 
 // Empty when the snapshot options fit together and with the others, else why not.
-inline std::string CheckSnapshotOptions(const SnapshotOptions& p_snapshot, int p_games, const std::string& p_seat1 = {},
-                                        const std::string& p_seat2 = {}) {
+inline std::string CheckSnapshotOptions(const SnapshotOptions& p_snapshot, int p_games) {
   if (!p_snapshot.replayFile.empty() && !p_snapshot.resumeFile.empty()) return "--replay and --resume exclude each other";
   if (p_snapshot.saveAfter > 0 && p_snapshot.saveFile.empty()) return "--save-after needs --save-snapshot";
   if (p_snapshot.Any() && p_games != 1) return "--save-snapshot, --replay and --resume play one match: drop --games";
-  // A console seat answers its orders whatever the status, so it would play into the replayed moves.
-  if (!p_snapshot.LoadFile().empty() && (p_seat1 == "human" || p_seat2 == "human"))
-    return "--replay and --resume take computer seats only";
   return {};
 }
 

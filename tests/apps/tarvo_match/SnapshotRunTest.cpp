@@ -327,9 +327,6 @@ TEST_F(SnapshotRunTest, SnapshotOptionsThatDoNotFitAreRefused) {
   EXPECT_NE(CheckSnapshotOptions(Save("x"), 2), "");
   EXPECT_EQ(CheckSnapshotOptions(Save("x", 3), 1), "");
   EXPECT_EQ(CheckSnapshotOptions(SnapshotOptions{}, 5), "");
-  EXPECT_NE(CheckSnapshotOptions(Resume("x"), 1, "random", "human"), "");
-  EXPECT_NE(CheckSnapshotOptions(Replay("x"), 1, "human", "random"), "");
-  EXPECT_EQ(CheckSnapshotOptions(Save("x"), 1, "human", "random"), "");
 }
 
 }  // namespace

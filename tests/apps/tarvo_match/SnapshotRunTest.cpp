@@ -244,8 +244,15 @@ TEST_F(SnapshotRunTest, SavedAfterTwentyFiveMovesTheResumedMatchPlaysOnToGameOve
     EXPECT_EQ(replayed.Moves(), saved.Moves());
     EXPECT_EQ(replayed.state, saved.state);
 
-    const Outcome resumed = Play(3, Resume(file), seats);
+    // Resumed and saved again at the end: the new file holds the whole match.
+    SnapshotOptions resumeAndSave = Resume(file);
+    resumeAndSave.saveFile = file + ".whole";
+    const Outcome resumed = Play(3, resumeAndSave, seats);
     ASSERT_EQ(resumed.code, k_exitOk) << resumed.err;
+    const Outcome wholeReplayed = Play(4, Replay(file + ".whole"), "random");
+    ASSERT_EQ(wholeReplayed.code, k_exitOk) << wholeReplayed.err;
+    EXPECT_EQ(wholeReplayed.Moves(), resumed.Moves());
+    EXPECT_EQ(wholeReplayed.state, resumed.state);
     ASSERT_TRUE(resumed.results.at(0).finished);
     EXPECT_FALSE(resumed.results.at(0).stopped);
     EXPECT_NE(resumed.results.at(0).victoryType, "none");

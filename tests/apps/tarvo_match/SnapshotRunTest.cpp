@@ -137,7 +137,10 @@ TEST_F(SnapshotRunTest, AReplayPrintsTheRecordedMovesAndTheSameFinalState) {
     std::uint32_t seed;
     const char* seats;
   };
-  for (const Case& c : {Case{7, "random"}, Case{12, "random"}, Case{40, "delayed:random:0.2"}}) {
+  std::vector<Case> cases = {{40, "delayed:random:0.2"}, {41, "scoring"}};
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) cases.push_back({seed, "random"});
+  std::string allMoves;
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
     const std::string file = File("match" + std::to_string(c.seed));
     const Outcome recorded = Play(c.seed, Save(file), c.seats);
@@ -155,7 +158,12 @@ TEST_F(SnapshotRunTest, AReplayPrintsTheRecordedMovesAndTheSameFinalState) {
     EXPECT_EQ(replayed.state, recorded.state);
     EXPECT_NE(replayed.out.find("replayed " + std::to_string(recorded.results.at(0).moves) + " recorded moves"),
               std::string::npos);
+    for (const std::string& line : recorded.Moves()) allMoves += line + "\n";
   }
+  // The replayed matches hold the forced moves too: a destruction takes the card from the opponent of
+  // whoever is current, a build from the discard takes it from the discard.
+  for (const char* kind : {" destroys of ", " builds from the discard ", " takes token ", " lets start "})
+    EXPECT_NE(allMoves.find(kind), std::string::npos) << kind;
 }
 
 // Every accepted move is recorded once, under its own order, as the move it was: builds from the discard

@@ -16,6 +16,7 @@
 #include "game/model/ProgressContainer.h"
 #include "match/ai/IAHooks.h"
 #include "match/ai/IAScores.h"
+#include "platform/engine/Random.h"
 
 namespace Tarvo {
 namespace {
@@ -971,6 +972,168 @@ TEST(IAScoresFeatureTest, WholeCardsAndMonumentsScoreBitIdenticallyOnBothCopiesO
             }
         }
     }
+}
+
+// The look-ahead features (science pairs over the board tokens, freed face-up cards, the discard, the box and
+// the play-again power) on both copies: each whole card, monument and token, then the choice among the
+// playable elements, from the same random seed. The scores, the flags, the card to tuck and the draws match.
+TEST(IAScoresFeatureTest, LookAheadScoresBitIdenticallyOnBothCopiesOver100Positions)
+{
+    using Reference::ReferenceScores;
+    int freedFaceUp = 0;
+    int replays = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        AiWorld world;
+        std::mt19937 random(seed * 104729u);
+        auto pick = [&](int p_max) { return std::uniform_int_distribution<int>(0, p_max)(random); };
+        RandomFeaturePosition(world, random);
+        world.brain.m_iaSettings = IASettings{0.5f, 0.6f, 0.45f, 0.55f, 0.5f, 0.7f, pick(3), 3, 8};
+        world.elements.m_balanceScientificSymbol = Symbol(5);
+        world.elements.m_replayPower = world.MakePower(&world.replay, &world.self, nullptr, 0);
+        ProgressElement* law = world.MakeProgress("Law");
+        world.elements.m_lawProgress = law;
+        // Nobody holds the balance symbol, so the law token ends the science look-ahead.
+        for (Testing::Side* side : {&world.a, &world.b}) {
+            for (int i = 0; i < 5; ++i) {
+                if (pick(2) == 0) {
+                    side->player.AddScientificSymbol(Symbol(i));
+                }
+            }
+        }
+        PointsToken(world);
+        if (pick(1) == 0) {
+            world.board.push_back(law);
+        }
+        auto box = std::make_shared<ProgressContainer>();
+        box->Add(world.MakeProgress("BoxPoints", {world.MakePower(&world.get, &world.self, &world.vp, 3)}), true);
+        box->Add(world.MakeProgress("BoxCoins", {world.MakePower(&world.get, &world.self, &world.coin, 4)}), true);
+        world.accessors.m_boxProgress = box.get();
+        // The live layout with none, one or two of its top cards taken: taking card 1 with slot 0 empty frees
+        // card 3 face up.
+        const int taken = pick(2);
+        if (taken >= 1) {
+            OpenLeft(world);
+        }
+        if (taken == 2) {
+            world.layout->Slots()[1]->SetCard(nullptr);
+            world.layout->m_playableCards = {world.layoutCards[2], world.layoutCards[3], world.layoutCards[4]};
+        }
+        std::vector<ResourceElement*> resources{&world.wood,  &world.clay,    &world.stone,          &world.glass,
+                                                &world.papyrus, &world.anyRaw, &world.anyManufactured};
+        // Plain gains only, for the discard and the board: they look ahead no further.
+        auto plain = [&]() -> Power* {
+            switch (pick(4)) {
+            case 0: return world.MakePower(&world.get, &world.self, &world.shield, 1 + pick(2));
+            case 1: return world.MakePower(&world.get, &world.self, &world.vp, 1 + pick(3));
+            case 2: return world.MakePower(&world.get, &world.self, &world.coin, 1 + pick(5));
+            case 3: return world.MakePower(&world.get, &world.self, Symbol(pick(4)), 1);
+            default: return world.MakePower(&world.get, &world.self, resources[static_cast<std::size_t>(pick(6))], 1);
+            }
+        };
+        auto power = [&](bool p_monument) -> Power* {
+            switch (pick(p_monument ? 6 : 5)) {
+            case 0: return world.MakePower(&world.buildFromDiscard, &world.self, nullptr, 1);
+            case 1: return world.MakePower(&world.pickOut, &world.self, nullptr, 1);
+            case 2: return world.MakePower(&world.get, &world.self, &world.shield, 9);
+            case 3: return world.MakePower(&world.economy, &world.self, nullptr, 1);
+            case 6: return world.elements.m_replayPower;
+            default: return plain();
+            }
+        };
+        for (int i = pick(3); i > 0; --i) {
+            world.discard.push_back(world.MakeCard("Discarded" + std::to_string(i), &world.green,
+                                                   {resources[static_cast<std::size_t>(pick(4))]}, pick(2), {plain()}));
+        }
+        std::vector<Element*> elements;
+        for (CardElement* card : world.layoutCards) {
+            card->m_powers.clear();
+            for (int i = 1 + pick(1); i > 0; --i) {
+                card->m_powers.push_back(pick(2) == 0 ? power(false) : plain());
+            }
+            card->m_ressourcesCost.clear();
+            for (int i = pick(2); i > 0; --i) {
+                card->m_ressourcesCost.push_back(resources[static_cast<std::size_t>(pick(4))]);
+            }
+            card->m_goldCost = pick(2);
+            elements.push_back(card);
+        }
+        for (Testing::Side* side : {&world.a, &world.b}) {
+            for (ObelonElement* obelon : side->player.Obelons()) {
+                obelon->m_powers = {power(true)};
+                if (pick(1) == 0) {
+                    obelon->m_powers.push_back(world.elements.m_replayPower);
+                }
+                elements.push_back(obelon);
+            }
+        }
+        elements.push_back(law);
+        elements.push_back(world.board.front());
+
+        IAScores::ResetLookAheadGuard();
+        const IAPAradigm live = world.Live();
+        const Reference::ReferenceParadigm literalLive(&world.ctrlA, &world.ctrlB, world.board, world.discard,
+                                                       world.layout.get(), &world.liveTrack);
+        auto compare = [&](const IAScores& p_compact, const ReferenceScores& p_literal, const std::string& p_where) {
+            const float compact[] = {p_compact.MilitaryScore, p_compact.ScientificScore, p_compact.VictoryPointScore,
+                                     p_compact.ResourceScore, p_compact.EconomyScore,    p_compact.TacticScore,
+                                     p_compact.GetTotalScore()};
+            const float literal[] = {p_literal.MilitaryScore, p_literal.ScientificScore, p_literal.VictoryPointScore,
+                                     p_literal.ResourceScore, p_literal.EconomyScore,    p_literal.TacticScore,
+                                     p_literal.Total()};
+            for (std::size_t i = 0; i < 7; ++i) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(compact[i]), std::bit_cast<uint32_t>(literal[i]))
+                    << p_where << " score " << i << ": " << compact[i] << " vs " << literal[i];
+            }
+            const bool compactFlags[] = {p_compact.LeadToMilitarySupremacy, p_compact.LeadToScientificySupremacy,
+                                         p_compact.AvoidMilitarySupremacy,  p_compact.AvoidScientificySupremacy,
+                                         p_compact.OpenOpponentSupremacy,   p_compact.CloseNextTurnSupremacy,
+                                         p_compact.HasReplayPower};
+            const bool literalFlags[] = {p_literal.LeadToMilitarySupremacy, p_literal.LeadToScientificySupremacy,
+                                         p_literal.AvoidMilitarySupremacy,  p_literal.AvoidScientificySupremacy,
+                                         p_literal.OpenOpponentSupremacy,   p_literal.CloseNextTurnSupremacy,
+                                         p_literal.HasReplayPower};
+            for (std::size_t i = 0; i < 7; ++i) {
+                ASSERT_EQ(compactFlags[i], literalFlags[i]) << p_where << " flag " << i;
+            }
+            ASSERT_EQ(p_compact.CardToUse, p_literal.CardToUse) << p_where;
+        };
+        for (bool opponentPov : {false, true}) {
+            for (bool skip : {false, true}) {
+                for (Element* element : elements) {
+                    const std::string where = "seed " + std::to_string(seed) + (opponentPov ? " B " : " A ") +
+                                              (skip ? "free " : "paid ") + element->Name();
+                    Zelmor::Engine::Random::InitState(seed);
+                    IAScores compact(live, element, &world.brain, opponentPov ? Pov::Opponent : Pov::Player);
+                    IAHooks::GetIAScores(element, compact, skip);
+                    const uint64_t compactDraws = Zelmor::Engine::Random::DrawCount();
+                    Zelmor::Engine::Random::InitState(seed);
+                    ReferenceScores literal(literalLive, &world.brain, opponentPov);
+                    literal.ScoreElement = element;
+                    literal.Evaluate(element, skip);
+                    compare(compact, literal, where);
+                    ASSERT_EQ(compactDraws, Zelmor::Engine::Random::DrawCount()) << where;
+                    freedFaceUp += literal.FreedFaceUpCard ? 1 : 0;
+                    replays += literal.HasReplayPower ? 1 : 0;
+                }
+            }
+        }
+        // The choice among A's playable elements, ties drawn alike.
+        const IAPlayerParadigm::ElementList playable = live.PlayerParadigm().PlayableElements();
+        const std::vector<Element*> candidates(playable.begin(), playable.end());
+        Zelmor::Engine::Random::InitState(seed);
+        const auto chosen = IAScores::GetBestPlayableForPlayer(live, Pov::Player, candidates, &world.brain, false);
+        Zelmor::Engine::Random::InitState(seed);
+        const auto literalChosen = ReferenceScores::Best(literalLive, candidates, &world.brain, false, false);
+        ASSERT_EQ(chosen == nullptr, literalChosen == nullptr) << "seed " << seed;
+        if (chosen) {
+            ASSERT_EQ(chosen->ScoreElement(), literalChosen->ScoreElement) << "seed " << seed;
+            compare(*chosen, *literalChosen, "seed " + std::to_string(seed) + " choice");
+        }
+        ASSERT_EQ(IAScores::LookAheadGuardHits(), 0) << "seed " << seed;
+    }
+    // The positions reach the look-ahead they are meant to check.
+    EXPECT_GT(freedFaceUp, 0);
+    EXPECT_GT(replays, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ReferenceParadigm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <limits>
 #include <map>
@@ -19,7 +20,12 @@
 #include "game/model/ResourceElement.h"
 #include "game/model/Power.h"
 #include "match/ai/BrainIA.h"
+#include "game/model/ProgressContainer.h"
+#include "game/model/ProgressElement.h"
+#include "game/model/SOManagers.h"
+#include "game/model/ScientificSymbol.h"
 #include "match/ai/IAValues.h"
+#include "platform/engine/Random.h"
 
 namespace Tarvo::Reference {
 
@@ -606,6 +612,24 @@ void ReferenceScores::SubstractCardDiscoveryCost(CardElement* p_card)
     }
     AddScore(8, -1.5f * static_cast<float>(hidden.size()));
     FreedFaceUpCard = FreedFaceUpCard || !visible.empty();
+    if (visible.empty()) {
+        return;
+    }
+    const std::unique_ptr<ReferenceScores> opp = BestOf(Paradigm, visible, Brain, !OpponentPov, false);
+    if (opp && opp->LeadToSupremacy()) {
+        OpenOpponentSupremacy = true;
+        AddScore(8, -std::numeric_limits<float>::max());
+        return;
+    }
+    const std::unique_ptr<ReferenceScores> mine = BestOf(Paradigm, visible, Brain, OpponentPov, false);
+    if (mine && mine->LeadToSupremacy()) {
+        CloseNextTurnSupremacy = true;
+        AddScore(8, -1.7014117e38f);
+        return;
+    }
+    if (opp && opp->Total() > Total()) {
+        AddScore(8, -(opp->Total() - Total()));
+    }
 }
 
 void ReferenceScores::AddStrategyProgress()
@@ -662,6 +686,8 @@ void ReferenceScores::ScorePower(Power* p_power)
     if (dynamic_cast<GetEffect*>(p_power->m_effect) != nullptr) {
         if (element == e->m_shield) {
             AddShield(count);
+        } else if (auto* symbol = dynamic_cast<ScientificSymbol*>(element)) {
+            AddScientificSymbol(symbol);
         } else if (element == e->m_victoryPoints) {
             AddVictoryPoints(count);
         } else if (element == e->m_coin) {
@@ -677,6 +703,12 @@ void ReferenceScores::ScorePower(Power* p_power)
         AddEconomy();
     } else if (dynamic_cast<ReduceBuildResource*>(p_power->m_effect) != nullptr) {
         AddCostReduction(element, count);
+    } else if (dynamic_cast<BuildFromDiscard*>(p_power->m_effect) != nullptr) {
+        AddPlayFromDiscard();
+    } else if (dynamic_cast<GetProgressFrom3OutGame*>(p_power->m_effect) != nullptr) {
+        AddPickOneBoxProgress();
+    } else if (dynamic_cast<Replay*>(p_power->m_effect) != nullptr) {
+        AddPlayFreeTurn();
     }
 }
 
@@ -706,11 +738,364 @@ void ReferenceScores::EvaluateObelon(ObelonElement* p_obelon, bool p_skipPayment
     if (Paradigm.BuildableObelonLeft() == 0) {
         AddPlayLastObelon();
     }
+    Power* replay = PowerContext::Elements()->m_replayPower;
+    bool replays = false;
     for (Power* power : p_obelon->m_powers) {
-        ScorePower(power);
+        if (replay != nullptr && power == replay) {
+            replays = true;
+        } else {
+            ScorePower(power);
+        }
     }
     if (!p_skipPayment) {
         SubstractActionCost(Side().ComputeObelonCost(p_obelon).GetTotalGoldCost());
+    }
+    if (replays) {
+        HasReplayPower = true;
+        ScorePower(replay);
+    }
+}
+
+void ReferenceScores::EvaluateProgress(ProgressElement* p_progress)
+{
+    const ElementManager* e = PowerContext::Elements();
+    if (p_progress == e->m_lawProgress) {
+        AddLawProgress();
+    } else if (p_progress == e->m_strategyProgress) {
+        AddStrategyProgress();
+    } else if (p_progress == e->m_mathematicProgress) {
+        AddMathematicsProgress();
+    } else if (p_progress == e->m_architectureProgress) {
+        AddArchitectureProgress();
+    } else if (p_progress == e->m_masonryProgress) {
+        AddMasonryProgress();
+    } else {
+        for (Power* power : p_progress->m_powers) {
+            ScorePower(power);
+        }
+    }
+}
+
+void ReferenceScores::Evaluate(Element* p_element, bool p_skipPayment)
+{
+    if (auto* card = dynamic_cast<CardElement*>(p_element)) {
+        EvaluateCard(card, p_skipPayment);
+    } else if (auto* obelon = dynamic_cast<ObelonElement*>(p_element)) {
+        EvaluateObelon(obelon, p_skipPayment);
+    } else if (auto* progress = dynamic_cast<ProgressElement*>(p_element)) {
+        EvaluateProgress(progress);
+    }
+}
+
+namespace {
+
+bool Maximal(float p_score)
+{
+    const float largest = std::numeric_limits<float>::max();
+    return std::fabs(largest - p_score) <
+           std::max(1e-6f * std::max(std::fabs(p_score), largest), 8.0f * std::numeric_limits<float>::denorm_min());
+}
+
+bool Near(float p_a, float p_t)
+{
+    return std::fabs(p_a - p_t) <
+           std::max(1e-6f * std::max(std::fabs(p_t), std::fabs(p_a)), 8.0f * std::numeric_limits<float>::denorm_min());
+}
+
+}  // namespace
+
+void ReferenceScores::Add(const ReferenceScores& p_other)
+{
+    float* mine[] = {&MilitaryScore, &ScientificScore, &VictoryPointScore, &ResourceScore, &EconomyScore, &TacticScore};
+    const float theirs[] = {p_other.MilitaryScore, p_other.ScientificScore, p_other.VictoryPointScore,
+                            p_other.ResourceScore, p_other.EconomyScore,    p_other.TacticScore};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (Maximal(*mine[i])) {
+            *mine[i] = std::numeric_limits<float>::max();
+        } else if (Maximal(theirs[i])) {
+            *mine[i] = std::numeric_limits<float>::max();
+        } else {
+            *mine[i] += theirs[i];
+        }
+    }
+    LeadToMilitarySupremacy = LeadToMilitarySupremacy || p_other.LeadToMilitarySupremacy;
+    LeadToScientificySupremacy = LeadToScientificySupremacy || p_other.LeadToScientificySupremacy;
+    AvoidMilitarySupremacy = AvoidMilitarySupremacy || p_other.AvoidMilitarySupremacy;
+    AvoidScientificySupremacy = AvoidScientificySupremacy || p_other.AvoidScientificySupremacy;
+}
+
+std::unique_ptr<ReferenceScores> ReferenceScores::Best(const ReferenceParadigm& p_paradigm,
+                                                       const std::vector<Element*>& p_elements, BrainIA* p_brain,
+                                                       bool p_opponentPov, bool p_skipPayment)
+{
+    std::vector<std::unique_ptr<ReferenceScores>> ties;
+    ReferenceScores* best = nullptr;
+    float a = 0.0f;
+    for (Element* element : p_elements) {
+        auto r = std::make_unique<ReferenceScores>(p_paradigm, p_brain, p_opponentPov);
+        r->ScoreElement = element;
+        r->Evaluate(element, p_skipPayment);
+        if (r->LeadToSupremacy() || r->AvoidSupremacy()) {
+            return r;
+        }
+        const float t = r->Total();
+        const bool restart = ties.empty() || (best->OpenOpponentSupremacy && !r->OpenOpponentSupremacy) ||
+                             (best->CloseNextTurnSupremacy && !r->CloseNextTurnSupremacy);
+        if (!restart && (r->OpenOpponentSupremacy || r->CloseNextTurnSupremacy)) {
+            continue;
+        }
+        if (!restart && Near(a, t)) {
+            ties.push_back(std::move(r));
+            continue;
+        }
+        if (restart || t > a) {
+            ties.clear();
+            best = r.get();
+            a = t;
+            ties.push_back(std::move(r));
+        }
+    }
+    if (ties.empty()) {
+        return nullptr;
+    }
+    return std::move(ties[static_cast<std::size_t>(Zelmor::Engine::Random::Range(0, static_cast<int>(ties.size())))]);
+}
+
+int ReferenceScores::NewSymbolsLeft(const ReferencePlayerParadigm& p_side) const
+{
+    const ElementManager* e = PowerContext::Elements();
+    const int age = SOManagers::Instance()->GameAccessors()->AgeCounter()->Value();
+    std::vector<ScientificSymbol*> held;
+    for (const auto& [symbol, count] : p_side.ScientificSymbols) {
+        held.push_back(symbol);
+    }
+    auto holds = [&](ScientificSymbol* p_symbol) { return std::find(held.begin(), held.end(), p_symbol) != held.end(); };
+    bool pair = false;
+    int count = 0;
+    auto greenPass = [&](CardElement* p_card) {
+        ScientificSymbol* symbol = nullptr;
+        if (p_card == nullptr || p_card->m_color != e->m_greenCard || !p_card->DoGiveScientificSymbols(symbol)) {
+            return;
+        }
+        if (holds(symbol)) {
+            pair = true;
+        } else {
+            held.push_back(symbol);
+            ++count;
+        }
+    };
+    if (age <= 1) {
+        count = 6;
+        pair = true;
+    } else {
+        for (CardSlot* slot : Paradigm.CardsPyramid->Slots()) {
+            greenPass(slot->Card());
+        }
+        if (age < 3) {
+            count += 2;
+            pair = true;
+        }
+    }
+    const bool lawOnBoard = e->m_lawProgress != nullptr &&
+                            std::find(Paradigm.BoardProgress.begin(), Paradigm.BoardProgress.end(), e->m_lawProgress) !=
+                                Paradigm.BoardProgress.end();
+    ScientificSymbol* balance = e->m_balanceScientificSymbol;
+    if (Paradigm.BuildableObelonLeft() >= 1) {
+        const std::vector<ObelonElement*> unbuilt = p_side.UnbuiltObelons();
+        auto unbuiltHas = [&](ObelonElement* p_obelon) {
+            return p_obelon != nullptr && std::find(unbuilt.begin(), unbuilt.end(), p_obelon) != unbuilt.end();
+        };
+        if (unbuiltHas(e->m_sepulchre)) {
+            for (CardElement* card : Paradigm.DiscardCards) {
+                greenPass(card);
+            }
+        }
+        if (unbuiltHas(e->m_grandArchive) && !lawOnBoard && balance != nullptr && !holds(balance)) {
+            held.push_back(balance);
+            ++count;
+        }
+    }
+    if (pair && lawOnBoard && balance != nullptr && !holds(balance)) {
+        held.push_back(balance);
+        ++count;
+    }
+    return count;
+}
+
+void ReferenceScores::AddScientificSymbol(ScientificSymbol* p_symbol)
+{
+    const int n = static_cast<int>(Side().ScientificSymbols.size());
+    const bool has = Side().ScientificSymbols.count(p_symbol) > 0;
+    const int m = static_cast<int>(Other().ScientificSymbols.size());
+    const bool oppHas = Other().ScientificSymbols.count(p_symbol) > 0;
+    if (n == 5 && !has) {
+        LeadToScientificySupremacy = true;
+        ScientificScore = std::numeric_limits<float>::max();
+        return;
+    }
+    if (m == 5 && !oppHas) {
+        AvoidScientificySupremacy = true;
+        ScientificScore = std::numeric_limits<float>::max();
+        return;
+    }
+    const int depth = Paradigm.SimulationDeepness;
+    if (has) {
+        const auto best = BestOf(Paradigm, Paradigm.BoardProgress, Brain, OpponentPov, false);
+        if (best) {
+            Add(*best);
+        } else {
+            AddScore(4, 0.0f);
+        }
+    } else {
+        const int k = NewSymbolsLeft(Side()) - (6 - n);
+        if (k >= 0) {
+            const float d = static_cast<float>(n + k) * 0.25f;
+            AddScore(4, d < 0.0f ? 3.0f : 3.0f * (1.0f + 2.0f * std::min(d, 1.0f)));
+            if (d > 0.5f && depth >= 2) {
+                AddScore(8, 4.0f);
+            }
+        }
+    }
+    if (oppHas) {
+        const auto best = BestOf(Paradigm, Paradigm.BoardProgress, Brain, true, true);
+        if (best) {
+            Add(*best);
+        } else {
+            AddScore(4, 0.0f);
+        }
+        return;
+    }
+    const int k2 = NewSymbolsLeft(Other()) - (6 - m);
+    if (k2 < 0) {
+        return;
+    }
+    const float d2 = m == 0 ? 0.0f : static_cast<float>(m + k2) * 0.25f;
+    AddScore(4, d2 < 0.0f ? 0.0f : 15.0f * std::min(d2, 1.0f));
+    if (m >= 3 && depth >= 2) {
+        AddScore(8, 6.0f);
+    }
+}
+
+void ReferenceScores::AddLawProgress()
+{
+    if (Age() == 0) {
+        AddScore(4, 7.0f);
+        return;
+    }
+    AddScientificSymbol(PowerContext::Elements()->m_balanceScientificSymbol);
+}
+
+void ReferenceScores::AddPickOneBoxProgress()
+{
+    const ProgressContainer* box = Brain->GameAccessors()->BoxProgress();
+    if (box == nullptr || box->Objects().empty()) {
+        return;
+    }
+    const auto best = BestOf(Paradigm, box->Objects(), Brain, OpponentPov, true);
+    if (best) {
+        TacticScore += best->Total();
+    }
+}
+
+void ReferenceScores::AddPlayFromDiscard()
+{
+    const int age = Age();
+    if (age == 0) {
+        AddScore(8, 9.5f);
+        return;
+    }
+    AddScore(8, static_cast<float>(Paradigm.SimulationDeepness * (4 - age) * -8));
+    if (Paradigm.DiscardCards.empty()) {
+        return;
+    }
+    const auto best = BestOf(Paradigm, Paradigm.DiscardCards, Brain, OpponentPov, true);
+    if (best) {
+        TacticScore += best->Total();
+    }
+}
+
+void ReferenceScores::AddPlayFreeTurn()
+{
+    auto* obelon = dynamic_cast<ObelonElement*>(ScoreElement);
+    if (obelon == nullptr) {
+        return;
+    }
+    const int age = Age();
+    if (age == 0) {
+        AddScore(8, 4.0f);
+        return;
+    }
+    if (Paradigm.CardsPyramid->Count() <= 1) {
+        AddScore(8, static_cast<float>((4 - age) * -6));
+        return;
+    }
+    const int depth = Paradigm.SimulationDeepness;
+    if (depth > Brain->BrainSettings().maxDeepness) {
+        return;
+    }
+    Side().SimulateBuildObelon(obelon);
+    std::unique_ptr<ReferenceScores> followUp;
+    int followUpFreed = 0;
+    const float largest = std::numeric_limits<float>::max();
+    const std::vector<CardElement*> layoutCards = Paradigm.CardsPyramid->PlayableCards();
+    for (CardElement* c : layoutCards) {
+        ReferenceParadigm copy(Paradigm);
+        int freed = 0;
+        std::vector<CardElement*> hidden;
+        std::vector<CardElement*> visible;
+        if (!copy.SimulateRemoveCard(c, freed, hidden, visible)) {
+            continue;
+        }
+        ReferencePlayerParadigm& side = OpponentPov ? copy.OpponentParadigm : copy.PlayerParadigm;
+        std::vector<Element*> playable;
+        for (CardElement* card : side.PlayableCards()) {
+            playable.push_back(card);
+        }
+        for (ObelonElement* other : side.PlayableObelons()) {
+            playable.push_back(other);
+        }
+        if (!playable.empty()) {
+            auto best = Best(copy, playable, Brain, OpponentPov, false);
+            if (best && best->LeadToSupremacy()) {
+                CardToUse = c;
+                (best->LeadToMilitarySupremacy ? MilitaryScore : ScientificScore) = largest;
+                LeadToMilitarySupremacy = best->LeadToMilitarySupremacy;
+                LeadToScientificySupremacy = best->LeadToScientificySupremacy;
+                return;
+            }
+            if (best && (!followUp || best->Total() > followUp->Total())) {
+                followUp = std::move(best);
+                CardToUse = c;
+                followUpFreed = freed;
+            }
+        }
+        if (!visible.empty()) {
+            const auto opp = BestOf(copy, visible, Brain, !OpponentPov, false);
+            if (opp && opp->LeadToSupremacy()) {
+                CardToUse = c;
+                (opp->LeadToMilitarySupremacy ? MilitaryScore : ScientificScore) = largest;
+                AvoidMilitarySupremacy = opp->LeadToMilitarySupremacy;
+                AvoidScientificySupremacy = opp->LeadToScientificySupremacy;
+                return;
+            }
+        }
+    }
+    if (followUpFreed >= 1) {
+        AddScore(8, -1.5f * static_cast<float>(followUpFreed));
+    }
+    if (followUp) {
+        Add(*followUp);
+    }
+    const int own = Side().FreeTurnCount();
+    const int other = Other().FreeTurnCount();
+    if (age == 3 && own >= Paradigm.CardsPyramid->Count() - 1) {
+        return;
+    }
+    const int p = (4 - age) * (Brain->LastReplayActionsCount + depth) * 6;
+    if (other < own || Paradigm.BuildableObelonLeft() <= 0) {
+        AddScore(8, static_cast<float>(-p));
+    } else {
+        AddScore(8, static_cast<float>(-((other - own + 1) * 6 + p)));
     }
 }
 

@@ -93,8 +93,8 @@ private:
     void Link();
 };
 
-// The feature scores that need no look-ahead, written plainly over the literal copy: six scores, the same
-// weights and the same double-precision total as the evaluator's record.
+// The feature scores written plainly over the literal copy: six scores, the same weights and the same
+// double-precision total as the evaluator's record, and the look-ahead through a plain selection of its own.
 class ReferenceScores {
 public:
     ReferenceScores(const ReferenceParadigm& p_paradigm, BrainIA* p_brain, bool p_opponentPov);
@@ -102,11 +102,44 @@ public:
     ReferenceParadigm Paradigm;
     BrainIA* Brain = nullptr;
     bool OpponentPov = false;
+    Element* ScoreElement = nullptr;
+    CardElement* CardToUse = nullptr;
+    bool HasReplayPower = false;
     float MilitaryScore = 0, ScientificScore = 0, VictoryPointScore = 0, ResourceScore = 0, EconomyScore = 0,
           TacticScore = 0;
     bool LeadToMilitarySupremacy = false;
-    // Set when a removal frees a face-up card, whose look-ahead this copy does not score.
+    bool LeadToScientificySupremacy = false;
+    bool AvoidMilitarySupremacy = false;
+    bool AvoidScientificySupremacy = false;
+    bool OpenOpponentSupremacy = false;
+    bool CloseNextTurnSupremacy = false;
+    // Set when a removal frees a face-up card, which starts a look-ahead.
     bool FreedFaceUpCard = false;
+
+    bool LeadToSupremacy() const { return LeadToMilitarySupremacy || LeadToScientificySupremacy; }
+    bool AvoidSupremacy() const { return AvoidMilitarySupremacy || AvoidScientificySupremacy; }
+    void Add(const ReferenceScores& p_other);
+    // The record chosen among the elements, scored on records of their own (the move choice written plainly,
+    // drawing its ties from the engine's random source); null for an empty list.
+    static std::unique_ptr<ReferenceScores> Best(const ReferenceParadigm& p_paradigm,
+                                                 const std::vector<Element*>& p_elements, BrainIA* p_brain,
+                                                 bool p_opponentPov, bool p_skipPayment);
+    template <class T>
+    static std::unique_ptr<ReferenceScores> BestOf(const ReferenceParadigm& p_paradigm, const std::vector<T*>& p_list,
+                                                   BrainIA* p_brain, bool p_opponentPov, bool p_skipPayment)
+    {
+        return Best(p_paradigm, std::vector<Element*>(p_list.begin(), p_list.end()), p_brain, p_opponentPov,
+                    p_skipPayment);
+    }
+    int NewSymbolsLeft(const ReferencePlayerParadigm& p_side) const;
+    void AddScientificSymbol(ScientificSymbol* p_symbol);
+    void AddLawProgress();
+    void AddPickOneBoxProgress();
+    void AddPlayFromDiscard();
+    void AddPlayFreeTurn();
+    // A card, monument or token: each through its own evaluation.
+    void Evaluate(Element* p_element, bool p_skipPayment);
+    void EvaluateProgress(ProgressElement* p_progress);
 
     ReferencePlayerParadigm& Side() { return OpponentPov ? Paradigm.OpponentParadigm : Paradigm.PlayerParadigm; }
     ReferencePlayerParadigm& Other() { return OpponentPov ? Paradigm.PlayerParadigm : Paradigm.OpponentParadigm; }
@@ -136,8 +169,9 @@ public:
     void AddArchitectureProgress();
     void AddMasonryProgress();
 
-    // A whole card or monument whose powers are plain gains, fixed prices, coin losses, the economy effect
-    // or cost reductions, scored in the evaluation order of the move evaluator.
+    // A whole card or monument whose powers are plain gains, symbols, fixed prices, coin losses, the economy
+    // effect, cost reductions, the discard, the box or the play-again power, scored in the evaluation order of
+    // the move evaluator. Destroying, triggered powers and recomputed points are left out.
     void EvaluateCard(CardElement* p_card, bool p_skipPayment);
     void EvaluateObelon(ObelonElement* p_obelon, bool p_skipPayment);
 

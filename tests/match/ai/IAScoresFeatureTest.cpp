@@ -1041,7 +1041,7 @@ TEST(IAScoresFeatureTest, LookAheadScoresBitIdenticallyOnBothCopiesOver100Positi
             }
         };
         for (int i = pick(3); i > 0; --i) {
-            world.discard.push_back(world.MakeCard("Discarded" + std::to_string(i), &world.green,
+            world.discard.push_back(world.MakeCard("Discarded" + std::to_string(i), pick(1) == 0 ? &world.green : &world.red,
                                                    {resources[static_cast<std::size_t>(pick(4))]}, pick(2), {plain()}));
         }
         std::vector<Element*> elements;
@@ -1068,6 +1068,14 @@ TEST(IAScoresFeatureTest, LookAheadScoresBitIdenticallyOnBothCopiesOver100Positi
         }
         elements.push_back(law);
         elements.push_back(world.board.front());
+        // The monuments the estimates look for: the discard, the balance symbol and two more shields.
+        std::vector<ObelonElement*> monuments(world.a.player.Obelons().begin(), world.a.player.Obelons().end());
+        monuments.insert(monuments.end(), world.b.player.Obelons().begin(), world.b.player.Obelons().end());
+        for (ObelonElement** named : {&world.elements.m_sepulchre, &world.elements.m_grandArchive, &world.elements.m_titan}) {
+            if (!monuments.empty()) {
+                *named = monuments[static_cast<std::size_t>(pick(static_cast<int>(monuments.size()) - 1))];
+            }
+        }
 
         IAScores::ResetLookAheadGuard();
         const IAPAradigm live = world.Live();

@@ -1,4 +1,5 @@
 #include "match/control/ActionsHistory.h"
+#include "common/events/EventExtensions.h"
 
 #include "game/model/CardElement.h"
 #include "game/model/CardsContainer.h"
@@ -65,11 +66,7 @@ void ActionsHistory::HandleProgressPick(Zelmor::Event&, const Zelmor::Args& p_ar
 void ActionsHistory::Subscribe(bool p_subscribe) {
   using Handler = void (ActionsHistory::*)(Zelmor::Event&, const Zelmor::Args&);
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    if (p_subscribe)
-      p_event->Register(this, Zelmor::OnRaiseDelegate(this, p_handler));
-    else
-      p_event->Unregister(this, Zelmor::OnRaiseDelegate(this, p_handler));
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_cardBuilt, &ActionsHistory::HandleCardBuilt);
   link(m_cardSold, &ActionsHistory::HandleCardSold);

@@ -1,4 +1,5 @@
 #include "match/control/PlayerController.h"
+#include "common/events/EventExtensions.h"
 
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameStatusSO.h"
@@ -347,11 +348,7 @@ PlayerController::Handler PlayerController::HandlerOf(const Zelmor::Event* p_ord
 
 void PlayerController::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    if (p_subscribe)
-      p_event->Register(this, Zelmor::OnRaiseDelegate(this, p_handler));
-    else
-      p_event->Unregister(this, Zelmor::OnRaiseDelegate(this, p_handler));
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_militaryGoldBreak, &PlayerController::HandleMilitaryGoldBreak);
   link(m_cardBuilt, &PlayerController::HandleCardBuilt);

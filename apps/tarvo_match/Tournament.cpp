@@ -60,6 +60,10 @@ int RunTournament(const MatchOptions& p_options, bool p_swapSeats, std::ostream&
     options.quiet = true;
     options.stopAtStall = false;
     if (pass == 1) std::swap(options.seat1, options.seat2);
+    // Two equal kinds on the same seed would only replay each match with the labels swapped (a share
+    // of exactly one half), so the swapped pass deals the next seeds instead.
+    if (pass == 1 && p_options.seat1 == p_options.seat2)
+      options.seed = p_options.seed + static_cast<std::uint32_t>(p_options.games);
     // The first kind's seat in this pass.
     const int firstSeat = pass == 0 ? 0 : 1;
     std::ostringstream matchLog;

@@ -124,7 +124,7 @@ const std::vector<OptionRow>& Options() {
          o.frameTime = seconds;
          return std::string();
        }},
-      {"--swap-seats", nullptr, "tournament: play the seeds again with the seats swapped and print win rates",
+      {"--swap-seats", nullptr, "tournament: play the seeds again with the seats swapped (two equal kinds: the next seeds) and print win rates",
        [](const char*, Tarvo::MatchOptions& o) {
          o.swapSeats = true;
          return std::string();

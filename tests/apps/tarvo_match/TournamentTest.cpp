@@ -77,6 +77,23 @@ TEST_F(TournamentTest, SwappedSeatsPlayEverySeedTwiceAndTallyEachMatchOnce) {
   EXPECT_EQ(again.ties, result.ties);
 }
 
+// Equal kinds on swapped seats would replay each deal with the labels swapped; the swapped pass
+// deals the next seeds instead, so the tally is that of twice as many seeds played once.
+TEST_F(TournamentTest, EqualKindsOnSwappedSeatsPlayFreshDeals) {
+  MatchOptions options = Options();
+  options.games = 6;
+  options.seed = 40;
+  std::string text;
+  TournamentResult swapped;
+  ASSERT_EQ(Run(options, true, text, swapped), k_exitOk) << text;
+  options.games = 12;
+  TournamentResult plain;
+  ASSERT_EQ(Run(options, false, text, plain), k_exitOk) << text;
+  EXPECT_EQ(swapped.matches, 12);
+  EXPECT_EQ(swapped.firstSeatWins, plain.firstSeatWins);
+  EXPECT_EQ(swapped.ties, plain.ties);
+}
+
 TEST_F(TournamentTest, AStalledMatchIsCountedAndTheOthersStillPlay) {
   MatchOptions options = Options();
   options.games = 3;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "FunnelFixture.h"
+#include "game/model/BoardCardsContainer.h"
+#include "game/model/LayoutTestSupport.h"
+#include "game/model/RulesFixture.h"
 #include "game/model/CardElement.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/GameAccessors.h"
@@ -186,6 +190,72 @@ TEST_F(AutoPlayTest, TheOutOfGamePickDrawsAmongTheFirstThreeTokensOfTheBox) {
     for (int i = 0; i < std::min(inBox, 3); ++i) expected.insert("tryPick: alice, token" + std::to_string(i));
     EXPECT_EQ(drawn, expected);
   }
+}
+
+// Every time-out during a build-or-sell order sells one of the cards that nothing covers in the
+// current age's layout: never a build, never a covered card.
+TEST_F(AutoPlayTest, TheCardMoveIsASaleAmongThePlayableCardsOfTheCurrentLayout) {
+  // Slot 0 lies under slots 1 and 2.
+  std::unique_ptr<CardsPyramid> layout = TestSupport::MakeLayout({{}, {0}, {0}}, {true, false, false});
+  TestSupport::CardSet cards(3);
+  BoardCardsContainer board;
+  board.m_cardsPyramidsPerAge = {layout.get()};
+  board.InitPyramid(1);
+  for (std::size_t i = 0; i < 3; ++i) board.Add(cards[i], true);
+  ASSERT_EQ(board.CardsPyramid()->PlayableCards().size(), 2u);
+  m_accessors.m_boardsCards = &board;
+  Zelmor::Engine::Random::InitState(3);
+  m_orders[Play].Raise({&m_alice});
+  std::set<std::string> drawn;
+  for (int i = 0; i < 100; ++i) {
+    m_log->m_lines.clear();
+    m_elapsed.Raise();
+    ASSERT_EQ(m_log->m_lines.size(), 1u);
+    drawn.insert(m_log->m_lines[0]);
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"trySell: alice, c1", "trySell: alice, c2"}));
+  m_accessors.m_boardsCards = nullptr;
+}
+
+// A destruction order falls back on a card of the ordered player's opponent, of the order's own colour.
+TEST_F(AutoPlayTest, EachDestructionDrawsItsColourFromTheOrderedPlayersOpponent) {
+  Testing::RulesWorld world;
+  world.InitPlayers();
+  world.GiveCards(world.a, &world.brown, 1);
+  world.GiveCards(world.a, &world.grey, 1);
+  world.GiveCards(world.b, &world.brown, 2);
+  world.GiveCards(world.b, &world.blue, 2);
+  Zelmor::Event destroyed;
+  destroyed.SetName("destroy");
+  auto* seen = Zelmor::Engine::SceneObject::Create("seen")->AddComponent<RaiseLog>();
+  seen->Listen({&destroyed});
+  m_autoPlay->m_autoPlayEvent_destroyCard = &destroyed;
+  m_autoPlay->m_elementManager = &world.elements;
+  struct Case {
+    Order order;
+    PlayerSO* ordered;
+    std::set<std::string> expected;
+  };
+  const Case cases[] = {
+      {DestroyBrown, &world.a.player, {"destroy: PlayerBBrown0", "destroy: PlayerBBrown1"}},
+      {DestroyBrown, &world.b.player, {"destroy: PlayerABrown0"}},
+      {DestroyGrey, &world.b.player, {"destroy: PlayerAGrey0"}},
+      {DestroyGrey, &world.a.player, {}},  // the opponent has no grey card
+  };
+  Zelmor::Engine::Random::InitState(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(m_orders[c.order].Name() + " for " + c.ordered->Name());
+    m_orders[c.order].Raise({c.ordered});
+    std::set<std::string> drawn;
+    for (int i = 0; i < 50; ++i) {
+      seen->m_lines.clear();
+      m_elapsed.Raise();
+      drawn.insert(seen->m_lines.begin(), seen->m_lines.end());
+    }
+    EXPECT_EQ(drawn, c.expected);
+  }
+  // The listener goes before the event it listens to.
+  Zelmor::Engine::DestroyImmediate(seen->GetSceneObject());
 }
 
 TEST_F(AutoPlayTest, TwoOrdersBeforeATimeOutPlayOnlyTheSecondOnesFallback) {

@@ -343,6 +343,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       return k_exitContent;
     }
     current->Value(mode);
+    // As the front end does before a match: the mode names the players and sets their portraits and
+    // ratings (its brains give way to the seats' below).
+    mode->SetupGameMode();
   }
 
   // The mode starts only with seats whose brains are sound.

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,6 +26,15 @@ std::string SolutionWith(const std::string& p_name, std::size_t p_at, const std:
   return MatchCli::Script(p_name, moves, 0);
 }
 
+// The lines the tutor says; the tutor's coins and points, printed under the same name, are not speech.
+int DialogLines(const std::string& p_output) {
+  std::istringstream lines(p_output);
+  int said = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Tutor: ", 0) == 0 && line.size() > 7 && !std::isdigit(static_cast<unsigned char>(line[7]))) ++said;
+  return said;
+}
+
 TEST(TutorialCliTest, TheSolutionPlaysTheTutorialToGameOverWithItsDialogLines) {
   for (const char* seed : {"1", "2", "7"}) {
     SCOPED_TRACE(seed);
@@ -42,8 +52,8 @@ TEST(TutorialCliTest, TheSolutionPlaysTheTutorialToGameOverWithItsDialogLines) {
     ASSERT_NE(ageTwo, std::string::npos);
     EXPECT_LT(welcome, firstBuild);
     EXPECT_LT(firstBuild, ageTwo);
-    EXPECT_EQ(Count(run.output, "Tutor: "), 16);
-    EXPECT_NE(run.output.find("move 9: Player builds Quarry Exchange"), std::string::npos);
+    EXPECT_EQ(DialogLines(run.output), 16);
+    EXPECT_NE(run.output.find("move 9: Apprentice builds Quarry Exchange"), std::string::npos);
   }
 }
 
@@ -55,14 +65,14 @@ TEST(TutorialCliTest, MovesOffTheScriptAreRefusedAndTheScriptedOneIsThenPlayed) 
   const auto offDraft = RunMatch("--tutorial --human-script " + Quoted(draft));
   EXPECT_EQ(offDraft.exitCode, 0) << offDraft.output.substr(0, 3000);
   EXPECT_EQ(Count(offDraft.output, "Refused:"), 1);
-  EXPECT_NE(offDraft.output.find("move 1: Player drafts Tidal Lantern"), std::string::npos);
+  EXPECT_NE(offDraft.output.find("move 1: Apprentice drafts Tidal Lantern"), std::string::npos);
 
   const std::string card = SolutionWith("tutorial_off_card.txt", 4, {"build 2", "sell 1"});
   const auto offCard = RunMatch("--tutorial --human-script " + Quoted(card));
   EXPECT_EQ(offCard.exitCode, 0) << offCard.output.substr(0, 3000);
   EXPECT_EQ(Count(offCard.output, "Refused:"), 2);
-  EXPECT_NE(offCard.output.find("move 9: Player builds Quarry Exchange"), std::string::npos);
-  EXPECT_EQ(Count(offCard.output, "Player sells Quarry Exchange"), 0);
+  EXPECT_NE(offCard.output.find("move 9: Apprentice builds Quarry Exchange"), std::string::npos);
+  EXPECT_EQ(Count(offCard.output, "Apprentice sells Quarry Exchange"), 0);
 }
 
 TEST(TutorialCliTest, TipsShowForThePersonOnlyInATipsMode) {
@@ -82,6 +92,31 @@ TEST(TutorialCliTest, TheDialogLinesSpeakTheLanguageAsked) {
   EXPECT_EQ(Count(french.output, "Tutor: Welcome"), 0);
   const auto unknown = RunMatch("--tutorial --language xx --human-script " + Quoted(k_solution));
   EXPECT_EQ(unknown.exitCode, 2);
+}
+
+TEST(TutorialCliTest, ThePlayersBearTheNamesTheirModeGives) {
+  struct Case {
+    std::string arguments;
+    std::string player, opponent;
+  };
+  const std::vector<Case> cases = {
+      {"--tutorial --human-script " + Quoted(k_solution), "Apprentice", "Tutor"},
+      {"--mode twoPlayers --seat1 random --seat2 random", "Player 1", "Player 2"},
+      // No account is logged in at the console: the player is the guest.
+      {"--mode vsComputerEasy --seat1 random --seat2 random", "Guest", "Apprentice"},
+      {"--seat1 random --seat2 random", "Player", "Opponent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto run = RunMatch(c.arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find(": " + c.player + " drafts "), std::string::npos) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find(": " + c.opponent + " drafts "), std::string::npos) << run.output.substr(0, 2000);
+    if (c.player != "Player") {
+      EXPECT_EQ(Count(run.output, ": Player drafts "), 0);
+      EXPECT_EQ(Count(run.output, ": Opponent drafts "), 0);
+    }
+  }
 }
 
 TEST(TutorialCliTest, TheTutorBrainPlaysOnlyInTheTutorial) {

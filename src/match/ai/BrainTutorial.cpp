@@ -51,6 +51,11 @@ std::string BrainTutorial::CheckFallback() const {
   // A semi-random brain leaves the play and token orders open, and a bare base answers nothing.
   if (dynamic_cast<const BrainSemiRandom*>(m_fallbackBrain) != nullptr || typeid(*m_fallbackBrain) == typeid(BrainBase))
     return "the fallback brain " + m_fallbackBrain->Name() + " of " + Name() + " does not answer every order";
+  // A random or delayed brain with a decision switched off leaves that order open just the same.
+  if (const auto* timed = dynamic_cast<const BrainTimings*>(m_fallbackBrain);
+      timed != nullptr && !(timed->m_draftObelon && timed->m_playCard && timed->m_buildFromDiscard &&
+                            timed->m_destroyCard && timed->m_pickProgress && timed->m_chooseNextPlayer))
+    return "the fallback brain " + m_fallbackBrain->Name() + " of " + Name() + " does not answer every order";
   if (m_fallbackBrain->CtrlType() != ControllerType::IA)
     return "the fallback brain " + m_fallbackBrain->Name() + " of " + Name() + " is not a computer brain";
   return {};

@@ -101,7 +101,7 @@ std::optional<IADecision> IAScores::GetBestActionForPlayer(const IAPAradigm& p_p
                                                            Tarvo::BrainIA* p_brain)
 {
     const IAPAradigm& mineParadigm = p_paradigm;
-    // The other side's reply is scored one level deeper, as if after this move.
+    // The other side's reply is scored on a plain copy, one level deeper: the depth-dependent scores see it.
     const IAPAradigm replyParadigm(p_paradigm);
     const Record threat = Best(replyParadigm, Pov::Opponent, replyParadigm.OpponentParadigm().PlayableElements(),
                                p_brain, false);

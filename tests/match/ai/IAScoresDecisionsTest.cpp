@@ -3,11 +3,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AiFixture.h"
 #include "game/model/ObelonElement.h"
 #include "ScriptedScores.h"
+#include "match/ai/IAHooks.h"
 #include "match/ai/IAScores.h"
 #include "platform/engine/Random.h"
 
@@ -257,6 +259,42 @@ TEST_F(IAScoresDecisionsTest, PlayerToStart)
         seen.insert(IAScores::GetBestPlayerToStart(world.Live(), &world.brain));
     }
     EXPECT_EQ(seen, (std::set<PlayerSO*>{me, other}));
+}
+
+// Each evaluation as the hook sees it: the candidate, the side it is scored for and its copy depth.
+using Seen = std::tuple<const Element*, Pov, int32_t>;
+std::vector<Seen> g_seen;
+
+IAScores& RecordCopy(Element& p_element, IAScores& p_scores, bool)
+{
+    g_seen.emplace_back(&p_element, p_scores.SimulationTarget(), p_scores.Deepness());
+    return p_scores;
+}
+
+// The depth-dependent scores make the copy each step works on part of the result: the other side's
+// reply of the build-or-sell move is scored on a copy of the live match (records two copies deep),
+// the move, the sale and the choice of the player to start on the live match itself (one copy deep).
+TEST_F(IAScoresDecisionsTest, TheReplyIsScoredOnACopyAndEveryOtherStepOnTheLiveMatch)
+{
+    IAHooks::SetElementHook<CardElement>(&RecordCopy);
+    g_seen.clear();
+    const std::optional<IADecision> decision = Decide();
+    ASSERT_TRUE(decision.has_value());
+    // Every total is 0, below the sale's 1.75.
+    EXPECT_EQ(decision->action, Action::Sell);
+    EXPECT_EQ(g_seen, (std::vector<Seen>{{c0, Pov::Opponent, 2},
+                                         {c1, Pov::Opponent, 2},
+                                         {c0, Pov::Player, 1},
+                                         {c1, Pov::Player, 1},
+                                         {c0, Pov::Opponent, 1},
+                                         {c1, Pov::Opponent, 1}}));
+
+    g_seen.clear();
+    IAScores::GetBestPlayerToStart(world.Live(), &world.brain);
+    EXPECT_EQ(g_seen, (std::vector<Seen>{{c0, Pov::Opponent, 1},
+                                         {c1, Pov::Opponent, 1},
+                                         {c0, Pov::Player, 1},
+                                         {c1, Pov::Player, 1}}));
 }
 
 

@@ -1,4 +1,5 @@
 #include "match/control/AutoPlay.h"
+#include "common/events/EventExtensions.h"
 
 #include <algorithm>
 #include <vector>
@@ -138,12 +139,7 @@ void AutoPlay::HandleGameDisconnected(Zelmor::Event&, const Zelmor::Args&) { Set
 
 void AutoPlay::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    const Zelmor::OnRaiseDelegate delegate(this, p_handler);
-    if (p_subscribe)
-      p_event->Register(this, delegate);
-    else
-      p_event->Unregister(this, delegate);
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   if (m_listensElapsed) link(m_timerElapsed, &AutoPlay::HandleTimerElapsed);
   link(m_timerStop, &AutoPlay::HandleTimerStopped);

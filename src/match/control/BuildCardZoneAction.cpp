@@ -1,4 +1,5 @@
 #include "match/control/BuildCardZoneAction.h"
+#include "common/events/EventExtensions.h"
 
 #include <string>
 
@@ -51,12 +52,7 @@ void BuildCardZoneAction::SwitchDropZone(bool p_enabled) {
 
 void BuildCardZoneAction::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    const Zelmor::OnRaiseDelegate delegate(this, p_handler);
-    if (p_subscribe)
-      p_event->Register(this, delegate);
-    else
-      p_event->Unregister(this, delegate);
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_cardDroppedEvent, &BuildCardZoneAction::HandleCardDroppedOnZone);
   link(m_buildObelonPanelOpen, &BuildCardZoneAction::HandleBuildObelonPanelOpen);

@@ -1,4 +1,5 @@
 #include "match/control/HumanOrder.h"
+#include "common/events/EventExtensions.h"
 
 #include "game/model/CardElement.h"
 #include "game/model/ObelonElement.h"
@@ -248,12 +249,7 @@ void HumanOrder::HandleActiveClientMode(Zelmor::Event&, const Zelmor::Args&) { m
 
 void HumanOrder::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    const Zelmor::OnRaiseDelegate delegate(this, p_handler);
-    if (p_subscribe)
-      p_event->Register(this, delegate);
-    else
-      p_event->Unregister(this, delegate);
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_onClickObelon, &HumanOrder::HandleClickOnObelon);
   link(m_onCardZoneProc, &HumanOrder::HandleCardZoneProc);

@@ -1,4 +1,5 @@
 #include "match/control/tips/TipsController.h"
+#include "common/events/EventExtensions.h"
 
 #include <algorithm>
 
@@ -132,11 +133,7 @@ void TipsController::HandleLocalizeUpdate() {
 
 void TipsController::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    if (p_subscribe)
-      p_event->Register(this, Zelmor::OnRaiseDelegate(this, p_handler));
-    else
-      p_event->Unregister(this, Zelmor::OnRaiseDelegate(this, p_handler));
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_hideTipsEvent, &TipsController::HandleHideTips);
   link(m_dismissTipsEvent, &TipsController::HandleDismissTips);

@@ -1,4 +1,5 @@
 #include "match/control/tutorial/TutorialConsoleDialog.h"
+#include "common/events/EventExtensions.h"
 
 #include "common/variables/Variables.h"
 #include "match/control/tutorial/ConsoleStandIn.h"
@@ -63,11 +64,7 @@ void TutorialConsoleDialog::HandleChoosePlayer(Zelmor::Event&, const Zelmor::Arg
 
 void TutorialConsoleDialog::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event, Handler p_handler) {
-    if (p_event == nullptr) return;
-    if (p_subscribe)
-      p_event->Register(this, Zelmor::OnRaiseDelegate(this, p_handler));
-    else
-      p_event->Unregister(this, Zelmor::OnRaiseDelegate(this, p_handler));
+    Zelmor::EventExtensions::Link(p_subscribe, p_event, this, p_handler);
   };
   link(m_onDraftObelon, &TutorialConsoleDialog::HandleDraft);
   link(m_onStartTurn, &TutorialConsoleDialog::HandleStartTurn);

@@ -185,6 +185,37 @@ TEST(IAHooksTest, ConditionalPowersCountTheLivePlayersHoldings)
     }
 }
 
+// A side's count-of points powers are recounted for the element the candidate adds: a record left behind
+// the live holdings (here 2 blue cards and a token given without a recount) brings the change it would see.
+TEST(IAHooksTest, CardsAndTokensScoreTheChangeOfTheSidesCountedPoints)
+{
+    HooksWorld world;
+    ProgressElement* held = world.MakeProgress("Held");
+    world.a.player.AddDynamicVPPower(
+        world.MakePower(&world.get, &world.self, &world.vp, 2, &world.countOf, &world.self, &world.blue, 1));
+    world.a.player.AddDynamicVPPower(
+        world.MakePower(&world.get, &world.self, &world.vp, 3, &world.countOf, &world.self, held, 1));
+    world.GiveCards(world.a, &world.blue, 2);
+    world.a.player.AddProgress(held);
+    const IAPAradigm live = world.Live();
+    auto victoryPoints = [&](Element* p_element) {
+        IAScores scores(live, p_element, &world.brain, Pov::Player);
+        return world.Evaluate(scores, p_element).VictoryPointScore;
+    };
+    auto pointsOf = [&](int p_count) {
+        IAScores scores(live, nullptr, &world.brain, Pov::Player);
+        scores.AddVictoryPoints(p_count);
+        return scores.VictoryPointScore;
+    };
+    CardElement* blueCard = world.MakeCard("Blue", &world.blue);
+    CardElement* redCard = world.MakeCard("Red", &world.red);
+    // The red card recounts nothing; the blue one the 2 blue cards at 2 points each.
+    EXPECT_NEAR(victoryPoints(blueCard) - victoryPoints(redCard), pointsOf(4), 1e-5);
+    EXPECT_NE(pointsOf(4), 0.0f);
+    // Any token recounts the token count: 1 token at 3 points.
+    EXPECT_NEAR(victoryPoints(world.MakeProgress("Other")), pointsOf(3), 1e-5);
+}
+
 TEST(IAHooksTest, CardPaysUnlessThePaymentIsSkippedOrTheLivePlayerChains)
 {
     HooksWorld world;

@@ -97,6 +97,8 @@ TEST_F(IAScoresDecisionsTest, WithoutThreatTheBestMoveIsBuiltUnlessASaleIsWorthM
         int card;
     } rows[] = {{5.0f, 1.0f, Action::BuildCard, 0},
                 {1.0f, 3.0f, Action::BuildCard, 1},
+                // A best move worth exactly the sale is built: only a sale worth more wins.
+                {1.75f, 0.5f, Action::BuildCard, 0},
                 // Both below the sale's 1.75: sell what the other side wants most.
                 {1.0f, 0.5f, Action::Sell, 1}};
     for (const auto& row : rows) {
@@ -145,6 +147,10 @@ TEST_F(IAScoresDecisionsTest, ASideThatCanPayNothingSellsWhatTheOtherSideValuesM
 
     // A card with which the other side would win is sold at once, before any better one.
     Theirs(c0, {.total = 0.0f, .lead = true});
+    EXPECT_EQ(IAScores::GetBestCardToSellForPlayer(world.Live(), order, &world.brain), c0);
+
+    // Worth the same to the other side: the first of the order stays held.
+    Theirs(c0, {.total = 3.0f});
     EXPECT_EQ(IAScores::GetBestCardToSellForPlayer(world.Live(), order, &world.brain), c0);
 }
 

@@ -277,6 +277,15 @@ TEST(IAHooksTest, CardGivingALinkAddsItToTheSimulatedSide)
     world.Evaluate(scores, card, true);
     EXPECT_TRUE(scores.CurrentTargetPlayerParadigm().HasChainLink(&world.sun));
     EXPECT_FALSE(live.OpponentParadigm().HasChainLink(&world.sun));
+
+    // The yellow colour is worth its economy once: against the same card in blue, the yellow feature alone.
+    CardElement* blue = world.MakeCard("Lamp", &world.blue, {}, 0, {}, &world.sun);
+    IAScores blueScores(live, blue, &world.brain, Pov::Opponent);
+    world.Evaluate(blueScores, blue, true);
+    IAScores yellowOnly(live, card, &world.brain, Pov::Opponent);
+    yellowOnly.PlayYellowCard();
+    ASSERT_NE(yellowOnly.TotalScore(), 0.0f);
+    EXPECT_NEAR(scores.TotalScore() - blueScores.TotalScore(), yellowOnly.TotalScore(), 1e-4);
 }
 
 // Each effect reaches its feature: seen through what the feature changes on the record and its copy.

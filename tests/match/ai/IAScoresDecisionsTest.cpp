@@ -78,6 +78,20 @@ TEST_F(IAScoresDecisionsTest, TheOtherSidesWinningCardIsBuiltWhenWorthASaleAndSo
     }
 }
 
+TEST_F(IAScoresDecisionsTest, AWinningCardOfTheOtherSideThatTheDecidingSideCannotPayIsSold)
+{
+    c1->m_goldCost = 6;
+    SetGold(world.b, 10);
+    Theirs(c1, {.total = 1.0f, .lead = true});
+    Mine(c0, {.total = 50.0f});
+    Mine(c1, {.total = 50.0f});
+    const std::optional<IADecision> decision = Decide();
+    ASSERT_TRUE(decision.has_value());
+    // A build the guards would refuse leaves the order open: only a card of its playable list is built.
+    EXPECT_EQ(decision->action, Action::Sell);
+    EXPECT_EQ(decision->cardToPlay, c1);
+}
+
 TEST_F(IAScoresDecisionsTest, AMoveThatWinsIsTakenWhateverTheThreat)
 {
     Theirs(c1, {.total = 1.0f, .lead = true});

@@ -295,6 +295,8 @@ TEST(IAScoresSelectionTest, CardToDestroyIsTheOtherSidesDearestOrScarcestProduct
         // Units B keeps: stone1 leaves 1, wood leaves 0.
         {"fewer units left at an equal price", {stone1, wood}, wood},
         {"a full tie keeps the first", {wood, stone2}, wood},
+        // Of B's 2 stone, stone2 takes both away and stone1 one.
+        {"the larger production leaves fewer units", {stone1, stone2}, stone2},
         {"only cards with a single production count", {blue, stone2}, stone2},
         {"none produces", {blue}, nullptr},
     };

@@ -266,7 +266,12 @@ TEST_F(IAScoresDecisionsTest, PlayerToStart)
         Mine(row.sameBest ? c0 : c1, row.myBest);
         Theirs(c1, {.total = -10.0f});
         Mine(row.sameBest ? c1 : c0, {.total = -10.0f});
-        EXPECT_EQ(IAScores::GetBestPlayerToStart(world.Live(), &world.brain), row.expected) << row.name;
+        // None of these reaches the draw between the two players: every seed names the same one.
+        for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+            Zelmor::Engine::Random::InitState(seed);
+            EXPECT_EQ(IAScores::GetBestPlayerToStart(world.Live(), &world.brain), row.expected)
+                << row.name << ", seed " << seed;
+        }
     }
 
     // Different best moves and no win in sight: either side, drawn.

@@ -145,6 +145,48 @@ TEST(IAHooksTest, ProgressTokensOfTheRegistryDoNotScoreTheirOwnPowers)
     EXPECT_EQ(Names(), (std::vector<std::string>{"VictoryPoint 4", "VictoryPoint 7"}));
 }
 
+// Each of the five tokens the registry names goes to its own feature, and only to it.
+TEST(IAHooksTest, EachTokenOfTheRegistryScoresThroughItsOwnFeature)
+{
+    HooksWorld world;
+    world.GiveCards(world.a, &world.blue, 2);
+    world.GiveCards(world.b, &world.red, 1);
+    world.a.player.AddResource(&world.wood);
+    world.a.player.AddObelon(world.MakeObelon("Tower", {&world.stone, &world.glass}));
+    world.elements.m_balanceScientificSymbol = &world.wheel;
+    using Feature = void (IAScores::*)();
+    const struct {
+        ProgressElement* token;
+        Feature feature;
+    } rows[] = {
+        {world.elements.m_lawProgress = world.MakeProgress("Law"), &IAScores::AddLawProgress},
+        {world.elements.m_strategyProgress = world.MakeProgress("Strategy"), &IAScores::AddStrategyProgress},
+        {world.elements.m_mathematicProgress = world.MakeProgress("Mathematics"), &IAScores::AddMathematicsProgress},
+        {world.elements.m_architectureProgress = world.MakeProgress("Architecture"),
+         &IAScores::AddArchitectureProgress},
+        {world.elements.m_masonryProgress = world.MakeProgress("Masonry"), &IAScores::AddMasonryProgress},
+    };
+    const IAPAradigm live = world.Live();
+    auto scoresOf = [](const IAScores& p_scores) {
+        return std::vector<float>{p_scores.MilitaryScore,  p_scores.ScientificScore, p_scores.VictoryPointScore,
+                                  p_scores.ResourceScore,  p_scores.EconomyScore,    p_scores.TacticScore};
+    };
+    std::vector<std::vector<float>> byFeature;
+    for (const auto& row : rows) {
+        IAScores direct(live, row.token, &world.brain, Pov::Player);
+        (direct.*row.feature)();
+        byFeature.push_back(scoresOf(direct));
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            ASSERT_NE(byFeature[i], byFeature[j]) << "the fixture must tell features " << i << " and " << j << " apart";
+        }
+        IAScores scores(live, rows[i].token, &world.brain, Pov::Player);
+        world.Evaluate(scores, rows[i].token);
+        EXPECT_EQ(scoresOf(scores), byFeature[i]) << rows[i].token->Name();
+    }
+}
+
 TEST(IAHooksTest, ConditionalPowersCountTheLivePlayersHoldings)
 {
     HooksWorld world;

@@ -142,6 +142,13 @@ TEST_F(IAScoresDecisionsTest, AMonumentIsBuiltWithTheCardTheOtherSideWantsMostAn
     EXPECT_EQ(decision->obelonToPlay, monument);
     EXPECT_EQ(decision->cardToPlay, c0);
     EXPECT_TRUE(decision->hasReplayPower);
+
+    // The card the evaluation chose to tuck goes first, whatever the other side wants.
+    Mine(monument, {.total = 9.0f, .replay = true, .cardToUse = c1});
+    const std::optional<IADecision> tucking = Decide();
+    ASSERT_TRUE(tucking.has_value());
+    EXPECT_EQ(tucking->action, Action::BuildObelon);
+    EXPECT_EQ(tucking->cardToPlay, c1);
 }
 
 TEST_F(IAScoresDecisionsTest, ASideThatCanPayNothingSellsWhatTheOtherSideValuesMostOnTheLayout)

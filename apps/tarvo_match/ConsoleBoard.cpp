@@ -338,7 +338,7 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
         source = p_order == ConsoleOrder::PickProgress ? p_accessors->BoardProgress() : p_accessors->BoxProgress();
       if (source != nullptr) {
         const auto& tokens = source->Objects();
-        const std::size_t count = p_order == ConsoleOrder::PickProgress ? tokens.size() : std::min<std::size_t>(3, tokens.size());
+        const std::size_t count = p_order == ConsoleOrder::PickProgress ? tokens.size() : std::min(GameAccessors::k_outProgressChoices, tokens.size());
         choices.progress.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(count));
       }
       for (std::size_t i = 0; i < choices.progress.size(); ++i)

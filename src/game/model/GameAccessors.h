@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/engine/DataAsset.h"
 
 namespace Zelmor {
@@ -19,6 +21,8 @@ class ProgressContainer;
 class GameAccessors : public Zelmor::Engine::DataAsset {
 public:
     static constexpr const char* k_tag = "GameAccessors";
+    // A token taken out of the game is one of the first this many of the box.
+    static constexpr std::size_t k_outProgressChoices = 3;
 
     GameConfigSO* m_gameConfig = nullptr;
     ProgressContainer* m_boxProgress = nullptr;

@@ -245,7 +245,7 @@ bool GameController::IsPickableOutProgress(const Zelmor::Args& p_args) {
   if (!player->CanAddProgress(progress) || !box->AcceptRemove(progress)) return false;
   const auto& tokens = box->Objects();
   const auto at = std::find(tokens.begin(), tokens.end(), progress);
-  return at != tokens.end() && at - tokens.begin() < 3;
+  return at != tokens.end() && static_cast<std::size_t>(at - tokens.begin()) < GameAccessors::k_outProgressChoices;
 }
 
 bool GameController::IsPickableProgress(const Zelmor::Args& p_args) {

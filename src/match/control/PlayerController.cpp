@@ -191,7 +191,7 @@ void PlayerController::HandlePickProgressOut(Zelmor::Event& p_event, const Zelmo
   GameAccessors* accessors = Accessors();
   if (accessors != nullptr && accessors->BoxProgress() != nullptr) {
     const auto& box = accessors->BoxProgress()->Objects();
-    for (std::size_t i = 0; i < box.size() && i < 3; ++i) m_outProgress.push_back(box[i]);
+    for (std::size_t i = 0; i < box.size() && i < GameAccessors::k_outProgressChoices; ++i) m_outProgress.push_back(box[i]);
   }
   m_brain->PickProgress(this, m_outProgress);
 }

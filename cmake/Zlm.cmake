@@ -18,6 +18,7 @@ if(ZLM_FUZZ)
 endif()
 
 add_custom_target(zlm_concurrency)
+add_custom_target(zlm_asan)
 add_custom_target(zlm_fuzzers)
 
 function(zlm_discover_subdirectories)
@@ -89,6 +90,9 @@ function(zlm_add_test name)
                        PROPERTIES LABELS "${_labels}" TIMEOUT 300)
   if("concurrency" IN_LIST _labels)
     add_dependencies(zlm_concurrency ${name})
+  endif()
+  if("asan" IN_LIST _labels)
+    add_dependencies(zlm_asan ${name})
   endif()
 endfunction()
 

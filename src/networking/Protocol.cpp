@@ -52,17 +52,16 @@ Encryption Protocol::ResolveLocked(Encryption p_stored) const {
   return p_stored == Encryption::Default ? m_defaultEncryption : p_stored;
 }
 
-Encryption Protocol::GetRequestEncryption(std::int16_t p_code) const {
+Encryption Protocol::LookUp(std::int16_t p_code, bool p_response) const {
   std::shared_lock lock(m_mutex);
   const auto found = _messageCodes.find(p_code);
-  return ResolveLocked(found == _messageCodes.end() ? Encryption::Default : found->second.requestEncryption);
+  if (found == _messageCodes.end()) return m_defaultEncryption;
+  return ResolveLocked(p_response ? found->second.responseEncryption : found->second.requestEncryption);
 }
 
-Encryption Protocol::GetResponseEncryption(std::int16_t p_code) const {
-  std::shared_lock lock(m_mutex);
-  const auto found = _messageCodes.find(p_code);
-  return ResolveLocked(found == _messageCodes.end() ? Encryption::Default : found->second.responseEncryption);
-}
+Encryption Protocol::GetRequestEncryption(std::int16_t p_code) const { return LookUp(p_code, false); }
+
+Encryption Protocol::GetResponseEncryption(std::int16_t p_code) const { return LookUp(p_code, true); }
 
 Encryption Protocol::DefaultEncryption() const {
   std::shared_lock lock(m_mutex);

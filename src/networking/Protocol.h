@@ -160,6 +160,7 @@ class Protocol {
   static std::optional<EncryptionTypeAttribute> FindMarker(const ProtocolFamily& p_family, std::string_view p_memberName);
   std::string NameLocked(std::int16_t p_code, OutputLogFormat p_format) const;
   Encryption ResolveLocked(Encryption p_stored) const;
+  Encryption LookUp(std::int16_t p_code, bool p_response) const;
 
   mutable std::shared_mutex m_mutex;
   Encryption m_defaultEncryption = Encryption::Uncrypted;

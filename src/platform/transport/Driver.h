@@ -1,0 +1,217 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/transport/Endpoint.h"
+
+// The datagram transport: connections over UDP with reliable and unreliable delivery, heartbeats,
+// time-outs and fragmentation. Nothing outside this folder sees the library underneath.
+namespace Zelmor::Transport {
+
+// Our own connection handle: never reused within a process; 0 is the null handle.
+using ConnectionId = std::uint64_t;
+inline constexpr ConnectionId k_nullConnection = 0;
+
+// Every frame fits this unless the settings say otherwise.
+inline constexpr int k_defaultMaximumPayloadSize = 89600;
+// The most connections one driver can hold.
+inline constexpr int k_maximumPeerCapacity = 4095;
+
+struct TransportSettings {
+  // Bound of a connect attempt when the caller gives none (0 or less).
+  int connectTimeoutMs = 10000;
+  // A connected peer that acknowledges nothing for this long is lost.
+  int disconnectTimeoutMs = 30000;
+  int heartbeatTimeoutMs = 500;
+  // Largest frame sent or received, on every channel.
+  int maximumPayloadSize = k_defaultMaximumPayloadSize;
+  // Connections the driver can hold at once (1 to 4095); the slots are reserved up front.
+  int peerCapacity = 1024;
+
+  // Throws std::invalid_argument for a value out of range.
+  void Validate() const;
+};
+
+// Stages a pipeline is made of, in order.
+enum class PipelineStage : std::uint8_t { Null, Fragmentation, ReliableSequenced, UnreliableSequenced };
+
+// How a frame travels. Every reliable pipeline shares one channel, so frames of any reliable kind
+// keep their order with one another; reliable frames fragment up to the payload cap. Unreliable
+// frames that do not fragment must fit one datagram.
+class Pipeline {
+ public:
+  enum class Kind : std::uint8_t {
+    Default,                        // the null handle: unreliable, unsequenced
+    Reliable,                       // channel 0
+    Unsequenced,                    // channel 1
+    UnreliableSequenced,            // channel 1: late frames are dropped
+    UnreliableFragmentedSequenced,  // channel 2
+  };
+  static constexpr std::uint8_t k_reliableChannel = 0;
+  static constexpr std::uint8_t k_unreliableChannel = 1;
+  static constexpr std::uint8_t k_fragmentedChannel = 2;
+  static constexpr std::size_t k_channelCount = 3;
+
+  Pipeline() = default;
+  explicit Pipeline(Kind p_kind) : m_kind(p_kind) {}
+
+  bool IsNull() const { return m_kind == Kind::Default; }
+  Kind GetKind() const { return m_kind; }
+  std::uint8_t Channel() const;
+  bool IsReliable() const { return m_kind == Kind::Reliable; }
+  bool Fragments() const { return m_kind == Kind::Reliable || m_kind == Kind::UnreliableFragmentedSequenced; }
+
+  friend bool operator==(const Pipeline&, const Pipeline&) = default;
+
+ private:
+  Kind m_kind = Kind::Default;
+};
+
+enum class ConnectionState : std::uint8_t { Disconnected, Connecting, Connected, Disconnecting };
+
+enum class EventType : std::uint8_t { Empty, Data, Connect, Disconnect };
+
+// Why a connection ended: the other end said goodbye, or it went silent (lost peer, killed process,
+// connect given up).
+enum class DisconnectReason : std::uint8_t { None, Goodbye, Timeout };
+
+struct Event {
+  EventType type = EventType::Empty;
+  ConnectionId connection = k_nullConnection;
+  std::vector<std::uint8_t> data;  // Data: the packet, copied once out of the transport
+  std::uint8_t channel = 0;        // Data: the channel it came on
+  bool reliable = false;           // Data: whether it came reliably
+  DisconnectReason reason = DisconnectReason::None;  // Disconnect
+};
+
+enum class SendStatus : std::uint8_t {
+  Sent,
+  NotConnected,  // unknown, closed or not yet connected
+  TooLarge,      // over the payload cap, or over one datagram on a pipeline that does not fragment
+  Refused,       // the transport did not take it
+};
+
+// Counters of one connection, as far as the transport keeps them (0 where it keeps none).
+struct ConnectionMetrics {
+  std::uint64_t windowSize = 0;
+  std::uint64_t packetsDropped = 0;
+  std::uint64_t packetsDuplicated = 0;
+  std::uint64_t packetsOutOfOrder = 0;
+  std::uint64_t packetsReceived = 0;
+  std::uint64_t packetsResent = 0;
+  std::uint64_t packetsSent = 0;
+  std::uint64_t packetsStale = 0;
+  std::uint64_t roundTripTimeMs = 0;
+};
+
+// One transport host and its connections.
+//
+// Threads: every call takes the driver's one lock for its whole work, so sends may come from any
+// thread; no callback ever runs inside the driver (events are queued and popped). A frame sent
+// between Update and Flush (the pump) leaves at Flush; any other frame leaves at once.
+//
+// Events: Update reads the network and sorts what came into per-connection queues and, for a
+// listening driver, a list of new connections to Accept. A connection's Disconnect is its last
+// event; after it the handle is dead.
+//
+// Disconnect says goodbye after the frames already queued; the driver keeps serving the goodbye
+// through later Updates (IsLingering) for at most k_lingerMs, and Dispose waits for it up to
+// k_disposeLingerMs.
+class Driver {
+ public:
+  static constexpr int k_lingerMs = 3000;
+  static constexpr int k_disposeLingerMs = 1000;
+  // Sent with every disconnect, so the other end can tell a goodbye from a silence.
+  static constexpr std::uint32_t k_goodbye = 0x5A4C4D01;
+
+  // Throws std::invalid_argument for bad settings.
+  explicit Driver(TransportSettings p_settings);
+  ~Driver();  // Dispose
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  const TransportSettings& Settings() const { return m_settings; }
+
+  // False when the endpoint cannot be bound or the driver is bound or disposed already.
+  bool Bind(const Endpoint& p_endpoint);
+  bool IsBound() const;
+  // Only a listening driver accepts connections; others refuse them. False when not bound.
+  bool Listen();
+  bool IsListening() const;
+  // The bound endpoint (its real port when 0 was asked); empty before Bind.
+  std::optional<Endpoint> LocalEndpoint() const;
+
+  // Starts a connection; the null handle when it could not start (disposed, no free slot). Bounded by
+  // p_timeoutMs, or by the settings' connect time-out when 0 or less. Its Connect event says it is
+  // up; a Disconnect with Timeout that it was given up.
+  ConnectionId Connect(const Endpoint& p_endpoint, int p_timeoutMs = 0);
+  // The next new connection of a listening driver, or the null handle.
+  ConnectionId Accept();
+  // Ends a connection with a goodbye after its queued frames. False when the handle is dead.
+  // The handle is dead at once: no more events come for it.
+  bool Disconnect(ConnectionId p_connection);
+
+  // Reads the network: sends what is queued, receives, runs time-outs and heartbeats.
+  void Update();
+  // Sends what the pump queued; ends the pump.
+  void Flush();
+
+  Event PopEventForConnection(ConnectionId p_connection);
+  ConnectionState GetConnectionState(ConnectionId p_connection) const;
+  std::optional<Endpoint> RemoteEndpoint(ConnectionId p_connection) const;
+
+  static Pipeline CreatePipeline(std::initializer_list<PipelineStage> p_stages);
+  // The largest frame the pipeline carries on that connection (0 when the handle is dead).
+  std::size_t MaximumFrameSize(const Pipeline& p_pipeline, ConnectionId p_connection) const;
+  SendStatus Send(const Pipeline& p_pipeline, ConnectionId p_connection, std::span<const std::uint8_t> p_frame);
+
+  ConnectionMetrics Metrics(const Pipeline& p_pipeline, ConnectionId p_connection) const;
+
+  // Connections still saying goodbye.
+  bool IsLingering() const;
+  // Waits for the goodbyes (bounded), then drops every connection and the host. Idempotent.
+  void Dispose();
+  bool IsCreated() const;
+
+  // The descriptor the driver receives on, -1 before it has a host; a host loop may block on it.
+  int WaitHandle() const;
+  // Blocks until a live driver has something to read, or the time-out passes (0: just look).
+  // True when something came.
+  static bool WaitForAny(int p_timeoutMs);
+
+ private:
+  struct Connection;
+  struct Host;
+  using Clock = std::chrono::steady_clock;
+
+  bool EnsureHostLocked();
+  bool CreateHostLocked(const void* p_address);  // the transport's address type, or null for any
+  std::size_t FrameLimitLocked(const Pipeline& p_pipeline, const Connection& p_connection) const;
+  Connection* FindLocked(ConnectionId p_connection) const;
+  void HandleHostEventLocked(void* p_event);
+  void RunDeadlinesLocked();
+  void DropLingeringLocked(bool p_all);
+  void DisposeLocked();
+
+  const TransportSettings m_settings;
+  mutable std::mutex m_mutex;
+  std::unique_ptr<Host> m_host;
+  bool m_disposed = false;
+  bool m_listening = false;
+  bool m_inPump = false;
+  std::unordered_map<ConnectionId, std::unique_ptr<Connection>> m_connections;
+  std::deque<ConnectionId> m_pendingAccepts;
+};
+
+}  // namespace Zelmor::Transport

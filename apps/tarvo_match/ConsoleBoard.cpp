@@ -2,179 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <map>
 #include <sstream>
 
+#include "ConsoleText.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardElement.h"
 #include "game/model/CardSlot.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/CardsPyramid.h"
-#include "game/model/ChainLinkElement.h"
-#include "game/model/Effect.h"
 #include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
-#include "game/model/Kinds.h"
-#include "game/model/MilitaryTrack.h"
-#include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
-#include "game/model/Power.h"
 #include "game/model/ProgressContainer.h"
 #include "game/model/ProgressElement.h"
-#include "game/model/Purchase.h"
-#include "game/model/ResourceElement.h"
 #include "game/model/SOManagers.h"
-#include "game/model/ScientificSymbol.h"
-#include "platform/localization/Localization.h"
 
 namespace Tarvo {
 
 namespace {
-
-std::string LastSegment(const std::string& p_name) {
-  const auto slash = p_name.rfind('/');
-  return slash == std::string::npos ? p_name : p_name.substr(slash + 1);
-}
-
-std::string Translated(const std::string& p_nameId, const std::string& p_fallback) {
-  if (p_nameId.empty()) return p_fallback;
-  std::string text;
-  if (Zelmor::Localization::Localizer::Instance().TryTranslate("names/" + p_nameId, text)) return text;
-  return p_nameId;
-}
-
-std::string CostText(const Purchase& p_purchase) {
-  if (p_purchase.ChainLink() != nullptr) return "free by chain (" + DisplayName(p_purchase.ChainLink()) + ")";
-  const int coins = p_purchase.GetTotalGoldCost();
-  if (coins == 0) return "free";
-  return std::to_string(coins) + (coins == 1 ? " coin" : " coins");
-}
-
-std::string CardCost(PlayerSO* p_seat, CardElement* p_card) {
-  std::string text = CostText(p_seat->ComputeCardCost(p_card));
-  if (!p_seat->CanPay(p_card)) text += ", you cannot pay";
-  return text;
-}
-
-std::string ObelonCost(PlayerSO* p_seat, ObelonElement* p_obelon) {
-  std::string text = CostText(p_seat->ComputeObelonCost(p_obelon));
-  if (!p_seat->CanPay(p_obelon)) text += ", you cannot pay";
-  return text;
-}
-
-// What a card or monument does, in a few words: its help text when it has one, else its powers.
-std::string GivesText(const Element* p_element, const std::vector<Power*>& p_powers) {
-  std::string help = p_element->Help();
-  while (!help.empty() && (help.back() == '\n' || help.back() == ' ')) help.pop_back();
-  for (char& c : help)
-    if (c == '\n') c = ' ';
-  if (!help.empty()) return help;
-  std::string text;
-  for (const Power* power : p_powers) {
-    if (power == nullptr) continue;
-    const std::string effect = power->m_effect != nullptr ? LastSegment(power->m_effect->Name()) : std::string();
-    std::string part;
-    if (effect == "get" && power->m_condition == nullptr && power->m_element != nullptr)
-      part = "+" + std::to_string(power->m_count) + " " + DisplayName(power->m_element);
-    else if (!effect.empty())
-      part = effect + (power->m_element != nullptr ? " " + DisplayName(power->m_element) : std::string());
-    if (!part.empty()) text += (text.empty() ? "" : ", ") + part;
-  }
-  return text;
-}
-
-std::string ColorOf(const CardElement* p_card) {
-  return p_card->CardColor() != nullptr ? DisplayName(p_card->CardColor()) : std::string("?");
-}
-
-// Row of each slot: a slot that covers nothing lies at the back (row 0); the others one row in front of
-// the frontmost slot they cover.
-std::vector<int> SlotRows(const std::vector<CardSlot*>& p_slots) {
-  std::map<const CardSlot*, int> rows;
-  std::function<int(const CardSlot*, int)> rowOf = [&](const CardSlot* p_slot, int p_depth) -> int {
-    if (p_slot == nullptr || p_depth > 64) return 0;
-    if (auto found = rows.find(p_slot); found != rows.end()) return found->second;
-    int row = 0;
-    for (const CardSlot* below : p_slot->Recouvre()) row = std::max(row, rowOf(below, p_depth + 1) + 1);
-    rows[p_slot] = row;
-    return row;
-  };
-  std::vector<int> result;
-  for (const CardSlot* slot : p_slots) result.push_back(rowOf(slot, 0));
-  return result;
-}
-
-template <class T>
-int IndexOf(const std::vector<T*>& p_list, const T* p_item) {
-  const auto found = std::find(p_list.begin(), p_list.end(), p_item);
-  return found == p_list.end() ? -1 : static_cast<int>(found - p_list.begin());
-}
-
-std::string PlayerText(const PlayerSO* p_player, bool p_isSeat) {
-  std::ostringstream text;
-  text << DisplayName(p_player) << (p_isSeat ? " (you)" : "") << ": " << p_player->Gold() << " coins, "
-       << p_player->Shields() << " shields, " << p_player->VictoryPoints() << " points\n";
-  text << "  production:";
-  bool any = false;
-  for (const auto& [resource, count] : p_player->ResourcesList()) {
-    if (resource == nullptr || count == 0) continue;
-    text << (any ? ", " : " ") << DisplayName(resource) << " " << count;
-    any = true;
-  }
-  if (!any) text << " none";
-  text << "\n  symbols:";
-  any = false;
-  for (const auto& [symbol, count] : p_player->ScientificSymbols()) {
-    if (symbol == nullptr || count == 0) continue;
-    text << (any ? ", " : " ") << DisplayName(symbol) << (count > 1 ? " x" + std::to_string(count) : "");
-    any = true;
-  }
-  if (!any) text << " none";
-  std::map<std::string, int> colors;
-  for (const CardElement* card : p_player->Cards())
-    if (card != nullptr) ++colors[ColorOf(card)];
-  text << "\n  cards:";
-  if (colors.empty()) text << " none";
-  any = false;
-  for (const auto& [color, count] : colors) {
-    text << (any ? ", " : " ") << color << " " << count;
-    any = true;
-  }
-  text << "\n  monuments:";
-  if (p_player->Obelons().empty()) text << " none";
-  any = false;
-  for (const ObelonElement* obelon : p_player->Obelons()) {
-    if (obelon == nullptr) continue;
-    text << (any ? ", " : " ") << DisplayName(obelon) << (obelon->IsBuild() ? " (built)" : " (not built)");
-    any = true;
-  }
-  text << "\n  tokens:";
-  if (p_player->Progress().empty()) text << " none";
-  any = false;
-  for (const ProgressElement* progress : p_player->Progress()) {
-    if (progress == nullptr) continue;
-    text << (any ? ", " : " ") << DisplayName(progress);
-    any = true;
-  }
-  text << "\n";
-  return text.str();
-}
-
-std::string MilitaryText(const MilitaryTrack* p_track) {
-  if (p_track == nullptr || p_track->Blocks().empty()) return "Military track: none\n";
-  const int last = static_cast<int>(p_track->Blocks().size()) - 1;
-  const int front = std::clamp(p_track->Frontline(), 0, last);
-  std::string line;
-  for (int i = 0; i <= last; ++i) line += i == front ? 'X' : (i == p_track->StartFrontline() ? '|' : '.');
-  std::ostringstream text;
-  text << "Military track: " << (p_track->Player() != nullptr ? DisplayName(p_track->Player()) : "?") << "'s capital ["
-       << line << "] " << (p_track->Opponent() != nullptr ? DisplayName(p_track->Opponent()) : "?")
-       << "'s capital (X the conflict pawn, | the middle)\n";
-  return text.str();
-}
 
 std::string Lower(std::string p_text) {
   std::transform(p_text.begin(), p_text.end(), p_text.begin(),
@@ -188,6 +35,24 @@ std::vector<std::string> Words(const std::string& p_line) {
   for (std::string word; in >> word;) words.push_back(Lower(word));
   return words;
 }
+
+// The command words, in English; each also goes by its word of the current language ("console/cmd/...").
+constexpr const char* k_commandWords[] = {"draft", "build",  "sell",  "monument", "with",    "pick",
+                                          "discard", "destroy", "choose", "me",     "opponent", "wait",
+                                          "board", "help",   "all",   "info",     "token",   "quit",
+                                          "offturn"};
+
+// The English command a word stands for; the word itself when it is none.
+std::string Canonical(const std::string& p_word) {
+  for (const char* word : k_commandWords)
+    if (p_word == word) return p_word;
+  for (const char* word : k_commandWords)
+    if (Lower(Tr(std::string("cmd/") + word)) == p_word) return word;
+  return p_word;
+}
+
+// A command word as the player reads it.
+std::string Cmd(const char* p_word) { return Tr(std::string("cmd/") + p_word); }
 
 // A whole decimal number from 1 to 999; 0 when the word is none.
 int Number(const std::string& p_word) {
@@ -211,18 +76,35 @@ ConsoleLine MoveLine(ConsoleMove p_move) {
   return line;
 }
 
-// The p_number-th item (from 1) of a list of what, or an error naming the range.
+std::string NumberList(const std::vector<int>& p_numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < p_numbers.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == p_numbers.size() ? " " + Tr("and") + " " : ", ") + std::to_string(p_numbers[i]);
+  return text;
+}
+
+// The item that goes by the number (its place from 1, or the given numbers), or an error naming them.
 template <class T>
-bool Pick(const std::vector<T*>& p_list, const std::string& p_word, const char* p_what, T*& o_item,
-          ConsoleLine& o_error) {
-  const int number = Number(p_word);
+bool Pick(const std::vector<T*>& p_list, const std::vector<int>* p_numbers, const std::string& p_word,
+          const char* p_what, T*& o_item, ConsoleLine& o_error) {
+  const std::string what = Tr(std::string("what/") + p_what);
   if (p_list.empty()) {
-    o_error = Error(std::string("there is no ") + p_what + " to choose");
+    o_error = Error(Tr("error/noneToChoose", {{"what", what}}));
+    return false;
+  }
+  const int number = Number(p_word);
+  if (p_numbers != nullptr && p_numbers->size() == p_list.size()) {
+    const auto found = std::find(p_numbers->begin(), p_numbers->end(), number);
+    if (number > 0 && found != p_numbers->end()) {
+      o_item = p_list[static_cast<std::size_t>(found - p_numbers->begin())];
+      return true;
+    }
+    o_error = Error(Tr("error/notAmong", {{"what", what}, {"word", Echo(p_word)}, {"numbers", NumberList(*p_numbers)}}));
     return false;
   }
   if (number < 1 || number > static_cast<int>(p_list.size())) {
-    o_error = Error(std::string("no ") + p_what + " \"" + p_word + "\": give a number from 1 to " +
-                    std::to_string(p_list.size()));
+    o_error = Error(Tr("error/outOfRange",
+                       {{"what", what}, {"word", Echo(p_word)}, {"max", std::to_string(p_list.size())}}));
     return false;
   }
   o_item = p_list[static_cast<std::size_t>(number - 1)];
@@ -245,39 +127,77 @@ const char* CommandOf(ConsoleOrder p_order) {
   return "";
 }
 
+std::string Gives(const Element* p_element) {
+  const std::string gives = GivesText(p_element);
+  return gives.empty() ? std::string() : ", " + Tr("gives", {{"what", gives}});
+}
+
+std::string Number(std::size_t p_index) { return std::to_string(p_index + 1); }
+
+// Info "token NAME": the first token in play whose name starts with the words.
+const ProgressElement* TokenNamed(const std::vector<ProgressElement*>& p_tokens, const std::string& p_name) {
+  for (const ProgressElement* token : p_tokens)
+    if (token != nullptr && Lower(DisplayName(token)).rfind(p_name, 0) == 0) return token;
+  for (const ProgressElement* token : p_tokens)
+    if (token != nullptr && Lower(DisplayName(token)).find(p_name) != std::string::npos) return token;
+  return nullptr;
+}
+
+ConsoleLine ParseInfo(const std::vector<std::string>& p_words, const std::string& p_text,
+                      const ConsoleChoices& p_choices) {
+  ConsoleLine line;
+  line.kind = ConsoleLine::Kind::Info;
+  const std::string usage = Tr("error/infoUsage", {{"info", Cmd("info")}, {"monument", Cmd("monument")},
+                                                    {"token", Cmd("token")}});
+  if (p_words.size() < 2) return Error(usage);
+  const std::string second = Canonical(p_words[1]);
+  if (second == "token") {
+    if (p_words.size() < 3) return Error(usage);
+    // The name as typed, after the two command words.
+    std::string name;
+    for (std::size_t i = 2; i < p_words.size(); ++i) name += (i == 2 ? "" : " ") + p_words[i];
+    line.info = TokenNamed(p_choices.infoTokens, name);
+    if (line.info == nullptr) return Error(Tr("error/noToken", {{"name", Echo(name)}}));
+    return line;
+  }
+  if (second == "monument") {
+    ObelonElement* obelon = nullptr;
+    ConsoleLine error;
+    if (p_words.size() != 3 || !Pick(p_choices.infoObelons, nullptr, p_words[2], "monument", obelon, error))
+      return p_words.size() != 3 ? Error(usage) : error;
+    line.info = obelon;
+    return line;
+  }
+  const int number = Number(p_words[1]);
+  for (const auto& [shown, card] : p_choices.layoutCards)
+    if (p_words.size() == 2 && number > 0 && shown == number) {
+      line.info = card;
+      return line;
+    }
+  if (p_words.size() == 2 && number > 0) {
+    std::vector<int> numbers;
+    for (const auto& entry : p_choices.layoutCards) numbers.push_back(entry.first);
+    return Error(Tr("error/noFaceUpCard", {{"word", Echo(p_words[1])}, {"numbers", NumberList(numbers)}}));
+  }
+  (void)p_text;
+  return Error(usage);
+}
+
 }  // namespace
 
-const char* OrderText(ConsoleOrder p_order) {
+std::string OrderText(ConsoleOrder p_order) {
   switch (p_order) {
-    case ConsoleOrder::DraftObelon: return "draft a monument";
-    case ConsoleOrder::BuildOrSell: return "play a card: build it, build a monument with it, or sell it";
-    case ConsoleOrder::BuildFromDiscard: return "build a card of the discard for free";
-    case ConsoleOrder::PickProgress: return "take a progress token from the board";
-    case ConsoleOrder::PickProgressOut: return "take one of these progress tokens from the box";
-    case ConsoleOrder::DestroyGreyCard: return "destroy a grey card of your opponent";
-    case ConsoleOrder::DestroyBrownCard: return "destroy a brown card of your opponent";
-    case ConsoleOrder::ChooseNextPlayer: return "choose who starts the next age";
+    case ConsoleOrder::DraftObelon: return Tr("order/draft");
+    case ConsoleOrder::BuildOrSell: return Tr("order/play");
+    case ConsoleOrder::BuildFromDiscard: return Tr("order/discard");
+    case ConsoleOrder::PickProgress: return Tr("order/pick");
+    case ConsoleOrder::PickProgressOut: return Tr("order/pickOut");
+    case ConsoleOrder::DestroyGreyCard: return Tr("order/destroyGrey");
+    case ConsoleOrder::DestroyBrownCard: return Tr("order/destroyBrown");
+    case ConsoleOrder::ChooseNextPlayer: return Tr("order/choose");
     case ConsoleOrder::None: break;
   }
-  return "wait";
-}
-
-std::string DisplayName(const Element* p_element) {
-  if (p_element == nullptr) return "none";
-  if (const auto* card = dynamic_cast<const CardElement*>(p_element))
-    return Translated(card->NameID(), LastSegment(card->Name()));
-  if (const auto* obelon = dynamic_cast<const ObelonElement*>(p_element))
-    return Translated(obelon->NameID(), LastSegment(obelon->Name()));
-  if (const auto* progress = dynamic_cast<const ProgressElement*>(p_element))
-    return Translated(progress->NameID(), LastSegment(progress->Name()));
-  if (const auto* symbol = dynamic_cast<const ScientificSymbol*>(p_element))
-    return Translated(symbol->NameID(), LastSegment(symbol->Name()));
-  return Translated(LastSegment(p_element->Name()), LastSegment(p_element->Name()));
-}
-
-std::string DisplayName(const PlayerSO* p_player) {
-  if (p_player == nullptr) return "nobody";
-  return p_player->Pseudo().empty() ? LastSegment(p_player->Name()) : p_player->Pseudo();
+  return Tr("order/wait");
 }
 
 ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAccessors* p_accessors) {
@@ -287,49 +207,87 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
   if (p_seat == nullptr) return choices;
   PlayerSO* opponent = p_seat->Opponant();
   const ElementManager* kinds = SOManagers::Instance() != nullptr ? SOManagers::Instance()->ElementManager() : nullptr;
-  auto add = [&](ConsoleMove p_move) { choices.moves.push_back(std::move(p_move)); };
-  auto numbered = [](const char* p_what, std::size_t p_index, const std::string& p_name) {
-    return std::string(p_what) + " " + std::to_string(p_index + 1) + " (" + p_name + ")";
+  const CardsPyramid* pyramid = p_accessors != nullptr && p_accessors->BoardCards() != nullptr
+                                    ? p_accessors->BoardCards()->CardsPyramid()
+                                    : nullptr;
+  // What info can show, whatever the order.
+  if (pyramid != nullptr) {
+    for (const LayoutCell& cell : LayoutCells(*pyramid)) {
+      const CardSlot* slot = pyramid->Slots()[cell.slot];
+      if (slot != nullptr && !slot->IsEmpty() && slot->CardVisible()) choices.layoutCards.emplace_back(cell.number, slot->Card());
+    }
+    std::sort(choices.layoutCards.begin(), choices.layoutCards.end(),
+              [](const auto& p_a, const auto& p_b) { return p_a.first < p_b.first; });
+  }
+  if (p_accessors != nullptr && p_accessors->BoardObelons() != nullptr)
+    for (ObelonElement* obelon : p_accessors->BoardObelons()->Objects()) choices.infoObelons.push_back(obelon);
+  for (const PlayerSO* player : {static_cast<const PlayerSO*>(p_seat), static_cast<const PlayerSO*>(opponent)})
+    if (player != nullptr)
+      for (ObelonElement* obelon : player->Obelons()) choices.infoObelons.push_back(obelon);
+  for (const ProgressContainer* tokens : {p_accessors != nullptr ? p_accessors->BoardProgress() : nullptr})
+    if (tokens != nullptr) choices.infoTokens = tokens->Objects();
+  for (const PlayerSO* player : {static_cast<const PlayerSO*>(p_seat), static_cast<const PlayerSO*>(opponent)})
+    if (player != nullptr)
+      for (ProgressElement* token : player->Progress()) choices.infoTokens.push_back(token);
+
+  auto add = [&](ConsoleMove::Kind p_kind, CardElement* p_card, ObelonElement* p_obelon, ProgressElement* p_progress,
+                 PlayerSO* p_player, std::string p_text) {
+    choices.moves.push_back({p_kind, p_card, p_obelon, p_progress, p_player, std::move(p_text)});
+  };
+  auto numberCards = [&]() {
+    choices.cardNumbers.clear();
+    for (std::size_t i = 0; i < choices.cards.size(); ++i) choices.cardNumbers.push_back(static_cast<int>(i) + 1);
   };
   switch (p_order) {
     case ConsoleOrder::DraftObelon:
       if (p_accessors != nullptr && p_accessors->BoardObelons() != nullptr)
         choices.obelons = p_accessors->BoardObelons()->Objects();
       for (std::size_t i = 0; i < choices.obelons.size(); ++i)
-        add({ConsoleMove::Kind::Draft, nullptr, choices.obelons[i], nullptr, nullptr,
-             numbered("draft", i, DisplayName(choices.obelons[i]) + ": " +
-                                      GivesText(choices.obelons[i], choices.obelons[i]->Powers()))});
+        add(ConsoleMove::Kind::Draft, nullptr, choices.obelons[i], nullptr, nullptr,
+            Tr("move/draft", {{"n", Number(i)}, {"name", DisplayName(choices.obelons[i])}}) + Gives(choices.obelons[i]) + ")");
       break;
     case ConsoleOrder::BuildOrSell: {
-      if (p_accessors != nullptr && p_accessors->BoardCards() != nullptr &&
-          p_accessors->BoardCards()->CardsPyramid() != nullptr)
-        choices.cards = p_accessors->BoardCards()->CardsPyramid()->PlayableCards();
+      if (pyramid != nullptr) {
+        // The playable cards in the order of their numbers.
+        std::vector<std::pair<int, CardElement*>> playable;
+        for (CardElement* card : pyramid->PlayableCards()) playable.emplace_back(LayoutNumber(*pyramid, card), card);
+        std::stable_sort(playable.begin(), playable.end(),
+                         [](const auto& p_a, const auto& p_b) { return p_a.first < p_b.first; });
+        for (const auto& [number, card] : playable) {
+          choices.cards.push_back(card);
+          choices.cardNumbers.push_back(number);
+        }
+      }
       for (ObelonElement* obelon : p_seat->Obelons())
         if (obelon != nullptr && !obelon->IsBuild()) choices.obelons.push_back(obelon);
-      for (std::size_t i = 0; i < choices.cards.size(); ++i)
-        if (p_seat->CanPay(choices.cards[i]))
-          add({ConsoleMove::Kind::Build, choices.cards[i], nullptr, nullptr, nullptr,
-               numbered("build card", i, DisplayName(choices.cards[i]) + ", " +
-                                             CostText(p_seat->ComputeCardCost(choices.cards[i])))});
+      auto cardNumber = [&](std::size_t p_index) { return std::to_string(choices.cardNumbers[p_index]); };
+      for (std::size_t i = 0; i < choices.cards.size(); ++i) {
+        const ShownCost cost = CardCostFor(p_seat, choices.cards[i]);
+        if (cost.payable)
+          add(ConsoleMove::Kind::Build, choices.cards[i], nullptr, nullptr, nullptr,
+              Tr("move/build", {{"n", cardNumber(i)}, {"name", DisplayName(choices.cards[i])},
+                                {"cost", CostText(cost, p_seat)}}));
+      }
       for (std::size_t m = 0; m < choices.obelons.size(); ++m) {
-        if (!p_seat->CanPay(choices.obelons[m])) continue;
+        const ShownCost cost = ObelonCostFor(p_seat, choices.obelons[m]);
+        if (!cost.payable) continue;
         for (std::size_t i = 0; i < choices.cards.size(); ++i)
-          add({ConsoleMove::Kind::BuildObelon, choices.cards[i], choices.obelons[m], nullptr, nullptr,
-               "monument " + std::to_string(m + 1) + " with " + std::to_string(i + 1) + " (" +
-                   DisplayName(choices.obelons[m]) + " with " + DisplayName(choices.cards[i]) + ", " +
-                   CostText(p_seat->ComputeObelonCost(choices.obelons[m])) + ")"});
+          add(ConsoleMove::Kind::BuildObelon, choices.cards[i], choices.obelons[m], nullptr, nullptr,
+              Tr("move/monument", {{"m", Number(m)}, {"n", cardNumber(i)}, {"monument", DisplayName(choices.obelons[m])},
+                                   {"name", DisplayName(choices.cards[i])}, {"cost", CostText(cost, p_seat)}}));
       }
       for (std::size_t i = 0; i < choices.cards.size(); ++i)
-        add({ConsoleMove::Kind::Sell, choices.cards[i], nullptr, nullptr, nullptr,
-             numbered("sell card", i, DisplayName(choices.cards[i]) + ", +" +
-                                          std::to_string(p_seat->GoldSellAmount()) + " coins")});
+        add(ConsoleMove::Kind::Sell, choices.cards[i], nullptr, nullptr, nullptr,
+            Tr("move/sell", {{"n", cardNumber(i)}, {"name", DisplayName(choices.cards[i])},
+                             {"coins", TrCount("coins", p_seat->GoldSellAmount())}}));
       break;
     }
     case ConsoleOrder::BuildFromDiscard:
       if (p_accessors != nullptr && p_accessors->Discard() != nullptr) choices.cards = p_accessors->Discard()->Objects();
+      numberCards();
       for (std::size_t i = 0; i < choices.cards.size(); ++i)
-        add({ConsoleMove::Kind::BuildFromDiscard, choices.cards[i], nullptr, nullptr, nullptr,
-             numbered("discard", i, DisplayName(choices.cards[i]))});
+        add(ConsoleMove::Kind::BuildFromDiscard, choices.cards[i], nullptr, nullptr, nullptr,
+            Tr("move/discard", {{"n", Number(i)}, {"name", DisplayName(choices.cards[i])}}) + Gives(choices.cards[i]) + ")");
       break;
     case ConsoleOrder::PickProgress:
     case ConsoleOrder::PickProgressOut: {
@@ -338,13 +296,16 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
         source = p_order == ConsoleOrder::PickProgress ? p_accessors->BoardProgress() : p_accessors->BoxProgress();
       if (source != nullptr) {
         const auto& tokens = source->Objects();
-        const std::size_t count = p_order == ConsoleOrder::PickProgress ? tokens.size() : std::min(GameAccessors::k_outProgressChoices, tokens.size());
+        const std::size_t count = p_order == ConsoleOrder::PickProgress
+                                      ? tokens.size()
+                                      : std::min(GameAccessors::k_outProgressChoices, tokens.size());
         choices.progress.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(count));
+        if (p_order == ConsoleOrder::PickProgressOut)
+          choices.infoTokens.insert(choices.infoTokens.end(), choices.progress.begin(), choices.progress.end());
       }
       for (std::size_t i = 0; i < choices.progress.size(); ++i)
-        add({ConsoleMove::Kind::Pick, nullptr, nullptr, choices.progress[i], nullptr,
-             numbered("pick", i, DisplayName(choices.progress[i]) + ": " +
-                                     GivesText(choices.progress[i], choices.progress[i]->Powers()))});
+        add(ConsoleMove::Kind::Pick, nullptr, nullptr, choices.progress[i], nullptr,
+            Tr("move/pick", {{"n", Number(i)}, {"name", DisplayName(choices.progress[i])}}) + Gives(choices.progress[i]) + ")");
       break;
     }
     case ConsoleOrder::DestroyGreyCard:
@@ -352,14 +313,15 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
       if (opponent != nullptr && kinds != nullptr)
         choices.cards = opponent->GetCardsByColor(p_order == ConsoleOrder::DestroyGreyCard ? kinds->GreyCard()
                                                                                            : kinds->BrownCard());
+      numberCards();
       for (std::size_t i = 0; i < choices.cards.size(); ++i)
-        add({ConsoleMove::Kind::Destroy, choices.cards[i], nullptr, nullptr, nullptr,
-             numbered("destroy", i, DisplayName(choices.cards[i]))});
+        add(ConsoleMove::Kind::Destroy, choices.cards[i], nullptr, nullptr, nullptr,
+            Tr("move/destroy", {{"n", Number(i)}, {"name", DisplayName(choices.cards[i])}}));
       break;
     case ConsoleOrder::ChooseNextPlayer:
-      add({ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, p_seat, "choose me (" + DisplayName(p_seat) + ")"});
-      add({ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, opponent,
-           "choose opponent (" + DisplayName(opponent) + ")"});
+      add(ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, p_seat, Tr("move/chooseMe", {{"name", DisplayName(p_seat)}}));
+      add(ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, opponent,
+          Tr("move/chooseOpponent", {{"name", DisplayName(opponent)}}));
       break;
     case ConsoleOrder::None:
       break;
@@ -368,30 +330,35 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
 }
 
 ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_choices) {
+  if (p_line.size() > k_maxConsoleLine) return Error(Tr("error/tooLong", {{"max", std::to_string(k_maxConsoleLine)}}));
   const std::string text = p_line.substr(0, p_line.find('#'));
-  const std::vector<std::string> words = Words(text);
+  std::vector<std::string> words = Words(text);
   if (words.empty()) return {};
-  const std::string& verb = words[0];
+  // "offturn MOVE": the words after it, however many times it is given.
+  bool offTurn = false;
+  std::size_t first = 0;
+  while (first < words.size() && Canonical(words[first]) == "offturn") {
+    offTurn = true;
+    ++first;
+  }
+  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(first));
+  const std::string offTurnUsage = Tr("error/offturnUsage", {{"offturn", Cmd("offturn")}, {"build", Cmd("build")}});
+  if (words.empty()) return Error(offTurnUsage);
+  const std::string verb = Canonical(words[0]);
+  auto notAMove = [&](ConsoleLine p_read) { return offTurn ? Error(offTurnUsage) : p_read; };
   ConsoleLine line;
-  if (verb == "board" && words.size() == 1) {
-    line.kind = ConsoleLine::Kind::Board;
-    return line;
+  if ((verb == "board" && words.size() == 1) || (verb == "quit" && words.size() == 1)) {
+    line.kind = verb == "board" ? ConsoleLine::Kind::Board : ConsoleLine::Kind::Quit;
+    return notAMove(line);
   }
-  if ((verb == "help" || verb == "?") && words.size() == 1) {
-    line.kind = ConsoleLine::Kind::Help;
-    return line;
+  if ((verb == "help" || verb == "?") && words.size() <= 2) {
+    if (words.size() == 2 && Canonical(words[1]) != "all") return Error(Tr("error/helpUsage", {{"help", Cmd("help")}, {"all", Cmd("all")}}));
+    line.kind = words.size() == 2 ? ConsoleLine::Kind::HelpAll : ConsoleLine::Kind::Help;
+    return notAMove(line);
   }
-  if (verb == "offturn") {
-    const auto afterVerb = text.find_first_of(" \t", text.find_first_not_of(" \t"));
-    ConsoleLine move = ParseConsoleLine(afterVerb == std::string::npos ? std::string() : text.substr(afterVerb), p_choices);
-    if (move.kind != ConsoleLine::Kind::Move) {
-      if (move.kind == ConsoleLine::Kind::Error) return move;
-      return Error("offturn takes a move: \"offturn build 1\"");
-    }
-    move.offTurn = true;
-    return move;
-  }
+  if (verb == "info") return offTurn ? Error(offTurnUsage) : ParseInfo(words, text, p_choices);
   if (verb == "wait") {
+    if (offTurn) return Error(offTurnUsage);
     line.kind = ConsoleLine::Kind::Wait;
     if (words.size() == 1) return line;
     if (words.size() == 2) {
@@ -405,151 +372,104 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
       } catch (const std::exception&) {
       }
     }
-    return Error("wait takes nothing or a number of seconds: \"wait\" or \"wait 2.5\"");
+    return Error(Tr("error/waitUsage", {{"wait", Cmd("wait")}}));
   }
-  if (Number(verb) > 0 && words.size() == 1) {
-    const int number = Number(verb);
+  auto done = [&](ConsoleLine p_move) {
+    p_move.offTurn = offTurn;
+    return p_move;
+  };
+  if (Number(words[0]) > 0 && words.size() == 1) {
+    const int number = Number(words[0]);
     if (number > static_cast<int>(p_choices.moves.size()))
-      return Error("there is no move " + verb + ": give a number from 1 to " + std::to_string(p_choices.moves.size()));
-    return MoveLine(p_choices.moves[static_cast<std::size_t>(number - 1)]);
+      return Error(Tr("error/noMove", {{"word", words[0]}, {"max", std::to_string(p_choices.moves.size())}}));
+    return done(MoveLine(p_choices.moves[static_cast<std::size_t>(number - 1)]));
   }
 
-  static const char* const k_commands[] = {"draft", "build", "sell", "monument", "pick", "discard", "destroy", "choose"};
-  if (std::find(std::begin(k_commands), std::end(k_commands), verb) == std::end(k_commands))
-    return Error("unknown move \"" + text.substr(text.find_first_not_of(" \t")) + "\"; type help for the moves");
+  static const char* const k_moves[] = {"draft", "build", "sell", "monument", "pick", "discard", "destroy", "choose"};
+  if (std::find(std::begin(k_moves), std::end(k_moves), verb) == std::end(k_moves)) {
+    const auto start = text.find_first_not_of(" \t");
+    return Error(Tr("error/unknown", {{"line", Echo(text.substr(start == std::string::npos ? 0 : start))},
+                                      {"help", Cmd("help")}}));
+  }
   const bool playOrder = p_choices.order == ConsoleOrder::BuildOrSell;
   const bool fitsOrder = (verb == "build" || verb == "sell" || verb == "monument") ? playOrder
                                                                                   : verb == CommandOf(p_choices.order);
   if (!fitsOrder)
-    return Error("\"" + verb + "\" does not answer this order (" + OrderText(p_choices.order) + "); type help");
+    return Error(Tr("error/wrongOrder", {{"word", Echo(words[0])}, {"order", OrderText(p_choices.order)}, {"help", Cmd("help")}}));
 
   ConsoleMove move;
   ConsoleLine error;
+  const std::vector<int>* numbers = p_choices.cardNumbers.size() == p_choices.cards.size() ? &p_choices.cardNumbers : nullptr;
   if (verb == "monument") {
-    if (words.size() != 4 || words[2] != "with") return Error("write it \"monument M with N\": monument M, card N");
-    if (!Pick(p_choices.obelons, words[1], "monument of yours to build", move.obelon, error)) return error;
-    if (!Pick(p_choices.cards, words[3], "playable card", move.card, error)) return error;
+    if (words.size() != 4 || Canonical(words[2]) != "with")
+      return Error(Tr("error/monumentUsage", {{"monument", Cmd("monument")}, {"with", Cmd("with")}}));
+    if (!Pick(p_choices.obelons, nullptr, words[1], "yourMonument", move.obelon, error)) return error;
+    if (!Pick(p_choices.cards, numbers, words[3], "playableCard", move.card, error)) return error;
     move.kind = ConsoleMove::Kind::BuildObelon;
-    move.text = "monument " + words[1] + " with " + words[3];
-    return MoveLine(move);
+    move.text = Cmd("monument") + " " + words[1] + " " + Cmd("with") + " " + words[3];
+    return done(MoveLine(move));
   }
   if (verb == "choose") {
-    if (words.size() != 2 || (words[1] != "me" && words[1] != "opponent"))
-      return Error("write it \"choose me\" or \"choose opponent\"");
+    const std::string side = words.size() == 2 ? Canonical(words[1]) : std::string();
+    if (side != "me" && side != "opponent")
+      return Error(Tr("error/chooseUsage", {{"choose", Cmd("choose")}, {"me", Cmd("me")}, {"opponent", Cmd("opponent")}}));
     move.kind = ConsoleMove::Kind::Choose;
-    move.player = words[1] == "me" ? p_choices.seat : (p_choices.seat != nullptr ? p_choices.seat->Opponant() : nullptr);
-    move.text = "choose " + words[1];
-    return MoveLine(move);
+    move.player = side == "me" ? p_choices.seat : (p_choices.seat != nullptr ? p_choices.seat->Opponant() : nullptr);
+    move.text = Cmd("choose") + " " + Cmd(side.c_str());
+    return done(MoveLine(move));
   }
-  if (words.size() != 2) return Error("write it \"" + verb + " N\" with one number");
-  move.text = verb + " " + words[1];
+  if (words.size() != 2) return Error(Tr("error/oneNumber", {{"verb", Echo(words[0])}}));
+  move.text = Cmd(verb.c_str()) + " " + Echo(words[1]);
   if (verb == "draft") {
     move.kind = ConsoleMove::Kind::Draft;
-    if (!Pick(p_choices.obelons, words[1], "monument", move.obelon, error)) return error;
+    if (!Pick(p_choices.obelons, nullptr, words[1], "monument", move.obelon, error)) return error;
   } else if (verb == "pick") {
     move.kind = ConsoleMove::Kind::Pick;
-    if (!Pick(p_choices.progress, words[1], "token", move.progress, error)) return error;
+    if (!Pick(p_choices.progress, nullptr, words[1], "token", move.progress, error)) return error;
   } else {
     move.kind = verb == "build"     ? ConsoleMove::Kind::Build
                 : verb == "sell"    ? ConsoleMove::Kind::Sell
                 : verb == "discard" ? ConsoleMove::Kind::BuildFromDiscard
                                     : ConsoleMove::Kind::Destroy;
-    if (!Pick(p_choices.cards, words[1], playOrder ? "playable card" : "card", move.card, error)) return error;
+    if (!Pick(p_choices.cards, numbers, words[1], playOrder ? "playableCard" : "card", move.card, error)) return error;
   }
-  return MoveLine(move);
+  return done(MoveLine(move));
 }
 
-std::string BoardText(const GameAccessors* p_accessors, PlayerSO* p_seat) {
+std::string HelpText(const ConsoleChoices& p_choices, bool p_all) {
   std::ostringstream text;
-  if (p_accessors == nullptr || p_seat == nullptr) return "(no board)\n";
-  const BoardCardsContainer* board = p_accessors->BoardCards();
-  const CardsPyramid* pyramid = board != nullptr ? board->CardsPyramid() : nullptr;
-  if (pyramid != nullptr) {
-    text << "Age " << board->Age() << " layout (back row first; [n] playable card n, ## face down, . taken):\n";
-    const std::vector<CardSlot*>& slots = pyramid->Slots();
-    const std::vector<int> rows = SlotRows(slots);
-    const int lastRow = rows.empty() ? -1 : *std::max_element(rows.begin(), rows.end());
-    for (int row = 0; row <= lastRow; ++row) {
-      std::string line;
-      for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (rows[i] != row || slots[i] == nullptr) continue;
-        const CardSlot* slot = slots[i];
-        std::string cell;
-        if (slot->IsEmpty()) {
-          cell = ".";
-        } else if (!slot->CardVisible()) {
-          cell = "##";
-        } else {
-          const int playable = IndexOf(pyramid->PlayableCards(), static_cast<const CardElement*>(slot->Card()));
-          cell = (playable >= 0 ? "[" + std::to_string(playable + 1) + "] " : "") + DisplayName(slot->Card()) + " (" +
-                 ColorOf(slot->Card()) + ")";
-        }
-        line += (line.empty() ? "" : " | ") + cell;
-      }
-      text << "  " << line << "\n";
-    }
-  } else if (p_accessors->BoardObelons() != nullptr) {
-    text << "Monument draft: " << p_accessors->BoardObelons()->Objects().size() << " monuments on the board\n";
-  }
-  if (const CardsContainer* discard = p_accessors->Discard(); discard != nullptr && !discard->Objects().empty())
-    text << "Discard: " << discard->Objects().size() << " cards\n";
-  if (const ProgressContainer* tokens = p_accessors->BoardProgress(); tokens != nullptr) {
-    text << "Progress tokens on the board:";
-    if (tokens->Objects().empty()) text << " none";
-    for (std::size_t i = 0; i < tokens->Objects().size(); ++i)
-      text << (i == 0 ? " " : ", ") << DisplayName(tokens->Objects()[i]);
-    text << "\n";
-  }
-  text << PlayerText(p_seat, true);
-  if (p_seat->Opponant() != nullptr) text << PlayerText(p_seat->Opponant(), false);
-  text << MilitaryText(p_accessors->MilitaryTrack());
-  return text.str();
-}
-
-std::string ChoicesText(const ConsoleChoices& p_choices) {
-  std::ostringstream text;
-  PlayerSO* seat = p_choices.seat;
-  if (p_choices.order == ConsoleOrder::BuildOrSell && seat != nullptr) {
-    text << "Playable cards (cost for you now):\n";
-    for (std::size_t i = 0; i < p_choices.cards.size(); ++i)
-      text << "  card " << i + 1 << "  " << DisplayName(p_choices.cards[i]) << " (" << ColorOf(p_choices.cards[i])
-           << "; " << GivesText(p_choices.cards[i], p_choices.cards[i]->Powers())
-           << "): " << CardCost(seat, p_choices.cards[i]) << "\n";
-    if (!p_choices.obelons.empty()) {
-      text << "Your monuments to build (cost for you now):\n";
-      for (std::size_t i = 0; i < p_choices.obelons.size(); ++i)
-        text << "  monument " << i + 1 << "  " << DisplayName(p_choices.obelons[i]) << " ("
-             << GivesText(p_choices.obelons[i], p_choices.obelons[i]->Powers())
-             << "): " << ObelonCost(seat, p_choices.obelons[i]) << "\n";
-    }
-  }
-  text << "Legal moves:\n";
-  if (p_choices.moves.empty()) text << "  none: the order stays open\n";
-  for (std::size_t i = 0; i < p_choices.moves.size(); ++i) text << "  " << i + 1 << ") " << p_choices.moves[i].text << "\n";
-  return text.str();
-}
-
-std::string HelpText(const ConsoleChoices& p_choices) {
-  std::ostringstream text;
-  text << "Type the number of a legal move, or:\n";
+  text << Tr("help/intro") << "\n";
+  auto row = [&](const std::string& p_command, const std::string& p_what) {
+    std::string head = "  " + p_command;
+    while (DisplayWidth(head) < 24) head += ' ';
+    text << head << " " << p_what << "\n";
+  };
   switch (p_choices.order) {
     case ConsoleOrder::BuildOrSell:
-      text << "  build N              build playable card N\n"
-              "  sell N               sell playable card N for coins\n"
-              "  monument M with N    build your monument M with playable card N\n";
+      row(Cmd("build") + " N", Tr("help/build"));
+      row(Cmd("sell") + " N", Tr("help/sell"));
+      row(Cmd("monument") + " M " + Cmd("with") + " N", Tr("help/monument"));
       break;
     case ConsoleOrder::ChooseNextPlayer:
-      text << "  choose me | choose opponent\n";
+      row(Cmd("choose") + " " + Cmd("me") + " | " + Cmd("opponent"), Tr("help/choose"));
       break;
     case ConsoleOrder::None:
       break;
     default:
-      text << "  " << CommandOf(p_choices.order) << " N\n";
+      row(std::string(Cmd(CommandOf(p_choices.order))) + " N", Tr("help/numbered"));
       break;
   }
-  text << "  offturn MOVE         send MOVE while the other seat is to move (it must be dropped)\n"
-          "  wait [SECONDS]       leave the order open (the turn timer may play for you)\n"
-          "  board                show the board again\n";
+  row(Cmd("info") + " N", Tr("help/info"));
+  row(Cmd("info") + " " + Cmd("monument") + " N", Tr("help/infoMonument"));
+  row(Cmd("info") + " " + Cmd("token") + " " + Tr("help/nameWord"), Tr("help/infoToken"));
+  row(Cmd("board"), Tr("help/board"));
+  row(Cmd("quit"), Tr("help/quit"));
+  if (p_all) {
+    row(Cmd("offturn") + " " + Tr("help/moveWord"), Tr("help/offturn"));
+    row(Cmd("wait") + " [" + Tr("help/secondsWord") + "]", Tr("help/wait"));
+  } else {
+    row(Cmd("help") + " " + Cmd("all"), Tr("help/all"));
+  }
   return text.str();
 }
 

@@ -1,5 +1,7 @@
 #include "ConsoleInput.h"
 
+#include "ConsoleText.h"
+
 #include <cerrno>
 #include <fstream>
 #include <poll.h>
@@ -22,7 +24,10 @@ class ScriptInput final : public ConsoleInput {
   void WaitForInput(double) override {}
   bool Interactive() const override { return false; }
   std::string Where(int p_lineNumber) const override {
-    return "line " + std::to_string(p_lineNumber) + " of " + m_name;
+    return Tr("input/scriptLine", {{"n", std::to_string(p_lineNumber)}, {"file", m_name}});
+  }
+  void Unread(const std::string&) override {
+    if (m_next > 0) --m_next;
   }
 
  private:
@@ -56,7 +61,11 @@ class DescriptorInput final : public ConsoleInput {
     Fill(static_cast<int>(p_seconds * 1000.0));
   }
   bool Interactive() const override { return true; }
-  std::string Where(int) const override { return "your input"; }
+  std::string Where(int) const override { return Tr("input/yours"); }
+  void Unread(const std::string& p_line) override {
+    m_buffer.insert(0, p_line + "\n");
+    if (m_count > 0) --m_count;
+  }
 
  private:
   // Reads what is there, waiting up to p_milliseconds for the first bytes.

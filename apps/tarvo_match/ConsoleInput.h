@@ -24,6 +24,8 @@ class ConsoleInput {
   virtual bool Interactive() const = 0;
   // Where the lines come from, for messages: "line 4 of s.txt", "your input".
   virtual std::string Where(int p_lineNumber) const = 0;
+  // Gives the line back: the next Next returns it again.
+  virtual void Unread(const std::string& p_line) = 0;
 
   // A script's lines; nullptr with o_error set when the file cannot be read.
   static std::unique_ptr<ConsoleInput> FromScript(const std::filesystem::path& p_file, std::string& o_error);

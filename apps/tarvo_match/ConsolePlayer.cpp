@@ -1,8 +1,11 @@
 #include "ConsolePlayer.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "ConsoleInput.h"
+#include "ConsoleText.h"
+#include "common/variables/Variables.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameStatusSO.h"
 #include "game/model/CardElement.h"
@@ -10,6 +13,7 @@
 #include "game/model/PlayerSO.h"
 #include "game/model/ProgressElement.h"
 #include "match/control/HumanOrder.h"
+#include "match/control/tutorial/TutoGameController.h"
 #include "platform/engine/Time.h"
 
 namespace Tarvo {
@@ -73,7 +77,7 @@ bool ConsolePlayer::Replaying() const {
 void ConsolePlayer::HandleMoveDone(Zelmor::Event&, const Zelmor::Args&) {
   m_replayOrder = ConsoleOrder::None;
   if (m_order == ConsoleOrder::None) return;
-  if (!m_answered && !m_timeUp) Out() << "\nThe order was answered for " << DisplayName(m_seat) << ".\n";
+  if (!m_answered && !m_timeUp) Out() << "\n" << Tr("seat/answered", {{"name", DisplayName(m_seat)}}) << "\n";
   m_order = ConsoleOrder::None;
   m_answered = false;
 }
@@ -83,7 +87,7 @@ void ConsolePlayer::HandleGameOver(Zelmor::Event&, const Zelmor::Args&) { m_orde
 void ConsolePlayer::HandleTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
   if (m_order == ConsoleOrder::None || m_timeUp) return;
   m_timeUp = true;
-  Out() << "\nTime is up: the turn timer plays a forced move for " << DisplayName(m_seat) << ".\n";
+  Out() << "\n" << Tr("seat/timeUp", {{"name", DisplayName(m_seat)}}) << "\n";
 }
 
 void ConsolePlayer::HandleTry(Zelmor::Event&, const Zelmor::Args&) { ++m_triesSeen; }
@@ -102,18 +106,22 @@ void ConsolePlayer::Update() {
     const ConsoleMove move = *m_offTurnMove;
     m_offTurnMove.reset();
     const bool reached = Raise(move);
-    Out() << "Out of turn: \"" << move.text << "\" " << (reached ? "reached the rules" : "was dropped by the input funnel")
-          << ".\n";
+    Out() << Tr(reached ? "seat/offTurnReached" : "seat/offTurnDropped", {{"move", move.text}}) << "\n";
   }
   if (m_order == ConsoleOrder::None || m_inputEnded) return;
   if (m_answered) {
     if (++m_framesSinceSent < k_verdictFrames) return;
-    Out() << "Refused: the rules do not allow \"" << m_sent.text << "\" now";
-    if (m_sent.card != nullptr && m_sent.kind == ConsoleMove::Kind::Build && !m_seat->CanPay(m_sent.card))
-      Out() << " (you cannot pay for " << DisplayName(m_sent.card) << ")";
-    if (m_sent.obelon != nullptr && m_sent.kind == ConsoleMove::Kind::BuildObelon && !m_seat->CanPay(m_sent.obelon))
-      Out() << " (you cannot pay for " << DisplayName(m_sent.obelon) << ")";
-    Out() << ". Choose another move.\n";
+    // The tutorial refuses what its script does not ask for: say what it asks for.
+    if (const std::string expected = TutorExpects(); !expected.empty()) {
+      Out() << Tr("seat/tutorAsks", {{"move", expected}}) << "\n";
+    } else {
+      std::string why;
+      if (m_sent.card != nullptr && m_sent.kind == ConsoleMove::Kind::Build && !m_seat->CanPay(m_sent.card))
+        why = " " + Tr("seat/cannotPay", {{"name", DisplayName(m_sent.card)}});
+      if (m_sent.obelon != nullptr && m_sent.kind == ConsoleMove::Kind::BuildObelon && !m_seat->CanPay(m_sent.obelon))
+        why = " " + Tr("seat/cannotPay", {{"name", DisplayName(m_sent.obelon)}});
+      Out() << Tr("seat/refused", {{"move", m_sent.text}, {"why", why}}) << "\n";
+    }
     m_answered = false;
     Prompt(false);
   }
@@ -132,10 +140,11 @@ void ConsolePlayer::Prompt(bool p_withBoard) {
   m_needPrompt = false;
   if (p_withBoard) {
     m_choices = ListChoices(m_order, m_seat, m_accessors);
-    Out() << "\n=== " << DisplayName(m_seat) << ", your turn: " << OrderText(m_order) << " ===\n"
-          << BoardText(m_accessors, m_seat) << ChoicesText(m_choices);
+    const std::size_t width = TerminalWidth();
+    Out() << "\n" << Tr("seat/turn", {{"name", DisplayName(m_seat)}, {"order", OrderText(m_order)}}) << "\n"
+          << BoardText(m_accessors, m_seat, width) << ChoicesText(m_choices, width);
   }
-  Out() << DisplayName(m_seat) << "> " << std::flush;
+  Out() << (m_confirmingQuit ? Tr("seat/quitPrompt") : Tr("seat/prompt", {{"name", DisplayName(m_seat)}})) << std::flush;
 }
 
 bool ConsolePlayer::ReadLine() {
@@ -147,12 +156,24 @@ bool ConsolePlayer::ReadLine() {
     if (status == ConsoleInput::Status::NotYet) return false;
     if (status == ConsoleInput::Status::Ended) {
       m_inputEnded = true;
-      Out() << "\nThe input ended before the match was over: the match stops here.\n";
+      Out() << "\n";
       return false;
     }
     const ConsoleLine line = ParseConsoleLine(text, m_choices);
     // A script's line shows after the prompt, as if typed.
-    if (!m_input->Interactive() && line.kind != ConsoleLine::Kind::Blank) Out() << text << "\n";
+    if (!m_input->Interactive() && line.kind != ConsoleLine::Kind::Blank) Out() << Echo(text, k_maxConsoleLine) << "\n";
+    if (m_confirmingQuit) {
+      m_confirmingQuit = false;
+      const std::string answer = text.substr(0, text.find_last_not_of(" \t\r") + 1);
+      if (answer == Tr("cmd/yes") || answer == "yes" || answer == "y" || answer == Tr("cmd/yes").substr(0, 1)) {
+        m_quit = true;
+        Out() << Tr("seat/left") << "\n";
+        return false;
+      }
+      Out() << Tr("seat/stays") << "\n";
+      Prompt(false);
+      continue;
+    }
     switch (line.kind) {
       case ConsoleLine::Kind::Blank:
         if (m_input->Interactive()) Prompt(false);
@@ -161,42 +182,108 @@ bool ConsolePlayer::ReadLine() {
         Prompt(true);
         continue;
       case ConsoleLine::Kind::Help:
-        Out() << HelpText(m_choices);
+      case ConsoleLine::Kind::HelpAll:
+        Out() << HelpText(m_choices, line.kind == ConsoleLine::Kind::HelpAll);
+        Prompt(false);
+        continue;
+      case ConsoleLine::Kind::Info:
+        Out() << InfoText(line.info, m_seat, TerminalWidth());
+        Prompt(false);
+        continue;
+      case ConsoleLine::Kind::Quit:
+        m_confirmingQuit = true;
         Prompt(false);
         continue;
       case ConsoleLine::Kind::Error:
-        Out() << "Cannot read " << m_input->Where(number) << ": " << line.error << "\n";
+        Out() << Tr("seat/cannotRead", {{"where", m_input->Where(number)}, {"error", line.error}}) << "\n";
         Prompt(false);
         continue;
       case ConsoleLine::Kind::Wait:
         if (line.waitSeconds < 0.0 && !m_hasTurnTimer) {
-          Out() << "Cannot wait at " << m_input->Where(number)
-                << ": without a turn timer (--turn-time) nothing would answer this order\n";
+          Out() << Tr("seat/cannotWait", {{"where", m_input->Where(number)}}) << "\n";
           Prompt(false);
           continue;
         }
         if (line.waitSeconds >= 0.0) {
           m_waitLeft = line.waitSeconds;
-          Out() << "(waiting " << line.waitSeconds << " s)\n";
+          std::ostringstream seconds;
+          seconds << line.waitSeconds;
+          Out() << Tr("seat/waitingSeconds", {{"seconds", seconds.str()}}) << "\n";
         } else {
           m_waitForTimer = true;
-          Out() << "(waiting: the order stays open)\n";
+          Out() << Tr("seat/waiting") << "\n";
         }
         return true;
       case ConsoleLine::Kind::Move:
         if (line.offTurn) {
           m_offTurnMove = line.move;
-          Out() << "(kept for the other seat's turn)\n";
+          Out() << Tr("seat/kept") << "\n";
           Prompt(false);
           continue;
         }
         if (!Send(line.move)) {
-          Out() << "Dropped: the input funnel did not pass \"" << line.move.text << "\" on to the rules.\n";
+          Out() << Tr("seat/dropped", {{"move", line.move.text}}) << "\n";
           Prompt(false);
           continue;
         }
         return true;
     }
+  }
+}
+
+std::string ConsolePlayer::TutorExpects() const {
+  if (m_tutor == nullptr) return {};
+  const auto numbered = [](const char* p_key, const std::string& p_name, const std::vector<int>& p_numbers,
+                           std::size_t p_index) {
+    return Tr(p_key, {{"name", p_name}, {"n", std::to_string(p_index < p_numbers.size() ? p_numbers[p_index] : static_cast<int>(p_index) + 1)}});
+  };
+  switch (m_order) {
+    case ConsoleOrder::DraftObelon: {
+      const int draft = m_tutor->m_draftCounter != nullptr ? m_tutor->m_draftCounter->Value() : -1;
+      if (draft < 0 || draft >= static_cast<int>(m_tutor->m_draftOrder.size())) return {};
+      const ObelonElement* wanted = m_tutor->m_draftOrder[static_cast<std::size_t>(draft)];
+      for (std::size_t i = 0; i < m_choices.obelons.size(); ++i)
+        if (m_choices.obelons[i] == wanted) return numbered("tutor/draft", DisplayName(wanted), {}, i);
+      return {};
+    }
+    case ConsoleOrder::BuildOrSell: {
+      const int turn = m_tutor->m_turnCounter != nullptr ? m_tutor->m_turnCounter->Value() : -1;
+      const TutoGameController::PlayCardOrder* wanted = m_tutor->FindCardOrderAction(turn);
+      if (wanted == nullptr) return {};
+      std::size_t card = m_choices.cards.size();
+      for (std::size_t i = 0; i < m_choices.cards.size(); ++i)
+        if (m_choices.cards[i] == wanted->CardToPlay) card = i;
+      if (card == m_choices.cards.size()) return {};
+      const std::string name = DisplayName(wanted->CardToPlay);
+      switch (wanted->Action) {
+        case HumanOrder::CardAction::BuildCard: return numbered("tutor/build", name, m_choices.cardNumbers, card);
+        case HumanOrder::CardAction::Sell: return numbered("tutor/sell", name, m_choices.cardNumbers, card);
+        case HumanOrder::CardAction::BuildObelon:
+          for (std::size_t m = 0; m < m_choices.obelons.size(); ++m)
+            if (m_choices.obelons[m] == wanted->ObelonToBuild)
+              return Tr("tutor/monument", {{"monument", DisplayName(wanted->ObelonToBuild)}, {"name", name},
+                                           {"m", std::to_string(m + 1)},
+                                           {"n", std::to_string(card < m_choices.cardNumbers.size() ? m_choices.cardNumbers[card] : 0)}});
+          return {};
+        case HumanOrder::CardAction::None: break;
+      }
+      return {};
+    }
+    case ConsoleOrder::PickProgress: {
+      const int turn = m_tutor->m_turnCounter != nullptr ? m_tutor->m_turnCounter->Value() : -1;
+      const ProgressElement* wanted = m_tutor->FindProgressToPick(turn);
+      for (std::size_t i = 0; i < m_choices.progress.size(); ++i)
+        if (wanted != nullptr && m_choices.progress[i] == wanted) return numbered("tutor/pick", DisplayName(wanted), {}, i);
+      return {};
+    }
+    case ConsoleOrder::ChooseNextPlayer: {
+      const int age = m_tutor->m_ageCounter != nullptr ? m_tutor->m_ageCounter->Value() : 0;
+      const PlayerSO* wanted = m_tutor->m_playerWhoMustStartAgeII;
+      if (age != 2 || wanted == nullptr) return {};
+      return Tr(wanted == m_seat ? "tutor/chooseMe" : "tutor/chooseOpponent", {{"name", DisplayName(wanted)}});
+    }
+    default:
+      return {};
   }
 }
 

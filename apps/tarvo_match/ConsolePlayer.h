@@ -17,6 +17,7 @@ class CurrentGameStatusSO;
 class GameAccessors;
 class GameStatusSO;
 class PlayerSO;
+class TutoGameController;
 
 // A person's seat at the console. On an order for its player it shows the board, the candidates with
 // what they cost now and the numbered legal moves, then reads one line per frame from its input and
@@ -51,9 +52,13 @@ class ConsolePlayer : public PlayerOrderHandler {
   std::ostream* m_out = nullptr;
   // A turn timer plays a forced move for an order left open ("wait"); without one nothing would.
   bool m_hasTurnTimer = false;
+  // The tutorial's controller, whose script says which move it waits for; none outside the tutorial.
+  const TutoGameController* m_tutor = nullptr;
 
   // The input ended while an order was open: the match cannot go on.
   bool InputEnded() const { return m_inputEnded; }
+  // The person left the match ("quit", confirmed).
+  bool Quit() const { return m_quit; }
   // An order is open and this seat is reading its input for it.
   bool ReadingInput() const { return m_order != ConsoleOrder::None && !m_answered && !m_waitForTimer; }
   ConsoleOrder OpenOrder() const { return m_order; }
@@ -87,6 +92,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   bool ReadLine();
   // Sends the move as the order's answer; false when the funnel dropped it.
   bool Send(const ConsoleMove& p_move);
+  // The move the tutorial's script waits for now, in words; empty when it waits for none.
+  std::string TutorExpects() const;
   // Raises the move's Human-origin event; true when a try reached the rules.
   bool Raise(const ConsoleMove& p_move);
   std::ostream& Out() { return m_out != nullptr ? *m_out : std::cout; }
@@ -102,6 +109,8 @@ class ConsolePlayer : public PlayerOrderHandler {
   bool m_waitForTimer = false;
   double m_waitLeft = -1.0;
   bool m_inputEnded = false;
+  bool m_quit = false;
+  bool m_confirmingQuit = false;
   bool m_timeUp = false;
   int m_triesSeen = 0;
   // "offturn": a move kept for the other seat's turn, and whether that turn has come.

@@ -7,6 +7,8 @@
 
 #include "ConsoleBoard.h"
 #include "ConsoleInput.h"
+#include "ConsoleNarrator.h"
+#include "ConsoleText.h"
 #include "ConsolePlayer.h"
 #include "common/events/Event.h"
 #include "game/flow/GameStep.h"
@@ -29,6 +31,7 @@
 #include "match/control/GameController.h"
 #include "match/control/HumanOrder.h"
 #include "match/control/tutorial/ConsoleStandIn.h"
+#include "match/control/tutorial/TutoGameController.h"
 #include "match/control/NetworkGameTimer.h"
 #include "match/control/PlayerController.h"
 #include "match/control/neighbours/SceneController.h"
@@ -47,6 +50,11 @@ namespace {
 
 constexpr float k_defaultDelay = 1.0f;
 
+std::string LastSegment(const std::string& p_name) {
+  const auto slash = p_name.rfind('/');
+  return slash == std::string::npos ? p_name : p_name.substr(slash + 1);
+}
+
 const char* const k_orders[] = {"orders/draftObelon",     "orders/buildOrSell",     "orders/pickProgress",
                                 "orders/pickOutProgress", "orders/destroyGreyCard", "orders/destroyBrownCard",
                                 "orders/buildFromDiscard", "orders/chooseNextPlayer"};
@@ -55,23 +63,9 @@ const char* const k_tries[] = {"try/draftObelon", "try/buildCard",   "try/sellCa
 
 std::string NameOf(const Zelmor::Arg& p_arg) {
   const Zelmor::Engine::Object* object = p_arg.Object();
-  if (object == nullptr) return "none";
-  if (const auto* player = dynamic_cast<const PlayerSO*>(object)) return player->Pseudo();
+  if (const auto* player = dynamic_cast<const PlayerSO*>(object)) return DisplayName(player);
   if (const auto* element = dynamic_cast<const Element*>(object)) return DisplayName(element);
-  return object->Name();
-}
-
-std::string Describe(const std::string& p_try, const Zelmor::Args& p_args) {
-  std::ostringstream text;
-  text << (p_args.empty() ? std::string("?") : NameOf(p_args[0]));
-  static const std::pair<const char*, const char*> k_verbs[] = {
-      {"try/draftObelon", "drafts"},   {"try/buildCard", "builds"},       {"try/sellCard", "sells"},
-      {"try/buildObelon", "builds monument"}, {"try/destroy", "destroys of"}, {"try/pickProgress", "takes token"},
-      {"try/buildFromDiscard", "builds from the discard"}, {"try/chooseNextPlayer", "lets start"}};
-  for (const auto& [id, verb] : k_verbs)
-    if (p_try == id) text << " " << verb;
-  for (std::size_t i = 1; i < p_args.size(); ++i) text << (i == 1 ? " " : ", ") << NameOf(p_args[i]);
-  return text.str();
+  return object != nullptr ? object->Name() : Tr("none");
 }
 
 // Watches one match: the orders, tries and accepted moves, for the print-out and the watchdog.
@@ -90,8 +84,9 @@ class MatchWatch : public Zelmor::Engine::Object {
     // A try with no accepted move after it was refused.
     if (m_tryOpen) ++m_refused;
     m_tryOpen = true;
-    m_lastTry = Describe(m_tryIds[&p_event], p_args);
+    m_lastTry = ConsoleNarrator::MoveText(m_tryIds[&p_event], p_args);
     m_lastTryFrame = FrameText();
+    if (m_narrator != nullptr) m_narrator->MoveTried();
   }
   void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
     m_tryOpen = false;
@@ -99,25 +94,27 @@ class MatchWatch : public Zelmor::Engine::Object {
     m_progress = true;
     m_lastOrder.clear();
     // The frame of the move is that of its try; its move-done comes a frame later.
-    if (!m_quiet) m_out << "move " << m_moves << ": " << m_lastTry << m_lastTryFrame << "\n";
+    if (!m_quiet) m_out << Tr("match/move", {{"n", std::to_string(m_moves)}, {"move", m_lastTry}}) << m_lastTryFrame << "\n";
+    if (m_narrator != nullptr) m_narrator->MoveDone();
     if (m_onMove) m_onMove(m_moves, *m_db);
   }
   void OnAgeStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
     m_progress = true;
     int age = 0;
     if (!p_args.empty()) p_args[0].TryGet(age);
-    if (!m_quiet) m_out << "age " << age << " starts\n";
+    if (!m_quiet) m_out << Tr("match/ageStarts", {{"age", std::to_string(age)}}) << "\n";
   }
   void OnGameOver(Zelmor::Event&, const Zelmor::Args&) { m_over = true; }
   void OnTimerStarted(Zelmor::Event&, const Zelmor::Args& p_args) {
     float seconds = 0.0f;
     if (p_args.size() >= 2) p_args[1].TryGet(seconds);
     if (!m_quiet)
-      m_out << "turn timer: " << (p_args.empty() ? std::string("?") : NameOf(p_args[0])) << " has " << seconds << " s"
+      m_out << Tr("match/timerStarted", {{"name", p_args.empty() ? std::string("?") : NameOf(p_args[0])},
+                                          {"seconds", Seconds(seconds)}})
             << FrameText() << "\n";
   }
   void OnTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
-    if (!m_quiet) m_out << "turn timer: time is up" << FrameText() << "\n";
+    if (!m_quiet) m_out << Tr("match/timerElapsed") << FrameText() << "\n";
   }
 
   // The frame, when a turn timer runs (its expiry is counted in frames).
@@ -139,6 +136,14 @@ class MatchWatch : public Zelmor::Engine::Object {
   bool m_showFrames = false;
   MoveCheck m_onMove;
   Zelmor::Engine::AssetDatabase* m_db = nullptr;
+  ConsoleNarrator* m_narrator = nullptr;
+
+ private:
+  static std::string Seconds(float p_seconds) {
+    std::ostringstream text;
+    text << p_seconds;
+    return text.str();
+  }
 };
 
 constexpr const char* k_scoringPrefix = "brains/ia.";
@@ -411,6 +416,13 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         int number = 0;
         for (;;) {
           const ConsoleInput::Status got = terminal->Next(o_line, number);
+          if (got == ConsoleInput::Status::Line && o_line.find_first_not_of(" \t") != std::string::npos &&
+              o_line != "d" && o_line != "D") {
+            // Only Enter or "d" answer a tip or a dialog line: anything else is kept for the seat's order.
+            terminal->Unread(o_line);
+            o_line.clear();
+            return true;
+          }
           if (got != ConsoleInput::Status::NotYet) return got == ConsoleInput::Status::Line;
           terminal->WaitForInput(0.1);
         }
@@ -445,6 +457,11 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     MatchWatch watch(p_out, p_options.quiet);
     watch.m_onMove = p_onMove;
     watch.m_db = &db;
+    std::unique_ptr<ConsoleNarrator> narrator;
+    if (!p_options.quiet) {
+      narrator = std::make_unique<ConsoleNarrator>(p_out, db);
+      watch.m_narrator = narrator.get();
+    }
     watch.m_dealOnly = p_options.dealOnly;
     std::vector<std::pair<Zelmor::Event*, Zelmor::OnRaiseDelegate>> links;
     auto listen = [&](Zelmor::Event* p_event, void (MatchWatch::*p_handler)(Zelmor::Event&, const Zelmor::Args&)) {
@@ -513,6 +530,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         for (std::size_t i = 0; i < std::size(orders); ++i) *orders[i] = db.Get<Zelmor::Event>(k_orders[i]);
         for (const char* id : k_tries)
           if (auto* event = db.Get<Zelmor::Event>(id)) console->m_tryEvents.push_back(event);
+        console->m_tutor = scene->GetComponentInChildren<TutoGameController>(true);
         console->m_gameStatus = status;
         console->m_gameAsyncReplaying = db.Get<GameStatusSO>("status/asyncReplay");
         holder->SetActive(true);
@@ -527,7 +545,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       }
     }
     ConsoleInput* terminal = input1 && input1->Interactive() ? input1.get() : nullptr;
-    bool inputEnded = false;
+    bool inputEnded = false, quit = false;
     int idle = 0;
     while (!watch.m_over && !sceneFault) {
       watch.m_progress = false;
@@ -541,14 +559,24 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         result.stalled = true;
         break;
       }
-      bool personThinking = false;
+      bool personThinking = false, anyReading = false;
       for (const ConsolePlayer* console : consoles) {
         inputEnded = inputEnded || console->InputEnded();
+        quit = quit || console->Quit();
+        anyReading = anyReading || console->ReadingInput();
         // A timed "wait" is a seat taking its time too.
         personThinking = personThinking || (console->ReadingInput() && console->m_input->Interactive()) ||
                          console->WaitingSeconds();
       }
-      if (inputEnded) break;
+      if (inputEnded || quit) break;
+      // What a person types while no seat of theirs is asked is not the next move.
+      if (terminal != nullptr && !anyReading && !consoles.empty()) {
+        std::string typed;
+        int number = 0;
+        while (terminal->Next(typed, number) == ConsoleInput::Status::Line)
+          if (typed.find_first_not_of(" \t") != std::string::npos)
+            p_out << Tr("seat/notYourTurn", {{"line", Echo(typed)}}) << "\n" << std::flush;
+      }
       // A person plays in real time: frames follow the clock, and nobody stalls while thinking.
       if (terminal != nullptr) terminal->WaitForInput(p_options.frameTime);
       idle = watch.m_progress || personThinking ? 0 : idle + 1;
@@ -559,9 +587,22 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     }
     result.moves = watch.m_moves;
     result.refused = watch.m_refused + (result.stalled && watch.m_tryOpen ? 1 : 0);
+    // The score so far, for a match left before its end.
+    const auto scoreSoFar = [&]() {
+      TextParameters score;
+      score["moves"] = TrCount("moves", watch.m_moves);
+      score["player"] = DisplayName(players->Player());
+      score["playerPoints"] = TrCount("points", players->Player() != nullptr ? players->Player()->VictoryPoints() : 0);
+      score["opponent"] = DisplayName(players->Opponent());
+      score["opponentPoints"] = TrCount("points", players->Opponent() != nullptr ? players->Opponent()->VictoryPoints() : 0);
+      return score;
+    };
     if (inputEnded) {
-      p_err << "tarvo_match: the human input ended after " << watch.m_moves << " moves, before the match was over\n";
+      p_out << Tr("match/inputEnded", scoreSoFar()) << "\n";
       code = k_exitInputEnded;
+    } else if (quit) {
+      result.stopped = true;
+      p_out << Tr("match/left", scoreSoFar()) << "\n";
     } else if (result.stalled) {
       p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
             << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
@@ -570,7 +611,7 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     } else if (sceneFault) {
     } else if (result.stopped) {
       result.finished = true;
-      p_out << "match stopped after " << watch.m_moves << " moves\n";
+      p_out << Tr("match/stopped", {{"moves", TrCount("moves", watch.m_moves)}}) << "\n";
     } else if (p_options.dealOnly) {
       result.finished = true;
     } else {
@@ -579,7 +620,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       result.winner = gameOver->Winner != nullptr ? gameOver->Winner->Pseudo() : "none";
       if (gameOver->Winner != nullptr && gameOver->Winner == players->Player()) result.winnerSeat = 0;
       if (gameOver->Winner != nullptr && gameOver->Winner == players->Opponent()) result.winnerSeat = 1;
-      p_out << "game over after " << watch.m_moves << " moves: " << result.victoryType << ", winner " << result.winner
+      const std::string victory = gameOver->VictoryType != nullptr ? LastSegment(gameOver->VictoryType->Name()) : "none";
+      p_out << Tr("match/gameOver", {{"moves", TrCount("moves", watch.m_moves)}, {"victory", Tr("victory/" + victory)},
+                                     {"winner", gameOver->Winner != nullptr ? DisplayName(gameOver->Winner) : Tr("nobody")}})
             << "\n";
       int side = 0;
       for (PlayerSO* player : {players->Player(), players->Opponent()}) {
@@ -588,10 +631,14 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         player->CalculScores(blue, green, yellow, guild, obelons, progress, gold, military, total);
         result.running[side] = player->VictoryPoints();
         result.total[side++] = total;
-        p_out << "  " << player->Pseudo() << ": " << total << " points (running " << player->VictoryPoints()
-              << "; blue " << blue << ", green " << green << ", yellow " << yellow << ", guilds " << guild
-              << ", monuments " << obelons << ", tokens " << progress << ", coins " << gold << ", military "
-              << military << ")\n";
+        p_out << "  "
+              << Tr("match/score", {{"name", DisplayName(player)}, {"total", TrCount("points", total)},
+                                    {"running", std::to_string(player->VictoryPoints())}, {"blue", std::to_string(blue)},
+                                    {"green", std::to_string(green)}, {"yellow", std::to_string(yellow)},
+                                    {"guilds", std::to_string(guild)}, {"monuments", std::to_string(obelons)},
+                                    {"tokens", std::to_string(progress)}, {"coins", std::to_string(gold)},
+                                    {"military", std::to_string(military)}})
+              << "\n";
       }
     }
     if (!sceneFault && p_options.hooks.matchEnded) {

@@ -6,6 +6,7 @@
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/ProgressElement.h"
+#include "platform/localization/Localization.h"
 
 namespace Tarvo {
 namespace {
@@ -13,6 +14,13 @@ namespace {
 // A build-or-sell order with two playable cards, one monument and two listed moves.
 class ConsoleBoardTest : public testing::Test {
  protected:
+  // The console's texts are the content's English table.
+  static void SetUpTestSuite() {
+    auto& localizer = Zelmor::Localization::Localizer::Instance();
+    ASSERT_TRUE(localizer.LoadFolder(std::string(ZLM_CONTENT_DIR) + "/localization"));
+    ASSERT_TRUE(localizer.SetCurrentLanguage("en"));
+  }
+
   ConsoleBoardTest() {
     m_cardA.SetName("cards/a");
     m_cardB.SetName("cards/b");
@@ -106,6 +114,62 @@ TEST_F(ConsoleBoardTest, OffTurnWrapsAMove) {
   EXPECT_NE(ParseConsoleLine("offturn", m_choices).error.find("offturn takes a move"), std::string::npos);
   EXPECT_NE(ParseConsoleLine("offturn wait", m_choices).error.find("offturn takes a move"), std::string::npos);
   EXPECT_NE(ParseConsoleLine("offturn sell 9", m_choices).error.find("no playable card \"9\""), std::string::npos);
+  EXPECT_NE(ParseConsoleLine("offturn board", m_choices).error.find("offturn takes a move"), std::string::npos);
+  const ConsoleLine twice = ParseConsoleLine("offturn OFFTURN sell 2", m_choices);
+  EXPECT_EQ(twice.kind, ConsoleLine::Kind::Move);
+  EXPECT_TRUE(twice.offTurn);
+}
+
+// A hostile line is refused whole, however it is made: no deep reading of repeated words, no echo of more
+// than a screen's width of it.
+TEST_F(ConsoleBoardTest, LongLinesAreRefusedAndErrorsEchoLittle) {
+  std::string offturns;
+  while (offturns.size() < 24 * 1024) offturns += "offturn ";
+  const ConsoleLine tooLong = ParseConsoleLine(offturns + "sell 2", m_choices);
+  ASSERT_EQ(tooLong.kind, ConsoleLine::Kind::Error);
+  EXPECT_NE(tooLong.error.find("longer than 512 characters"), std::string::npos) << tooLong.error;
+  // Just under the limit: many offturns still read as one move.
+  std::string many;
+  while (many.size() + 16 < k_maxConsoleLine) many += "offturn ";
+  EXPECT_EQ(ParseConsoleLine(many + "sell 2", m_choices).kind, ConsoleLine::Kind::Move);
+  const ConsoleLine unknown = ParseConsoleLine(std::string(200, 'x'), m_choices);
+  ASSERT_EQ(unknown.kind, ConsoleLine::Kind::Error);
+  EXPECT_NE(unknown.error.find(std::string(60, 'x') + "..."), std::string::npos);
+  EXPECT_EQ(unknown.error.find(std::string(61, 'x')), std::string::npos);
+}
+
+// The commands that show, leave or explain, and the developer ones kept out of plain help.
+TEST_F(ConsoleBoardTest, ReadsInfoQuitAndBothHelps) {
+  m_choices.layoutCards = {{6, &m_cardA}, {16, &m_cardB}};
+  const ConsoleLine info = ParseConsoleLine("info 16", m_choices);
+  ASSERT_EQ(info.kind, ConsoleLine::Kind::Info) << info.error;
+  EXPECT_EQ(info.info, &m_cardB);
+  EXPECT_NE(ParseConsoleLine("info 7", m_choices).error.find("the face-up cards are 6 and 16"), std::string::npos);
+  m_choices.infoObelons = {&m_obelon};
+  EXPECT_EQ(ParseConsoleLine("info monument 1", m_choices).info, &m_obelon);
+  EXPECT_EQ(ParseConsoleLine("quit", m_choices).kind, ConsoleLine::Kind::Quit);
+  EXPECT_EQ(ParseConsoleLine("help all", m_choices).kind, ConsoleLine::Kind::HelpAll);
+  const std::string help = HelpText(m_choices), all = HelpText(m_choices, true);
+  EXPECT_EQ(help.find("offturn"), std::string::npos) << help;
+  EXPECT_EQ(help.find("wait"), std::string::npos) << help;
+  EXPECT_NE(all.find("offturn"), std::string::npos);
+  EXPECT_NE(all.find("wait"), std::string::npos);
+  EXPECT_NE(help.find("help all"), std::string::npos);
+}
+
+// In French the commands go by their French words, and the English ones still work.
+TEST_F(ConsoleBoardTest, FrenchCommandWordsAreRead) {
+  auto& localizer = Zelmor::Localization::Localizer::Instance();
+  ASSERT_TRUE(localizer.SetCurrentLanguage("fr"));
+  const ConsoleLine built = ParseConsoleLine("construire 1", m_choices);
+  const ConsoleLine sold = ParseConsoleLine("sell 1", m_choices);
+  const ConsoleLine monument = ParseConsoleLine("monument 1 avec 2", m_choices);
+  const ConsoleLine error = ParseConsoleLine("voler", m_choices);
+  ASSERT_TRUE(localizer.SetCurrentLanguage("en"));
+  EXPECT_EQ(built.move.kind, ConsoleMove::Kind::Build);
+  EXPECT_EQ(sold.move.kind, ConsoleMove::Kind::Sell);
+  EXPECT_EQ(monument.move.kind, ConsoleMove::Kind::BuildObelon);
+  EXPECT_NE(error.error.find("coup inconnu"), std::string::npos) << error.error;
 }
 
 TEST_F(ConsoleBoardTest, ChoiceOfTheStarterNamesASide) {

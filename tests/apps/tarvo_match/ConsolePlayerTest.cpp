@@ -34,7 +34,7 @@ TEST(ConsolePlayerTest, HotseatPlaysBothSeatsFromScripts) {
 // order, the first listed move is never refused.
 TEST(ConsolePlayerTest, ListedLegalMovesAreAccepted) {
   std::string all;
-  for (int seed = 1; seed <= 12; ++seed) {
+  for (int seed = 1; seed <= 16; ++seed) {
     const auto result = RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("first.txt", {})) +
                                  " --seed " + std::to_string(seed));
     ASSERT_EQ(result.exitCode, 0) << seed << "\n" << result.output.substr(0, 3000);
@@ -86,10 +86,10 @@ TEST(ConsolePlayerTest, BadScriptLinesAreReportedAndTheOrderAskedAgain) {
 // A well-formed move the rules refuse (the guards, reached through the funnel) gets the same prompt again.
 TEST(ConsolePlayerTest, RefusedMoveIsAskedAgain) {
   // Seed 4: the seat's first card order offers monuments it cannot pay for yet.
-  const auto script = Script("refused.txt", {"1", "1", "1", "1", "monument 1 with 1"});
+  const auto script = Script("refused.txt", {"1", "1", "1", "1", "monument 1 with 16"});
   const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --seed 4");
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  const auto at = result.output.find("Refused: the rules do not allow \"monument 1 with 1\" now (you cannot pay for ");
+  const auto at = result.output.find("Refused: the rules do not allow \"monument 1 with 16\" now (you cannot pay for ");
   ASSERT_NE(at, std::string::npos) << result.output.substr(0, 6000);
   const auto next = result.output.find('\n', at) + 1;
   EXPECT_EQ(result.output.compare(next, 10, "Player> 1\n"), 0) << result.output.substr(at, 200);

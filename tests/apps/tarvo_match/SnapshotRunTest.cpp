@@ -162,7 +162,7 @@ TEST_F(SnapshotRunTest, AReplayPrintsTheRecordedMovesAndTheSameFinalState) {
   }
   // The replayed matches hold the forced moves too: a destruction takes the card from the opponent of
   // whoever is current, a build from the discard takes it from the discard.
-  for (const char* kind : {" destroys of ", " builds from the discard ", " takes token ", " lets start "})
+  for (const char* kind : {" destroys ", " from the discard", " takes token ", " to start the next age"})
     EXPECT_NE(allMoves.find(kind), std::string::npos) << kind;
 }
 
@@ -172,8 +172,8 @@ TEST_F(SnapshotRunTest, TheRecordedMovesAreTheAcceptedMoves) {
   const std::map<Action, std::string> verbs = {
       {Action::BuildCard, " builds "},          {Action::SellCard, " sells "},
       {Action::BuildObelon, " builds monument "}, {Action::PickProgress, " takes token "},
-      {Action::BuildFromDiscard, " builds from the discard "}, {Action::Destroy, " destroys of "},
-      {Action::ChooseFirstPlayer, " lets start "}, {Action::DraftObelon, " drafts "}};
+      {Action::BuildFromDiscard, " from the discard"}, {Action::Destroy, " destroys "},
+      {Action::ChooseFirstPlayer, " to start the next age"}, {Action::DraftObelon, " drafts "}};
   std::map<Action, int> seen;
   std::vector<std::string> failures;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {

@@ -57,20 +57,24 @@ TEST(TutorialCliTest, TheSolutionPlaysTheTutorialToGameOverWithItsDialogLines) {
   }
 }
 
-TEST(TutorialCliTest, MovesOffTheScriptAreRefusedAndTheScriptedOneIsThenPlayed) {
+TEST(TutorialCliTest, MovesOffTheScriptGetTheTutorsMoveAndTheScriptedOneIsThenPlayed) {
   // Before the first draft: the Bronze Warden instead of the Tidal Lantern. Before the first card
-  // (line 4): the Brick Pond, which the player can pay, instead of the Quarry Exchange; then the sale of
-  // the Quarry Exchange itself.
+  // (line 4): the Brick Pond (card 17), which the player can pay, instead of the Quarry Exchange (card
+  // 16); then the sale of the Quarry Exchange itself. Each is answered with the move the tutor waits for.
   const std::string draft = SolutionWith("tutorial_off_draft.txt", 0, {"draft 2"});
   const auto offDraft = RunMatch("--tutorial --human-script " + Quoted(draft));
   EXPECT_EQ(offDraft.exitCode, 0) << offDraft.output.substr(0, 3000);
-  EXPECT_EQ(Count(offDraft.output, "Refused:"), 1);
+  EXPECT_EQ(Count(offDraft.output, "The tutor asks you to draft Tidal Lantern: monument 1.\nApprentice> "), 1)
+      << offDraft.output.substr(0, 3000);
+  EXPECT_EQ(Count(offDraft.output, "Refused:"), 0);
   EXPECT_NE(offDraft.output.find("move 1: Apprentice drafts Tidal Lantern"), std::string::npos);
 
-  const std::string card = SolutionWith("tutorial_off_card.txt", 4, {"build 2", "sell 1"});
+  const std::string card = SolutionWith("tutorial_off_card.txt", 4, {"build 17", "sell 16"});
   const auto offCard = RunMatch("--tutorial --human-script " + Quoted(card));
   EXPECT_EQ(offCard.exitCode, 0) << offCard.output.substr(0, 3000);
-  EXPECT_EQ(Count(offCard.output, "Refused:"), 2);
+  EXPECT_EQ(Count(offCard.output, "The tutor asks you to build Quarry Exchange: card 16.\nApprentice> "), 2)
+      << offCard.output.substr(0, 6000);
+  EXPECT_EQ(Count(offCard.output, "Refused:"), 0);
   EXPECT_NE(offCard.output.find("move 9: Apprentice builds Quarry Exchange"), std::string::npos);
   EXPECT_EQ(Count(offCard.output, "Apprentice sells Quarry Exchange"), 0);
 }

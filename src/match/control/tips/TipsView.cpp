@@ -2,8 +2,19 @@
 
 #include "common/events/Event.h"
 #include "match/control/tutorial/ConsoleStandIn.h"
+#include "platform/localization/Localization.h"
 
 namespace Tarvo {
+
+namespace {
+
+// The console's own text, English when no table has it.
+std::string ConsoleTerm(const char* p_term, const char* p_english) {
+  std::string text;
+  return Zelmor::Localization::Localizer::Instance().TryTranslate(p_term, text) ? text : p_english;
+}
+
+}  // namespace
 
 void TipsView::Describe(Zelmor::Engine::FieldList<TipsView>& p_fields) {
   p_fields.Field("m_hideButtonEvent", &TipsView::m_hideButtonEvent);
@@ -16,7 +27,7 @@ void TipsView::Show(const std::string& p_text) {
   m_text = p_text;
   m_shown = true;
   m_waitingAnswer = true;
-  ConsoleStandIn::Print("[tip] " + m_text);
+  ConsoleStandIn::Print(ConsoleTerm("console/prompts/tip", "[tip]") + " " + m_text);
 }
 
 void TipsView::Hide() {
@@ -26,7 +37,7 @@ void TipsView::Hide() {
 
 void TipsView::UpdateText(const std::string& p_text) {
   m_text = p_text;
-  if (m_shown) ConsoleStandIn::Print("[tip] " + m_text);
+  if (m_shown) ConsoleStandIn::Print(ConsoleTerm("console/prompts/tip", "[tip]") + " " + m_text);
 }
 
 void TipsView::Update() {
@@ -34,7 +45,7 @@ void TipsView::Update() {
   // Asked once per tip shown, a frame after the show, so the tip's show events have all run.
   m_waitingAnswer = false;
   std::string answer;
-  if (!ConsoleStandIn::Prompt("[tip] Enter: hide, d then Enter: do not show again > ", answer)) return;
+  if (!ConsoleStandIn::Prompt(ConsoleTerm("console/prompts/tipPrompt", "[tip] Enter: hide, d then Enter: do not show again > "), answer)) return;
   Zelmor::Event* button = answer == "d" || answer == "D" ? m_dismissButtonEvent : m_hideButtonEvent;
   if (button != nullptr) button->Raise({});
 }

@@ -35,7 +35,9 @@ void TutorialConsoleDialog::Speak(Trigger p_when, int p_value) {
       m_said.push_back(text);
       ConsoleStandIn::Print(text);
       std::string ignored;
-      ConsoleStandIn::Prompt("  (Enter) ", ignored);
+      std::string prompt;
+      if (!localizer.TryTranslate("console/prompts/enter", prompt)) prompt = "  (Enter) ";
+      ConsoleStandIn::Prompt(prompt, ignored);
     }
   }
 }

@@ -1,0 +1,87 @@
+#include "networking/security/RsaKeyPairPool.h"
+
+#include <deque>
+#include <mutex>
+
+#include "common/logging/Trace.h"
+#include "platform/threading/IExecutor.h"
+
+namespace Zelmor::Networking {
+
+struct RsaKeyPairPool::State : std::enable_shared_from_this<State> {
+  std::size_t target = 0;
+  int bits = 0;
+  Threading::IExecutor* executor = nullptr;
+  mutable std::mutex mutex;
+  std::deque<Crypto::RsaKeyPair> pairs;
+  std::size_t queued = 0;  // work items posted and not yet finished
+
+  void TopUp() {
+    std::size_t missing = 0;
+    {
+      std::lock_guard lock(mutex);
+      const std::size_t have = pairs.size() + queued;
+      if (have >= target) return;
+      missing = target - have;
+      queued += missing;
+    }
+    Threading::IExecutor& runner = executor != nullptr ? *executor : Threading::DefaultExecutor();
+    for (std::size_t i = 0; i < missing; ++i) {
+      runner.Post([self = shared_from_this()] { self->GenerateOne(); });
+    }
+  }
+
+  void GenerateOne() {
+    Crypto::RsaKeyPair pair;
+    try {
+      pair = Crypto::RsaKeyPair::Generate(bits);
+    } catch (const std::exception& e) {
+      Trace::TLog(nullptr, LogLevel::Error, k_tag, "RSA key pair generation failed: {0}", e.what());
+    }
+    std::lock_guard lock(mutex);
+    --queued;
+    if (!pair.IsEmpty()) pairs.push_back(std::move(pair));
+  }
+};
+
+RsaKeyPairPool::RsaKeyPairPool(std::size_t p_target, int p_bits, Threading::IExecutor* p_executor)
+    : m_state(std::make_shared<State>()) {
+  m_state->target = p_target;
+  m_state->bits = p_bits;
+  m_state->executor = p_executor;
+}
+
+RsaKeyPairPool::~RsaKeyPairPool() = default;
+
+Crypto::RsaKeyPair RsaKeyPairPool::Take() {
+  Crypto::RsaKeyPair pair;
+  {
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->pairs.empty()) {
+      pair = std::move(m_state->pairs.front());
+      m_state->pairs.pop_front();
+    }
+  }
+  m_state->TopUp();
+  if (pair.IsEmpty()) {
+    Trace::TLog(nullptr, LogLevel::Warning, k_tag, "No ready RSA key pair: generating one on the calling thread");
+    pair = Crypto::RsaKeyPair::Generate(m_state->bits);
+  }
+  return pair;
+}
+
+void RsaKeyPairPool::Fill() { m_state->TopUp(); }
+
+std::size_t RsaKeyPairPool::Available() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->pairs.size();
+}
+
+std::size_t RsaKeyPairPool::Target() const { return m_state->target; }
+
+RsaKeyPairPool& RsaKeyPairPool::Shared() {
+  static RsaKeyPairPool s_pool;
+  return s_pool;
+}
+
+}  // namespace Zelmor::Networking

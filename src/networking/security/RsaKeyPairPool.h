@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/crypto/Rsa.h"
+
+namespace Zelmor::Threading {
+class IExecutor;
+}
+
+namespace Zelmor::Networking {
+
+// Ready-made RSA key pairs, so that a new connection does not wait for a key generation. Work items
+// on the executor (the shared thread pool unless one is given) keep the pool at its target, one pair
+// each. Every pair is handed out once. Any thread may take.
+class RsaKeyPairPool {
+ public:
+  static constexpr const char* k_tag = "RsaKeyPairPool";
+  static constexpr std::size_t k_defaultTarget = 16;
+
+  explicit RsaKeyPairPool(std::size_t p_target = k_defaultTarget, int p_bits = 1024,
+                          Threading::IExecutor* p_executor = nullptr);
+  ~RsaKeyPairPool();
+  RsaKeyPairPool(const RsaKeyPairPool&) = delete;
+  RsaKeyPairPool& operator=(const RsaKeyPairPool&) = delete;
+
+  // A pair from the pool; when it is empty, one generated on the caller's thread, with one Warning.
+  // Either way the pool is topped up behind it.
+  Crypto::RsaKeyPair Take();
+  // Queues the work items that bring the pool to its target.
+  void Fill();
+
+  std::size_t Available() const;
+  std::size_t Target() const;
+
+  // The process-wide pool (16 pairs of 1024 bits), filling from its first use.
+  static RsaKeyPairPool& Shared();
+
+ private:
+  struct State;
+  std::shared_ptr<State> m_state;
+};
+
+}  // namespace Zelmor::Networking

@@ -40,21 +40,19 @@ const EVP_CIPHER* AesEcb(std::size_t p_keySize) {
   }
 }
 
+const EVP_MD* FetchedDigest(const char* p_name) {
+  EVP_MD* md = EVP_MD_fetch(nullptr, p_name, nullptr);
+  if (md == nullptr) Detail::Fail(std::string("digest unavailable: ") + p_name);
+  return md;
+}
+
 const EVP_MD* Sha1() {
-  static const EVP_MD* s_md = [] {
-    EVP_MD* md = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    if (md == nullptr) Detail::Fail("digest unavailable: SHA1");
-    return md;
-  }();
+  static const EVP_MD* s_md = FetchedDigest("SHA1");
   return s_md;
 }
 
 const EVP_MD* Sha256Md() {
-  static const EVP_MD* s_md = [] {
-    EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    if (md == nullptr) Detail::Fail("digest unavailable: SHA256");
-    return md;
-  }();
+  static const EVP_MD* s_md = FetchedDigest("SHA256");
   return s_md;
 }
 

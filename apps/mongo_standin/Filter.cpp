@@ -160,11 +160,11 @@ std::optional<std::string> Filter::WholeValueLiteral(std::string_view p_pattern)
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];
     if (c == '\\') {
-      // Only an escaped punctuation character is a literal; \d, \w, \Q and the like are pattern syntax.
+      // Only an escaped space or punctuation character is a literal; \d, \w, \Q and the like are pattern syntax.
       if (i + 1 >= body.size()) return std::nullopt;
       const char escaped = body[++i];
       const auto byte = static_cast<unsigned char>(escaped);
-      if (byte < 0x21 || byte > 0x7E || std::isalnum(byte)) return std::nullopt;
+      if (byte < 0x20 || byte > 0x7E || std::isalnum(byte)) return std::nullopt;
       literal.push_back(escaped);
     } else if (k_regexSpecials.find(c) != std::string_view::npos) {
       return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 // A counting replacement of the global operator new, for the binaries that link CountingAllocator.cpp:
@@ -8,6 +9,10 @@ namespace Zelmor::Testing {
 
 // Allocations made by the process so far.
 long AllocationCount();
+
+// Size of the largest single allocation since the start or the last reset.
+std::size_t LargestAllocation();
+void ResetLargestAllocation();
 
 // Allocations made while p_work runs.
 long CountAllocations(const std::function<void()>& p_work);

@@ -22,13 +22,15 @@ PeerRecorder::~PeerRecorder() {
   m_peer.BytesReceived() -= {this, &PeerRecorder::OnBytesReceived};
   m_peer.InvalidBytesReceived() -= {this, &PeerRecorder::OnInvalidBytesReceived};
   m_peer.BytesSent() -= {this, &PeerRecorder::OnBytesSent};
+  // A raise still running on another thread finishes its record first.
+  std::lock_guard lock(m_mutex);
 }
 
-#define ZLM_RECORD(p_statement)        \
-  {                                    \
-    std::lock_guard lock(m_mutex);     \
-    p_statement;                       \
-  }                                    \
+// Notified under the lock: once a waiter has seen the change, this object is no longer touched, so
+// the test may destroy it.
+#define ZLM_RECORD(p_statement)    \
+  std::lock_guard lock(m_mutex); \
+  p_statement;                   \
   m_changed.notify_all()
 
 void PeerRecorder::OnMessage(const IncommingMessagePtr& p_message) { ZLM_RECORD(m_messages.push_back(p_message)); }

@@ -100,7 +100,7 @@ IMessage& Message::SetBinary(std::optional<Bytes> p_data) {
 Bytes Message::ToBytes(IPeer* p_peer) const {
   std::span<const std::uint8_t> payload;
   Bytes encrypted;
-  if (HasDataValue()) {
+  if (HasData()) {
     payload = *m_data;
     const Encryption encryption = PayloadEncryption(m_msgCode, m_ackResponseId.has_value());
     if (encryption != Encryption::Uncrypted) {
@@ -118,7 +118,7 @@ Bytes Message::ToBytes(IPeer* p_peer) const {
                             (m_ackResponseId ? MsgackIdSize + MsgStatusSize : 0);
   Bytes frame(total);
   const IO::EndianBitConverter& converter = IO::EndianBitConverter::Big();
-  frame[0] = FormatValue();
+  frame[0] = Format();
   converter.CopyBytes(m_msgCode, MsgCodeSize, frame.data(), MsgFormatSize);
   converter.CopyBytes(static_cast<std::int64_t>(length), MsgdataLengthSize, frame.data(), MsgFormatSize + MsgCodeSize);
   if (length > 0) std::memcpy(frame.data() + k_headerSize, payload.data(), length);
@@ -136,7 +136,7 @@ Bytes Message::ToBytes(IPeer* p_peer) const {
 
 std::string Message::ToLogString() const {
   return fmt::format("{} - Status : {} - HasData : {} - {}{}", Protocol::Instance().ToLogString(m_msgCode, k_fullLogName),
-                     ResponseStatusName(m_status), HasDataValue() ? "True" : "False",
+                     ResponseStatusName(m_status), HasData() ? "True" : "False",
                      OptionalId("AckRequestId : ", m_ackRequestId), OptionalId("AckResponseId : ", m_ackResponseId));
 }
 
@@ -278,7 +278,7 @@ void IncommingMessage::Respond(std::int32_t p_value, ResultCallback p_callback, 
 std::string IncommingMessage::ToLogString() const {
   const PeerPtr peer = m_peer.lock();
   return fmt::format("{} - Status : {} - {} - From : {}{}{}", Protocol::Instance().ToLogString(m_msgCode, k_logName),
-                     ResponseStatusName(m_status), HasDataValue() ? "With data " : "No Data",
+                     ResponseStatusName(m_status), HasData() ? "With data " : "No Data",
                      peer ? peer->IpAdress() : std::string(), OptionalId("\nAckRequestId : ", m_ackRequestId),
                      OptionalId("\nAckResponseId : ", m_ackResponseId));
 }

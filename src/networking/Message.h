@@ -17,10 +17,30 @@ namespace Zelmor::Networking {
 
 using DateTime = std::chrono::system_clock::time_point;
 
+// What outgoing and received messages have in common.
+class IMessageData {
+ public:
+  virtual ~IMessageData() = default;
+
+  virtual std::int16_t MsgCode() const = 0;
+  // Absent or empty; a received message without payload has it absent.
+  virtual const std::optional<Bytes>& Data() const = 0;
+  // Present and at least one byte long.
+  virtual bool HasData() const = 0;
+  virtual std::optional<std::int32_t> AckRequestId() const = 0;
+  virtual void SetAckRequestId(std::optional<std::int32_t> p_id) = 0;
+  virtual std::optional<std::int32_t> AckResponseId() const = 0;
+  virtual void SetAckResponseId(std::optional<std::int32_t> p_id) = 0;
+  // Bit 0: AckRequestId present; bit 1: AckResponseId (and status) present.
+  virtual std::uint8_t Format() const = 0;
+  virtual ResponseStatus Status() const = 0;
+  virtual void SetStatus(ResponseStatus p_status) = 0;
+};
+
 // Fields shared by outgoing and received messages. Frame layout, all big-endian:
 //   format (1) | code (2) | payload length L (4) | payload (L) | AckRequestId (4, bit 0)
 //   | AckResponseId (4, bit 1) | status (1, bit 1)
-class MessageBase {
+class MessageBase : public virtual IMessageData {
  public:
   static constexpr int MsgFormatSize = 1;
   static constexpr int MsgCodeSize = 2;
@@ -29,17 +49,21 @@ class MessageBase {
   static constexpr int MsgStatusSize = 1;
   static constexpr int k_headerSize = MsgFormatSize + MsgCodeSize + MsgdataLengthSize;
 
-  virtual ~MessageBase() = default;
+  std::int16_t MsgCode() const final { return m_msgCode; }
+  const std::optional<Bytes>& Data() const final { return m_data; }
+  bool HasData() const final { return m_data.has_value() && !m_data->empty(); }
+  std::optional<std::int32_t> AckRequestId() const final { return m_ackRequestId; }
+  void SetAckRequestId(std::optional<std::int32_t> p_id) final { m_ackRequestId = p_id; }
+  std::optional<std::int32_t> AckResponseId() const final { return m_ackResponseId; }
+  void SetAckResponseId(std::optional<std::int32_t> p_id) final { m_ackResponseId = p_id; }
+  std::uint8_t Format() const final {
+    return static_cast<std::uint8_t>((m_ackRequestId ? 1 : 0) | (m_ackResponseId ? 2 : 0));
+  }
+  ResponseStatus Status() const final { return m_status; }
+  void SetStatus(ResponseStatus p_status) final { m_status = p_status; }
 
  protected:
   MessageBase(std::int16_t p_code, std::optional<Bytes> p_data) : m_msgCode(p_code), m_data(std::move(p_data)) {}
-  MessageBase(const MessageBase&) = default;
-  MessageBase& operator=(const MessageBase&) = default;
-
-  bool HasDataValue() const { return m_data.has_value() && !m_data->empty(); }
-  std::uint8_t FormatValue() const {
-    return static_cast<std::uint8_t>((m_ackRequestId ? 1 : 0) | (m_ackResponseId ? 2 : 0));
-  }
 
   std::int16_t m_msgCode;
   std::optional<Bytes> m_data;
@@ -49,22 +73,11 @@ class MessageBase {
 };
 
 // An outgoing message.
-class IMessage {
+class IMessage : public virtual IMessageData {
  public:
-  virtual ~IMessage() = default;
-
-  virtual std::int16_t MsgCode() const = 0;
-  virtual const std::optional<Bytes>& Data() const = 0;
-  virtual bool HasData() const = 0;
-  virtual std::optional<std::int32_t> AckRequestId() const = 0;
-  virtual void SetAckRequestId(std::optional<std::int32_t> p_id) = 0;
-  virtual std::optional<std::int32_t> AckResponseId() const = 0;
-  virtual void SetAckResponseId(std::optional<std::int32_t> p_id) = 0;
-  virtual std::uint8_t Format() const = 0;
+  // Between the reception of the request and the sending of this answer; 0 for other messages.
   virtual double ResponseTimeInMS() const = 0;
   virtual void SetResponseTimeInMS(double p_milliseconds) = 0;
-  virtual ResponseStatus Status() const = 0;
-  virtual void SetStatus(ResponseStatus p_status) = 0;
   // Replaces status and payload at once.
   virtual void UpdateMessage(ResponseStatus p_status, std::optional<Bytes> p_data) = 0;
   virtual IMessage& SetBinary(std::optional<Bytes> p_data) = 0;
@@ -93,18 +106,8 @@ class Message final : public MessageBase, public IMessage {
   static MessagePtr Create(std::int16_t p_code, std::int32_t p_value);
   static MessagePtr Create(std::int16_t p_code, const ISerializableData& p_payload);
 
-  std::int16_t MsgCode() const override { return m_msgCode; }
-  const std::optional<Bytes>& Data() const override { return m_data; }
-  bool HasData() const override { return HasDataValue(); }
-  std::optional<std::int32_t> AckRequestId() const override { return m_ackRequestId; }
-  void SetAckRequestId(std::optional<std::int32_t> p_id) override { m_ackRequestId = p_id; }
-  std::optional<std::int32_t> AckResponseId() const override { return m_ackResponseId; }
-  void SetAckResponseId(std::optional<std::int32_t> p_id) override { m_ackResponseId = p_id; }
-  std::uint8_t Format() const override { return FormatValue(); }
   double ResponseTimeInMS() const override { return m_responseTimeInMS; }
   void SetResponseTimeInMS(double p_milliseconds) override { m_responseTimeInMS = p_milliseconds; }
-  ResponseStatus Status() const override { return m_status; }
-  void SetStatus(ResponseStatus p_status) override { m_status = p_status; }
   void UpdateMessage(ResponseStatus p_status, std::optional<Bytes> p_data) override;
   IMessage& SetBinary(std::optional<Bytes> p_data) override;
   Bytes ToBytes(IPeer* p_peer) const override;
@@ -116,21 +119,8 @@ class Message final : public MessageBase, public IMessage {
 };
 
 // A received message.
-class IIncommingMessage {
+class IIncommingMessage : public virtual IMessageData {
  public:
-  virtual ~IIncommingMessage() = default;
-
-  virtual std::int16_t MsgCode() const = 0;
-  // Absent when the frame carried no payload.
-  virtual const std::optional<Bytes>& Data() const = 0;
-  virtual bool HasData() const = 0;
-  virtual std::optional<std::int32_t> AckRequestId() const = 0;
-  virtual void SetAckRequestId(std::optional<std::int32_t> p_id) = 0;
-  virtual std::optional<std::int32_t> AckResponseId() const = 0;
-  virtual void SetAckResponseId(std::optional<std::int32_t> p_id) = 0;
-  virtual std::uint8_t Format() const = 0;
-  virtual ResponseStatus Status() const = 0;
-  virtual void SetStatus(ResponseStatus p_status) = 0;
   // The peer the frame came from; null once that peer is gone.
   virtual PeerPtr Peer() const = 0;
   virtual DateTime ReceptionDate() const = 0;
@@ -203,16 +193,6 @@ class IncommingMessage final : public MessageBase, public IIncommingMessage {
   static std::shared_ptr<IncommingMessage> FromBytes(std::span<const std::uint8_t> p_bytes, std::size_t p_start,
                                                      IPeer* p_peer);
 
-  std::int16_t MsgCode() const override { return m_msgCode; }
-  const std::optional<Bytes>& Data() const override { return m_data; }
-  bool HasData() const override { return HasDataValue(); }
-  std::optional<std::int32_t> AckRequestId() const override { return m_ackRequestId; }
-  void SetAckRequestId(std::optional<std::int32_t> p_id) override { m_ackRequestId = p_id; }
-  std::optional<std::int32_t> AckResponseId() const override { return m_ackResponseId; }
-  void SetAckResponseId(std::optional<std::int32_t> p_id) override { m_ackResponseId = p_id; }
-  std::uint8_t Format() const override { return FormatValue(); }
-  ResponseStatus Status() const override { return m_status; }
-  void SetStatus(ResponseStatus p_status) override { m_status = p_status; }
   PeerPtr Peer() const override { return m_peer.lock(); }
   DateTime ReceptionDate() const override { return m_receptionDate; }
   DateTime ResponseDate() const override { return m_responseDate; }

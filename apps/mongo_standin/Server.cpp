@@ -86,6 +86,12 @@ void Server::Serve() {
       }
       continue;
     }
+    if (m_openConnections >= k_maxConnections) {
+      LogLine("refused a connection: " + std::to_string(k_maxConnections) + " are open already");
+      ::close(client);
+      continue;
+    }
+    ++m_openConnections;
     const int yes = 1;
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     const std::int32_t id = m_nextConnectionId++;
@@ -111,6 +117,7 @@ void Server::ServeConnection(int p_socket, std::int32_t p_connectionId) {
     if (outcome.close) break;
   }
   ::close(p_socket);
+  --m_openConnections;
 }
 
 }  // namespace MongoStandin

@@ -13,6 +13,8 @@ class Database;
 class Server {
  public:
   static constexpr const char* k_address = "127.0.0.1";
+  // One thread per connection: a bound keeps a runaway client from exhausting the machine.
+  static constexpr int k_maxConnections = 256;
 
   Server(Database& p_database, CommandLog* p_log);
   ~Server();
@@ -31,6 +33,7 @@ class Server {
   CommandLog* m_log;
   int m_listener = -1;
   std::atomic<std::int32_t> m_nextConnectionId{1};
+  std::atomic<int> m_openConnections{0};
 };
 
 }  // namespace MongoStandin

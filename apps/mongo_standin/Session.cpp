@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t k_checksumPresent = 1u << 0;
 constexpr std::uint32_t k_moreToCome = 1u << 1;
-constexpr std::uint32_t k_exhaustAllowed = 1u << 16;
 constexpr std::int32_t k_queryFailure = 1 << 1;
 
 std::int32_t ReadInt32(std::span<const std::uint8_t> p_bytes, std::size_t p_at) {
@@ -37,8 +36,13 @@ std::optional<Document> ReadDocument(std::span<const std::uint8_t> p_bytes, std:
   bson_t bson;
   if (!bson_init_static(&bson, p_bytes.data() + p_at, static_cast<std::size_t>(length))) return std::nullopt;
   if (!bson_validate(&bson, BSON_VALIDATE_NONE, nullptr)) return std::nullopt;
-  p_at += static_cast<std::size_t>(length);
-  return FromBson(bson);
+  try {
+    Document document = FromBson(bson);
+    p_at += static_cast<std::size_t>(length);
+    return document;
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> ReadCString(std::span<const std::uint8_t> p_bytes, std::size_t& p_at, std::size_t p_end) {
@@ -97,10 +101,11 @@ Session::Outcome Session::HandleMsg(std::int32_t p_requestId, std::span<const st
     return Refuse(p_requestId, "moreToCome is not supported: every command gets a reply", true);
   }
   if ((flags & k_checksumPresent) != 0) return Refuse(p_requestId, "OP_MSG checksums are not supported", false);
+  // Bits 0 to 15 are required ones; the optional high bits (exhaustAllowed) may be ignored, and no
+  // command here streams anyway.
   if ((flags & 0xFFFFu & ~(k_checksumPresent | k_moreToCome)) != 0) {
     return Refuse(p_requestId, "unknown required OP_MSG flag bits", false);
   }
-  (void)k_exhaustAllowed;  // optional: no command here streams, so it is ignored as the protocol allows
   std::optional<Document> command;
   std::vector<Field> sequences;
   std::size_t at = 4;
@@ -109,7 +114,7 @@ Session::Outcome Session::HandleMsg(std::int32_t p_requestId, std::span<const st
     if (kind == 0) {
       if (command) return Refuse(p_requestId, "an OP_MSG with two body sections", false);
       command = ReadDocument(p_body, at, p_body.size());
-      if (!command) return Refuse(p_requestId, "an OP_MSG body that is no valid BSON", false);
+      if (!command) return Refuse(p_requestId, "an OP_MSG body that is no valid BSON (or nests too deep)", false);
     } else if (kind == 1) {
       if (p_body.size() < at + 4) return Refuse(p_requestId, "a truncated document sequence", false);
       const std::int32_t size = ReadInt32(p_body, at);

@@ -9,6 +9,16 @@ namespace MongoStandin {
 
 namespace {
 
+// Setting an element far past an array's end pads it with nulls; a bound keeps one update from
+// taking all memory.
+constexpr std::size_t k_maxArrayPadding = 100000;
+
+void CheckDepth(const std::vector<std::string>& p_path, const std::string& p_text) {
+  if (p_path.size() > static_cast<std::size_t>(k_maxDepth) / 2) {
+    throw CommandError(ErrorCode::BadValue, "the path '" + p_text.substr(0, 64) + "...' is too deep");
+  }
+}
+
 bool IsPrefix(const std::vector<std::string>& p_short, const std::vector<std::string>& p_long) {
   return p_short.size() <= p_long.size() && std::equal(p_short.begin(), p_short.end(), p_long.begin());
 }
@@ -47,6 +57,10 @@ Value* Slot(Document& o_document, const std::vector<std::string>& p_path, bool p
       }
       if (*index >= array->size()) {
         if (!p_create) return nullptr;
+        if (*index - array->size() > k_maxArrayPadding) {
+          throw CommandError(ErrorCode::PathNotViable, "Cannot pad an array with more than " +
+                                                           std::to_string(k_maxArrayPadding) + " null elements");
+        }
         array->resize(*index + 1);
         if (i + 1 < p_path.size()) (*array)[*index] = Value(Document{});
       }
@@ -112,6 +126,7 @@ Update::Update(const Value& p_update) {
       change.op = op;
       change.pathText = field.name;
       change.path = SplitPath(field.name);
+      CheckDepth(change.path, field.name);
       for (const auto& part : change.path) {
         if (part.empty() || part.starts_with('$')) {
           throw CommandError(ErrorCode::BadValue, "unsupported update path '" + field.name + "'");
@@ -183,7 +198,9 @@ void Update::ApplyTo(Document& o_document) const {
 }
 
 void Update::Set(Document& o_document, const std::string& p_path, const Value& p_value) {
-  *Slot(o_document, SplitPath(p_path), true) = p_value;
+  const auto path = SplitPath(p_path);
+  CheckDepth(path, p_path);
+  *Slot(o_document, path, true) = p_value;
 }
 
 void Update::ApplyChange(const Change& p_change, Document& o_document) const {

@@ -7,35 +7,20 @@
 
 namespace MongoStandin {
 
-Leaf::Leaf() {
-  bson_init(&m_holder);
-  bson_append_null(&m_holder, "", 0);
-}
+Leaf::Leaf(const bson_t& p_holder)
+    : m_bytes(bson_get_data(&p_holder), bson_get_data(&p_holder) + p_holder.len) {}
 
-Leaf::Leaf(const bson_iter_t& p_iter) {
-  bson_init(&m_holder);
-  bson_append_iter(&m_holder, "", 0, &p_iter);
-}
+Leaf::Leaf() : Leaf(Make([](bson_t* o_holder) { bson_append_null(o_holder, "", 0); })) {}
 
-Leaf::Leaf(const Leaf& p_other) { bson_copy_to(&p_other.m_holder, &m_holder); }
-
-Leaf::Leaf(Leaf&& p_other) noexcept : Leaf(static_cast<const Leaf&>(p_other)) {}
-
-Leaf& Leaf::operator=(const Leaf& p_other) {
-  if (this != &p_other) {
-    bson_destroy(&m_holder);
-    bson_copy_to(&p_other.m_holder, &m_holder);
-  }
-  return *this;
-}
-
-Leaf& Leaf::operator=(Leaf&& p_other) noexcept { return *this = static_cast<const Leaf&>(p_other); }
-
-Leaf::~Leaf() { bson_destroy(&m_holder); }
+Leaf::Leaf(const bson_iter_t& p_iter)
+    : Leaf(Make([&](bson_t* o_holder) { bson_append_iter(o_holder, "", 0, &p_iter); })) {}
 
 bson_iter_t Leaf::Iter() const {
+  // The iterator points into m_bytes, not into the view.
+  bson_t view;
+  bson_init_static(&view, m_bytes.data(), m_bytes.size());
   bson_iter_t iter;
-  bson_iter_init(&iter, &m_holder);
+  bson_iter_init(&iter, &view);
   bson_iter_next(&iter);
   return iter;
 }
@@ -119,31 +104,32 @@ std::optional<bool> Value::AsBool() const {
 
 namespace {
 
-Array ArrayFromIter(bson_iter_t& p_iter);
+Array ArrayFromIter(bson_iter_t& p_iter, int p_depth);
 
-Document DocumentFromIter(bson_iter_t& p_iter);
+Document DocumentFromIter(bson_iter_t& p_iter, int p_depth);
 
-Value ValueFromIter(const bson_iter_t& p_iter) {
+Value ValueFromIter(const bson_iter_t& p_iter, int p_depth) {
   const bson_type_t type = bson_iter_type(&p_iter);
   if (type == BSON_TYPE_DOCUMENT || type == BSON_TYPE_ARRAY) {
+    if (p_depth >= k_maxDepth) throw std::invalid_argument("BSON nested deeper than " + std::to_string(k_maxDepth) + " levels");
     bson_iter_t child;
     if (!bson_iter_recurse(&p_iter, &child)) throw std::invalid_argument("damaged BSON");
-    return type == BSON_TYPE_DOCUMENT ? Value(DocumentFromIter(child)) : Value(ArrayFromIter(child));
+    return type == BSON_TYPE_DOCUMENT ? Value(DocumentFromIter(child, p_depth + 1)) : Value(ArrayFromIter(child, p_depth + 1));
   }
   return Value(Leaf(p_iter));
 }
 
-Document DocumentFromIter(bson_iter_t& p_iter) {
+Document DocumentFromIter(bson_iter_t& p_iter, int p_depth) {
   Document document;
   while (bson_iter_next(&p_iter)) {
-    document.push_back(Field{std::string(bson_iter_key(&p_iter), bson_iter_key_len(&p_iter)), ValueFromIter(p_iter)});
+    document.push_back(Field{std::string(bson_iter_key(&p_iter), bson_iter_key_len(&p_iter)), ValueFromIter(p_iter, p_depth)});
   }
   return document;
 }
 
-Array ArrayFromIter(bson_iter_t& p_iter) {
+Array ArrayFromIter(bson_iter_t& p_iter, int p_depth) {
   Array array;
-  while (bson_iter_next(&p_iter)) array.push_back(ValueFromIter(p_iter));
+  while (bson_iter_next(&p_iter)) array.push_back(ValueFromIter(p_iter, p_depth));
   return array;
 }
 
@@ -217,8 +203,7 @@ bool LeavesEqual(const Leaf& p_left, const Leaf& p_right) {
     case BSON_TYPE_MAXKEY: return true;
     default:
       // The remaining types compare by their raw bytes: both holders carry the same empty key.
-      return BytesEqual(bson_get_data(&p_left.Holder()), p_left.Holder().len, bson_get_data(&p_right.Holder()),
-                        p_right.Holder().len);
+      return p_left.Bytes() == p_right.Bytes();
   }
 }
 
@@ -227,7 +212,7 @@ bool LeavesEqual(const Leaf& p_left, const Leaf& p_right) {
 Document FromBson(const bson_t& p_bson) {
   bson_iter_t iter;
   if (!bson_iter_init(&iter, &p_bson)) throw std::invalid_argument("damaged BSON");
-  return DocumentFromIter(iter);
+  return DocumentFromIter(iter, 1);
 }
 
 void AppendValue(bson_t& o_bson, std::string_view p_key, const Value& p_value) {

@@ -17,34 +17,34 @@ class Value;
 using Document = std::vector<Field>;
 using Array = std::vector<Value>;
 
-// A value that is neither a document nor an array, held as libbson wrote it: a one-element BSON
-// document with an empty key, so every type (and every byte of a string, NULs too) survives untouched.
+// A value that is neither a document nor an array, kept as libbson wrote it: the bytes of a
+// one-element BSON document with an empty key, so every type (and every byte of a string, NULs too)
+// survives untouched.
 class Leaf {
  public:
-  Leaf();
+  Leaf();  // null
   explicit Leaf(const bson_iter_t& p_iter);
-  Leaf(const Leaf& p_other);
-  Leaf(Leaf&& p_other) noexcept;
-  Leaf& operator=(const Leaf& p_other);
-  Leaf& operator=(Leaf&& p_other) noexcept;
-  ~Leaf();
 
-  // A leaf that p_append writes under the empty key of the holder it is given.
+  // A leaf that p_append writes under the empty key of the document it is given.
   template <class F>
   static Leaf Make(F&& p_append) {
-    Leaf leaf;
-    bson_reinit(&leaf.m_holder);
-    p_append(&leaf.m_holder);
+    bson_t holder = BSON_INITIALIZER;
+    p_append(&holder);
+    Leaf leaf(holder);
+    bson_destroy(&holder);
     return leaf;
   }
 
   bson_type_t Type() const;
-  // An iterator positioned on the value.
+  // An iterator positioned on the value; valid while the leaf lives.
   bson_iter_t Iter() const;
-  const bson_t& Holder() const { return m_holder; }
+  // The bytes of the holding document: two leaves of one type are equal when these are.
+  const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
 
  private:
-  bson_t m_holder;
+  explicit Leaf(const bson_t& p_holder);
+
+  std::vector<std::uint8_t> m_bytes;
 };
 
 // One BSON value: documents and arrays as trees (updates edit them in place), everything else a Leaf.
@@ -91,7 +91,11 @@ struct Field {
   Value value;
 };
 
-// Conversion between BSON and the tree. The BSON must have been validated.
+// How deep documents and arrays may nest (MongoDB's own limit for commands).
+constexpr int k_maxDepth = 200;
+
+// Conversion between BSON and the tree. The BSON must have been validated; deeper nesting than
+// k_maxDepth throws std::invalid_argument.
 Document FromBson(const bson_t& p_bson);
 void AppendValue(bson_t& o_bson, std::string_view p_key, const Value& p_value);
 void AppendDocument(bson_t& o_bson, const Document& p_document);

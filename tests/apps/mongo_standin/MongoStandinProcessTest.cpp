@@ -106,6 +106,14 @@ TEST(MongoStandinProcessTest, UnknownCommandAndAuthenticationAnswerErrorsThatNam
   EXPECT_NE(std::string(error.message).find("authentication is not supported"), std::string::npos) << error.message;
 }
 
+void AppendNested(bson_t& o_parent, int p_levels) {
+  if (p_levels == 0) return;
+  bson_t child;
+  bson_append_document_begin(&o_parent, "x", 1, &child);
+  AppendNested(child, p_levels - 1);
+  bson_append_document_end(&o_parent, &child);
+}
+
 TEST(MongoStandinProcessTest, RefusesWhatItDoesNotImplementOnTheWire) {
   MongoStandinProcess standin;
   using namespace RawWireTest;
@@ -118,6 +126,16 @@ TEST(MongoStandinProcessTest, RefusesWhatItDoesNotImplementOnTheWire) {
   std::vector<std::uint8_t> tooLong;
   PutInt32(tooLong, 100 * 1000 * 1000);
   tooLong.resize(16, 0);
+  // A ping whose extra element nests 250 documents deep, past MongoDB's limit of 200.
+  bson_t ping = BSON_INITIALIZER;
+  BSON_APPEND_INT32(&ping, "ping", 1);
+  BSON_APPEND_UTF8(&ping, "$db", "admin");
+  AppendNested(ping, 250);
+  std::vector<std::uint8_t> deep;
+  PutInt32(deep, 0);
+  deep.push_back(0);
+  deep.insert(deep.end(), bson_get_data(&ping), bson_get_data(&ping) + ping.len);
+  bson_destroy(&ping);
   std::vector<std::uint8_t> legacyInsert;
   PutInt32(legacyInsert, 0);
   const struct {
@@ -131,6 +149,7 @@ TEST(MongoStandinProcessTest, RefusesWhatItDoesNotImplementOnTheWire) {
       {"unknown required flag", OpMsg(1u << 5, R"({"ping": 1, "$db": "admin"})"), "flag", false},
       {"compression", Message(2012, compressed), "compressed messages are not supported", false},
       {"damaged BSON", brokenBson, "no valid BSON", false},
+      {"nesting too deep", Message(2013, deep), "nests too deep", false},
       {"no $db", OpMsg(0, R"({"ping": 1})"), "$db", false},
       {"a command other than hello as OP_QUERY", OpQuery("admin.$cmd", R"({"ping": 1})"), "Unsupported OP_QUERY command: ping", false},
       {"a legacy query", OpQuery("t.accounts", R"({"username": "ann"})"), "legacy queries are not supported", false},

@@ -151,10 +151,10 @@ TEST(MongoStandinRulesTest, UpdatesRefuseWhatWouldLoseOrInventData) {
       {R"({"a": 1})", R"({"$rename": {"a": "b"}})", ErrorCode::BadValue},
       {R"({"a": 1})", R"({"$set": {"a.$": 1}})", ErrorCode::BadValue},
       {R"({"a": 1})", R"({"b": 1, "$set": {"a": 2}})", ErrorCode::BadValue},
+      {R"({"a": []})", R"({"$set": {"a.200000": 1}})", ErrorCode::PathNotViable},  // would pad 200000 nulls
   };
   for (const auto& c : cases) {
     Document document = Parse(c.document);
-    const Document before = document;
     try {
       Update(Value(Parse(c.update))).ApplyTo(document);
       ADD_FAILURE() << c.update << " on " << c.document << " gave " << Json(document);
@@ -162,6 +162,13 @@ TEST(MongoStandinRulesTest, UpdatesRefuseWhatWouldLoseOrInventData) {
       EXPECT_EQ(error.Code(), c.code) << c.update << ": " << error.what();
     }
   }
+  // A path of more levels than a document may nest is refused before it builds anything.
+  std::string deep = "a";
+  for (int i = 0; i < 150; ++i) deep += ".a";
+  Document document;
+  EXPECT_THROW(Update::Set(document, deep, Value::Int32(1)), CommandError);
+  EXPECT_THROW(Update(Value(Document{Field{"$set", Value(Document{Field{deep, Value::Int32(1)}})}})), CommandError);
+  EXPECT_TRUE(document.empty());
 }
 
 TEST(MongoStandinRulesTest, UpdatesKeepTypesOrderAndId) {

@@ -7,7 +7,8 @@ endif()
 
 if(ZLM_SANITIZE)
   string(REPLACE ";" "," _zlm_san "${ZLM_SANITIZE}")
-  add_compile_options(-fsanitize=${_zlm_san} -fno-omit-frame-pointer)
+  # A finding fails the test instead of printing and running on.
+  add_compile_options(-fsanitize=${_zlm_san} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${_zlm_san})
 endif()
 
@@ -116,17 +117,32 @@ function(zlm_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# zlm_add_fuzzer(<name> SOURCES <files>... LIBS <targets>...)
-# Built only in the clang fuzz build (ZLM_FUZZ=ON); ./tarvo test runs each for a fixed time.
+# zlm_add_fuzzer(<name> SOURCES <files>... LIBS <targets>... [SEEDS <folders>...])
+# The sources define LLVMFuzzerTestOneInput. In the clang fuzz build (ZLM_FUZZ=ON) they make a libFuzzer
+# target that ./tarvo test runs for a fixed time, reading the seed folders beside its own corpus. In
+# every other build they are linked with a small driver into the test <name>_regress, which feeds the
+# entry point each file of the seed folders, so kept reproducers stay fixed in every build.
 function(zlm_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  set(_seeds "")
+  foreach(d IN LISTS A_SEEDS)
+    get_filename_component(_abs ${d} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND _seeds ${_abs})
+  endforeach()
   if(NOT ZLM_FUZZ)
+    add_executable(${name}_regress ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzRegressMain.cpp)
+    target_include_directories(${name}_regress PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name}_regress PRIVATE ${A_LIBS})
+    add_test(NAME ${name}_regress COMMAND ${name}_regress ${_seeds})
+    set_tests_properties(${name}_regress PROPERTIES LABELS unit TIMEOUT 300)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  list(JOIN _seeds "\n" _seedLines)
+  file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.seeds "${_seedLines}\n")
   add_dependencies(zlm_fuzzers ${name})
 endfunction()

@@ -52,22 +52,6 @@ constexpr Expected k_expectedColours[] = {
 };
 constexpr int k_expectedShields[3] = {4, 8, 12};
 
-std::vector<std::filesystem::path> AssetFiles(const std::filesystem::path& p_folder)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(p_folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::ifstream in(it->path());
-        const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-        if (document.is_object() && !document.contains("assets")) continue;  // a term table, a scene
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string TypeName(const Zelmor::Engine::DataAsset* p_asset)
 {
     if (p_asset == nullptr) return "none";
@@ -360,12 +344,13 @@ int RunContentReport(const std::filesystem::path& p_folder, std::ostream& p_out,
     RegisterRecordTypes();
     // The brain presets of the content.
     RegisterScoringBrainTypes();
-    if (!std::filesystem::is_directory(p_folder)) {
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(p_folder, folderError)) {
         p_err << "content_report: no content folder at " << p_folder.string() << "\n";
         return 2;
     }
     Zelmor::Engine::AssetDatabase db;
-    const auto result = db.LoadFiles(AssetFiles(p_folder));
+    const auto result = db.LoadAssetFolder(p_folder);
     if (!result.ok) {
         p_err << "content_report: the content does not load:\n" << result.ErrorText() << "\n";
         return 2;

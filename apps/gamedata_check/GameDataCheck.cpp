@@ -33,7 +33,8 @@ std::map<std::string, std::string> AssetFiles(const std::filesystem::path& p_fol
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(p_folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") {
+        std::error_code entryError;
+        if (it->path().extension() != ".json" || !it->is_regular_file(entryError)) {
             continue;
         }
         std::ifstream in(it->path());
@@ -174,12 +175,13 @@ GameDataCheck::GameDataCheck()
 
 int GameDataCheck::Run(const std::filesystem::path& p_folder, std::ostream& p_out, std::ostream& p_err)
 {
-    if (!std::filesystem::is_directory(p_folder)) {
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(p_folder, folderError)) {
         p_err << "gamedata_check: no content folder at " << p_folder.string() << "\n";
         return 1;
     }
     Zelmor::Engine::AssetDatabase database;
-    const auto result = database.LoadFiles(Zelmor::Engine::AssetDatabase::AssetFiles(p_folder));
+    const auto result = database.LoadAssetFolder(p_folder);
     for (const std::string& warning : result.warnings) {
         p_err << "warning: " << warning << "\n";
     }

@@ -32,6 +32,7 @@
 #include "game/model/PowerTypes.h"
 #include "game/record/RecordTypes.h"
 #include "game/record/TarvoIDsGenerator.h"
+#include "io/Tools.h"
 #include "platform/engine/AssetDatabase.h"
 #include "ui/events/UIEventsTypes.h"
 #include "match/ai/BrainIA.h"
@@ -71,22 +72,6 @@ bool ReadText(const fs::path& p_path, std::string& o_text) {
   return static_cast<bool>(in) || in.eof();
 }
 
-bool WriteAtomically(const fs::path& p_path, const std::string& p_text) {
-  fs::path temporary = p_path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << p_text;
-    out.flush();
-    if (!out) {
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, p_path, error);
-  return !error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +98,8 @@ int main(int argc, char** argv) {
   if (content.empty()) {
     return Usage("no content folder");
   }
-  if (!fs::is_directory(content)) {
+  std::error_code error;
+  if (!fs::is_directory(content, error)) {
     std::cerr << "ids_gen: " << content.string() << " is not a folder\n";
     return 1;
   }
@@ -132,7 +118,6 @@ int main(int argc, char** argv) {
   Tarvo::RegisterUIEventsTypes();
 
   std::vector<fs::path> files;
-  std::error_code error;
   const fs::path tableCanonical = fs::weakly_canonical(tablePath, error);
   for (const fs::path& file : Zelmor::Engine::AssetDatabase::AssetFiles(content)) {
     if (fs::weakly_canonical(file, error) != tableCanonical) {
@@ -142,7 +127,7 @@ int main(int argc, char** argv) {
 
   std::string previousText;
   TarvoIDsGenerator::Table previous;
-  const bool hasPrevious = fs::exists(tablePath);
+  const bool hasPrevious = fs::exists(tablePath, error);
   if (hasPrevious) {
     std::string message;
     std::vector<std::string> warnings;
@@ -164,7 +149,7 @@ int main(int argc, char** argv) {
   if (hasPrevious) {
     stripped = Json::parse(previousText);
     for (Json& asset : stripped["assets"]) {
-      if (asset.is_object() && asset.value("type", "") == TarvoIDsGenerator::k_tableType) {
+      if (TarvoIDsGenerator::IsTableAsset(asset)) {
         Json bare = Json::object();
         bare["id"] = asset["id"];
         bare["type"] = asset["type"];
@@ -221,8 +206,10 @@ int main(int argc, char** argv) {
     std::cout << "ids_gen: " << tablePath.string() << " unchanged: " << summary << "\n";
     return 0;
   }
-  if (!WriteAtomically(tablePath, text)) {
-    std::cerr << "ids_gen: cannot write " << tablePath.string() << "\n";
+  try {
+    Zelmor::IO::Tools::WriteFile(tablePath.string(), text);
+  } catch (const std::exception& p_error) {
+    std::cerr << "ids_gen: cannot write " << tablePath.string() << ": " << p_error.what() << "\n";
     return 1;
   }
   std::cout << "ids_gen: wrote " << tablePath.string() << ": " << summary

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MatchSetup.h"
+#include "common/text/NumberText.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 
@@ -14,12 +15,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--seed" && i + 1 < argc) {
-      try {
-        options.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
-      } catch (const std::exception&) {
-        std::cerr << "match_setup: --seed needs a number\n";
+      long long seed = 0;
+      if (!Zelmor::ParseWholeNumber(argv[++i], 0, 0xffffffffLL, seed)) {
+        std::cerr << "match_setup: --seed needs a number from 0 to 4294967295\n";
         return 2;
       }
+      options.seed = static_cast<std::uint32_t>(seed);
     } else if (arg == "--tutorial") {
       options.tutorial = true;
     } else if (arg == "-h" || arg == "--help") {

@@ -11,6 +11,7 @@
 #include "ConsoleText.h"
 #include "ConsolePlayer.h"
 #include "common/events/Event.h"
+#include "common/text/NumberText.h"
 #include "game/flow/GameStep.h"
 #include "game/flow/mode/GameModeSO.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
@@ -267,14 +268,9 @@ std::string CheckSeatKind(const std::string& p_kind) {
     if (inner != "random" && inner != "semirandom" && inner != "scoring")
       return "unknown inner brain \"" + inner + "\" (known: random, semirandom, scoring)";
     if (colon != std::string::npos) {
-      try {
-        std::size_t used = 0;
-        const float seconds = std::stof(rest.substr(colon + 1), &used);
-        if (used != rest.size() - colon - 1 || !(seconds >= 0.0f) || seconds > 3600.0f)
-          return "the delay must be a number of seconds from 0 to 3600";
-      } catch (const std::exception&) {
+      double seconds = 0;
+      if (!Zelmor::ParseDecimalNumber(rest.substr(colon + 1), 0.0, 3600.0, seconds))
         return "the delay must be a number of seconds from 0 to 3600";
-      }
     }
     return {};
   }
@@ -390,9 +386,15 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     if (!input1) input1 = ConsoleInput::FromDescriptor(0);
   }
   // The element names a person reads; without the tables the content names stand in.
-  for (const auto& root : p_options.roots)
-    if (std::filesystem::is_directory(root / "localization"))
-      Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization");
+  for (const auto& root : p_options.roots) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root / "localization", ec)) continue;
+    std::string why;
+    if (!Zelmor::Localization::Localizer::Instance().LoadFolder(root / "localization", &why)) {
+      p_err << "tarvo_match: " << why << "\n";
+      return k_exitContent;
+    }
+  }
   // English is the default even for a content without tables; another language must be there.
   if (!Zelmor::Localization::Localizer::Instance().SetCurrentLanguage(p_options.language) &&
       p_options.language != "en") {

@@ -2,7 +2,6 @@
 //
 // The options are one table below: to add one, add a row (name, value name, help, how it sets the options).
 
-#include <cmath>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "MatchRunner.h"
 #include "SnapshotOptions.h"
 #include "Tournament.h"
+#include "common/text/NumberText.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -28,25 +28,11 @@ struct OptionRow {
 };
 
 bool ParseInteger(const char* p_text, long long p_min, long long p_max, long long& o_value) {
-  try {
-    std::size_t used = 0;
-    const std::string text(p_text);
-    o_value = std::stoll(text, &used);
-    return used == text.size() && o_value >= p_min && o_value <= p_max;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return Zelmor::ParseWholeNumber(p_text, p_min, p_max, o_value);
 }
 
 bool ParseSeconds(const char* p_text, double p_min, double p_max, double& o_value) {
-  try {
-    std::size_t used = 0;
-    const std::string text(p_text);
-    o_value = std::stod(text, &used);
-    return used == text.size() && std::isfinite(o_value) && o_value >= p_min && o_value <= p_max;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return Zelmor::ParseDecimalNumber(p_text, p_min, p_max, o_value);
 }
 
 const std::vector<OptionRow>& Options() {

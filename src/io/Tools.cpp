@@ -1,13 +1,5 @@
 #include "io/Tools.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -15,28 +7,9 @@
 #include "io/Encoding.h"
 #include "io/IOExceptions.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 
 namespace Zelmor::IO {
-
-namespace {
-
-std::string ErrnoText(const std::string& p_what, const std::string& p_path) {
-  return p_what + " '" + p_path + "': " + std::strerror(errno);
-}
-
-void WriteAll(int p_fd, std::span<const std::uint8_t> p_bytes, const std::string& p_path) {
-  std::size_t done = 0;
-  while (done < p_bytes.size()) {
-    const ssize_t n = ::write(p_fd, p_bytes.data() + done, p_bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IOException(ErrnoText("Cannot write", p_path));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 std::string Tools::CleanPath(std::string_view p_fileName, const std::optional<std::string>& p_folder) {
   if (!p_folder) return std::string(p_fileName);
@@ -88,31 +61,10 @@ std::optional<std::string> Tools::ReadFileToString(const std::optional<std::stri
 }
 
 bool Tools::WriteFile(const std::string& p_path, std::span<const std::uint8_t> p_bytes, mode_t p_mode) {
-  // The temporary file lives beside the target so that the rename stays on one file system.
-  static std::atomic<unsigned> s_counter{0};
-  const std::string temporary =
-      p_path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_counter.fetch_add(1));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, p_mode);
-  if (fd < 0) throw IOException(ErrnoText("Cannot create", temporary));
-  try {
-    // open() applies the umask; the asked mode holds exactly (a private file stays private).
-    if (::fchmod(fd, p_mode) != 0) throw IOException(ErrnoText("Cannot set the mode of", temporary));
-    WriteAll(fd, p_bytes, temporary);
-    if (::fsync(fd) != 0) throw IOException(ErrnoText("Cannot flush", temporary));
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::close(fd) != 0) {
-    ::unlink(temporary.c_str());
-    throw IOException(ErrnoText("Cannot close", temporary));
-  }
-  if (::rename(temporary.c_str(), p_path.c_str()) != 0) {
-    const std::string message = ErrnoText("Cannot replace", p_path);
-    ::unlink(temporary.c_str());
-    throw IOException(message);
-  }
+  std::string error;
+  if (!Engine::WriteFileAtomically(
+          p_path, std::string_view(reinterpret_cast<const char*>(p_bytes.data()), p_bytes.size()), p_mode, error))
+    throw IOException(error);
   return true;
 }
 

@@ -28,13 +28,18 @@ const char* TarvoIDsGenerator::FieldName(Kind p_kind) {
   return "";
 }
 
+bool TarvoIDsGenerator::IsTableAsset(const Json& p_asset) {
+  const auto type = p_asset.is_object() ? p_asset.find("type") : p_asset.end();
+  return p_asset.is_object() && type != p_asset.end() && type->is_string() && type->get<std::string>() == k_tableType;
+}
+
 bool TarvoIDsGenerator::ReadTable(const Json& p_file, Table& o_table, std::vector<std::string>& o_warnings,
                                   std::string& o_error) {
   o_table = Table();
   const Json* asset = nullptr;
   if (p_file.is_object() && p_file.contains("assets") && p_file["assets"].is_array()) {
     for (const Json& candidate : p_file["assets"]) {
-      if (candidate.is_object() && candidate.value("type", "") == k_tableType) {
+      if (IsTableAsset(candidate)) {
         if (asset != nullptr) {
           o_error = "the file holds more than one id table";
           return false;

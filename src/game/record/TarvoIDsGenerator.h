@@ -39,6 +39,8 @@ class TarvoIDsGenerator {
 
   // Reads a table file written by WriteTable (or by hand). Entries whose reference or id is
   // malformed are reported in o_warnings and dropped, so they get a fresh id.
+  // An asset object of the table's type (a file's "type" may be anything: a number is no table).
+  static bool IsTableAsset(const nlohmann::ordered_json& p_asset);
   static bool ReadTable(const nlohmann::ordered_json& p_file, Table& o_table, std::vector<std::string>& o_warnings,
                         std::string& o_error);
 

@@ -27,7 +27,7 @@ TomlComments SplitComments(const TomlValue& p_value) {
   const auto& all = p_value.comments();
   std::size_t aboveCount = all.size();
   if (!all.empty()) {
-    const std::string& line = p_value.location().line_str();
+    const std::string line = p_value.location().line_str();
     const std::string& last = all.back();
     const auto hash = line.rfind("#" + last);
     if (hash != std::string::npos && line.find_first_not_of(" \t") < hash) {
@@ -37,6 +37,14 @@ TomlComments SplitComments(const TomlValue& p_value) {
   }
   for (std::size_t i = 0; i < aboveCount; ++i) out.above.push_back(StripOneSpace(all[i]));
   return out;
+}
+
+// Date-time values are kept as JSON binaries of this subtype, which no TOML text can make, holding the
+// value's text: a table's keys, whatever they are, always stay a table.
+constexpr std::uint8_t k_rawSubtype = 0x74;
+
+Json RawValue(const std::string& p_text) {
+  return Json::binary(std::vector<std::uint8_t>(p_text.begin(), p_text.end()), k_rawSubtype);
 }
 
 Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlDocument::Path, TomlComments>& o_comments);
@@ -77,14 +85,16 @@ Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlD
       if (p_value.is_local_datetime()) text << p_value.as_local_datetime();
       if (p_value.is_local_date()) text << p_value.as_local_date();
       if (p_value.is_local_time()) text << p_value.as_local_time();
-      return Json{{"$toml", text.str()}};
+      return RawValue(text.str());
     }
     case toml::value_t::empty: break;
   }
   return nullptr;
 }
 
-bool IsRaw(const Json& p_value) { return p_value.is_object() && p_value.size() == 1 && p_value.contains("$toml"); }
+bool IsRaw(const Json& p_value) {
+  return p_value.is_binary() && p_value.get_binary().has_subtype() && p_value.get_binary().subtype() == k_rawSubtype;
+}
 bool IsTable(const Json& p_value) { return p_value.is_object() && !IsRaw(p_value); }
 
 std::string Quoted(std::string_view p_text) {
@@ -129,7 +139,10 @@ std::string HeaderName(const TomlDocument::Path& p_path) {
 }
 
 std::string Value(const Json& p_value) {
-  if (IsRaw(p_value)) return p_value["$toml"].get<std::string>();
+  if (IsRaw(p_value)) {
+    const auto& bytes = p_value.get_binary();
+    return std::string(bytes.begin(), bytes.end());
+  }
   switch (p_value.type()) {
     case Json::value_t::boolean: return p_value.get<bool>() ? "true" : "false";
     case Json::value_t::number_integer: return std::to_string(p_value.get<std::int64_t>());
@@ -173,10 +186,145 @@ void EmitTrailing(const TomlComments* p_comments, std::string& o_out) {
   o_out += "\n";
 }
 
+// What the TOML library is not given: it recurses once per nesting level and per key part, and reads
+// past its buffer on some ill-formed UTF-8. The scan knows just enough TOML to tell keys from values and
+// strings from the rest; anything else it lets through for the library to judge.
+class ShapeCheck {
+ public:
+  explicit ShapeCheck(std::string_view p_text) : m_text(p_text) {}
+
+  // Empty when the text may be parsed; else what is wrong, with the line.
+  std::string Problem() {
+    if (m_text.size() > TomlDocument::k_maxTextSize)
+      return fmt::format("1: the file is larger than {} bytes", TomlDocument::k_maxTextSize);
+    if (!IO::Utf8Encoding::IsValid(m_text)) return fmt::format("{}: the text is not valid UTF-8", FirstBadUtf8Line());
+    while (m_at < m_text.size() && m_problem.empty()) Step();
+    return m_problem;
+  }
+
+ private:
+  enum class Mode { LineStart, Header, Key, Value };
+
+  void Step() {
+    const char c = m_text[m_at];
+    if (c == '\n') {
+      ++m_line;
+      ++m_at;
+      if (m_stack.empty()) m_mode = Mode::LineStart;
+      return;
+    }
+    if (c == '#') {
+      while (m_at < m_text.size() && m_text[m_at] != '\n') ++m_at;
+      return;
+    }
+    if (c == '"' || c == '\'') {
+      SkipString(c);
+      return;
+    }
+    ++m_at;
+    switch (m_mode) {
+      case Mode::LineStart:
+        if (c == ' ' || c == '\t' || c == '\r') return;
+        if (c == '[') {
+          m_mode = Mode::Header;
+          m_parts = 1;
+          return;
+        }
+        m_mode = Mode::Key;
+        m_parts = 1;
+        return;
+      case Mode::Header:
+        if (c == '.') CountPart();
+        if (c == ']') m_mode = Mode::Value;  // only a comment may follow
+        return;
+      case Mode::Key:
+        if (c == '.') CountPart();
+        if (c == '=') m_mode = Mode::Value;
+        if (c == '}') Close();
+        return;
+      case Mode::Value:
+        if (c == '[' || c == '{') Open(c);
+        if (c == ']' || c == '}') Close();
+        if (c == ',' && !m_stack.empty() && m_stack.back() == '{') {
+          m_mode = Mode::Key;
+          m_parts = 1;
+        }
+        return;
+    }
+  }
+
+  void Open(char p_bracket) {
+    m_stack.push_back(p_bracket);
+    if (m_stack.size() > TomlDocument::k_maxDepth) {
+      m_problem = fmt::format("{}: values nested deeper than {} levels", m_line, TomlDocument::k_maxDepth);
+      return;
+    }
+    if (p_bracket == '{') {
+      m_mode = Mode::Key;
+      m_parts = 1;
+    }
+  }
+
+  void Close() {
+    if (!m_stack.empty()) m_stack.pop_back();
+    m_mode = Mode::Value;
+  }
+
+  void CountPart() {
+    if (++m_parts > TomlDocument::k_maxKeyParts)
+      m_problem = fmt::format("{}: a key or table name of more than {} parts", m_line, TomlDocument::k_maxKeyParts);
+  }
+
+  // Basic strings take escapes, literal strings none; both have a multi-line form of three quotes.
+  void SkipString(char p_quote) {
+    const bool multiLine = m_text.substr(m_at, 3) == std::string(3, p_quote);
+    m_at += multiLine ? 3 : 1;
+    while (m_at < m_text.size()) {
+      const char c = m_text[m_at];
+      if (c == '\n') {
+        if (!multiLine) return;  // unterminated: the library says so
+        ++m_line;
+      }
+      if (c == '\\' && p_quote == '"') {
+        m_at += 2;
+        continue;
+      }
+      if (c == p_quote && (!multiLine || m_text.substr(m_at, 3) == std::string(3, p_quote))) {
+        m_at += multiLine ? 3 : 1;
+        return;
+      }
+      ++m_at;
+    }
+  }
+
+  // A line feed is never part of a longer UTF-8 sequence, so lines can be judged one by one.
+  std::size_t FirstBadUtf8Line() const {
+    std::size_t line = 1, start = 0;
+    for (;;) {
+      const std::size_t end = m_text.find('\n', start);
+      if (!IO::Utf8Encoding::IsValid(m_text.substr(start, end == std::string_view::npos ? end : end - start)) ||
+          end == std::string_view::npos)
+        return line;
+      ++line;
+      start = end + 1;
+    }
+  }
+
+  std::string_view m_text;
+  std::size_t m_at = 0;
+  std::size_t m_line = 1;
+  std::size_t m_parts = 1;
+  Mode m_mode = Mode::LineStart;
+  std::vector<char> m_stack;
+  std::string m_problem;
+};
+
 }  // namespace
 
 TomlDocument TomlDocument::Parse(std::string_view p_text, const std::string& p_fileName) {
   TomlDocument document;
+  if (const std::string problem = ShapeCheck(p_text).Problem(); !problem.empty())
+    throw ConfigurationException(fmt::format("{0}:{1}", p_fileName, problem));
   try {
     std::istringstream in{std::string(p_text)};
     const TomlValue root = toml::parse<toml::preserve_comments, tsl::ordered_map, std::vector>(in, p_fileName);

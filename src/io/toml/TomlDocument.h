@@ -26,7 +26,7 @@ struct TomlComments {
 
 // A TOML document held as an ordered JSON tree (tables are objects, in file or declaration order)
 // with the comments of every key beside it. Date-time values, which JSON has no type for, are held
-// as {"$toml": "<their text>"} and written back as they were.
+// as JSON binaries of their text and written back as they were.
 //
 // Written by our own emitter: top-level keys, then each table as "[Name]" with its plain keys in
 // order and its sub-tables after them as "[Name.Sub]"; "# text" lines above a key, "# text" at the end
@@ -35,8 +35,13 @@ class TomlDocument {
  public:
   using Path = std::vector<std::string>;
 
+  // Texts beyond these are refused before parsing.
+  static constexpr std::size_t k_maxTextSize = 16u << 20;
+  static constexpr std::size_t k_maxDepth = 64;
+  static constexpr std::size_t k_maxKeyParts = 64;
+
   // Parses TOML text (p_fileName names it in messages). ConfigurationException "<file>:<line>: ..."
-  // when the text is not valid TOML.
+  // when the text is not valid TOML, not UTF-8, or nests values or key parts beyond the limits.
   static TomlDocument Parse(std::string_view p_text, const std::string& p_fileName);
 
   std::string Emit() const;

@@ -54,33 +54,57 @@ AssetDatabase& AssetDatabase::Main() {
 }
 
 AssetDatabase::LoadResult AssetDatabase::LoadFolder(const std::filesystem::path& p_folder) {
+  return LoadWalked(p_folder, false);
+}
+
+AssetDatabase::LoadResult AssetDatabase::LoadAssetFolder(const std::filesystem::path& p_folder) {
+  return LoadWalked(p_folder, true);
+}
+
+AssetDatabase::LoadResult AssetDatabase::LoadWalked(const std::filesystem::path& p_folder, bool p_assetsOnly) {
+  LoadResult result;
   std::error_code ec;
   if (!std::filesystem::is_directory(p_folder, ec)) {
-    LoadResult result;
     result.ok = false;
     result.errors.push_back(fmt::format("{}: no such folder", p_folder.string()));
     return result;
   }
-  std::vector<std::filesystem::path> files;
-  for (auto it = std::filesystem::recursive_directory_iterator(p_folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+  std::vector<std::string> errors;
+  const std::vector<std::filesystem::path> files = JsonFiles(p_folder, p_assetsOnly, &errors);
+  if (p_assetsOnly && files.empty() && errors.empty()) errors.push_back(fmt::format("{}: no content files", p_folder.string()));
+  result = LoadFiles(files);
+  if (!errors.empty()) {
+    result.ok = false;
+    result.errors.insert(result.errors.begin(), errors.begin(), errors.end());
   }
-  std::sort(files.begin(), files.end());
-  return LoadFiles(files);
+  return result;
 }
 
-std::vector<std::filesystem::path> AssetDatabase::AssetFiles(const std::filesystem::path& p_folder) {
+std::vector<std::filesystem::path> AssetDatabase::AssetFiles(const std::filesystem::path& p_folder,
+                                                             std::vector<std::string>* o_errors) {
+  return JsonFiles(p_folder, true, o_errors);
+}
+
+std::vector<std::filesystem::path> AssetDatabase::JsonFiles(const std::filesystem::path& p_folder, bool p_assetsOnly,
+                                                            std::vector<std::string>* o_errors) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(p_folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_object() && !document.contains("assets")) continue;
+  auto it = std::filesystem::recursive_directory_iterator(p_folder, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::error_code entryError;
+    const bool regular = it->is_regular_file(entryError);
+    if (!regular && !entryError && !it->is_symlink(entryError)) continue;  // a folder named "*.json"
+    if (regular && p_assetsOnly) {
+      std::ifstream in(it->path(), std::ios::binary);
+      const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+      if (document.is_object() && !document.contains("assets")) continue;
+    }
+    // A link that loops or leads nowhere stays: the load names it.
     files.push_back(it->path());
   }
+  if (ec && o_errors != nullptr)
+    o_errors->push_back(fmt::format("{}: the folder cannot be read: {}", p_folder.string(), ec.message()));
   std::sort(files.begin(), files.end());
   return files;
 }

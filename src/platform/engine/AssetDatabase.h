@@ -54,8 +54,12 @@ class AssetDatabase : public IObjectResolver {
   LoadResult LoadFolder(const std::filesystem::path& p_folder);
   // The asset files of a content folder, in path order: every "*.json" file but those that are
   // plainly something else (a readable object without "assets": a localisation table, a scene).
-  // Unreadable files stay in the list, so that a load reports them.
-  static std::vector<std::filesystem::path> AssetFiles(const std::filesystem::path& p_folder);
+  // Unreadable files stay in the list, so that a load reports them (a symbolic link that loops or
+  // leads nowhere among them); a folder that cannot be walked is named in o_errors when given.
+  static std::vector<std::filesystem::path> AssetFiles(const std::filesystem::path& p_folder,
+                                                       std::vector<std::string>* o_errors = nullptr);
+  // The AssetFiles of the folder as one load; a folder without any, or one that cannot be walked, fails.
+  LoadResult LoadAssetFolder(const std::filesystem::path& p_folder);
   LoadResult LoadFile(const std::filesystem::path& p_file);
   LoadResult LoadFiles(const std::vector<std::filesystem::path>& p_files);
   // Content given as text; p_source names it in messages.
@@ -92,6 +96,12 @@ class AssetDatabase : public IObjectResolver {
   std::string IdOf(const Object& p_object) const override;
 
  private:
+  // The "*.json" files under the folder; with p_assetsOnly, without the readable objects that hold no
+  // "assets".
+  static std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& p_folder, bool p_assetsOnly,
+                                                      std::vector<std::string>* o_errors);
+  LoadResult LoadWalked(const std::filesystem::path& p_folder, bool p_assetsOnly);
+
   struct Source {
     std::string name;
     std::string text;

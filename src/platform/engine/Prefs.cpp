@@ -1,12 +1,8 @@
 #include "platform/engine/Prefs.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -14,53 +10,56 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
 
 namespace Zelmor::Engine {
 
 namespace {
 
-// Writes p_bytes to p_target through a temporary file of the same folder, flushed to disk, renamed over
-// the target: a reader sees the old or the new content, never a part of it.
-bool WriteAtomically(const std::filesystem::path& p_target, std::string_view p_bytes, std::string& o_error) {
-  std::error_code ec;
-  if (p_target.has_parent_path()) std::filesystem::create_directories(p_target.parent_path(), ec);
-  const std::filesystem::path temp = p_target.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    o_error = fmt::format("cannot create {}: {}", temp.string(), std::strerror(errno));
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < p_bytes.size()) {
-    const ssize_t n = ::write(fd, p_bytes.data() + written, p_bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      o_error = fmt::format("cannot write {}: {}", temp.string(), std::strerror(errno));
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    o_error = fmt::format("cannot flush {}: {}", temp.string(), std::strerror(errno));
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  ::close(fd);
-  if (::rename(temp.c_str(), p_target.c_str()) != 0) {
-    o_error = fmt::format("cannot replace {}: {}", p_target.string(), std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::unique_ptr<PrefsStore>& GlobalStore() {
   static std::unique_ptr<PrefsStore> s_store;
   return s_store;
+}
+
+}  // namespace
+
+namespace {
+
+using PrefsValues = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+
+// The file's values; empty with o_problem set when it is not a preferences file of this version.
+PrefsValues ReadPrefsFile(const std::filesystem::path& p_file, int p_version, std::string& o_problem) {
+  std::string text;
+  {
+    std::ifstream in(p_file, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  }
+  PrefsValues values;
+  o_problem.clear();
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    o_problem = "not a JSON object";
+  } else if (!root.contains("version") || root["version"] != p_version) {
+    o_problem = "unknown version";
+  } else if (!root.contains("values") || !root["values"].is_object()) {
+    o_problem = "no values";
+  } else {
+    for (const auto& [key, value] : root["values"].items()) {
+      if (value.is_string()) {
+        values.emplace(key, value.get<std::string>());
+      } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
+                 value <= std::numeric_limits<int>::max()) {
+        values.emplace(key, value.get<int>());
+      } else {
+        o_problem = fmt::format("bad value of \"{}\"", key);
+        return {};
+      }
+    }
+  }
+  return o_problem.empty() ? values : PrefsValues{};
 }
 
 }  // namespace
@@ -71,40 +70,21 @@ bool PrefsStore::Load() {
   std::error_code ec;
   if (m_file.empty() || !std::filesystem::exists(m_file, ec)) return true;
 
-  std::string text;
-  {
-    std::ifstream in(m_file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-  }
   std::string problem;
-  std::map<std::string, Value, std::less<>> values;
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    problem = "not a JSON object";
-  } else if (!root.contains("version") || root["version"] != k_version) {
-    problem = "unknown version";
-  } else if (!root.contains("values") || !root["values"].is_object()) {
-    problem = "no values";
-  } else {
-    for (const auto& [key, value] : root["values"].items()) {
-      if (value.is_string()) {
-        values.emplace(key, value.get<std::string>());
-      } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
-                 value <= std::numeric_limits<int>::max()) {
-        values.emplace(key, value.get<int>());
-      } else {
-        problem = fmt::format("bad value of \"{}\"", key);
-        break;
-      }
-    }
-  }
+  PrefsValues values = ReadPrefsFile(m_file, k_version, problem);
   if (problem.empty()) {
     m_values = std::move(values);
     return true;
   }
-
+  // Judged again while no other process saves, so that a file being replaced is never taken for a
+  // damaged one.
+  const FileLock lock(m_file);
+  if (!std::filesystem::exists(m_file, ec)) return true;
+  values = ReadPrefsFile(m_file, k_version, problem);
+  if (problem.empty()) {
+    m_values = std::move(values);
+    return true;
+  }
   const std::filesystem::path bad = m_file.string() + ".bad";
   std::filesystem::rename(m_file, bad, ec);
   Log::Error(fmt::format("<{}> {}: {}; starting with empty preferences, file kept as {}", k_tag,
@@ -125,7 +105,11 @@ bool PrefsStore::Save() {
   std::string error;
   // Invalid UTF-8 in a text is replaced rather than failing the whole save.
   const std::string bytes = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (!WriteAtomically(m_file, bytes, error)) {
+  std::error_code ec;
+  if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
+  // Processes sharing the preferences save in turn; each save is whole on its own.
+  const FileLock lock(m_file);
+  if (!WriteFileAtomically(m_file, bytes, 0600, error)) {
     Log::Error(fmt::format("<{}> preferences not saved: {}", k_tag, error));
     return false;
   }

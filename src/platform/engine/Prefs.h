@@ -26,9 +26,10 @@ class PrefsStore {
   // be parsed is moved aside to "<file>.bad" (replacing an older one) and the store starts empty; the
   // engine log says so. False only in that case.
   bool Load();
-  // Writes the content atomically (temporary file in the same folder, flush to disk, rename over the
-  // file) when something changed since the last load or save. False when the write failed; the content
-  // stays in memory and the old file is untouched.
+  // Writes the content atomically (WriteFileAtomically: a temporary of its own name, flushed, renamed
+  // over the file) when something changed since the last load or save, holding the file's lock so that
+  // processes sharing the file save in turn. False when the write failed; the content stays in memory
+  // and the old file is untouched.
   bool Save();
   bool IsDirty() const { return m_dirty; }
 

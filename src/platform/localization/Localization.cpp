@@ -15,17 +15,28 @@ void SetError(std::string* o_error, std::string p_text) {
   if (o_error != nullptr) *o_error = std::move(p_text);
 }
 
-// Flattens nested objects into "a/b/c" terms; false on a value that is neither text nor object.
-bool Flatten(const nlohmann::json& p_node, const std::string& p_prefix,
-             std::unordered_map<std::string, std::string>& o_terms, std::string& o_badPath) {
+// Term groups nest no deeper than this: a table is written by people, and each level costs a frame of
+// the walk below and a longer key.
+constexpr int k_maxTermDepth = 32;
+
+// Flattens nested objects into "a/b/c" terms; false on a value that is neither text nor object, or on
+// groups nested deeper than k_maxTermDepth (o_badPath then names the deepest group reached).
+bool Flatten(const nlohmann::json& p_node, const std::string& p_prefix, int p_depth,
+             std::unordered_map<std::string, std::string>& o_terms, std::string& o_badPath, std::string& o_why) {
+  if (p_depth > k_maxTermDepth) {
+    o_badPath = p_prefix;
+    o_why = fmt::format("nests term groups deeper than {} levels", k_maxTermDepth);
+    return false;
+  }
   for (auto it = p_node.begin(); it != p_node.end(); ++it) {
     const std::string term = p_prefix.empty() ? it.key() : p_prefix + "/" + it.key();
     if (it->is_string()) {
       o_terms[term] = it->get<std::string>();
     } else if (it->is_object()) {
-      if (!Flatten(*it, term, o_terms, o_badPath)) return false;
+      if (!Flatten(*it, term, p_depth + 1, o_terms, o_badPath, o_why)) return false;
     } else {
       o_badPath = term;
+      o_why = "must be a text or an object";
       return false;
     }
   }
@@ -79,8 +90,11 @@ bool Localizer::LoadTableText(std::string_view p_json, std::string_view p_source
     return false;
   }
   std::string badPath;
-  if (!Flatten(*terms, "", table.terms, badPath)) {
-    SetError(o_error, fmt::format("{}: /terms/{} must be a text or an object", p_source, badPath));
+  std::string why;
+  if (!Flatten(*terms, "", 1, table.terms, badPath, why)) {
+    // A path of a deep nesting is cut: the message is for a person.
+    if (badPath.size() > 200) badPath = badPath.substr(0, 200) + "...";
+    SetError(o_error, fmt::format("{}: /terms/{} {}", p_source, badPath, why));
     return false;
   }
   AddTable(std::move(table));
@@ -94,8 +108,17 @@ bool Localizer::LoadFolder(const std::filesystem::path& p_folder, std::string* o
     return false;
   }
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(p_folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  for (auto it = std::filesystem::directory_iterator(p_folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    // A link that loops or leads nowhere is kept: reading it names it.
+    std::error_code entryError;
+    if (it->path().extension() == ".json" && (it->is_regular_file(entryError) || it->is_symlink(entryError)))
+      files.push_back(it->path());
+  }
+  if (ec) {
+    SetError(o_error, fmt::format("{}: the folder cannot be read: {}", p_folder.string(), ec.message()));
+    return false;
+  }
   std::sort(files.begin(), files.end());
   bool ok = true;
   for (const auto& file : files) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
@@ -11,6 +16,26 @@
 
 namespace Zelmor::Engine {
 namespace {
+
+// Lowers the process's file size limit for its lifetime: writes past it fail with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t p_bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = m_old;
+    lowered.rlim_cur = p_bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
 
 class PrefsTest : public ::testing::Test {
  protected:
@@ -33,6 +58,16 @@ class PrefsTest : public ::testing::Test {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+  }
+
+  // Files of the folder that are neither the preferences, their lock nor a kept damaged file.
+  std::vector<std::string> LeftoverTemporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "prefs.json" && name != "prefs.json.lock" && name != "prefs.json.bad") names.push_back(name);
+    }
+    return names;
   }
 
   std::filesystem::path m_folder;
@@ -68,7 +103,7 @@ TEST_F(PrefsTest, NothingReachesTheFileBeforeSave) {
   store.SetInt("quality", 2);
   EXPECT_FALSE(std::filesystem::exists(m_file));
   ASSERT_TRUE(store.Save());
-  EXPECT_FALSE(std::filesystem::exists(m_folder / "prefs.json.tmp"));
+  EXPECT_TRUE(LeftoverTemporaries().empty());
 
   PrefsStore reread(m_file);
   ASSERT_TRUE(reread.Load());
@@ -126,17 +161,21 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheOldFileAndTheValues) {
   PrefsStore store(m_file);
   store.SetInt("a", 1);
   ASSERT_TRUE(store.Save());
-  // A directory in place of the temporary file makes the write fail.
-  std::filesystem::create_directories(m_folder / "prefs.json.tmp" / "block");
+  // A file size limit below the new content makes the write fail (whoever runs the test).
   store.SetInt("a", 2);
+  store.SetString("long", std::string(4096, 'x'));
   ScopedLogCapture log;
-  EXPECT_FALSE(store.Save());
+  {
+    const FileSizeLimit limit(1024);
+    EXPECT_FALSE(store.Save());
+  }
   EXPECT_TRUE(store.IsDirty());
   EXPECT_EQ(store.GetInt("a"), 2);
   EXPECT_EQ(log.Count(LogType::Error), 1);
   PrefsStore reread(m_file);
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.GetInt("a"), 1);
+  EXPECT_TRUE(LeftoverTemporaries().empty());
 }
 
 TEST_F(PrefsTest, TheProcessStoreReadsItsFileAtFirstUse) {

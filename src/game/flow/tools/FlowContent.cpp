@@ -1,10 +1,7 @@
 #include "game/flow/tools/FlowContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-
-#include <nlohmann/json.hpp>
 
 #include "common/CommonTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -13,6 +10,7 @@
 #include "game/model/ModelTypes.h"
 #include "game/model/PowerTypes.h"
 #include "game/record/RecordTypes.h"
+#include "platform/engine/AssetDatabase.h"
 #include "ui/events/UIEventsTypes.h"
 
 namespace Tarvo {
@@ -28,16 +26,6 @@ void RegisterContentTypes() {
   RegisterUIEventsTypes();
 }
 
-namespace {
-
-bool IsAssetFile(const std::filesystem::path& p_file) {
-  std::ifstream in(p_file);
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  return !json.is_discarded() && json.is_object() && json.contains("assets");
-}
-
-}  // namespace
-
 std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesystem::path>& p_roots,
                                                   std::vector<std::string>& o_errors) {
   std::vector<std::filesystem::path> files;
@@ -51,13 +39,7 @@ std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesys
       o_errors.push_back(root.string() + ": no such file or folder");
       continue;
     }
-    std::vector<std::filesystem::path> found;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file(ec) && it->path().extension() == ".json" && IsAssetFile(it->path()))
-        found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
+    const auto found = Zelmor::Engine::AssetDatabase::AssetFiles(root, &o_errors);
     files.insert(files.end(), found.begin(), found.end());
   }
   return files;

@@ -15,8 +15,9 @@ namespace Tarvo {
 // Registers every asset type that match content uses (foundation, model, record and flow).
 void RegisterContentTypes();
 
-// The asset files under each folder (or the file itself): every "*.json" whose top level holds an
-// "assets" list, in path order. Other JSON files (localisation tables, scenes) are left out.
+// The asset files under each folder (or the file itself), in path order: every "*.json" but the
+// readable objects without an "assets" list (localisation tables, scenes). A file that does not
+// parse stays in the list, so that loading it names it; a folder that cannot be walked is an error.
 std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesystem::path>& p_roots,
                                                   std::vector<std::string>& o_errors);
 

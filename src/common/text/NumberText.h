@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace Zelmor {
+
+// Numbers typed by a person (command lines, console lines): the whole text must be the number, in
+// range, with no space, sign of '+' or trailing character. False otherwise; o_value is then unchanged.
+bool ParseWholeNumber(std::string_view p_text, long long p_min, long long p_max, long long& o_value);
+// A decimal number such as "0.5" or "3"; never infinite or NaN.
+bool ParseDecimalNumber(std::string_view p_text, double p_min, double p_max, double& o_value);
+
+}  // namespace Zelmor

@@ -96,6 +96,12 @@ class DescriptorInput final : public ConsoleInput {
 }  // namespace
 
 std::unique_ptr<ConsoleInput> ConsoleInput::FromScript(const std::filesystem::path& p_file, std::string& o_error) {
+  // A folder opens as a stream on this system and then reads as nothing: say what it is.
+  std::error_code ec;
+  if (std::filesystem::exists(p_file, ec) && !std::filesystem::is_regular_file(p_file, ec)) {
+    o_error = "cannot read the script " + p_file.string() + ": not a file";
+    return nullptr;
+  }
   std::ifstream in(p_file);
   if (!in) {
     o_error = "cannot read the script " + p_file.string();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "ConsoleBoard.h"
 #include "ConsoleInput.h"
 #include "ConsoleNarrator.h"
@@ -287,6 +289,11 @@ std::string CheckOptions(const MatchOptions& p_options) {
     if (IsSemiRandom(*kind) && p_options.turnTime <= 0.0f)
       return "seat " + *kind + ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
   }
+  // The watchdog counts frames in an int; an order left to the timer must fit in it, twice over.
+  if (p_options.turnTime > 0.0f && 2.0 * p_options.turnTime / p_options.frameTime + 60.0 > k_maxWatchFrames)
+    return fmt::format("--turn-time {} at a frame time of {} s needs more than {} frames per order: give a larger --dt "
+                       "or a shorter --turn-time",
+                       p_options.turnTime, p_options.frameTime, k_maxWatchFrames);
   const bool human1 = p_options.seat1 == "human", human2 = p_options.seat2 == "human";
   if (!p_options.humanScript.empty() && !human1 && !human2) return "--human-script needs a human seat";
   if (!p_options.humanScript2.empty() && !(human1 && human2))
@@ -449,7 +456,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     int stallFrames = p_options.stallFrames;
     for (const Seat* seat : {&seat1, &seat2})
       if (seat->delayed)
-        stallFrames = std::max(stallFrames, static_cast<int>(seat->delayed->m_timeToPlayCard * 120.0f) + 60);
+        stallFrames = std::max(
+            stallFrames, static_cast<int>(std::min(2.0 * seat->delayed->m_timeToPlayCard / p_options.frameTime + 60.0,
+                                                   static_cast<double>(k_maxWatchFrames))));
     // So does an order left to the turn timer.
     if (p_options.turnTime > 0.0f)
       stallFrames = std::max(stallFrames, static_cast<int>(2.0 * p_options.turnTime / p_options.frameTime) + 60);

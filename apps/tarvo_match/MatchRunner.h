@@ -100,6 +100,8 @@ constexpr int k_exitStall = 3;
 constexpr int k_exitContent = 4;
 constexpr int k_exitInputEnded = 5;
 constexpr int k_exitSnapshot = 6;
+// The most frames the stall watchdog waits for one order.
+constexpr int k_maxWatchFrames = 100'000'000;
 
 // Checks a seat kind: "random", "semirandom", "delayed:INNER[:SECONDS]", "human", "scoring[:PRESET]" (the
 // content's scoring brain "brains/ia.PRESET", "default" when omitted), "tutorial" (the content's tutorial

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/record/ActionsMap.h"
@@ -50,6 +51,9 @@ class GameSnapshotSO : public Zelmor::Engine::DataAsset {
              PlayerSO* p_opponent);
 
   // Every field back to none, as when the asset is unloaded.
+  // Empty when the starting position could be dealt: three non-empty age decks, and no card, monument
+  // or progress token dealt twice (a token both on the board and in the box among them). Else why not.
+  std::string MakeUpProblem() const;
   void Clear();
 
  protected:

@@ -88,6 +88,13 @@ bool AsyncGameController::LoadSnapshot(const std::string& p_snapshotFilename) {
     m_lastLoadError = "the record does not fit this match";
     return false;
   }
+  // A checksum only says the file is whole: a starting position that could never be dealt would stall.
+  if (const std::string why = m_gameSnapshot->MakeUpProblem(); !why.empty()) {
+    m_lastLoadError = why;
+    Zelmor::Engine::Log::Error(fmt::format("{}: no snapshot loaded from {}: {}", k_tag, p_snapshotFilename, why));
+    m_gameSnapshot->Clear();
+    return false;
+  }
   return true;
 }
 

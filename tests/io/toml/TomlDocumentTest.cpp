@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "io/toml/SampleSettings.h"
 
@@ -94,4 +96,69 @@ TEST(TomlDocumentTest, SyntaxErrorNamesFileAndLine) {
     EXPECT_EQ(what.rfind("dir/Config.toml:3: ", 0), 0u) << what;
   }
   EXPECT_THROW(TomlDocument::Parse("[A]\nx = 1\n[A]\n", "f.toml"), ConfigurationException);
+}
+
+TEST(TomlDocumentTest, AKeyNamedLikeTheRawMarkerStaysAnOrdinaryKey) {
+  // A table holding only "$toml" once passed for a raw value and was written unquoted.
+  const std::string text = "[Evil]\n\"$toml\" = \"garbage = [\"\n";
+  const TomlDocument document = TomlDocument::Parse(text, "f.toml");
+  ASSERT_NE(document.Section("Evil"), nullptr);
+  EXPECT_EQ(document.Emit(), text);
+  EXPECT_NO_THROW(TomlDocument::Parse(document.Emit(), "f.toml"));
+
+  TomlDocument set;
+  set.SetSection("S", Json{{"inner", Json{{"$toml", "x = ["}}}}, {});
+  EXPECT_EQ(TomlDocument::Parse(set.Emit(), "f.toml").Emit(), set.Emit());
+}
+
+TEST(TomlDocumentTest, TextsBeyondTheLimitsAreRefusedBeforeParsingWithTheirLine) {
+  const auto repeat = [](const std::string& p_part, std::size_t p_count) {
+    std::string out;
+    for (std::size_t i = 0; i < p_count; ++i) out += p_part;
+    return out;
+  };
+  const std::size_t deep = TomlDocument::k_maxDepth + 1, parts = TomlDocument::k_maxKeyParts + 1;
+  struct Case {
+    std::string text;
+    std::string expected;  // the start of the message after "f.toml:"
+  };
+  const std::vector<Case> cases = {
+      {"a = " + repeat("[", 100000), "1: values nested deeper than"},
+      {"x = 1\na = " + repeat("[", deep) + repeat("]", deep) + "\n", "2: values nested deeper than"},
+      {"a = " + repeat("{ b = ", deep) + "1" + repeat(" }", deep) + "\n", "1: values nested deeper than"},
+      {"[" + repeat("a.", 4000) + "a]\n", "1: a key or table name of more than"},
+      {"[[" + repeat("a.", parts) + "a]]\n", "1: a key or table name of more than"},
+      {"\n\n" + repeat("k.", parts) + "k = 1\n", "3: a key or table name of more than"},
+      {"t = { " + repeat("k.", parts) + "k = 1 }\n", "1: a key or table name of more than"},
+      {"a = 1\nb = \"\xC3\x28\"\n", "2: the text is not valid UTF-8"},
+      {"a = \"\xF0\x9F\x98\"", "1: the text is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    try {
+      TomlDocument::Parse(c.text, "f.toml");
+      ADD_FAILURE() << "accepted";
+    } catch (const ConfigurationException& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("f.toml:" + c.expected, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(TomlDocumentTest, TheLimitsLeaveOrdinaryTextsAlone) {
+  // Brackets, dots and quotes inside strings and comments, numbers with points and nesting at the
+  // limit are no reason to refuse.
+  const std::size_t depth = TomlDocument::k_maxDepth;
+  std::string nested = "n = " + std::string(depth, '[') + std::string(depth, ']') + "\n";
+  std::string dotted;
+  for (std::size_t i = 1; i < TomlDocument::k_maxKeyParts; ++i) dotted += "d.";
+  const std::string text = "# [[[[ a.b.c.d {{{{\n"
+                           "s = \"[[[[ {{{{ a.b.c\" # ]]]]\n"
+                           "l = '[[[[ ...'\n"
+                           "m = \"\"\"\n[[[[\n\"\"\"\n"
+                           "f = 1.5\n"
+                           "a = [1.5, [2.5, { x.y = 3 }]]\n" +
+                           nested + dotted + "d = 1\n"
+                           "[t.\"q.q\".u]\n"
+                           "v = 1\n";
+  EXPECT_NO_THROW(TomlDocument::Parse(text, "f.toml"));
 }

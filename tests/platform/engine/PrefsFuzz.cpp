@@ -1,0 +1,28 @@
+// Any bytes as the preferences file: the store loads them or keeps the file aside and starts empty,
+// and what it then saves loads again with the same values.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine/Prefs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size) {
+  static const std::filesystem::path s_folder =
+      std::filesystem::temp_directory_path() / ("zlm_prefs_fuzz_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(s_folder);
+  const std::filesystem::path file = s_folder / "prefs.json";
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p_data),
+                                                                 static_cast<std::streamsize>(p_size));
+  Zelmor::Engine::PrefsStore store(file);
+  store.Load();
+  store.SetInt("fuzz", 1);
+  if (!store.Save()) std::abort();
+  Zelmor::Engine::PrefsStore again(file);
+  if (!again.Load() || again.GetInt("fuzz") != 1) std::abort();
+  return 0;
+}

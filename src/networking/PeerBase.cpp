@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "networking/Message.h"
+#include "networking/MessageTooLongException.h"
 #include "networking/SecurityMissingKeyException.h"
 #include "platform/threading/ThreadPool.h"
 
@@ -231,6 +232,10 @@ void PeerBase::SendMessage(const MessagePtr& p_message, ResponseCallback p_callb
   } catch (const SecurityMissingKeyException&) {
     std::optional<ResponseCallback> callback = table->Take(id);
     if (callback && *callback) (*callback)(ResponseStatus::Failed, nullptr, NetworkError::Unsecure);
+  } catch (const MessageTooLongException&) {
+    // Nothing was sent; the caller learns it through the callback, never as an error of its own.
+    std::optional<ResponseCallback> callback = table->Take(id);
+    if (callback && *callback) (*callback)(ResponseStatus::Failed, nullptr, NetworkError::MessageToLong);
   } catch (...) {
     // The error goes to the caller; no entry may stay behind without a time-out to end it.
     table->Take(id);

@@ -14,6 +14,8 @@ class ReversibleSecurity final : public Networking::PeerSecurityExtension {
  public:
   static constexpr std::uint8_t k_mask = 0x5A;
 
+  ReversibleSecurity() : PeerSecurityExtension(WithoutKeys{}) {}
+
   // Encryptions without a key raise the missing-key error.
   bool hasAes = true;
   bool hasRsa = true;

@@ -72,6 +72,16 @@ void CheckAesCbcArguments(ByteView p_key, ByteView p_iv) {
 
 namespace Detail {
 
+void EnsureInitialised() {
+  static const bool s_started = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+  if (!s_started) throw CryptoError("the crypto library did not start");
+}
+
+// Before main as well, so that no other first use can register the exit-time clean-up.
+const struct Starter {
+  Starter() { EnsureInitialised(); }
+} k_starter;
+
 [[noreturn]] void Fail(const std::string& p_what) {
   // The queue's first reason helps an operator; it never holds key material.
   const unsigned long code = ERR_get_error();
@@ -94,6 +104,7 @@ void Cleanse(std::span<std::uint8_t> o_bytes) {
 }
 
 void RandomBytes(std::span<std::uint8_t> o_bytes) {
+  Detail::EnsureInitialised();
   if (o_bytes.empty()) return;
   if (RAND_bytes(o_bytes.data(), CheckedInt(o_bytes.size(), "random request")) != 1) {
     Detail::Fail("random source failed");
@@ -107,6 +118,7 @@ Bytes RandomBytes(std::size_t p_count) {
 }
 
 void Pbkdf2HmacSha1(ByteView p_password, ByteView p_salt, int p_iterations, std::span<std::uint8_t> o_key) {
+  Detail::EnsureInitialised();
   if (p_iterations < 1) throw CryptoError("PBKDF2 needs at least one iteration");
   if (o_key.empty()) throw CryptoError("PBKDF2 output length must be positive");
   static const char k_empty = 0;
@@ -127,6 +139,7 @@ Bytes Pbkdf2HmacSha1(ByteView p_password, ByteView p_salt, int p_iterations, std
 }
 
 Sha256Digest Sha256(ByteView p_first, ByteView p_second) {
+  Detail::EnsureInitialised();
   Sha256Digest digest{};
   Detail::DigestCtx ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex2(ctx.get(), Sha256Md(), nullptr) != 1 ||
@@ -141,6 +154,7 @@ Sha256Digest Sha256(ByteView p_first, ByteView p_second) {
 Sha256Digest Sha256(ByteView p_data) { return Sha256(p_data, ByteView()); }
 
 Sha256Digest HmacSha256(ByteView p_key, ByteView p_data) {
+  Detail::EnsureInitialised();
   Sha256Digest mac{};
   std::size_t length = 0;
   static const unsigned char k_emptyKey = 0;
@@ -154,6 +168,7 @@ Sha256Digest HmacSha256(ByteView p_key, ByteView p_data) {
 
 Bytes Scrypt(ByteView p_password, ByteView p_salt, std::uint64_t p_n, std::uint32_t p_r, std::uint32_t p_p,
              std::size_t p_length) {
+  Detail::EnsureInitialised();
   if (p_n < 2 || (p_n & (p_n - 1)) != 0) throw CryptoError("scrypt N must be a power of two of at least 2");
   if (p_r < 1 || p_p < 1) throw CryptoError("scrypt r and p must be at least 1");
   if (p_length < 1) throw CryptoError("scrypt output length must be positive");
@@ -185,6 +200,7 @@ Bytes Scrypt(ByteView p_password, ByteView p_salt, std::uint64_t p_n, std::uint3
 namespace {
 
 Bytes AesCbcEncryptRuns(ByteView p_key, ByteView p_iv, ByteView p_prefix, ByteView p_body) {
+  Detail::EnsureInitialised();
   CheckAesCbcArguments(p_key, p_iv);
   const std::size_t total = p_prefix.size() + p_body.size();
   Bytes out(total - total % k_aesBlockSize + k_aesBlockSize);
@@ -214,6 +230,7 @@ Bytes AesCbcEncrypt(ByteView p_key, ByteView p_iv, ByteView p_prefix, ByteView p
 }
 
 Bytes AesCbcDecrypt(ByteView p_key, ByteView p_iv, ByteView p_ciphertext) {
+  Detail::EnsureInitialised();
   CheckAesCbcArguments(p_key, p_iv);
   if (p_ciphertext.empty() || p_ciphertext.size() % k_aesBlockSize != 0) {
     throw CryptoError("AES ciphertext length is not a positive multiple of the block size");
@@ -241,6 +258,7 @@ struct AesBlockCipher::Impl {
 };
 
 AesBlockCipher::AesBlockCipher(ByteView p_key) : m_impl(std::make_unique<Impl>()) {
+  Detail::EnsureInitialised();
   const EVP_CIPHER* cipher = AesEcb(p_key.size());
   m_impl->ctx.reset(EVP_CIPHER_CTX_new());
   if (!m_impl->ctx || EVP_EncryptInit_ex2(m_impl->ctx.get(), cipher, p_key.data(), nullptr, nullptr) != 1 ||

@@ -10,6 +10,10 @@
 
 namespace Zelmor::Crypto::Detail {
 
+// Starts the library once, without its exit-time clean-up: work still running on pool threads at
+// exit (a key generation, say) must not find it torn down. Every entry point calls it first.
+void EnsureInitialised();
+
 // Throws CryptoError with p_what and the library's first queued reason, clearing the queue.
 [[noreturn]] void Fail(const std::string& p_what);
 

@@ -53,6 +53,7 @@ RsaPublicKey::RsaPublicKey(const RsaPublicKey&) = default;
 RsaPublicKey& RsaPublicKey::operator=(const RsaPublicKey&) = default;
 
 RsaPublicKey RsaPublicKey::FromParameters(const RsaPublicParameters& p_parameters) {
+  Detail::EnsureInitialised();
   if (p_parameters.modulus.empty() || p_parameters.exponent.empty()) throw CryptoError("RSA key without numbers");
   Bn n(BN_bin2bn(p_parameters.modulus.data(), static_cast<int>(p_parameters.modulus.size()), nullptr));
   Bn e(BN_bin2bn(p_parameters.exponent.data(), static_cast<int>(p_parameters.exponent.size()), nullptr));
@@ -125,6 +126,7 @@ RsaKeyPair::RsaKeyPair(const RsaKeyPair&) = default;
 RsaKeyPair& RsaKeyPair::operator=(const RsaKeyPair&) = default;
 
 RsaKeyPair RsaKeyPair::Generate(int p_bits) {
+  Detail::EnsureInitialised();
   if (p_bits < 512) throw CryptoError("RSA keys are at least 512 bits");
   Detail::PkeyCtx ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* raw = nullptr;

@@ -174,6 +174,7 @@ ConsoleLine ParseInfo(const std::vector<std::string>& p_words, const std::string
       line.info = card;
       return line;
     }
+  if (p_words.size() == 2 && number > 0 && p_choices.layoutCards.empty()) return Error(Tr("error/noLayout"));
   if (p_words.size() == 2 && number > 0) {
     std::vector<int> numbers;
     for (const auto& entry : p_choices.layoutCards) numbers.push_back(entry.first);
@@ -442,7 +443,7 @@ std::string HelpText(const ConsoleChoices& p_choices, bool p_all) {
   auto row = [&](const std::string& p_command, const std::string& p_what) {
     std::string head = "  " + p_command;
     while (DisplayWidth(head) < 24) head += ' ';
-    text << head << " " << p_what << "\n";
+    text << Wrapped(head + " " + p_what, TerminalWidth(), 25);
   };
   switch (p_choices.order) {
     case ConsoleOrder::BuildOrSell:

@@ -111,7 +111,7 @@ std::string LinksText(const CardElement* p_card) {
   std::vector<std::string> parts;
   if (p_card->ChainLink() != nullptr) parts.push_back(Tr("link/gives", {{"name", DisplayName(p_card->ChainLink())}}));
   if (p_card->LinkCost() != nullptr) parts.push_back(Tr("link/needs", {{"name", DisplayName(p_card->LinkCost())}}));
-  return Join(parts, "; ");
+  return Join(parts, Tr("semicolon"));
 }
 
 std::string PlayerText(const PlayerSO* p_player, bool p_isSeat, std::size_t p_width) {
@@ -137,8 +137,8 @@ std::string PlayerText(const PlayerSO* p_player, bool p_isSeat, std::size_t p_wi
     entry.second.push_back(DisplayName(card));
   }
   parts.clear();
-  for (const auto& [rank, entry] : byColor) parts.push_back(entry.first + ": " + Join(entry.second, ", "));
-  line("  " + Tr("city/cards", {{"list", parts.empty() ? Tr("none") : Join(parts, "; ")}}));
+  for (const auto& [rank, entry] : byColor) parts.push_back(entry.first + Tr("colon") + Join(entry.second, ", "));
+  line("  " + Tr("city/cards", {{"list", parts.empty() ? Tr("none") : Join(parts, Tr("semicolon"))}}));
   parts.clear();
   std::set<const ChainLinkElement*> seen;
   for (const ChainLinkElement* link : p_player->ChainLinks())
@@ -156,32 +156,45 @@ std::string PlayerText(const PlayerSO* p_player, bool p_isSeat, std::size_t p_wi
   return text;
 }
 
+// The slots a slot covers and the slots that cover it, by index, as the layout's data gives them.
+struct SlotLinks {
+  std::vector<std::size_t> covers, coveredBy;
+};
+std::vector<SlotLinks> Links(const std::vector<CardSlot*>& p_slots) {
+  std::vector<SlotLinks> links(p_slots.size());
+  auto keep = [&](const std::vector<int32_t>& p_indexes, std::vector<std::size_t>& o_list) {
+    for (const int32_t index : p_indexes)
+      if (index >= 0 && static_cast<std::size_t>(index) < p_slots.size()) o_list.push_back(static_cast<std::size_t>(index));
+  };
+  for (std::size_t i = 0; i < p_slots.size(); ++i) {
+    if (p_slots[i] == nullptr) continue;
+    keep(p_slots[i]->IndexRecouvre(), links[i].covers);
+    keep(p_slots[i]->IndexEstRecouvertePar(), links[i].coveredBy);
+  }
+  return links;
+}
+
 // Rows of a layout: slots are listed row by row, so a row is a run of slot indexes; a slot starts a new
 // row when it covers a slot of the row being read, or shares neither a covering nor a covered slot with
 // it. A slot that neither covers nor is covered joins the row before or after it, the back or front
 // row when it can.
-std::vector<std::vector<std::size_t>> LayoutRows(const std::vector<CardSlot*>& p_slots) {
-  auto isolated = [&](std::size_t p_index) {
-    const CardSlot* slot = p_slots[p_index];
-    return slot == nullptr || (slot->Recouvre().empty() && slot->EstRecouvertePar().empty());
-  };
-  auto shares = [](const std::vector<CardSlot*>& p_a, const std::vector<CardSlot*>& p_b) {
-    for (const CardSlot* a : p_a)
+std::vector<std::vector<std::size_t>> LayoutRows(const std::vector<SlotLinks>& p_links) {
+  auto isolated = [&](std::size_t p_index) { return p_links[p_index].covers.empty() && p_links[p_index].coveredBy.empty(); };
+  auto shares = [](const std::vector<std::size_t>& p_a, const std::vector<std::size_t>& p_b) {
+    for (const std::size_t a : p_a)
       if (std::find(p_b.begin(), p_b.end(), a) != p_b.end()) return true;
     return false;
   };
   std::vector<std::vector<std::size_t>> rows;
-  std::vector<int> rowOf(p_slots.size(), -1);
-  for (std::size_t i = 0; i < p_slots.size(); ++i) {
+  std::vector<int> rowOf(p_links.size(), -1);
+  for (std::size_t i = 0; i < p_links.size(); ++i) {
     if (isolated(i)) continue;
-    const CardSlot* slot = p_slots[i];
     bool newRow = rows.empty();
     if (!newRow) {
       bool covers = false, sibling = false;
       for (std::size_t member : rows.back()) {
-        const CardSlot* other = p_slots[member];
-        if (std::find(slot->Recouvre().begin(), slot->Recouvre().end(), other) != slot->Recouvre().end()) covers = true;
-        if (shares(slot->EstRecouvertePar(), other->EstRecouvertePar()) || shares(slot->Recouvre(), other->Recouvre()))
+        if (std::find(p_links[i].covers.begin(), p_links[i].covers.end(), member) != p_links[i].covers.end()) covers = true;
+        if (shares(p_links[i].coveredBy, p_links[member].coveredBy) || shares(p_links[i].covers, p_links[member].covers))
           sibling = true;
       }
       newRow = covers || !sibling;
@@ -192,16 +205,16 @@ std::vector<std::vector<std::size_t>> LayoutRows(const std::vector<CardSlot*>& p
   }
   if (rows.empty()) rows.emplace_back();
   const int last = static_cast<int>(rows.size()) - 1;
-  for (std::size_t i = 0; i < p_slots.size(); ++i) {
+  for (std::size_t i = 0; i < p_links.size(); ++i) {
     if (rowOf[i] >= 0) continue;
     int before = -1, after = -1;
     for (std::size_t j = i; j-- > 0;)
-      if (rowOf[j] >= 0 && !isolated(j)) {
+      if (!isolated(j)) {
         before = rowOf[j];
         break;
       }
-    for (std::size_t j = i + 1; j < p_slots.size(); ++j)
-      if (rowOf[j] >= 0 && !isolated(j)) {
+    for (std::size_t j = i + 1; j < p_links.size(); ++j)
+      if (!isolated(j)) {
         after = rowOf[j];
         break;
       }
@@ -296,7 +309,7 @@ std::string CostText(const ShownCost& p_cost, const PlayerSO* p_seat) {
                     (why.empty() ? "" : " " + why));
   }
   std::string text = TrCount("coins", p_cost.coins);
-  if (!(parts.size() == 1 && p_cost.purchase.ResourcesToBuy().empty())) text += ": " + Join(parts, " + ");
+  if (!(parts.size() == 1 && p_cost.purchase.ResourcesToBuy().empty())) text += Tr("colon") + Join(parts, " + ");
   if (!p_cost.payable) text += ", " + Tr("cost/cannotPay");
   return text;
 }
@@ -317,7 +330,8 @@ std::string GivesText(const Element* p_element) {
 
 std::vector<LayoutCell> LayoutCells(const CardsPyramid& p_pyramid) {
   const std::vector<CardSlot*>& slots = p_pyramid.Slots();
-  const auto rows = LayoutRows(slots);
+  const std::vector<SlotLinks> links = Links(slots);
+  const auto rows = LayoutRows(links);
   std::vector<int> half(slots.size(), 0);
   std::vector<bool> placed(slots.size(), false);
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -330,11 +344,8 @@ std::vector<LayoutCell> LayoutCells(const CardsPyramid& p_pyramid) {
     for (int pass = 0; pass < 2 && !found; ++pass)
       for (std::size_t k = 0; k < row.size() && !found; ++k) {
         std::vector<int> under;
-        for (const CardSlot* below : slots[row[k]]->Recouvre()) {
-          const auto at = std::find(slots.begin(), slots.end(), below);
-          if (at != slots.end() && placed[static_cast<std::size_t>(at - slots.begin())])
-            under.push_back(half[static_cast<std::size_t>(at - slots.begin())]);
-        }
+        for (const std::size_t below : links[row[k]].covers)
+          if (placed[below]) under.push_back(half[below]);
         const int offset = 2 * static_cast<int>(k);
         if (pass == 0 && under.size() >= 2) {
           start = (*std::min_element(under.begin(), under.end()) + *std::max_element(under.begin(), under.end())) / 2 - offset;
@@ -378,11 +389,12 @@ std::string LayoutText(const CardsPyramid& p_pyramid, std::size_t p_width) {
   auto flush = [&]() {
     if (line.empty()) return;
     // Cards that do not fit the width go on a line of their own, each keeping its place.
-    int shift = line.front().first;
+    int shift = 0;
     std::string out = "  ";
     for (const auto& [column, cell] : line) {
       int at = 2 + (column - shift) * 3;
       if (at + k_cell > static_cast<int>(p_width) && out.size() > 2) {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
         text += out + "\n";
         out = "  ";
         shift = column;
@@ -451,7 +463,7 @@ std::string MilitaryText(const GameAccessors* p_accessors, std::size_t p_width) 
       zone += " " + Tr("military/looting", {{"coins", TrCount("coins", gold->GoldLoose())}});
     zones.push_back(zone);
   }
-  text += Wrapped("  " + Tr("military/legend", {{"zones", Join(zones, "; ")}, {"end", std::to_string(last - start)}}), p_width, 4);
+  text += Wrapped("  " + Tr("military/legend", {{"zones", Join(zones, Tr("semicolon"))}, {"end", std::to_string(last - start)}}), p_width, 4);
   const PlayerSO* loser = track->GetMilitaryLoser();
   if (loser != nullptr)
     text += Wrapped("  " + Tr("military/leads", {{"name", DisplayName(loser->Opponant())},
@@ -485,8 +497,8 @@ std::string BoardText(const GameAccessors* p_accessors, PlayerSO* p_seat, std::s
       const std::string gives = GivesText(card);
       if (!gives.empty()) entry += " " + Tr("gives", {{"what", gives}});
       const std::string links = LinksText(card);
-      if (!links.empty()) entry += "; " + links;
-      entry += "; " + Tr("cost/label", {{"cost", CostText(CardCostFor(p_seat, card), p_seat)}});
+      if (!links.empty()) entry += Tr("semicolon") + links;
+      entry += Tr("semicolon") + Tr("cost/label", {{"cost", CostText(CardCostFor(p_seat, card), p_seat)}});
       text += Wrapped(entry, p_width, 7);
     }
   } else if (p_accessors->BoardObelons() != nullptr) {
@@ -500,7 +512,7 @@ std::string BoardText(const GameAccessors* p_accessors, PlayerSO* p_seat, std::s
   if (const ProgressContainer* tokens = p_accessors->BoardProgress(); tokens != nullptr) {
     text += Tr("board/tokens") + (tokens->Objects().empty() ? " " + Tr("none") : std::string()) + "\n";
     for (const ProgressElement* token : tokens->Objects())
-      text += Wrapped("  " + DisplayName(token) + ": " + GivesText(token), p_width, 4);
+      text += Wrapped("  " + DisplayName(token) + Tr("colon") + GivesText(token), p_width, 4);
   }
   text += PlayerText(p_seat, true, p_width);
   if (p_seat->Opponant() != nullptr) text += PlayerText(p_seat->Opponant(), false, p_width);

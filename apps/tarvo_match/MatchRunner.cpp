@@ -493,7 +493,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     watch.m_showFrames = p_options.turnTime > 0.0f;
 
     if (!p_options.quiet || p_options.games > 1)
-      p_out << "match " << game + 1 << " seed " << seed << ": " << p_options.seat1 << " vs " << p_options.seat2 << "\n";
+      p_out << Tr("match/header", {{"n", std::to_string(game + 1)}, {"seed", std::to_string(seed)},
+                                   {"seat1", p_options.seat1}, {"seat2", p_options.seat2}})
+            << "\n";
     Zelmor::Engine::SceneObject* scene = Zelmor::Engine::Instantiate(*sceneTemplate);
     MatchResult result;
     bool sceneFault = false;

@@ -47,9 +47,10 @@ const std::vector<OptionRow>& Options() {
          o.seat2 = p_value;
          return std::string();
        }},
-      {"--hotseat", nullptr, "two people on one terminal: both seats human",
+      {"--hotseat", nullptr, "two people on one terminal: both seats human, named as the two-player mode names them",
        [](const char*, Tarvo::MatchOptions& o) {
          o.seat1 = o.seat2 = "human";
+         if (o.gameMode.empty()) o.gameMode = "modes/twoPlayers";
          return std::string();
        }},
       {"--tutorial", nullptr, "the scripted tutorial: you against the tutor, with its dialog lines",

@@ -24,8 +24,11 @@ TEST(ConsolePlayerTest, HotseatPlaysBothSeatsFromScripts) {
     const auto result = RunMatch(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("game over after"), std::string::npos);
-    EXPECT_NE(result.output.find("=== Player, your turn"), std::string::npos);
-    EXPECT_NE(result.output.find("=== Opponent, your turn"), std::string::npos);
+    // Each person goes by the seat's name, never as the opponent.
+    EXPECT_NE(result.output.find("=== Player 1, your turn"), std::string::npos);
+    EXPECT_NE(result.output.find("=== Player 2, your turn"), std::string::npos);
+    EXPECT_NE(result.output.find("\nPlayer 2 (you): "), std::string::npos);
+    EXPECT_EQ(result.output.find("Opponent"), std::string::npos);
     EXPECT_EQ(Count(result.output, "Cannot read"), 0);
   }
 }

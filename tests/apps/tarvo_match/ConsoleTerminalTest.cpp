@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <pty.h>
+#include <regex>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -86,6 +87,8 @@ class Terminal {
   }
 
   const std::string& Screen() const { return m_screen; }
+  // What was read since the last prompt looked for, up to the one just found.
+  std::string Between(std::size_t p_from, std::size_t p_to) const { return m_screen.substr(p_from, p_to - p_from); }
   std::string Since(std::size_t p_at) const { return m_screen.substr(p_at); }
   std::size_t Mark() const { return m_mark; }
 
@@ -96,7 +99,9 @@ class Terminal {
     char bytes[4096];
     const ssize_t count = read(m_master, bytes, sizeof bytes);
     if (count <= 0) return false;
-    m_screen.append(bytes, static_cast<std::size_t>(count));
+    // The terminal ends lines with a carriage return too; the screen keeps plain line breaks.
+    for (ssize_t i = 0; i < count; ++i)
+      if (bytes[i] != '\r') m_screen += bytes[i];
     return true;
   }
 
@@ -135,6 +140,72 @@ TEST(ConsolePlayerTest, PlaysMovesAndAsksAgainAfterAMalformedLine) {
   terminal.TypeEndOfInput();
   EXPECT_EQ(terminal.Wait(), 5) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("The input ended before the match was over"), std::string::npos);
+}
+
+// The move a person would pick from the screen before the prompt: a card its chain makes free, else a
+// red card, else a monument, else any build, else the first move.
+std::string Pick(const std::string& p_screen, std::string& o_chainCard) {
+  const std::string moves = p_screen.substr(p_screen.rfind("Legal moves:"));
+  const std::regex moveLine(R"(\n  (\d+)\) ([^\n]*))");
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (auto it = std::sregex_iterator(moves.begin(), moves.end(), moveLine); it != std::sregex_iterator(); ++it)
+    listed.emplace_back((*it)[1], (*it)[2]);
+  std::smatch found;
+  for (const auto& [number, text] : listed)
+    if (text.rfind("build card", 0) == 0 && std::regex_search(text, found, std::regex(R"(\((.*), free \(chain from (.*)\)\)$)"))) {
+      o_chainCard = found[1];
+      return number;
+    }
+  o_chainCard.clear();
+  for (const auto& [number, text] : listed)
+    if (std::regex_search(text, found, std::regex(R"(^build card (\d+) )")) &&
+        p_screen.find("\n[" + std::string(found[1]) + "] ") != std::string::npos &&
+        std::regex_search(p_screen, std::regex("\\n\\[" + std::string(found[1]) + "\\] [^\\n]*\\(red\\)")))
+      return number;
+  for (const auto& [number, text] : listed)
+    if (text.rfind("monument", 0) == 0) return number;
+  for (const auto& [number, text] : listed)
+    if (text.rfind("build card", 0) == 0) return number;
+  return "1";
+}
+
+// A whole seeded match at the terminal, against the random brain: a card its chain link makes free is
+// offered free and built without a coin paid, and the match tells the looting of coins, a player playing
+// again and the end of each age with who chooses who starts the next.
+TEST(ConsolePlayerTest, AWholeMatchTellsChainsLootingPlayAgainAndTheEndOfEachAge) {
+  Terminal terminal({"--seat1", "human", "--seat2", "random", "--seed", "1"});
+  ASSERT_TRUE(terminal.Started());
+  int chainBuilds = 0;
+  for (int turn = 0; turn < 200; ++turn) {
+    const std::size_t from = terminal.Mark();
+    if (!terminal.ReadUntil("Player> ")) break;
+    const std::string screen = terminal.Between(from, terminal.Mark());
+    std::string chainCard;
+    terminal.Type(Pick(screen, chainCard));
+    if (chainCard.empty()) continue;
+    // The free build's own lines, up to the next move: through the chain, and no payment.
+    const std::size_t at = terminal.Mark();
+    ASSERT_TRUE(terminal.ReadUntil(": Player builds " + chainCard + "\n")) << terminal.Since(at);
+    ASSERT_TRUE(terminal.ReadUntil("\nmove ")) << terminal.Since(at);
+    const std::string told = terminal.Since(at);
+    EXPECT_NE(told.find("  Player builds it free, through the chain from "), std::string::npos) << told;
+    EXPECT_EQ(told.find("  Player pays "), std::string::npos) << told;
+    ++chainBuilds;
+  }
+  EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen().substr(terminal.Screen().size() - 2000);
+  const std::string& screen = terminal.Screen();
+  EXPECT_GT(chainBuilds, 0);
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(\n  (Player|Opponent) loses \d+ coins?: the pawn entered a looting zone\.)")));
+  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(\n  (Player|Opponent) plays again\.)")));
+  for (const char* age : {"1", "2"}) {
+    EXPECT_TRUE(std::regex_search(screen, std::regex(std::string(R"(\nEnd of age )") + age +
+                                                     R"(: [^\n]*; points so far: Player \d+ points?, Opponent \d+ points?\.)")))
+        << age;
+    EXPECT_TRUE(std::regex_search(screen, std::regex(std::string(R"(\n(Player|Opponent) chooses who starts age )") +
+                                                     std::to_string(std::stoi(age) + 1) + ": ")))
+        << age;
+  }
+  EXPECT_NE(screen.find("game over after "), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ConsoleBoard.h"
 #include "ConsoleText.h"
+#include "ContentOptions.h"
 #include "MatchRunner.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardElement.h"
@@ -32,13 +33,7 @@ class ConsoleCostTest : public ::testing::Test {
     Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_console_cost"), std::vector<std::string>{});
   }
   static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
-  static MatchOptions Options() {
-    MatchOptions options;
-    options.roots = {ZLM_CONTENT_DIR};
-    options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
-    options.quiet = true;
-    return options;
-  }
+  static MatchOptions Options() { return ContentMatchOptions(); }
   static int Run(const MatchOptions& p_options, const MoveCheck& p_check) {
     std::ostringstream out, err;
     return RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr, p_check);

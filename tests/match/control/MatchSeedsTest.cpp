@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchRunner.h"
+#include "apps/tarvo_match/ContentOptions.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardSlot.h"
@@ -103,13 +104,7 @@ class MatchSeedsTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
 
-  static MatchOptions Options() {
-    MatchOptions options;
-    options.roots = {ZLM_CONTENT_DIR};
-    options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
-    options.quiet = true;
-    return options;
-  }
+  static MatchOptions Options() { return ContentMatchOptions(); }
 
   static int Run(const MatchOptions& p_options, std::ostream& p_out, std::ostream& p_err,
                  std::vector<MatchResult>* o_results = nullptr, const MoveCheck& p_check = {}) {

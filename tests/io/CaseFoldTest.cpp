@@ -51,4 +51,18 @@ TEST(CaseFoldTest, ComparesNamesIgnoringCase) {
   EXPECT_FALSE(CaseFold::EqualsIgnoreCase("bob", "bo"));
 }
 
+// Lower-casing is not folding: final sigma stays final, and dotted capital I becomes plain i.
+TEST(CaseFoldTest, LowersWithTheSimpleLowerCaseMapping) {
+  const FoldCase cases[] = {
+      {"\xC3\x89T\xC3\x89.\xC3\x9C@Exemple.FR", "\xC3\xA9t\xC3\xA9.\xC3\xBC@exemple.fr"},  // ÉTÉ.Ü
+      {"\xCE\xA3\xCF\x82", "\xCF\x83\xCF\x82"},                                                // Σς -> σς
+      {"\xC4\xB0", "i"},                                                                   // İ -> i
+      {"Stra\xC3\x9F" "e", "stra\xC3\x9F" "e"},
+      {"A\xFF" "B", "a\xFF" "b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CaseFold::ToLower(c.text), c.folded) << c.text;
+  }
+}
+
 }  // namespace

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "io/Guid.h"
+#include "networking/IPeer.h"
 #include "networking/payloads/AccountInfoData.h"
 
 namespace Zelmor::Networking {
-
-class IPeer;
-using PeerPtr = std::shared_ptr<IPeer>;
 
 // The account bound to a logged-in peer. Every role asks the peer for it; a peer without one is not
 // logged in.

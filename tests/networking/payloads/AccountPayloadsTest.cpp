@@ -8,6 +8,7 @@
 #include "networking/payloads/PayloadGolden.h"
 #include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/UserExtension.h"
+#include "support/networking/InMemoryPeer.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -216,10 +217,11 @@ TEST(AuthRequestDataTest, AWriterRefusesAnAbsentTextAndOneOf32768BytesWritingNot
 
 TEST(UserExtensionTest, UuidAndNameFollowLaterChangesOfTheAccountRecord) {
   auto account = std::make_shared<AccountInfoData>(Account(IO::StringMap()));
-  // Only the pointer matters here: a peer handle that shares the life of a plain object.
-  auto life = std::make_shared<int>(0);
-  PeerPtr peer(life, reinterpret_cast<IPeer*>(life.get()));
-  UserExtension extension(peer, account);
+  auto pair = std::make_unique<Testing::InMemoryPeerPair>();
+  PeerPtr peer = pair->Server();
+  auto stored = peer->AddExtension<IUserExtension>(std::make_shared<UserExtension>(peer, account));
+  ASSERT_EQ(peer->GetExtension<IUserExtension>(), stored);
+  IUserExtension& extension = *stored;
   EXPECT_EQ(extension.Peer(), peer);
   EXPECT_EQ(extension.Username(), "Bob");
   EXPECT_EQ(extension.UUID(), k_guid1);
@@ -237,8 +239,10 @@ TEST(UserExtensionTest, UuidAndNameFollowLaterChangesOfTheAccountRecord) {
   EXPECT_TRUE(extension.UUID().IsEmpty());
 
   // The peer stores the extension; the extension must not keep the peer alive in return.
+  const std::weak_ptr<IPeer> watched = peer;
+  pair.reset();
   peer.reset();
-  life.reset();
+  EXPECT_TRUE(watched.expired());
   EXPECT_EQ(extension.Peer(), nullptr);
 }
 

@@ -49,13 +49,18 @@ void TomlConfiguration::Load() {
   try {
     if (path.empty()) throw ConfigurationException("No configuration file name given after -c");
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
       state.document = TomlDocument();
       return;
     }
-    const auto text = Tools::ReadFileToString(path);
-    if (!text) throw ConfigurationException(path + ": the file cannot be read");
-    state.document = TomlDocument::Parse(*text, path);
+    // A link that loops is no missing file: writing the defaults over it would hide the fault.
+    if (ec) throw ConfigurationException(path + ": the file cannot be read: " + ec.message());
+    // The bytes as they are: ill-formed UTF-8 is refused with its line, not replaced behind the
+    // operator's back (the file may be written again).
+    const auto bytes = Tools::ReadFile(path);
+    if (!bytes) throw ConfigurationException(path + ": the file cannot be read");
+    state.document = TomlDocument::Parse(std::string(bytes->begin(), bytes->end()), path);
   } catch (const ConfigurationException& e) {
     state.document.reset();
     state.failure = e.what();

@@ -40,6 +40,7 @@ std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesys
       continue;
     }
     const auto found = Zelmor::Engine::AssetDatabase::AssetFiles(root, &o_errors);
+    if (found.empty()) o_errors.push_back(root.string() + ": no content files");
     files.insert(files.end(), found.begin(), found.end());
   }
   return files;

@@ -17,7 +17,8 @@ void RegisterContentTypes();
 
 // The asset files under each folder (or the file itself), in path order: every "*.json" but the
 // readable objects without an "assets" list (localisation tables, scenes). A file that does not
-// parse stays in the list, so that loading it names it; a folder that cannot be walked is an error.
+// parse stays in the list, so that loading it names it; a folder that cannot be walked, or that holds
+// no asset file, is an error.
 std::vector<std::filesystem::path> FindAssetFiles(const std::vector<std::filesystem::path>& p_roots,
                                                   std::vector<std::string>& o_errors);
 

@@ -1,0 +1,38 @@
+#include "networking/udp/UdpNetSettings.h"
+
+#include <algorithm>
+
+namespace Zelmor::Networking {
+
+Transport::TransportSettings UdpNetSettings::BuildDefaultNetworkSetting() {
+  Transport::TransportSettings settings;
+  settings.connectTimeoutMs = k_defaultConnectTimeoutMS;
+  settings.disconnectTimeoutMs = k_disconnectTimeoutMS;
+  settings.heartbeatTimeoutMs = k_heartbeatTimeoutMS;
+  settings.maximumPayloadSize = k_maximumPayloadSize;
+  settings.peerCapacity = k_defaultPeerCapacity;
+  return settings;
+}
+
+std::int32_t UdpNetSettings::ConnectTimeoutFor(std::int32_t p_requestedMs) {
+  if (p_requestedMs <= 0) return k_defaultConnectTimeoutMS;
+  return std::min(p_requestedMs, k_maximumConnectTimeoutMS);
+}
+
+std::shared_ptr<const UdpPipelineTable> UdpUtility::BuildPipelines(const Transport::Driver& p_driver) {
+  (void)p_driver;  // pipelines are plain values of the transport, the same for every driver
+  using P = UdpPipelines;
+  using S = Transport::PipelineStage;
+  auto table = std::make_shared<UdpPipelineTable>();
+  (*table)[P::Reliable] = Transport::Driver::CreatePipeline({S::ReliableSequenced});
+  (*table)[P::Reliable | P::Sequenced] = Transport::Driver::CreatePipeline({S::ReliableSequenced});
+  (*table)[P::Reliable | P::Sequenced | P::Fragmented] =
+      Transport::Driver::CreatePipeline({S::Fragmentation, S::ReliableSequenced});
+  (*table)[P::Unreliable] = Transport::Driver::CreatePipeline({S::Null});
+  (*table)[P::Unreliable | P::Sequenced] = Transport::Driver::CreatePipeline({S::UnreliableSequenced});
+  (*table)[P::Unreliable | P::Sequenced | P::Fragmented] =
+      Transport::Driver::CreatePipeline({S::Fragmentation, S::UnreliableSequenced});
+  return table;
+}
+
+}  // namespace Zelmor::Networking

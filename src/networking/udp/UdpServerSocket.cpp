@@ -1,0 +1,200 @@
+#include "networking/udp/UdpServerSocket.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Log.h"
+
+namespace Zelmor::Networking {
+
+UdpServerSocket::UdpServerSocket(std::int32_t p_maximumConnections)
+    : UdpServerSocket(p_maximumConnections, UdpNetSettings::BuildDefaultNetworkSetting()) {}
+
+UdpServerSocket::UdpServerSocket(std::int32_t p_maximumConnections, Transport::TransportSettings p_settings) {
+  CreateDriver(p_settings, p_maximumConnections);
+}
+
+UdpServerSocket::~UdpServerSocket() { Dispose(); }
+
+void UdpServerSocket::CreateDriver(Transport::TransportSettings p_settings, std::int32_t p_maximumConnections) {
+  m_maximumConnections = p_maximumConnections;
+  m_settings = p_settings;
+  m_driver = std::make_shared<Transport::Driver>(p_settings);
+  m_pipelines = UdpUtility::BuildPipelines(*m_driver);
+  m_pump.SetDriver(m_driver);
+  m_peers.clear();
+  m_udpPeers.clear();
+}
+
+void UdpServerSocket::SetStatus(ServerState p_state) {
+  if (m_status.exchange(p_state) != p_state) m_statusChanged(p_state);
+}
+
+std::optional<Transport::Endpoint> UdpServerSocket::LocalEndpoint() const {
+  return m_driver ? m_driver->LocalEndpoint() : std::nullopt;
+}
+
+bool UdpServerSocket::Listen(std::string_view p_ip, std::int32_t p_port, ResultCallback p_callback) {
+  const auto endpoint = Transport::Endpoint::Parse(p_ip, p_port);
+  if (!endpoint) {
+    Log(LogLevel::Error, k_tag, [] { return std::string("Can't parse EndPoint params - Listen aborted."); });
+    if (p_callback) p_callback(NetworkError::OperationImpossible);
+    return false;
+  }
+  if (m_pump.IsRunning()) throw std::logic_error("Process already running.");
+  SetStatus(ServerState::Starting);
+  // A socket listened before (then stopped) starts again on a fresh transport.
+  if (!m_driver || m_driver->IsBound() || !m_driver->IsCreated()) CreateDriver(m_settings, m_maximumConnections);
+  if (!m_driver->Bind(*endpoint)) {
+    Log(LogLevel::Error, k_tag, [text = endpoint->ToString()] { return "Failed to bind socket to " + text; });
+    SetStatus(ServerState::Stopped);
+    if (p_callback) p_callback(NetworkError::HostUnavailable);
+    return false;
+  }
+  m_driver->Listen();
+  SetStatus(ServerState::Started);
+  if (p_callback) p_callback(NetworkError::NoError);
+  StartProcessing();
+  return true;
+}
+
+void UdpServerSocket::StartProcessing() { m_pump.Start(); }
+
+void UdpServerSocket::StopProcessing() {
+  m_pump.Stop();
+  SetStatus(ServerState::Stopped);
+}
+
+void UdpServerSocket::_process() {
+  m_driver->Update();
+
+  for (std::size_t i = 0; i < m_udpPeers.size(); ++i) {
+    const std::shared_ptr<UdpPeer> peer = m_udpPeers[i];
+    if (peer->Connection() != Transport::k_nullConnection) continue;
+    _unregisterPeerEvents(peer);
+    Retire(*peer);
+    m_udpPeers.erase(m_udpPeers.begin() + static_cast<std::ptrdiff_t>(i));
+    m_peers.erase(m_peers.begin() + static_cast<std::ptrdiff_t>(i));
+    --i;
+    // A peer that disconnected itself has announced its end already.
+    if (!peer->EndAnnounced()) {
+      NotifyDisconnection(this, peer, peer->EndError());
+      peer->AnnounceEnd();
+    }
+    if (Status() != ServerState::Started) return;  // a listener stopped the socket
+  }
+
+  for (Transport::ConnectionId id = m_driver->Accept(); id != Transport::k_nullConnection; id = m_driver->Accept()) {
+    auto peer = std::make_shared<UdpPeer>(id, m_driver, m_pipelines);
+    _registerPeerEvents(peer);
+    m_udpPeers.push_back(peer);
+    m_peers.push_back(peer);
+    NotifyConnection(this, peer);
+    Log(LogLevel::Debug, k_tag, [peer] { return "New Peer Connected : #" + std::to_string(peer->Id()) + "."; });
+    if (Status() != ServerState::Started) return;
+  }
+
+  // A copy: handlers may disconnect peers or stop the socket meanwhile.
+  const std::vector<std::shared_ptr<UdpPeer>> peers = m_udpPeers;
+  for (const auto& peer : peers) {
+    peer->SetConnection(ProcessSocketData(*peer));
+    if (Status() != ServerState::Started) return;
+  }
+  m_driver->Flush();
+}
+
+Transport::ConnectionId UdpServerSocket::ProcessSocketData(UdpPeer& p_peer) {
+  for (;;) {
+    const Transport::ConnectionId connection = p_peer.Connection();
+    if (connection == Transport::k_nullConnection) return connection;
+    Transport::Event event = m_driver->PopEventForConnection(connection);
+    switch (event.type) {
+      case Transport::EventType::Empty: return p_peer.Connection();
+      case Transport::EventType::Data: p_peer.Receive(event.data); break;
+      case Transport::EventType::Connect:
+        Log(LogLevel::Debug, k_tag, [&p_peer] { return "Peer #" + std::to_string(p_peer.Id()) + " - Connect Event."; });
+        break;
+      case Transport::EventType::Disconnect:
+        Log(LogLevel::Debug, k_tag, [&p_peer] { return "Peer #" + std::to_string(p_peer.Id()) + " Disconnect Event."; });
+        p_peer.SetEndError(event.reason == Transport::DisconnectReason::Timeout ? NetworkError::Timeout
+                                                                               : NetworkError::NoError);
+        return Transport::k_nullConnection;
+    }
+    if (Status() != ServerState::Started) return p_peer.Connection();
+  }
+}
+
+void UdpServerSocket::Stop() {
+  if (Status() != ServerState::Started) return;
+  SetStatus(ServerState::Stopping);
+  StopProcessing();
+  ClearPeers(true);
+}
+
+void UdpServerSocket::ClearPeers(bool p_sendDisconnect) {
+  for (const auto& peer : m_udpPeers) {
+    const Transport::ConnectionId connection = peer->Connection();
+    if (p_sendDisconnect && connection != Transport::k_nullConnection) m_driver->Disconnect(connection);
+    peer->SetConnection(Transport::k_nullConnection);
+    _unregisterPeerEvents(peer);
+    Retire(*peer);
+  }
+  m_udpPeers.clear();
+  m_peers.clear();
+  if (m_driver) {
+    m_driver->Flush();
+    m_pump.ServeGoodbyes();
+  }
+}
+
+void UdpServerSocket::Dispose() {
+  StopProcessing();
+  ClearPeers(true);
+  m_pump.StopServingGoodbyes();
+  if (m_driver) m_driver->Dispose();
+}
+
+void UdpServerSocket::Retire(const UdpPeer& p_peer) {
+  m_retiredReceived += p_peer.TotalBytesReceived();
+  m_retiredInvalid += p_peer.InvlidBytesReceived();
+  m_retiredSent += p_peer.TotalBytesSent();
+}
+
+std::int64_t UdpServerSocket::TotalBytesReceived() const {
+  std::int64_t total = m_retiredReceived;
+  for (const auto& peer : m_udpPeers) total += peer->TotalBytesReceived();
+  return total;
+}
+
+std::int64_t UdpServerSocket::InvalidBytesReceived() const {
+  std::int64_t total = m_retiredInvalid;
+  for (const auto& peer : m_udpPeers) total += peer->InvlidBytesReceived();
+  return total;
+}
+
+std::int64_t UdpServerSocket::TotalBytesSent() const {
+  std::int64_t total = m_retiredSent;
+  for (const auto& peer : m_udpPeers) total += peer->TotalBytesSent();
+  return total;
+}
+
+void UdpServerSocket::ExtractNetworkMetricsFromPipeline(const Transport::Pipeline& p_pipeline,
+                                                        Transport::ConnectionId p_connection) {
+  const Transport::ConnectionMetrics metrics = m_driver->Metrics(p_pipeline, p_connection);
+  const std::pair<const char*, std::uint64_t> lines[] = {
+      {"WindowSize", metrics.windowSize},         {"PacketsDropped", metrics.packetsDropped},
+      {"PacketsDuplicated", metrics.packetsDuplicated}, {"PacketsOutOfOrder", metrics.packetsOutOfOrder},
+      {"PacketsReceived", metrics.packetsReceived}, {"PacketsResent", metrics.packetsResent},
+      {"PacketsSent", metrics.packetsSent},       {"PacketsStale", metrics.packetsStale},
+      {"RTT", metrics.roundTripTimeMs}};
+  for (const auto& [name, value] : lines) Engine::Log::Message(std::string(name) + " : " + std::to_string(value));
+}
+
+void UdpServerSocket::_registerPeerEvents(const std::shared_ptr<UdpPeer>& p_peer) {
+  if (p_peer) RegisterPeerEvents(*p_peer);
+}
+
+void UdpServerSocket::_unregisterPeerEvents(const std::shared_ptr<UdpPeer>& p_peer) {
+  if (p_peer) UnregisterPeerEvents(*p_peer);
+}
+
+}  // namespace Zelmor::Networking

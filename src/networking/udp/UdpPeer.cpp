@@ -68,23 +68,24 @@ void UdpPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_delivery, 
     if (reliable) pipeline = m_pipelines->at(UdpPipelines::Reliable);
   }
   try {
-    SendFrame(p_message, pipeline, std::move(p_callback));
+    SendFrame(p_message, pipeline, p_callback);
   } catch (const SecurityMissingKeyException&) {
     Report(std::move(p_callback), NetworkError::Unsecure);
     if (!p_message->AckResponseId()) return;
     // The requester still gets an answer, without the payload it could not be given.
     p_message->UpdateMessage(ResponseStatus::NotSecure, std::nullopt);
     std::weak_ptr<IPeer> self = weak_from_this();
-    SendFrame(p_message, pipeline, [self, code](NetworkError p_error) {
+    ResultCallback logOnly = [self, code](NetworkError p_error) {
       if (const auto peer = self.lock())
         peer->Log(LogLevel::Debug, k_tag, [code, p_error] {
           return "NotSecure answer of " + std::to_string(code) + " : " + NetworkErrorName(p_error);
         });
-    });
+    };
+    SendFrame(p_message, pipeline, logOnly);
   }
 }
 
-void UdpPeer::SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline, ResultCallback p_callback) {
+void UdpPeer::SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline, ResultCallback& p_callback) {
   const Bytes frame = p_message->ToBytes(this);
   if (const auto responseId = p_message->AckResponseId()) {
     Log(LogLevel::Trace, k_tag, [&p_message, id = *responseId] {

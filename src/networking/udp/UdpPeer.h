@@ -58,8 +58,9 @@ class UdpPeer final : public PeerBase {
 
  private:
   void Report(ResultCallback p_callback, NetworkError p_error);
-  // The frame's send, after the pipeline is chosen; throws SecurityMissingKeyException from the framing.
-  void SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline, ResultCallback p_callback);
+  // The frame's send, after the pipeline is chosen; throws SecurityMissingKeyException from the framing,
+  // before the callback is taken.
+  void SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline, ResultCallback& p_callback);
 
   std::atomic<Transport::ConnectionId> m_connection;
   std::shared_ptr<Transport::Driver> m_driver;

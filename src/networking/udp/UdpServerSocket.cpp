@@ -1,5 +1,6 @@
 #include "networking/udp/UdpServerSocket.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -71,16 +72,19 @@ void UdpServerSocket::_process() {
     const std::shared_ptr<UdpPeer> peer = m_udpPeers[i];
     if (peer->Connection() != Transport::k_nullConnection) continue;
     _unregisterPeerEvents(peer);
-    Retire(*peer);
-    m_udpPeers.erase(m_udpPeers.begin() + static_cast<std::ptrdiff_t>(i));
-    m_peers.erase(m_peers.begin() + static_cast<std::ptrdiff_t>(i));
-    --i;
     // A peer that disconnected itself has announced its end already.
     if (!peer->EndAnnounced()) {
       NotifyDisconnection(this, peer, peer->EndError());
       peer->AnnounceEnd();
     }
-    if (Status() != ServerState::Started) return;  // a listener stopped the socket
+    if (Status() != ServerState::Started) return;  // a listener stopped the socket (and cleared the list)
+    const auto found = std::find(m_udpPeers.begin(), m_udpPeers.end(), peer);
+    if (found == m_udpPeers.end()) continue;
+    const auto index = found - m_udpPeers.begin();
+    Retire(*peer);
+    m_udpPeers.erase(found);
+    m_peers.erase(m_peers.begin() + index);
+    i = static_cast<std::size_t>(index) - 1;
   }
 
   for (Transport::ConnectionId id = m_driver->Accept(); id != Transport::k_nullConnection; id = m_driver->Accept()) {

@@ -466,13 +466,12 @@ void Driver::DisposeLocked() {
   m_inPump = false;
   if (m_host) {
     const auto now = Clock::now();
+    // Live connections get their goodbye at once, without waiting for it to be acknowledged.
     for (auto& [id, connection] : m_connections) {
       ENetPeer* peer = connection->peer;
       if (!peer) continue;
       peer->data = nullptr;
-      enet_peer_disconnect_later(peer, k_goodbye);
-      if (peer->state != ENET_PEER_STATE_DISCONNECTED)
-        m_host->lingering.push_back({peer, peer->connectID, now + std::chrono::milliseconds(k_lingerMs)});
+      enet_peer_disconnect_now(peer, k_goodbye);
     }
     enet_host_flush(m_host->enet);
     const auto giveUp = now + std::chrono::milliseconds(k_disposeLingerMs);

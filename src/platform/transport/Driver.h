@@ -127,7 +127,7 @@ struct ConnectionMetrics {
 //
 // Disconnect says goodbye after the frames already queued; the driver keeps serving the goodbye
 // through later Updates (IsLingering) for at most k_lingerMs, and Dispose waits for it up to
-// k_disposeLingerMs.
+// k_disposeLingerMs. Dispose says goodbye to the connections still live at once, without waiting.
 class Driver {
  public:
   static constexpr int k_lingerMs = 3000;
@@ -180,7 +180,8 @@ class Driver {
 
   // Connections still saying goodbye.
   bool IsLingering() const;
-  // Waits for the goodbyes (bounded), then drops every connection and the host. Idempotent.
+  // Says goodbye to every live connection, waits (bounded) for the goodbyes under way, then drops the
+  // host. Idempotent.
   void Dispose();
   bool IsCreated() const;
 

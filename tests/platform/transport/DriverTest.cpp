@@ -289,3 +289,28 @@ TEST(DriverTest, PeerCapacityBoundsConnectionsAtOnce) {
   EXPECT_EQ(connected, 2);
 }
 
+
+TEST(DriverTest, FrameOutsideThePumpLeavesAtOnceAndInsideItAtFlush) {
+  Link link;
+  const auto frame = Pattern(32);
+  // Outside a pump: only the receiver runs, and the frame still comes.
+  ASSERT_EQ(link.client.Send(Pipeline(), link.toServer, frame), SendStatus::Sent);
+  ASSERT_TRUE(PumpUntil({&link.server}, [&] {
+    link.Collect();
+    return link.ServerDataCount() == 1;
+  }, 2000ms));
+
+  // Inside a pump (after Update, before Flush) it waits for the pump's end.
+  link.client.Update();
+  ASSERT_EQ(link.client.Send(Pipeline(), link.toServer, frame), SendStatus::Sent);
+  PumpUntil({&link.server}, [&] {
+    link.Collect();
+    return link.ServerDataCount() == 2;
+  }, 200ms);
+  EXPECT_EQ(link.ServerDataCount(), 1u);
+  link.client.Flush();
+  EXPECT_TRUE(PumpUntil({&link.server}, [&] {
+    link.Collect();
+    return link.ServerDataCount() == 2;
+  }, 2000ms));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "networking/payloads/AuthRequestData.h"
 #include "networking/security/RsaKeyPairPool.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Crypto.h"
@@ -20,15 +21,11 @@ bool IsLowerHex(const std::string& p_text) {
   return std::all_of(p_text.begin(), p_text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A small log-in record standing in for the account payload: two length-prefixed texts.
-Bytes LoginBody(const std::string& p_email, const std::string& p_password) {
-  Bytes body;
-  for (const std::string* text : {&p_email, &p_password}) {
-    body.push_back(static_cast<std::uint8_t>(text->size() >> 8));
-    body.push_back(static_cast<std::uint8_t>(text->size()));
-    body.insert(body.end(), text->begin(), text->end());
-  }
-  return body;
+PlayerLoginData Login() {
+  PlayerLoginData login;
+  login.SetEmail("Ada@Example.org");
+  login.password = "correct horse battery staple";
+  return login;
 }
 
 }  // namespace
@@ -149,15 +146,19 @@ TEST_F(SecureConnectionTest, LogInTravelsRsaOutAndAesBack) {
     received = *p_message->AsBytes();
     p_message->Respond("welcome back", ResultCallback(), ResponseStatus::Success);
   });
-  const Bytes body = LoginBody("ada@example.org", "correct horse battery staple");
+  const PlayerLoginData login = Login();
+  const Bytes body = login.ToBytes();
   std::string answer;
   ResponseStatus status = ResponseStatus::Default;
-  Client()->SendMessage(Message::Create(k_logIn, body), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+  Client()->SendMessage(Message::Create(k_logIn, login), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
     status = p_status;
     if (p_answer) answer = p_answer->AsString(std::string_view());
   });
   m_pair.PumpAll();
   EXPECT_EQ(received, body);
+  const PlayerLoginData read = SerializableData::FromBytes<PlayerLoginData>(received);
+  EXPECT_EQ(read, login);
+  EXPECT_EQ(read.Email(), std::optional<std::string>("ada@example.org"));
   EXPECT_EQ(status, ResponseStatus::Success);
   EXPECT_EQ(answer, "welcome back");
   EXPECT_EQ(PayloadOf(Client()->LastSentFrame()).size(), 128u);

@@ -1,5 +1,6 @@
 #include "networking/udp/UdpPeer.h"
 
+#include "networking/MessageTooLongException.h"
 #include "networking/SecurityMissingKeyException.h"
 #include "platform/threading/IExecutor.h"
 
@@ -69,6 +70,10 @@ void UdpPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_delivery, 
   }
   try {
     SendFrame(p_message, pipeline, p_callback);
+  } catch (const MessageTooLongException& e) {
+    // Nothing went out; the sender learns it from its callback.
+    Log(LogLevel::Error, k_tag, [what = std::string(e.what())] { return "[Udp Peer] Send message failed : " + what; });
+    Report(std::move(p_callback), NetworkError::MessageToLong);
   } catch (const SecurityMissingKeyException&) {
     Report(std::move(p_callback), NetworkError::Unsecure);
     if (!p_message->AckResponseId()) return;

@@ -60,6 +60,9 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   ASSERT_NE(port, 0);
 
   UdpClientSocket client(QuickSettings());
+  Journal journal;
+  SocketWatch serverWatch(server, journal);
+  SocketWatch clientWatch(client, journal);
   ASSERT_TRUE(ConnectTo(client, server, port));
   const PeerPtr peer = client.Peer();
   ASSERT_TRUE(peer);
@@ -83,6 +86,13 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   ASSERT_TRUE(clientSecurity && serverSecurity);
   EXPECT_EQ(clientSecurity->AesKey(), serverSecurity->AesKey());
   EXPECT_EQ(clientSecurity->AesKey().size(), 64u);
+  // Both sockets' logs, Trace included, carry the exchange but never the session key.
+  EXPECT_EQ(clientWatch.CountLogs(LogLevel::Trace, "Récupération de la clé AES : Success"), 1);
+  EXPECT_EQ(serverWatch.CountLogs(LogLevel::Debug, "Fixe la clef RSA public du pair :"), 1);
+  for (LogLevel level : {LogLevel::Fatal, LogLevel::Error, LogLevel::Warning, LogLevel::Info, LogLevel::Debug, LogLevel::Trace}) {
+    EXPECT_EQ(clientWatch.CountLogs(level, clientSecurity->AesKey()), 0);
+    EXPECT_EQ(serverWatch.CountLogs(level, clientSecurity->AesKey()), 0);
+  }
 
   // The log-in body reaches the handler decrypted, and its AES answer decrypts at the client.
   const Bytes body = LoginBody("ada@example.org", "correct horse battery staple");

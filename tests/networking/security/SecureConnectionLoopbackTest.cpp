@@ -121,6 +121,29 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   ASSERT_TRUE(PumpUntil([&] { return refused.load(); }, std::chrono::milliseconds(1000)));
   EXPECT_EQ(refusal, NetworkError::MessageToLong);
   EXPECT_EQ(peer->TotalBytesSent(), sentBefore);
+
+  // A 68 whose text is no key gets the dispatcher's handler-failure answer and changes nothing.
+  std::atomic<bool> failed{false};
+  ResponseStatus failure = ResponseStatus::Default;
+  peer->SendMessage(Message::Create(static_cast<std::int16_t>(SecurityProtocol::RsaKeyRequest), "<!DOCTYPE x>"),
+                    [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) {
+                      failure = p_status;
+                      failed = true;
+                    });
+  ASSERT_TRUE(PumpUntil([&] { return failed.load(); }));
+  EXPECT_EQ(failure, ResponseStatus::Success);  // the key is known: a repeated 69 keeps it
+  auto stranger = std::make_shared<UdpClientSocket>(QuickSettings());
+  ASSERT_TRUE(ConnectTo(*stranger, server, port, 2));
+  failed = false;
+  stranger->Peer()->SendMessage(Message::Create(static_cast<std::int16_t>(SecurityProtocol::AesKeyRequest), "not a key"),
+                                [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) {
+                                  failure = p_status;
+                                  failed = true;
+                                });
+  ASSERT_TRUE(PumpUntil([&] { return failed.load(); }));
+  EXPECT_EQ(failure, ResponseStatus::Failed);
+  EXPECT_FALSE(server.Peers().at(1)->GetExtension<PeerSecurityExtension>()->HasAesKey());
+  stranger->Disconnect({});
   client.Disconnect({});
   server.Stop();
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "networking/Message.h"
+#include "networking/payloads/AuthRequestData.h"
 #include "networking/PeerSecurityExtension.h"
 #include "networking/SecurityHandlers.h"
 #include "networking/udp/UdpTestSupport.h"
@@ -18,15 +19,11 @@ constexpr std::int16_t k_logIn = static_cast<std::int16_t>(AuthProtocol::LogIn);
 // The server host's part: a new extension on every accepted connection.
 void OnConnected(const void*, const PeerPtr& p_peer) { SecurityHandlers::AttachSecurityExtension(*p_peer); }
 
-// A small log-in record standing in for the account payload: two length-prefixed texts.
-Bytes LoginBody(const std::string& p_email, const std::string& p_password) {
-  Bytes body;
-  for (const std::string* text : {&p_email, &p_password}) {
-    body.push_back(static_cast<std::uint8_t>(text->size() >> 8));
-    body.push_back(static_cast<std::uint8_t>(text->size()));
-    body.insert(body.end(), text->begin(), text->end());
-  }
-  return body;
+PlayerLoginData Login() {
+  PlayerLoginData login;
+  login.SetEmail("Ada@Example.org");
+  login.password = "correct horse battery staple";
+  return login;
 }
 
 struct LogInHandler {
@@ -94,18 +91,20 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
     EXPECT_EQ(serverWatch.CountLogs(level, clientSecurity->AesKey()), 0);
   }
 
-  // The log-in body reaches the handler decrypted, and its AES answer decrypts at the client.
-  const Bytes body = LoginBody("ada@example.org", "correct horse battery staple");
+  // The log-in record reaches the handler decrypted, and its AES answer decrypts at the client.
+  const PlayerLoginData login = Login();
+  const Bytes body = login.ToBytes();
   std::atomic<bool> answered{false};
   std::string answer;
   ResponseStatus answerStatus = ResponseStatus::Default;
-  peer->SendMessage(Message::Create(k_logIn, body), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+  peer->SendMessage(Message::Create(k_logIn, login), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
     answerStatus = p_status;
     if (p_answer) answer = p_answer->AsString(std::string_view());
     answered = true;
   });
   ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
   EXPECT_EQ(logIn.Received(), body);
+  EXPECT_EQ(SerializableData::FromBytes<PlayerLoginData>(logIn.Received()), login);
   EXPECT_EQ(answerStatus, ResponseStatus::Success);
   EXPECT_EQ(answer, "signed in");
 

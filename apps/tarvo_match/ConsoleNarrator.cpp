@@ -166,7 +166,7 @@ void ConsoleNarrator::MoveDone() {
     for (const auto& name : gone) list += (list.empty() ? "" : ", ") + name;
     lines.push_back(Tr("narrate/seventh", {{"list", list}}));
   }
-  for (const std::string& line : lines) m_out << "  " << line << "\n";
+  for (const std::string& line : lines) m_out << Wrapped("  " + line, TerminalWidth(), 4);
   m_notes.clear();
   m_before.clear();
   m_paid = 0;
@@ -179,14 +179,15 @@ void ConsoleNarrator::Warnings() {
     if (player == nullptr) continue;
     const bool science = DistinctSymbols(player) == 5;
     const std::string key = "science " + DisplayName(player);
-    if (science && !m_warned[key]) m_out << "  " << Tr("narrate/warnScience", {{"name", DisplayName(player)}}) << "\n";
+    if (science && !m_warned[key]) m_out << Wrapped("  " + Tr("narrate/warnScience", {{"name", DisplayName(player)}}), TerminalWidth(), 4);
     m_warned[key] = science;
   }
   const MilitaryTrack* track = m_accessors != nullptr ? m_accessors->MilitaryTrack() : nullptr;
   const PlayerSO* loser = track != nullptr ? track->GetMilitaryLoser() : nullptr;
   const bool military = loser != nullptr && track->ShieldNeededForSupremacy() == 1;
   const std::string key = "military " + (loser != nullptr ? DisplayName(loser) : std::string());
-  if (military && !m_warned[key]) m_out << "  " << Tr("narrate/warnMilitary", {{"name", DisplayName(loser->Opponant())}}) << "\n";
+  if (military && !m_warned[key])
+    m_out << Wrapped("  " + Tr("narrate/warnMilitary", {{"name", DisplayName(loser->Opponant())}}), TerminalWidth(), 4);
   for (auto& [name, warned] : m_warned)
     if (name.rfind("military ", 0) == 0) warned = false;
   if (military) m_warned[key] = true;
@@ -250,19 +251,19 @@ void ConsoleNarrator::OnEndAge(Zelmor::Event&, const Zelmor::Args& p_args) {
                                        {"points", TrCount("points", track->GetVPForPlayer(loser->Opponant()))}});
   const PlayerSO* player = m_players->Player();
   const PlayerSO* opponent = m_players->Opponent();
-  m_out << Tr("narrate/endAge", {{"age", std::to_string(age)}, {"military", military}, {"player", DisplayName(player)},
+  m_out << Wrapped(Tr("narrate/endAge", {{"age", std::to_string(age)}, {"military", military}, {"player", DisplayName(player)},
                                  {"playerPoints", TrCount("points", player->VictoryPoints())},
                                  {"opponent", DisplayName(opponent)},
-                                 {"opponentPoints", TrCount("points", opponent->VictoryPoints())}})
-        << "\n";
+                                 {"opponentPoints", TrCount("points", opponent->VictoryPoints())}}),
+                   TerminalWidth(), 2);
   if (age >= 3) return;
   // The weaker side on the track chooses who starts the next age; with the pawn in the middle, the one
   // who played last.
   const PlayerSO* chooser = loser != nullptr ? loser : m_players->CurrentPlayer();
   if (chooser != nullptr)
-    m_out << Tr(loser != nullptr ? "narrate/choosesWeaker" : "narrate/choosesLast",
-                {{"name", DisplayName(chooser)}, {"age", std::to_string(age + 1)}})
-          << "\n";
+    m_out << Wrapped(Tr(loser != nullptr ? "narrate/choosesWeaker" : "narrate/choosesLast",
+                        {{"name", DisplayName(chooser)}, {"age", std::to_string(age + 1)}}),
+                     TerminalWidth(), 2);
 }
 
 }  // namespace Tarvo

@@ -435,19 +435,24 @@ std::string MilitaryText(const GameAccessors* p_accessors, std::size_t p_width) 
   const int last = static_cast<int>(blocks.size()) - 1;
   const int front = std::clamp(track->Frontline(), 0, last);
   const int start = std::clamp(track->StartFrontline(), 0, last);
-  // The pawn X, the middle |, the ends (capitals) #, and each zone by its points.
+  // The middle |, the ends (capitals) #, each zone by its points; the pawn ^ on the line below, so it
+  // hides nothing.
   std::string row;
   for (int i = 0; i <= last; ++i) {
     const MilitaryBlock* block = blocks[static_cast<std::size_t>(i)];
     char c = '.';
-    if (i == 0 || i == last) c = '#';
-    else if (i == start) c = '|';
-    else if (block != nullptr && block->VictoryPoint() > 0 && block->VictoryPoint() < 10) c = static_cast<char>('0' + block->VictoryPoint());
-    row += i == front ? 'X' : c;
+    if (i == 0 || i == last)
+      c = '#';
+    else if (i == start)
+      c = '|';
+    else if (block != nullptr && block->VictoryPoint() > 0 && block->VictoryPoint() < 10)
+      c = static_cast<char>('0' + block->VictoryPoint());
+    row += c;
   }
-  std::string text = Wrapped(Tr("military/line", {{"player", DisplayName(track->Player())}, {"row", row},
+  std::string text = Wrapped(Tr("military/line", {{"player", DisplayName(track->Player())},
                                                    {"opponent", DisplayName(track->Opponent())}}),
                              p_width, 4);
+  text += "  [" + row + "]\n" + std::string(3 + static_cast<std::size_t>(front), ' ') + "^\n";
   // The zones, from the middle outwards, as the content sets them.
   std::vector<std::string> zones;
   const MilitaryBlock* previous = nullptr;

@@ -158,3 +158,22 @@ TEST(ConsolePlayerTest, InputThatEndsFirstStopsTheMatchCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// "quit" asks first: any answer but yes plays on; yes leaves the match with the score so far.
+TEST(ConsolePlayerTest, QuitAsksThenLeavesWithTheScoreSoFar) {
+  const auto script = MatchCli::Script("quit.txt", {"1", "quit", "no", "1", "quit", "yes", "1"}, 0);
+  const auto result = MatchCli::RunMatch("--seat1 human --seat2 random --seed 4 --human-script " + MatchCli::Quoted(script));
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("Player> quit\nLeave the match? Nothing is saved. Type yes to leave: no\nThe match goes on.\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Type yes to leave: yes\nYou leave the match.\n"), std::string::npos);
+  EXPECT_EQ(MatchCli::Count(result.output, ": Player drafts "), 2);
+  EXPECT_NE(result.output.find("Match left after "), std::string::npos);
+  EXPECT_NE(result.output.find(" points so far: Player "), std::string::npos);
+  EXPECT_EQ(result.output.find("game over"), std::string::npos);
+}
+
+}  // namespace

@@ -142,6 +142,13 @@ TEST(ConsolePlayerTest, PlaysMovesAndAsksAgainAfterAMalformedLine) {
   EXPECT_NE(terminal.Screen().find("The input ended before the match was over"), std::string::npos);
 }
 
+// A pattern whose spaces match any run of blanks and line breaks: told lines wrap at the terminal's width.
+std::regex Loose(const std::string& p_pattern) {
+  std::string pattern;
+  for (const char c : p_pattern) pattern += c == ' ' ? std::string(R"(\s+)") : std::string(1, c);
+  return std::regex(pattern);
+}
+
 // The move a person would pick from the screen before the prompt: a card its chain makes free, else a
 // red card, else a monument, else any build, else the first move.
 std::string Pick(const std::string& p_screen, std::string& o_chainCard) {
@@ -188,24 +195,68 @@ TEST(ConsolePlayerTest, AWholeMatchTellsChainsLootingPlayAgainAndTheEndOfEachAge
     ASSERT_TRUE(terminal.ReadUntil(": Player builds " + chainCard + "\n")) << terminal.Since(at);
     ASSERT_TRUE(terminal.ReadUntil("\nmove ")) << terminal.Since(at);
     const std::string told = terminal.Since(at);
-    EXPECT_NE(told.find("  Player builds it free, through the chain from "), std::string::npos) << told;
-    EXPECT_EQ(told.find("  Player pays "), std::string::npos) << told;
+    EXPECT_TRUE(std::regex_search(told, Loose("\n  Player builds it free, through the chain from "))) << told;
+    EXPECT_FALSE(std::regex_search(told, Loose("\n  Player pays "))) << told;
     ++chainBuilds;
   }
   EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen().substr(terminal.Screen().size() - 2000);
   const std::string& screen = terminal.Screen();
   EXPECT_GT(chainBuilds, 0);
-  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(\n  (Player|Opponent) loses \d+ coins?: the pawn entered a looting zone\.)")));
-  EXPECT_TRUE(std::regex_search(screen, std::regex(R"(\n  (Player|Opponent) plays again\.)")));
+  EXPECT_TRUE(std::regex_search(screen, Loose(R"(\n  (Player|Opponent) loses \d+ coins?: the pawn entered a looting zone\.)")));
+  EXPECT_TRUE(std::regex_search(screen, Loose(R"(\n  (Player|Opponent) plays again\.)")));
   for (const char* age : {"1", "2"}) {
-    EXPECT_TRUE(std::regex_search(screen, std::regex(std::string(R"(\nEnd of age )") + age +
-                                                     R"(: [^\n]*; points so far: Player \d+ points?, Opponent \d+ points?\.)")))
+    EXPECT_TRUE(std::regex_search(screen, Loose(std::string(R"(\nEnd of age )") + age +
+                                                R"(: [^;]*; points so far: Player \d+ points?, Opponent \d+ points?\.)")))
         << age;
-    EXPECT_TRUE(std::regex_search(screen, std::regex(std::string(R"(\n(Player|Opponent) chooses who starts age )") +
-                                                     std::to_string(std::stoi(age) + 1) + ": ")))
+    EXPECT_TRUE(std::regex_search(screen, Loose(std::string(R"(\n(Player|Opponent) chooses who starts age )") +
+                                                std::to_string(std::stoi(age) + 1) + ": ")))
         << age;
   }
   EXPECT_NE(screen.find("game over after "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What a person types while the computer thinks is dropped with one line, not played at the next order;
+// a move typed at a tip's question is kept for the order instead of answering the tip.
+TEST(ConsolePlayerTest, InputOutOfTurnIsDroppedAndATipPromptKeepsAMove) {
+  Terminal terminal({"--mode", "vsComputerEasy", "--seat1", "human", "--seat2", "delayed:random:1", "--seed", "4"});
+  ASSERT_TRUE(terminal.Started());
+  // The draft (the computer, the person twice, the computer): the person's two picks, then a line typed
+  // while the computer takes its second to pick.
+  for (int pick = 0; pick < 2; ++pick) {
+    ASSERT_TRUE(terminal.ReadUntil("Guest> ")) << terminal.Screen();
+    terminal.Type("1");
+  }
+  ASSERT_TRUE(terminal.ReadUntil("move 3: Guest drafts ")) << terminal.Screen();
+  terminal.Type("2");
+  ASSERT_TRUE(terminal.ReadUntil("Not your turn: \"2\" was dropped.")) << terminal.Screen();
+  const std::size_t dropped = terminal.Mark();
+  ASSERT_TRUE(terminal.ReadUntil("Guest> ")) << terminal.Since(dropped);
+  terminal.Type("1");
+  ASSERT_TRUE(terminal.ReadUntil(": Guest drafts ")) << terminal.Since(dropped);
+  // Answer every order with the first move; at the first tip's question, type the move instead.
+  bool tipSeen = false;
+  for (int turn = 0; turn < 60 && !tipSeen; ++turn) {
+    const std::size_t from = terminal.Mark();
+    ASSERT_TRUE(terminal.ReadUntil("> ")) << terminal.Since(from);
+    const std::string asked = terminal.Since(from);
+    tipSeen = asked.find("[tip] Enter: hide") != std::string::npos;
+    terminal.Type("1");
+    if (!tipSeen) continue;
+    // The line goes to the order: the seat's prompt, then the move, with no error between.
+    const std::size_t at = terminal.Mark();
+    ASSERT_TRUE(terminal.ReadUntil("move ")) << terminal.Since(at);
+    ASSERT_TRUE(terminal.ReadUntil(": Guest ")) << terminal.Since(at);
+    EXPECT_EQ(terminal.Since(at).find("Cannot read"), std::string::npos) << terminal.Since(at);
+    EXPECT_EQ(terminal.Since(at).find("Not your turn"), std::string::npos) << terminal.Since(at);
+  }
+  EXPECT_TRUE(tipSeen) << terminal.Screen().substr(terminal.Screen().size() > 3000 ? terminal.Screen().size() - 3000 : 0);
+  terminal.TypeEndOfInput();
+  EXPECT_EQ(terminal.Wait(), 5);
+  EXPECT_TRUE(std::regex_search(terminal.Screen(), Loose(R"(The input ended before the match was over, after \d+ moves; points so far: Guest \d+ points?, Apprentice \d+ points?\.)")));
 }
 
 }  // namespace

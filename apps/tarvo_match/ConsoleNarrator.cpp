@@ -93,7 +93,8 @@ ConsoleNarrator::Side ConsoleNarrator::Snapshot(const PlayerSO* p_player) const 
   return side;
 }
 
-void ConsoleNarrator::MoveTried() {
+void ConsoleNarrator::MoveTried(const std::string& p_tryId, const Zelmor::Args& p_args) {
+  m_token = p_tryId == "try/pickProgress" ? ObjectAt<ProgressElement>(p_args, 1) : nullptr;
   m_notes.clear();
   m_before.clear();
   m_paid = 0;
@@ -108,6 +109,8 @@ void ConsoleNarrator::MoveTried() {
 void ConsoleNarrator::MoveDone() {
   if (m_players == nullptr) return;
   std::vector<std::string> lines;
+  if (m_token != nullptr)
+    lines.push_back(Tr("narrate/token", {{"name", DisplayName(m_token)}, {"what", GivesText(m_token)}}));
   if (m_payer != nullptr && m_paid > 0) lines.push_back(Tr("narrate/pays", {{"player", DisplayName(m_payer)}, {"coins", TrCount("coins", m_paid)}}));
   lines.insert(lines.end(), m_notes.begin(), m_notes.end());
   // What each side gained or lost, apart from the payment, the looting and the points that follow coins and

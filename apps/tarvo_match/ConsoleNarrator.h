@@ -14,6 +14,7 @@ class AssetDatabase;
 
 namespace Tarvo {
 
+class Element;
 class GameAccessors;
 class ObelonElement;
 class PlayerSO;
@@ -33,8 +34,8 @@ class ConsoleNarrator : public Zelmor::Engine::Object {
   // The line of a try ("Player builds Bell Tower"), from its event's id and arguments.
   static std::string MoveText(const std::string& p_tryId, const Zelmor::Args& p_args);
 
-  // A move was tried: the state it starts from.
-  void MoveTried();
+  // A move was tried (its event's id and arguments): the state it starts from.
+  void MoveTried(const std::string& p_tryId, const Zelmor::Args& p_args);
   // The move was accepted and its line printed: what it did.
   void MoveDone();
 
@@ -64,6 +65,8 @@ class ConsoleNarrator : public Zelmor::Engine::Object {
   int m_frontBefore = 0;
   int m_paid = 0;
   const PlayerSO* m_payer = nullptr;
+  // The token a pick takes, whose effect the move's lines tell.
+  const Element* m_token = nullptr;
   // Warnings already given, so each is said once.
   std::map<std::string, bool> m_warned;
 };

@@ -89,7 +89,7 @@ class MatchWatch : public Zelmor::Engine::Object {
     m_tryOpen = true;
     m_lastTry = ConsoleNarrator::MoveText(m_tryIds[&p_event], p_args);
     m_lastTryFrame = FrameText();
-    if (m_narrator != nullptr) m_narrator->MoveTried();
+    if (m_narrator != nullptr) m_narrator->MoveTried(m_tryIds[&p_event], p_args);
   }
   void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
     m_tryOpen = false;

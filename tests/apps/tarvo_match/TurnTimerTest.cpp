@@ -22,7 +22,7 @@ TEST(ConsolePlayerTest, ScriptedSeatPlaysAWholeMatchOnLongFrames) {
   // The board and the numbered moves came with the orders; nothing was left to the timer.
   EXPECT_NE(result.output.find("=== Player, your turn: draft a monument ==="), std::string::npos);
   EXPECT_NE(result.output.find("=== Player, your turn: play a card"), std::string::npos);
-  EXPECT_NE(result.output.find("Military track: "), std::string::npos);
+  EXPECT_NE(result.output.find("Military track, from Player's capital"), std::string::npos);
   EXPECT_NE(result.output.find("Legal moves:\n  1) "), std::string::npos);
   // A timed wait, then the same order is asked again and answered.
   EXPECT_NE(result.output.find("Player> wait 1.5\n(waiting 1.5 s)\nPlayer> draft 2  # a comment after a move\n"),

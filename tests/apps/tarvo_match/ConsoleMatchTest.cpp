@@ -1,6 +1,7 @@
 // What the console shows against what the match does: every cost it prints is what paying takes, and
 // the layout it draws is the pyramid the rules use, within the terminal's width, numbered for the age.
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,16 +28,18 @@
 namespace Tarvo {
 namespace {
 
-class ConsoleCostTest : public ::testing::Test {
+class ConsoleMatchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_console_cost"), std::vector<std::string>{});
+    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_console_match"), std::vector<std::string>{});
   }
   static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
   static MatchOptions Options() { return ContentMatchOptions(); }
-  static int Run(const MatchOptions& p_options, const MoveCheck& p_check) {
+  static int Run(const MatchOptions& p_options, const MoveCheck& p_check, std::string* o_out = nullptr) {
     std::ostringstream out, err;
-    return RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr, p_check);
+    const int code = RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr, p_check);
+    if (o_out != nullptr) *o_out = out.str();
+    return code;
   }
 };
 
@@ -50,7 +53,7 @@ std::size_t WidestLine(const std::string& p_text) {
 // Over seeded matches, after every move, each card the layout offers and each monument still to build
 // costs, for each side, exactly what paying it takes from that side; a card a chain link makes free is
 // shown free and names the card that gave the link.
-TEST_F(ConsoleCostTest, EveryShownCostIsWhatPayingTakes) {
+TEST_F(ConsoleMatchTest, EveryShownCostIsWhatPayingTakes) {
   int paid = 0, chained = 0, fixed = 0, raised = 0, monuments = 0;
   std::vector<std::string> faults;
   MatchOptions options = Options();
@@ -122,7 +125,7 @@ TEST_F(ConsoleCostTest, EveryShownCostIsWhatPayingTakes) {
 // Each age's layout drawn as its pyramid: every covering card half a card to the side of each card it
 // covers and a row nearer the front; numbers 1 to 20 in reading order; every line within 80 columns,
 // and within a narrow terminal each card whole on some line.
-TEST_F(ConsoleCostTest, TheLayoutsAreDrawnAsTheirPyramidsWithinTheWidth) {
+TEST_F(ConsoleMatchTest, TheLayoutsAreDrawnAsTheirPyramidsWithinTheWidth) {
   Zelmor::Engine::AssetDatabase db;
   MatchOptions options = Options();
   options.games = 1;
@@ -176,7 +179,7 @@ TEST_F(ConsoleCostTest, TheLayoutsAreDrawnAsTheirPyramidsWithinTheWidth) {
 }
 
 // In play, each card keeps its number for the whole age, and the whole board, every age, fits 80 columns.
-TEST_F(ConsoleCostTest, CardNumbersStayForTheAgeAndTheBoardFitsTheWidth) {
+TEST_F(ConsoleMatchTest, CardNumbersStayForTheAgeAndTheBoardFitsTheWidth) {
   MatchOptions options = Options();
   options.games = 3;
   options.seed = 21;
@@ -210,6 +213,65 @@ TEST_F(ConsoleCostTest, CardNumbersStayForTheAgeAndTheBoardFitsTheWidth) {
   EXPECT_TRUE(faults.empty()) << faults.front();
   EXPECT_EQ(ages, (std::set<int>{1, 2, 3}));
   EXPECT_GT(checked, 1000);
+}
+
+// The lines told after the moves agree with the moves that follow: a symbol pair is followed by that
+// player's token pick, who chooses the next age's first player is the one who then chooses, and a
+// monument the 7th one sent out of the game is never built.
+TEST_F(ConsoleMatchTest, TheToldEventsAgreeWithTheMovesThatFollow) {
+  MatchOptions options = Options();
+  options.quiet = false;
+  options.games = 30;
+  options.seed = 700;
+  std::string out;
+  ASSERT_EQ(Run(options, {}, &out), k_exitOk);
+  // Told lines wrap; join each line's continuations to it.
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (!lines.empty() && line.rfind("    ", 0) == 0)
+      lines.back() += " " + line.substr(4);
+    else
+      lines.push_back(line);
+  }
+  const std::regex pair(R"(^  (\w+) has a pair of .* symbols: a progress token to take\.$)");
+  const std::regex chooses(R"(^(\w+) chooses who starts age (\d): )");
+  const std::regex seventh(R"(^  The 7th monument is built: these leave the game: (.*)\.$)");
+  const std::regex move(R"(^move \d+: (\w+) (.*)$)");
+  int pairs = 0, choices = 0, sevenths = 0;
+  std::vector<std::string> faults, gone;
+  std::string expectTokenBy, expectChoiceBy;
+  for (const std::string& line : lines) {
+    std::smatch found;
+    if (line.rfind("match ", 0) == 0) gone.clear();
+    if (std::regex_search(line, found, move)) {
+      if (!expectTokenBy.empty() && (found[1] != expectTokenBy || std::string(found[2]).rfind("takes token ", 0) != 0))
+        faults.push_back("after a pair of " + expectTokenBy + ": " + line);
+      if (!expectChoiceBy.empty() && (found[1] != expectChoiceBy || std::string(found[2]).find(" to start the next age") == std::string::npos))
+        faults.push_back(expectChoiceBy + " was to choose: " + line);
+      for (const std::string& monument : gone)
+        if (std::string(found[2]).rfind("builds monument " + monument + " with ", 0) == 0) faults.push_back("built after it left: " + line);
+      expectTokenBy.clear();
+      expectChoiceBy.clear();
+    } else if (std::regex_search(line, found, pair)) {
+      expectTokenBy = found[1];
+      ++pairs;
+    } else if (std::regex_search(line, found, chooses)) {
+      expectChoiceBy = found[1];
+      ++choices;
+    } else if (std::regex_search(line, found, seventh)) {
+      ++sevenths;
+      const std::string list = found[1];
+      static const std::regex entry(R"(([^,]+?) \((\w+)\))");
+      for (auto it = std::sregex_iterator(list.begin(), list.end(), entry);
+           it != std::sregex_iterator(); ++it)
+        gone.push_back(std::regex_replace(std::string((*it)[1]), std::regex("^ +"), ""));
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
+  EXPECT_GT(pairs, 5);
+  EXPECT_GT(choices, 20);
+  EXPECT_GT(sevenths, 5);
 }
 
 }  // namespace

@@ -111,16 +111,17 @@ bool SameBytes(const Document& p_left, const Document& p_right) {
 }
 
 // The value an index keeps for a document: the field at the path, null when it is missing.
-Value KeyValue(const Document& p_document, const std::vector<std::string>& p_path) {
+const Value& KeyValue(const Document& p_document, const std::vector<std::string>& p_path) {
+  static const Value k_missing;
   const Document* document = &p_document;
   for (std::size_t i = 0; i < p_path.size(); ++i) {
     const Value* value = MongoStandin::Find(*document, p_path[i]);
-    if (value == nullptr) return Value();
+    if (value == nullptr) return k_missing;
     if (i + 1 == p_path.size()) return *value;
-    if (!value->IsDocument()) return Value();
+    if (!value->IsDocument()) return k_missing;
     document = &value->AsDocument();
   }
-  return Value();
+  return k_missing;
 }
 
 Value WriteErrorOf(std::size_t p_index, const CommandError& p_error) {
@@ -269,15 +270,15 @@ void Database::CheckUnique(const Context& p_context, const Collection& p_collect
                            const Document* p_self) {
   for (const auto& index : p_collection.indexes) {
     if (!index.unique) continue;
-    std::vector<Value> key;
-    for (const auto& path : index.paths) key.push_back(KeyValue(p_document, path));
+    std::vector<const Value*> key;
+    for (const auto& path : index.paths) key.push_back(&KeyValue(p_document, path));
     for (const auto& other : p_collection.documents) {
       if (&other == p_self) continue;
       bool same = true;
-      for (std::size_t i = 0; i < index.paths.size() && same; ++i) same = Equal(KeyValue(other, index.paths[i]), key[i]);
+      for (std::size_t i = 0; i < index.paths.size() && same; ++i) same = Equal(KeyValue(other, index.paths[i]), *key[i]);
       if (!same) continue;
       Document keyValue;
-      for (std::size_t i = 0; i < index.paths.size(); ++i) keyValue.push_back(Field{index.key[i].name, key[i]});
+      for (std::size_t i = 0; i < index.paths.size(); ++i) keyValue.push_back(Field{index.key[i].name, *key[i]});
       throw DuplicateKeyError("E11000 duplicate key error collection: " + p_context.Namespace() + " index: " + index.name +
                                   " dup key: " + ToRelaxedJson(keyValue),
                               index.key, keyValue);

@@ -302,4 +302,44 @@ TEST(MongoStandinProcessTest, ServesEightConnectionsAtOnce) {
   EXPECT_EQ(check.Find(check.Collection("stats"), "{}").size(), static_cast<std::size_t>(k_clients * k_documents));
 }
 
+TEST(MongoStandinProcessTest, ConcurrentInsertsOfOneUniqueKeyStoreItOnce) {
+  constexpr int k_clients = 8;
+  constexpr int k_names = 25;
+  MongoTestServer server;
+  const std::string database = server.NewDatabaseName();
+  {
+    Client setup(server.Uri(), database);
+    ASSERT_TRUE(setup.CreateUniqueIndex("accounts", "username"));
+  }
+  std::vector<int> stored(k_clients, 0);
+  std::vector<int> duplicates(k_clients, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < k_clients; ++t) {
+    threads.emplace_back([&, t] {
+      Client client(server.Uri(), database);
+      auto* accounts = client.Collection("accounts");
+      for (int i = 0; i < k_names; ++i) {
+        bson_error_t error;
+        const std::string document = "{\"username\": \"name" + std::to_string(i) + "\", \"by\": " + std::to_string(t) + "}";
+        if (mongoc_collection_insert_one(accounts, Json(document).get(), nullptr, nullptr, &error)) {
+          ++stored[t];
+        } else if (error.code == 11000) {
+          ++duplicates[t];
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  int storedTotal = 0;
+  int duplicateTotal = 0;
+  for (int t = 0; t < k_clients; ++t) {
+    storedTotal += stored[t];
+    duplicateTotal += duplicates[t];
+  }
+  EXPECT_EQ(storedTotal, k_names);
+  EXPECT_EQ(duplicateTotal, k_names * (k_clients - 1));
+  Client check(server.Uri(), database);
+  EXPECT_EQ(check.Find(check.Collection("accounts"), "{}").size(), static_cast<std::size_t>(k_names));
+}
+
 }  // namespace

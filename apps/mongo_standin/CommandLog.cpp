@@ -18,9 +18,9 @@ void CommandLog::Write(const Document& p_command) {
   std::fflush(m_file);
 }
 
-void LogLine(const std::string& p_text) {
+void LogLine(const char* p_tag, const std::string& p_text) {
   // One call per line keeps the lines of concurrent connections whole.
-  const std::string line = "mongo_standin: " + p_text + "\n";
+  const std::string line = std::string("mongo_standin <") + p_tag + "> " + p_text + "\n";
   std::fputs(line.c_str(), stderr);
 }
 

@@ -12,6 +12,7 @@ namespace MongoStandin {
 // the file while the stand-in runs, and nothing is lost when it is killed.
 class CommandLog {
  public:
+
   explicit CommandLog(const std::string& p_path);  // throws std::runtime_error
   ~CommandLog();
   CommandLog(const CommandLog&) = delete;
@@ -24,7 +25,8 @@ class CommandLog {
   std::FILE* m_file = nullptr;
 };
 
-// Refusals and rejected writes go to standard error, one line each: errors are never silent.
-void LogLine(const std::string& p_text);
+// Refusals and rejected writes go to standard error, one line each ("mongo_standin <Tag> text"):
+// errors are never silent.
+void LogLine(const char* p_tag, const std::string& p_text);
 
 }  // namespace MongoStandin

@@ -172,12 +172,12 @@ Document Database::Run(const Document& p_command, const std::string& p_database,
     std::lock_guard lock(m_mutex);
     return Dispatch(context);
   } catch (const CommandError& error) {
-    LogLine("refused " + (name.empty() ? std::string("a command") : "'" + name + "'") + ": " + error.what());
+    LogLine(k_tag, "refused " + (name.empty() ? std::string("a command") : "'" + name + "'") + ": " + error.what());
     return Document{Field{"ok", Value::Double(0.0)}, Field{"errmsg", Value::String(error.what())},
                     Field{"code", Value::Int32(static_cast<std::int32_t>(error.Code()))},
                     Field{"codeName", Value::String(CodeName(error.Code()))}};
   } catch (const std::exception& error) {
-    LogLine("failed '" + name + "': " + error.what());
+    LogLine(k_tag, "failed '" + name + "': " + error.what());
     return Document{Field{"ok", Value::Double(0.0)}, Field{"errmsg", Value::String(error.what())},
                     Field{"code", Value::Int32(1)}, Field{"codeName", Value::String("InternalError")}};
   }
@@ -313,7 +313,7 @@ Document Database::Insert(const Context& p_context) {
       collection.documents.push_back(std::move(document));
       ++inserted;
     } catch (const CommandError& error) {
-      LogLine("insert into " + p_context.Namespace() + " rejected document " + std::to_string(i) + ": " + error.what());
+      LogLine(k_tag, "insert into " + p_context.Namespace() + " rejected document " + std::to_string(i) + ": " + error.what());
       errors.push_back(WriteErrorOf(i, error));
       if (ordered) break;
     }
@@ -415,7 +415,7 @@ Document Database::UpdateCommand(const Context& p_context) {
       collection.documents.push_back(std::move(document));
       ++matched;
     } catch (const CommandError& error) {
-      LogLine("update of " + p_context.Namespace() + " rejected statement " + std::to_string(i) + ": " + error.what());
+      LogLine(k_tag, "update of " + p_context.Namespace() + " rejected statement " + std::to_string(i) + ": " + error.what());
       errors.push_back(WriteErrorOf(i, error));
       if (ordered) break;
     }

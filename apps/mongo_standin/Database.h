@@ -15,6 +15,7 @@ namespace MongoStandin {
 // connection never sees half of another's.
 class Database {
  public:
+  static constexpr const char* k_tag = "Database";
   static constexpr std::int32_t k_maxBsonObjectSize = 16 * 1024 * 1024;
   static constexpr std::int32_t k_maxMessageSize = 48000000;
   static constexpr std::int32_t k_maxWriteBatchSize = 100000;

@@ -81,13 +81,13 @@ void Server::Serve() {
     const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
       if (errno != EINTR && errno != ECONNABORTED) {
-        LogLine(std::string("accept failed: ") + std::strerror(errno));
+        LogLine(k_tag, std::string("accept failed: ") + std::strerror(errno));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));  // e.g. out of descriptors: no busy loop
       }
       continue;
     }
     if (m_openConnections >= k_maxConnections) {
-      LogLine("refused a connection: " + std::to_string(k_maxConnections) + " are open already");
+      LogLine(k_tag, "refused a connection: " + std::to_string(k_maxConnections) + " are open already");
       ::close(client);
       continue;
     }
@@ -106,7 +106,7 @@ void Server::ServeConnection(int p_socket, std::int32_t p_connectionId) {
   while (ReadFully(p_socket, header.data(), header.size())) {
     const std::int32_t length = Session::MessageLength(header);
     if (length < 0) {
-      LogLine("connection " + std::to_string(p_connectionId) + ": a message of a wrong length; closing it");
+      LogLine(k_tag, "connection " + std::to_string(p_connectionId) + ": a message of a wrong length; closing it");
       break;
     }
     message.assign(header.begin(), header.end());

@@ -12,6 +12,7 @@ class Database;
 // The listening socket on 127.0.0.1 and one thread per client connection.
 class Server {
  public:
+  static constexpr const char* k_tag = "Server";
   static constexpr const char* k_address = "127.0.0.1";
   // One thread per connection: a bound keeps a runaway client from exhausting the machine.
   static constexpr int k_maxConnections = 256;

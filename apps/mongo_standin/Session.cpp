@@ -82,13 +82,13 @@ Session::Outcome Session::Handle(std::span<const std::uint8_t> p_message) {
     case k_opCompressed: return Refuse(requestId, "compressed messages are not supported", false);
     default:
       // The legacy operations expect no reply: the connection ends so the client sees the refusal.
-      LogLine("refused operation code " + std::to_string(opCode) + ": only OP_MSG and the OP_QUERY hello; closing the connection");
+      LogLine(k_tag, "refused operation code " + std::to_string(opCode) + ": only OP_MSG and the OP_QUERY hello; closing the connection");
       return Outcome{{}, true};
   }
 }
 
 Session::Outcome Session::Refuse(std::int32_t p_requestId, const std::string& p_message, bool p_close) {
-  LogLine("refused a message: " + p_message);
+  LogLine(k_tag, "refused a message: " + p_message);
   return Outcome{Frame(p_requestId, k_opMsg, std::array<std::uint8_t, 5>{0, 0, 0, 0, 0},
                        ErrorReply(p_message, ErrorCode::NotImplemented)),
                  p_close};
@@ -148,7 +148,7 @@ Session::Outcome Session::HandleMsg(std::int32_t p_requestId, std::span<const st
   Document reply;
   if (database == nullptr || !database->AsString()) {
     reply = ErrorReply("an OP_MSG command needs a $db string", ErrorCode::FailedToParse);
-    LogLine("refused '" + command->front().name + "': no $db");
+    LogLine(k_tag, "refused '" + command->front().name + "': no $db");
   } else {
     reply = m_database.Run(*command, std::string(*database->AsString()), m_connectionId);
   }
@@ -158,7 +158,7 @@ Session::Outcome Session::HandleMsg(std::int32_t p_requestId, std::span<const st
 Session::Outcome Session::HandleQuery(std::int32_t p_requestId, std::span<const std::uint8_t> p_body) {
   std::size_t at = 4;
   const auto fail = [&](const std::string& p_message, std::int32_t p_flags) {
-    LogLine("refused an OP_QUERY: " + p_message);
+    LogLine(k_tag, "refused an OP_QUERY: " + p_message);
     std::vector<std::uint8_t> prefix;
     WriteInt32(prefix, p_flags);
     prefix.insert(prefix.end(), 8, 0);  // cursor id 0

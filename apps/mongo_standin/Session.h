@@ -17,6 +17,7 @@ class Database;
 // compression, the legacy operations) with an error, never silently.
 class Session {
  public:
+  static constexpr const char* k_tag = "Session";
   static constexpr std::int32_t k_opReply = 1;
   static constexpr std::int32_t k_opQuery = 2004;
   static constexpr std::int32_t k_opCompressed = 2012;

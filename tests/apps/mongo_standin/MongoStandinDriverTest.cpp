@@ -71,17 +71,17 @@ TEST_P(MongoStandinDriverTest, ConnectsAndPings) {
 
 TEST_P(MongoStandinDriverTest, InsertThenFindByGuidAndByString) {
   auto* accounts = m_client->Collection("accounts");
-  Insert(accounts, R"({"userid": )" + Uuid(1) + R"(, "username": "ann", "email": "ann@example.org", "is_guest": false})");
-  Insert(accounts, R"({"userid": )" + Uuid(2) + R"(, "username": "bob", "email": "bob@example.org", "is_guest": true})");
+  const std::string ann = R"({"userid": )" + Uuid(1) + R"(, "username": "ann", "email": "ann@example.org", "is_guest": false})";
+  const std::string bob = R"({"userid": )" + Uuid(2) + R"(, "username": "bob", "email": "bob@example.org", "is_guest": true})";
+  Insert(accounts, ann);
+  Insert(accounts, bob);
 
-  const auto byGuid = m_client->Find(accounts, R"({"userid": )" + Uuid(2) + "}", R"({"limit": 1})");
-  ASSERT_EQ(byGuid.size(), 1u);
-  EXPECT_NE(byGuid[0].find("\"bob\""), std::string::npos);
-  const auto byName = m_client->Find(accounts, R"({"username": "ann"})", R"({"limit": 1})");
-  ASSERT_EQ(byName.size(), 1u);
-  EXPECT_NE(byName[0].find(Canonical(Uuid(1)).substr(1, 20)), std::string::npos);
+  EXPECT_EQ(FindWithoutId(accounts, R"({"userid": )" + Uuid(2) + "}"), std::vector<std::string>{Canonical(bob)});
+  EXPECT_EQ(FindWithoutId(accounts, R"({"username": "ann"})"), std::vector<std::string>{Canonical(ann)});
   // An ObjectId "_id" comes first, as the driver generated it.
-  EXPECT_EQ(byName[0].rfind(R"({ "_id" : { "$oid" : ")", 0), 0u) << byName[0];
+  const auto withId = m_client->Find(accounts, R"({"username": "ann"})", R"({"limit": 1})");
+  ASSERT_EQ(withId.size(), 1u);
+  EXPECT_EQ(withId[0].rfind(R"({ "_id" : { "$oid" : ")", 0), 0u) << withId[0];
 
   const struct {
     const char* filter;

@@ -183,60 +183,77 @@ void FileLogger::CreateLogFolder() {
 }
 
 void FileLogger::OutputToFile(std::string p_line) {
-  StartThreadIfNeeded();
   {
     std::lock_guard lock(_logBufferLock);
     m_logBuffer.push_back(std::move(p_line));
   }
-  m_autoResetEvent.Set();
+  // The line is buffered before a writer is woken, so whichever writer takes it writes it, also one
+  // that is being stopped (it drains the buffer before it ends).
+  std::lock_guard lock(_threadLock);
+  StartWriterLocked()->wake.Set();
 }
 
 void FileLogger::StartThreadIfNeeded() {
   std::lock_guard lock(_threadLock);
-  if (m_thread.joinable()) return;
-  // Running is set before the thread starts, so a stop that comes first is never overwritten.
-  m_threadIsRunning = true;
-  m_thread = std::thread([this] { WriterLoop(); });
+  StartWriterLocked();
+}
+
+std::shared_ptr<FileLogger::Writer> FileLogger::StartWriterLocked() {
+  if (!m_thread) {
+    auto writer = std::make_shared<Writer>();
+    // The thread holds its own share: a writer detached by a stop from its own thread outlives it.
+    writer->thread = std::thread([this, writer] { WriterLoop(*writer); });
+    m_thread = std::move(writer);
+  }
+  return m_thread;
 }
 
 bool FileLogger::IsThreadRunning() const {
   std::lock_guard lock(_threadLock);
-  return m_thread.joinable() && m_threadIsRunning;
+  return m_thread != nullptr && m_thread->running;
 }
 
 void FileLogger::StopThread() {
-  std::thread thread;
+  std::shared_ptr<Writer> writer;
   {
     std::lock_guard lock(_threadLock);
-    m_threadIsRunning = false;
-    thread = std::move(m_thread);
+    writer = std::move(m_thread);
+    if (writer == nullptr) return;
+    writer->running = false;
   }
-  m_autoResetEvent.Set();
-  if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
-  else if (thread.joinable()) thread.detach();
+  writer->wake.Set();
+  if (writer->thread.get_id() == std::this_thread::get_id())
+    writer->thread.detach();
+  else
+    writer->thread.join();
 }
 
-void FileLogger::WriterLoop() {
+void FileLogger::WriterLoop(Writer& p_writer) {
   for (;;) {
-    m_autoResetEvent.Wait();
+    p_writer.wake.Wait();
     bool running;
     {
       std::lock_guard lock(_threadLock);
-      running = m_threadIsRunning;
-    }
-    std::vector<std::string> lines;
-    {
-      std::lock_guard lock(_logBufferLock);
-      lines.swap(m_logBuffer);
+      running = p_writer.running;
     }
     // Lines buffered before a stop are written too: the last lines before a shutdown matter most.
-    if (!lines.empty()) WriteBatch(lines);
+    WriteBuffered();
     if (!running) return;
   }
 }
 
-void FileLogger::WriteBatch(const std::vector<std::string>& p_lines) {
+void FileLogger::WriteBuffered() {
   std::lock_guard fileLock(m_fileLock);
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(_logBufferLock);
+    lines.swap(m_logBuffer);
+  }
+  if (!lines.empty()) WriteBatch(lines);
+}
+
+// Called with m_fileLock held.
+void FileLogger::WriteBatch(const std::vector<std::string>& p_lines) {
   const std::int64_t limit = MaxLogSizeInBytes();
   const std::string path = LogFilePath();
   namespace fs = std::filesystem;

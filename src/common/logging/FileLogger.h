@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ enum class ConsoleColor : int {
 // The writer thread writes every buffered line before it ends (StopThread waits for it), never dies
 // on a file error (it reports on the console and goes on with the next batch), and creates the log
 // file's folder when it opens the file. With a blank backup path a full log file is truncated and
-// restarted.
+// restarted. Each writer has its own stop flag and wake-up: a line logged while a stop waits for a
+// busy writer starts a new writer, and the stop still ends the one it was meant for.
 class FileLogger : public Engine::Component {
  public:
   static constexpr const char* k_tag = "FileLogger";
@@ -63,7 +65,8 @@ class FileLogger : public Engine::Component {
   void OutputToConsole(std::string_view p_text, ConsoleColor p_textColor, ConsoleColor p_backgroundColor);
   void OutputToFile(std::string p_line);
   void StartThreadIfNeeded();
-  // Ends the writer thread after it has written every buffered line; returns when it has.
+  // Ends the writer thread after it has written every buffered line; returns when it has. A writer
+  // started by a line logged meanwhile goes on until the next stop.
   void StopThread();
   bool IsThreadRunning() const;
 
@@ -93,7 +96,19 @@ class FileLogger : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  void WriterLoop();
+  // One writer thread: its own stop flag (under _threadLock) and wake-up, so that a stop and a
+  // restart never act on each other's thread.
+  struct Writer {
+    std::thread thread;
+    bool running = true;
+    Threading::AutoResetEvent wake{true};
+  };
+
+  std::shared_ptr<Writer> StartWriterLocked();
+  void WriterLoop(Writer& p_writer);
+  // Takes the buffered lines and writes them; takes and writes under the file lock, so that batches
+  // of two writers reach the file in buffer order.
+  void WriteBuffered();
   void WriteBatch(const std::vector<std::string>& p_lines);
   void Report(const std::string& p_text);
 
@@ -107,19 +122,17 @@ class FileLogger : public Engine::Component {
   std::atomic<std::int64_t> m_maxLogSizeInBytes{0};
 
   mutable std::mutex _threadLock;
-  std::thread m_thread;
-  bool m_threadIsRunning = false;
+  std::shared_ptr<Writer> m_thread;  // the current writer, none when stopped
 
   std::mutex _logBufferLock;
   std::vector<std::string> m_logBuffer;
-  Threading::AutoResetEvent m_autoResetEvent{true};
 
   std::mutex _consoleLock;
   std::ostream* m_console;
   bool m_consoleIsTerminal;
   Clock m_clock;
-  // Held for each batch, so that a writer started right after a stop never interleaves with the last
-  // batch of the one that is ending.
+  // Held while a batch is taken and written, so that a writer started right after a stop never
+  // interleaves with, or overtakes, the last batch of the one that is ending.
   std::mutex m_fileLock;
   bool m_reportedFailure = false;  // under m_fileLock
 

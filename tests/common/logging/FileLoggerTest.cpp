@@ -1,11 +1,16 @@
 #include "common/logging/FileLogger.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -218,4 +223,98 @@ TEST_F(FileLoggerTest, AFolderThatCannotBeMadeIsReportedAndLoggingGoesOn) {
   m_logger.Log(LogLevel::Info, "still here");
   m_logger.StopThread();
   EXPECT_NE(m_console.str().find("still here"), std::string::npos);
+}
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Appends what the FIFO holds to o_text until p_done holds or the deadline passes.
+bool DrainUntil(int p_fd, std::string& o_text, const std::function<bool()>& p_done, SteadyClock::time_point p_deadline) {
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(p_fd, chunk, sizeof(chunk));
+    if (n > 0) {
+      o_text.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (p_done()) return true;
+    if (SteadyClock::now() >= p_deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool WaitUntil(const std::function<bool()>& p_condition, std::chrono::milliseconds p_limit) {
+  const auto deadline = SteadyClock::now() + p_limit;
+  while (!p_condition()) {
+    if (SteadyClock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+}  // namespace
+
+// The log file is a FIFO whose reader does not read yet, so the writer stalls inside its batch; a
+// stop is asked meanwhile and, while it waits, another line is logged (which starts a new writer).
+// The stop must still end within a second once the sink moves again, and both lines reach the sink
+// in the order they were logged.
+TEST_F(FileLoggerTest, AStopWhileTheWriterIsStalledEndsEvenWhenALineComesDuringIt) {
+  const std::string fifo = m_dir / "logs/stalled.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto logger = std::make_unique<FileLogger>();
+    logger->SetConsole(nullptr, false);
+    logger->SetLevel(LogLevel::Info);
+    logger->SetOutputInConsole(false);
+    logger->SetLogFilePath(fifo);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int pipeSize = ::fcntl(reader, F_GETPIPE_SZ);
+    ASSERT_GT(pipeSize, 0);
+
+    logger->Log(LogLevel::Info, "first " + std::string(static_cast<std::size_t>(3 * pipeSize), 'x'));
+    // The pipe is full: the writer is blocked in the middle of its batch.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          int pending = 0;
+          return ::ioctl(reader, FIONREAD, &pending) == 0 && pending >= pipeSize;
+        },
+        std::chrono::seconds(5)));
+
+    std::promise<void> stopped;
+    std::future<void> stopDone = stopped.get_future();
+    std::thread stopper([&] {
+      logger->StopThread();
+      stopped.set_value();
+    });
+    // The stop has taken the writer and is waiting for it.
+    ASSERT_TRUE(WaitUntil([&] { return !logger->IsThreadRunning(); }, std::chrono::seconds(5)));
+    logger->Log(LogLevel::Info, "during");
+
+    std::string text;
+    const bool ended = DrainUntil(
+        reader, text, [&] { return stopDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        SteadyClock::now() + std::chrono::seconds(1));
+    if (!ended) {
+      ADD_FAILURE() << "the stop did not end within a second";
+      // Its writer never ends: leave it, the stopper and the reader (closing it would break the
+      // writer's pipe) as they are.
+      stopper.detach();
+      logger.release();
+      return;
+    }
+    stopper.join();
+    logger->StopThread();  // the writer started by the second line
+    DrainUntil(reader, text, [] { return true; }, SteadyClock::now());
+    ::close(reader);
+
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("first xxx"), std::string::npos);
+    EXPECT_NE(lines[1].find("during"), std::string::npos);
+  }
 }

@@ -89,6 +89,8 @@ function(zlm_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${_labels}" TIMEOUT 300)
+  # "folder<TAB>program" per test program, listed in test_programs.txt (see the end of the top file).
+  set_property(GLOBAL APPEND PROPERTY ZLM_TEST_PROGRAMS "${CMAKE_CURRENT_BINARY_DIR}\t$<TARGET_FILE:${name}>")
   if("concurrency" IN_LIST _labels)
     add_dependencies(zlm_concurrency ${name})
   endif()

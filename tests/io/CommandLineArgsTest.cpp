@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 using namespace Zelmor;
 using Engine::Application;
@@ -28,8 +29,16 @@ class CoutCapture {
 
 class CommandLineArgsTest : public ::testing::Test {
  protected:
-  void SetUp() override { CommandLineArgs::Reset(); }
-  void TearDown() override { CommandLineArgs::Reset(); }
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+
+  // A refused argument quits the application with the usage code; each case starts from a running one.
+  static void Reset() {
+    CommandLineArgs::Reset();
+    Engine::AppState& app = Engine::GetAppState();
+    app.quitting = false;
+    app.exitCode = 0;
+  }
 };
 
 std::string Value(const SupportedArgument& p_option) {

@@ -57,14 +57,19 @@ EngineConfig TwoScenes() {
   return config;
 }
 
+// Forgets the dispatcher singleton before the engine boots (its load hook creates the dispatcher)
+// and after the engine is shut down (destroying the persistent dispatcher marks the class as
+// quitting, which would stop the next case's boot from creating one).
+struct DispatcherReset {
+  DispatcherReset() { Zelmor::Singleton<ZLMThread>::ResetForTests(); }
+  ~DispatcherReset() { Zelmor::Singleton<ZLMThread>::ResetForTests(); }
+};
+
 class ZLMThreadTest : public ::testing::Test {
  protected:
-  ZLMThreadTest() {
-    Zelmor::Singleton<ZLMThread>::ResetForTests();
-    Seen().clear();
-  }
-  ~ZLMThreadTest() override { Zelmor::Singleton<ZLMThread>::ResetForTests(); }
+  ZLMThreadTest() { Seen().clear(); }
 
+  DispatcherReset reset;  // first member: reset before the boot, again after the shutdown
   ManualExecutor pool;
   ScopedDefaultExecutor poolScope{pool};
   EngineHarness harness{TwoScenes()};

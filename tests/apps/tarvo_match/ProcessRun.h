@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,10 @@ inline RunResult RunMatch(const std::string& p_arguments) {
 
 // Writes a script of the given lines, then p_ones lines "1" (the first legal move, whatever the order).
 inline std::string Script(const std::string& p_name, const std::vector<std::string>& p_lines, int p_ones = 300) {
-  const std::string path = testing::TempDir() + "/" + p_name;
+  // A folder per process keeps test programs run side by side (several checkouts on one machine) apart.
+  const std::filesystem::path folder = testing::TempDir() + "/tarvo_scripts_" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / p_name).string();
   std::ofstream out(path);
   out << "# a scripted seat\n";
   for (const auto& line : p_lines) out << line << "\n";

@@ -12,7 +12,13 @@ namespace {
 
 class TraceTest : public ::testing::Test {
  protected:
-  void TearDown() override { Trace::ResetConfig(); }
+  // The configuration asset is looked up in the main asset database first: a case that loaded one
+  // there leaves it to the next unless it is unloaded.
+  void TearDown() override {
+    Trace::ResetConfig();
+    Engine::AssetDatabase::Main().UnloadAll();
+    Engine::Resources::SetRoot({});
+  }
   TraceConfig m_config;
 };
 

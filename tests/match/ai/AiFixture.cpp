@@ -3,11 +3,14 @@
 #include <functional>
 
 #include "game/model/ObelonElement.h"
+#include "match/ai/IAScores.h"
 
 namespace Tarvo::Testing {
 
 AiWorld::AiWorld()
 {
+    // A fresh world is a fresh decision: a look-ahead guard tripped by an earlier case would cut this one's.
+    IAScores::ResetLookAheadGuard();
     InitPlayers();
     ctrlA.SetPlayer(&a.player);
     ctrlB.SetPlayer(&b.player);

@@ -152,6 +152,7 @@ class MatchWatch : public Zelmor::Engine::Object {
 constexpr const char* k_scoringPrefix = "brains/ia.";
 constexpr const char* k_tutorialBrain = "brains/tutorial";
 constexpr const char* k_tutorialScene = "tutorial/scene";
+constexpr const char* k_consoleMode = "modes/console";
 
 // "scoring" or "scoring:PRESET" gives the preset's name; anything else gives false.
 bool ScoringPreset(const std::string& p_kind, std::string& o_preset) {
@@ -343,17 +344,21 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     return k_exitContent;
   }
 
-  if (!p_options.gameMode.empty()) {
-    auto* mode = db.Get<GameModeSO>(p_options.gameMode);
+  {
+    // The scene starts the game of the current mode; without --mode, a plain console match whose seats
+    // and names are the command line's.
+    const bool chosen = !p_options.gameMode.empty();
+    const std::string modeId = chosen ? p_options.gameMode : k_consoleMode;
+    auto* mode = db.Get<GameModeSO>(modeId);
     auto* current = db.Get<SyncGameModeSO>("modes/current");
     if (mode == nullptr || current == nullptr) {
-      p_err << "tarvo_match: the content lacks the game mode " << p_options.gameMode << " or the current mode\n";
+      p_err << "tarvo_match: the content lacks the game mode " << modeId << " or the current mode\n";
       return k_exitContent;
     }
     current->Value(mode);
     // As the front end does before a match: the mode names the players and sets their portraits and
     // ratings (its brains give way to the seats' below).
-    mode->SetupGameMode();
+    if (chosen) mode->SetupGameMode();
   }
 
   // The mode starts only with seats whose brains are sound.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/variables/Variables.h"
+#include "game/flow/mode/GameModeSO.h"
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameOverSO.h"
@@ -47,7 +48,7 @@ ElementManager* Elements() {
 void GameController::Describe(Zelmor::Engine::FieldList<GameController>& p_fields) {
   p_fields.Base<GameStepBehaviour>();
   p_fields.Field("m_gameConfig", &GameController::m_gameConfig);
-  p_fields.Field("m_startEvent", &GameController::m_startEvent);
+  p_fields.Field("m_gameMode", &GameController::m_gameMode);
   p_fields.Field("m_gameStatus", &GameController::m_gameStatus);
   p_fields.Field("m_leavingGameStatus", &GameController::m_leavingGameStatus);
   p_fields.Field("m_playingGameStatus", &GameController::m_playingGameStatus);
@@ -90,7 +91,9 @@ bool GameController::IsSceneReady() const {
 }
 
 void GameController::InitGame() {
-  if (m_startEvent != nullptr) m_startEvent->Raise({m_gameConfig});
+  GameModeSO* mode = m_gameMode != nullptr ? m_gameMode->Value() : nullptr;
+  Zelmor::Event* start = mode != nullptr ? mode->GetStartStateMachineEvent() : nullptr;
+  if (start != nullptr) start->Raise({m_gameConfig});
 }
 
 Zelmor::Engine::Routine GameController::WaitingForSceneready() {

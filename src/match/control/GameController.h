@@ -15,10 +15,12 @@ namespace Tarvo {
 class CardElement;
 class CurrentGameStatusSO;
 class GameConfigSO;
+class GameModeSO;
 class GameOverSO;
 class GameStatusSO;
 class PlayerSO;
 class PlayersControllerSO;
+class SyncGameModeSO;
 class VictoryType;
 
 // The match scene's controller: starts the game-step machine, judges every move through the guards
@@ -28,9 +30,9 @@ class GameController : public GameStepBehaviour {
  public:
   static constexpr const char* k_tag = "GameController";
 
+  // The match content: the single argument of the current mode's start event.
   GameConfigSO* m_gameConfig = nullptr;
-  // The start event of the game mode; the match content is its single argument.
-  Zelmor::Event* m_startEvent = nullptr;
+  SyncGameModeSO* m_gameMode = nullptr;
   CurrentGameStatusSO* m_gameStatus = nullptr;
   GameStatusSO* m_leavingGameStatus = nullptr;
   GameStatusSO* m_playingGameStatus = nullptr;
@@ -72,6 +74,8 @@ class GameController : public GameStepBehaviour {
   PlayersControllerSO* PlayersCtrl() const { return m_playersCtrl; }
 
   bool IsSceneReady() const;
+  // Raises the current mode's start event with the match content; without a mode, or a mode without
+  // a start event, nothing starts.
   void InitGame();
   Zelmor::Engine::Routine WaitingForSceneready();
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/events/Event.h"
+#include "game/flow/mode/GameModeSO.h"
+#include "game/model/GameConfigSO.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/flow/status/GameStatusSO.h"
@@ -336,6 +338,56 @@ TEST(GameControllerTest, SeventhMonumentSendsEveryUnbuiltMonumentBackToTheBox) {
   EXPECT_EQ(m.boxObelons.Objects()[0], bObelons[0]);
   EXPECT_EQ(m.B()->Obelons().size(), 3u);
   EXPECT_EQ(m.A()->Obelons().size(), 4u);
+}
+
+// The machine starts with the current mode's own start event and the match content as its argument;
+// without a mode, or with a mode that names no start event, nothing starts.
+TEST(GameControllerTest, TheCurrentModeNamesTheStartEvent) {
+  Match m;
+  GameConfigSO content;
+  Zelmor::Event local, joining;
+  GameModeSO plain, silent;
+  plain.m_startStateMachineEvent = &local;
+  DefiModeSO host, client;
+  for (DefiModeSO* challenge : {&host, &client}) {
+    challenge->m_startStateMachineEvent = &local;
+    challenge->m_forceClientStateMachineEvent = &joining;
+  }
+  client.IsClient(true);
+  SyncGameModeSO current;
+  Testing::Recorder started;
+  started.Listen(local);
+  started.Listen(joining);
+  m.controller.m_gameConfig = &content;
+  struct Case {
+    const char* name;
+    SyncGameModeSO* variable;
+    GameModeSO* mode;
+    Zelmor::Event* expected;
+  };
+  const Case cases[] = {
+      {"no mode variable", nullptr, &plain, nullptr},
+      {"no current mode", &current, nullptr, nullptr},
+      {"a mode without a start event", &current, &silent, nullptr},
+      {"a mode's own event", &current, &plain, &local},
+      {"the hosting side of a challenge", &current, &host, &local},
+      {"the joining side of a challenge", &current, &client, &joining},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    started.Clear();
+    current.Value(c.mode);
+    m.controller.m_gameMode = c.variable;
+    m.controller.InitGame();
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(started.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(started.calls.size(), 1u);
+    EXPECT_EQ(started.calls[0].event, c.expected);
+    ASSERT_EQ(started.calls[0].args.size(), 1u);
+    EXPECT_EQ(Testing::ArgAs<GameConfigSO*>(started.calls[0].args, 0), &content);
+  }
 }
 
 TEST(GameControllerTest, EconomyPaysOnlyTheResourcePartOfTheOpponentsPurchases) {

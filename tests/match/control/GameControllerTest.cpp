@@ -451,6 +451,166 @@ struct Seat {
   ~Seat() { ctrl.OnDisable(); }
 };
 
+// Both players' controllers on the shared result channels, as the match scene wires them.
+struct ResultSeats {
+  Match m;
+  OpenPlayerController ctrlA, ctrlB;
+  Zelmor::Event goldBreak, cardBuilt, obelonBuilt, cardChained, purchase, progressPick, frontlineMove, goldChange;
+  ResultSeats() {
+    for (auto [ctrl, player] : {std::pair{&ctrlA, m.A()}, std::pair{&ctrlB, m.B()}}) {
+      ctrl->SetPlayer(player);
+      ctrl->m_militaryGoldBreak = &goldBreak;
+      ctrl->m_cardBuilt = &cardBuilt;
+      ctrl->m_obelonBuilt = &obelonBuilt;
+      ctrl->m_cardChained = &cardChained;
+      ctrl->m_purchase = &purchase;
+      ctrl->m_progressPick = &progressPick;
+      ctrl->m_militaryFrontlineMove = &frontlineMove;
+      ctrl->m_goldChange = &goldChange;
+      ctrl->OnEnable();
+    }
+  }
+  ~ResultSeats() {
+    ctrlA.OnDisable();
+    ctrlB.OnDisable();
+  }
+
+  RulesWorld& W() { return m.world; }
+  Power* CoinsForSelf(int p_count) { return W().MakePower(&W().get, &W().self, &W().coin, p_count); }
+  // A triggered power of A, fired when a player of p_whose chains or builds (a colour for builds).
+  void GiveATrigger(Condition* p_on, Target* p_whose, Element* p_colour, int p_coins) {
+    m.A()->AddPowerProc(W().MakePowerProc(p_on, &W().self, p_whose, p_colour, CoinsForSelf(p_coins)));
+  }
+  // A's points that follow a count: p_count points per p_divisor of p_counted.
+  void GiveADynamicPoints(Element* p_counted, int p_count, int p_divisor = 0) {
+    m.A()->AddDynamicVPPower(
+        W().MakePower(&W().get, &W().self, &W().vp, p_count, &W().countOf, &W().self, p_counted, p_divisor));
+  }
+};
+
+struct ResultCase {
+  const char* name;
+  std::function<void(ResultSeats&)> setUp;
+  std::function<void(ResultSeats&)> raise;
+  // Changes made by the raise; the points leave out those the coins give by themselves.
+  int goldA, goldB, pointsA, pointsB;
+};
+
+// A side's points without the point per three coins that its treasury gives by itself.
+int PointsBesidesCoins(const PlayerSO* p_player) { return p_player->VictoryPoints() - p_player->Gold() / 3; }
+
+// Which player a result changes, and by how much.
+TEST(PlayerControllerResultTest, ResultHandlerTable) {
+  const auto none = [](ResultSeats&) {};
+  const std::vector<ResultCase> cases = {
+      {"a gold block entered by A costs B", none, [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 3}); }, 0, -3, 0, 0},
+      {"a gold block entered by B costs A", none, [](ResultSeats& s) { s.goldBreak.Raise({s.m.B(), 2}); }, -2, 0, 0, 0},
+      {"the loss stops at no coins", [](ResultSeats& s) { s.m.B()->AddGold(1 - s.m.B()->Gold()); },
+       [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 5}); }, 0, -1, 0, 0},
+      {"a gold block with a third item is ignored", none,
+       [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 3, 1}); }, 0, 0, 0, 0},
+      {"A's own chain fires A's own-chain power",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
+       [](ResultSeats& s) { s.cardChained.Raise({s.m.A(), s.m.free1, &s.W().moon}); }, 4, 0, 0, 0},
+      {"B's chain leaves A's own-chain power",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
+       [](ResultSeats& s) { s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon}); }, 0, 0, 0, 0},
+      {"B's chain fires A's other-side chain power",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().opponent, nullptr, 4); },
+       [](ResultSeats& s) { s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon}); }, 4, 0, 0, 0},
+      {"a chain without its link is ignored",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
+       [](ResultSeats& s) { s.cardChained.Raise({s.m.A(), s.m.free1}); }, 0, 0, 0, 0},
+      {"B's blue build fires A's other-side blue power",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onBuild, &s.W().opponent, &s.W().blue, 2); },
+       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().b.cards, s.m.top, s.m.B()}); }, 2, 0, 0, 0},
+      {"A's blue build leaves A's other-side blue power",
+       [](ResultSeats& s) { s.GiveATrigger(&s.W().onBuild, &s.W().opponent, &s.W().blue, 2); },
+       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.m.top, s.m.A()}); }, 0, 0, 0, 0},
+      {"B's purchase pays A's economy its resource part",
+       [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
+       [](ResultSeats& s) {
+         Purchase bought(1);
+         bought.AddResourceBuyed(&s.W().wood, 2);
+         s.purchase.Raise({s.m.B(), bought});
+       },
+       2, 0, 0, 0},
+      {"A's own purchase pays A's economy nothing",
+       [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
+       [](ResultSeats& s) {
+         Purchase bought(1);
+         bought.AddResourceBuyed(&s.W().wood, 2);
+         s.purchase.Raise({s.m.A(), bought});
+       },
+       0, 0, 0, 0},
+      {"a purchase pays nobody without the economy", none,
+       [](ResultSeats& s) {
+         Purchase bought(1);
+         bought.AddResourceBuyed(&s.W().wood, 2);
+         s.purchase.Raise({s.m.B(), bought});
+       },
+       0, 0, 0, 0},
+      {"A's coins refresh A's points per three coins",
+       [](ResultSeats& s) {
+         s.GiveADynamicPoints(&s.W().coin, 1, 3);
+         s.m.A()->AddGold(6);
+       },
+       [](ResultSeats& s) { s.goldChange.Raise({s.m.A()->Gold() - 6, s.m.A()->Gold(), s.m.A()}); }, 0, 0, 2, 0},
+      {"a gold change of B leaves A's points per coin",
+       [](ResultSeats& s) {
+         s.GiveADynamicPoints(&s.W().coin, 1, 3);
+         s.m.A()->AddGold(6);
+       },
+       [](ResultSeats& s) { s.goldChange.Raise({0, 6, s.m.B()}); }, 0, 0, 0, 0},
+      {"A's blue build refreshes A's points per blue card",
+       [](ResultSeats& s) {
+         s.GiveADynamicPoints(&s.W().blue, 2);
+         s.W().GiveCards(s.W().a, &s.W().blue, 1);
+       },
+       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.m.A()->Cards().back(), s.m.A()}); }, 0, 0, 2, 0},
+      {"a red build leaves A's points per blue card",
+       [](ResultSeats& s) {
+         s.GiveADynamicPoints(&s.W().blue, 2);
+         s.W().GiveCards(s.W().a, &s.W().blue, 1);
+       },
+       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.W().MakeCard("r", &s.W().red), s.m.A()}); }, 0, 0,
+       0, 0},
+      {"A's token refreshes A's points per token",
+       [](ResultSeats& s) {
+         s.GiveADynamicPoints(s.m.tokens[0], 3);
+         s.W().a.progress.Add(s.m.tokens[4], true);
+       },
+       [](ResultSeats& s) { s.progressPick.Raise({&s.W().a.progress, s.m.tokens[4], s.m.A()}); }, 0, 0, 3, 0},
+  };
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResultSeats s;
+    c.setUp(s);
+    const int goldA = s.m.A()->Gold(), goldB = s.m.B()->Gold();
+    const int pointsA = PointsBesidesCoins(s.m.A()), pointsB = PointsBesidesCoins(s.m.B());
+    c.raise(s);
+    EXPECT_EQ(s.m.A()->Gold() - goldA, c.goldA);
+    EXPECT_EQ(s.m.B()->Gold() - goldB, c.goldB);
+    EXPECT_EQ(PointsBesidesCoins(s.m.A()) - pointsA, c.pointsA);
+    EXPECT_EQ(PointsBesidesCoins(s.m.B()) - pointsB, c.pointsB);
+  }
+}
+
+// The simulation names the powers a chain would fire, in list order, and fires none.
+TEST(PlayerControllerResultTest, SimulatedChainListsThePowersWithoutFiringThem) {
+  ResultSeats s;
+  Power* own = s.CoinsForSelf(4);
+  Power* others = s.CoinsForSelf(1);
+  s.m.A()->AddPowerProc(s.W().MakePowerProc(&s.W().onChain, &s.W().self, &s.W().self, nullptr, own));
+  s.m.A()->AddPowerProc(s.W().MakePowerProc(&s.W().onBuild, &s.W().self, &s.W().self, &s.W().blue, others));
+  s.m.A()->AddPowerProc(s.W().MakePowerProc(&s.W().onChain, &s.W().self, &s.W().both, nullptr, others));
+  const int gold = s.m.A()->Gold();
+  EXPECT_EQ(s.ctrlA.SimulatePowersOnChain(s.m.A()), (std::vector<Power*>{own, others}));
+  EXPECT_EQ(s.ctrlA.SimulatePowersOnChain(s.m.B()), (std::vector<Power*>{others}));
+  EXPECT_TRUE(s.ctrlB.SimulatePowersOnChain(s.m.A()).empty()) << "B holds no triggered power";
+  EXPECT_EQ(s.m.A()->Gold(), gold);
+}
+
 TEST(PlayerControllerOrderTest, OnlyTheNamedPlayersControllerAsksItsBrain) {
   Seat s;
   s.m.boardObelons.Add(s.m.obelon, true);

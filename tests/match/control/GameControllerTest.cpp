@@ -481,6 +481,12 @@ struct ResultSeats {
   void GiveATrigger(Condition* p_on, Target* p_whose, Element* p_colour, int p_coins) {
     m.A()->AddPowerProc(W().MakePowerProc(p_on, &W().self, p_whose, p_colour, CoinsForSelf(p_coins)));
   }
+  // p_payer pays a card's coin and 2 coins for bought wood.
+  void RaisePurchaseOfWood(PlayerSO* p_payer) {
+    Purchase bought(1);
+    bought.AddResourceBuyed(&W().wood, 2);
+    purchase.Raise({p_payer, bought});
+  }
   // A's points that follow a count: p_count points per p_divisor of p_counted.
   void GiveADynamicPoints(Element* p_counted, int p_count, int p_divisor = 0) {
     m.A()->AddDynamicVPPower(
@@ -529,26 +535,14 @@ TEST(PlayerControllerResultTest, ResultHandlerTable) {
        [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.m.top, s.m.A()}); }, 0, 0, 0, 0},
       {"B's purchase pays A's economy its resource part",
        [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
-       [](ResultSeats& s) {
-         Purchase bought(1);
-         bought.AddResourceBuyed(&s.W().wood, 2);
-         s.purchase.Raise({s.m.B(), bought});
-       },
+       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); },
        2, 0, 0, 0},
       {"A's own purchase pays A's economy nothing",
        [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
-       [](ResultSeats& s) {
-         Purchase bought(1);
-         bought.AddResourceBuyed(&s.W().wood, 2);
-         s.purchase.Raise({s.m.A(), bought});
-       },
+       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.A()); },
        0, 0, 0, 0},
       {"a purchase pays nobody without the economy", none,
-       [](ResultSeats& s) {
-         Purchase bought(1);
-         bought.AddResourceBuyed(&s.W().wood, 2);
-         s.purchase.Raise({s.m.B(), bought});
-       },
+       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); },
        0, 0, 0, 0},
       {"A's coins refresh A's points per three coins",
        [](ResultSeats& s) {

@@ -5,6 +5,10 @@ if(ZLM_WERROR)
   list(APPEND ZLM_WARNINGS -Werror)
 endif()
 
+# Line tables are enough for sanitizer reports, crash traces and profiles; full debug info made the
+# four build folders of a test run (plain, TSan, ASan, fuzz) too large for the disk.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(ZLM_SANITIZE)
   string(REPLACE ";" "," _zlm_san "${ZLM_SANITIZE}")
   # A finding fails the test instead of printing and running on.

@@ -443,7 +443,10 @@ std::string HelpText(const ConsoleChoices& p_choices, bool p_all) {
   auto row = [&](const std::string& p_command, const std::string& p_what) {
     std::string head = "  " + p_command;
     while (DisplayWidth(head) < 24) head += ' ';
-    text << Wrapped(head + " " + p_what, TerminalWidth(), 25);
+    // The description wraps in its own column.
+    const std::size_t width = TerminalWidth();
+    const std::vector<std::string> lines = WrapText(p_what, width > 45 ? width - 25 : 20, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) text << (i == 0 ? head + " " : std::string(25, ' ')) << lines[i] << "\n";
   };
   switch (p_choices.order) {
     case ConsoleOrder::BuildOrSell:

@@ -141,7 +141,7 @@ void ConsolePlayer::Prompt(bool p_withBoard) {
   if (p_withBoard) {
     m_choices = ListChoices(m_order, m_seat, m_accessors);
     const std::size_t width = TerminalWidth();
-    Out() << "\n" << Tr("seat/turn", {{"name", DisplayName(m_seat)}, {"order", OrderText(m_order)}}) << "\n"
+    Out() << "\n" << Wrapped(Tr("seat/turn", {{"name", DisplayName(m_seat)}, {"order", OrderText(m_order)}}), width, 4)
           << BoardText(m_accessors, m_seat, width) << ChoicesText(m_choices, width);
   }
   Out() << (m_confirmingQuit ? Tr("seat/quitPrompt") : Tr("seat/prompt", {{"name", DisplayName(m_seat)}})) << std::flush;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "networking/payloads/PayloadFuzzCheck.h"
 #include "networking/payloads/PayloadGolden.h"
@@ -78,6 +80,14 @@ TEST(PayloadsFuzzReplayTest, EveryRecordHasGoldenEncodingsThatPassTheFuzzCheck) 
     ++seeds[golden.record];
   }
   for (const auto& [record, check] : ChecksByRecord()) EXPECT_GT(seeds[record], 0) << record << " has no seed";
+
+  // The build makes one fuzz target per record, from its own list.
+  std::set<std::string> targets;
+  std::stringstream list(ZLM_PAYLOAD_FUZZ_TARGETS);
+  for (std::string name; std::getline(list, name, ',');) targets.insert(name);
+  std::set<std::string> records;
+  for (const auto& [record, check] : ChecksByRecord()) records.insert(record);
+  EXPECT_EQ(targets, records);
 }
 
 // tests/data/networking/fuzz/<record>/<input>: inputs a fuzz target once failed on.

@@ -1,0 +1,409 @@
+// Match speed side by side, in one run:
+// - BM_FullStackVsSimulated: seeded random-vs-random matches through the whole stack (state machine,
+//   events, controllers, guards), then the same seeds again with each card move of the random seats also
+//   applied to the scoring brain's simulated copy of the match (a copy, the card off the layout, the
+//   payment, the chain link, the shields). Cost per move (thread CPU time) and heap allocations per move
+//   of each, and their ratio. The full stack counts the steady state only: from a match's first move to
+//   its last.
+// - BM_Decisions/<preset>/<opponent>: every scoring preset of the content, against the random brain and
+//   against itself (and the default preset looking four plies ahead): the decision-time distribution
+//   (thread CPU time: median, p99, worst) and heap allocations per decision, all decisions and those after
+//   the first decision of each match. A decision is the brain's choice alone, not the move it then makes.
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MatchRunner.h"
+#include "game/model/CardElement.h"
+#include "game/model/ObelonCardContainer.h"
+#include "game/model/ObelonElement.h"
+#include "game/model/PlayerSO.h"
+#include "game/model/PlayersControllerSO.h"
+#include "match/ai/BrainIA.h"
+#include "match/ai/BrainRandom.h"
+#include "match/ai/IAPAradigm.h"
+#include "match/ai/IAScores.h"
+#include "match/control/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldContext.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
+#include "support/CountingAllocator.h"
+#include "threading/ZLMThread.h"
+
+namespace Tarvo {
+namespace {
+
+using Zelmor::Testing::AllocationCount;
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void Boot() {
+  if (!Zelmor::Engine::Engine::IsBooted())
+    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("match_speed_bench"), std::vector<std::string>{});
+}
+
+MatchOptions Options(const std::string& p_seat1, const std::string& p_seat2, int p_games) {
+  MatchOptions options;
+  options.roots = {TARVO_MATCH_CONTENT_DIR};
+  options.scene = TARVO_MATCH_SCENE_FILE;
+  options.quiet = true;
+  options.games = p_games;
+  options.seed = 1;
+  options.seat1 = p_seat1;
+  options.seat2 = p_seat2;
+  return options;
+}
+
+bool Run(benchmark::State& p_state, const MatchOptions& p_options, std::vector<MatchResult>* o_results = nullptr,
+         const MoveCheck& p_onMove = {}) {
+  std::ostringstream out, err;
+  if (RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, o_results, p_onMove) != 0) {
+    p_state.SkipWithError(err.str().c_str());
+    return false;
+  }
+  return true;
+}
+
+// ---- Full stack against the simulated copy ----
+
+// A match's steady state, from its first move to its last.
+struct MoveSpan {
+  double seconds = 0.0;
+  long allocations = 0;
+  long moves = 0;
+
+  double startSeconds = 0.0, lastSeconds = 0.0;
+  long startAllocations = 0, lastAllocations = 0;
+  int first = 0, last = 0;
+
+  void OnMove(int p_move) {
+    const double now = CpuSeconds();
+    const long count = AllocationCount();
+    if (first == 0) {
+      first = p_move;
+      startSeconds = now;
+      startAllocations = count;
+    }
+    last = p_move;
+    lastSeconds = now;
+    lastAllocations = count;
+  }
+  // Closes the match counted so far.
+  void EndMatch() {
+    if (first != 0 && last > first) {
+      seconds += lastSeconds - startSeconds;
+      allocations += lastAllocations - startAllocations;
+      moves += last - first;
+    }
+    first = last = 0;
+  }
+};
+
+enum class CardMove { Build, Sell, Obelon };
+
+// The move applied to a fresh copy of the live match, as the scoring brain simulates one.
+void ApplyToCopy(const IAPAradigm& p_live, CardMove p_move, CardElement* p_card, ObelonElement* p_obelon) {
+  IAPAradigm copy(p_live);
+  int freed = 0;
+  SimulatedCardsPyramid::CardList hidden, shown;
+  copy.SimulateRemoveCard(p_card, freed, hidden, shown);
+  IAPlayerParadigm& side = copy.PlayerParadigm();
+  switch (p_move) {
+    case CardMove::Build: {
+      side.SetGold(side.Gold() - side.ComputeCardCost(p_card).GetTotalGoldCost());
+      if (p_card->ChainLink() != nullptr) side.AddChainLink(p_card->ChainLink());
+      if (const int shields = p_card->DoGiveShield(); shields > 0) {
+        int debt = 0;
+        bool supremacy = false;
+        copy.MilitaryTrack().SimulateMoveBattleLine(side.Player(), shields, debt, supremacy);
+      }
+      break;
+    }
+    case CardMove::Sell:
+      side.SetGold(side.Gold() + (side.Player() != nullptr ? side.Player()->GoldSellAmount() : 2));
+      break;
+    case CardMove::Obelon:
+      side.SetGold(side.Gold() - side.ComputeObelonCost(p_obelon).GetTotalGoldCost());
+      side.SimulateBuildObelon(p_obelon);
+      break;
+  }
+  benchmark::DoNotOptimize(side.Gold());
+  benchmark::DoNotOptimize(copy.MilitaryTrack());
+}
+
+MoveSpan g_simulated;
+
+// Plays exactly as the random brain does (the same draws in the same order); before a card move reaches
+// the controller, it applies the move to copies of the brain's view of the live match.
+class MirroringBrain : public BrainRandom {
+ public:
+  void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
+    if (!m_playCard || p_player == nullptr) return;
+    Zelmor::Engine::Ref<PlayerController> player(p_player);
+    auto* list = &p_cards;
+    Zelmor::Threading::ZLMThread::ExecuteOnMainThread(Zelmor::Threading::Action([player, list]() {
+                                                        if (PlayerController* live = player.Get()) Play(live, *list);
+                                                      }),
+                                                      m_timeToPlayCard);
+  }
+
+ private:
+  template <class T>
+  static T* Draw(const std::vector<T*>& p_list) {
+    return p_list[static_cast<std::size_t>(Zelmor::Engine::Random::Range(0, static_cast<int>(p_list.size())))];
+  }
+
+  static void Mirror(PlayerController* p_player, CardMove p_move, CardElement* p_card, ObelonElement* p_obelon) {
+    const IAPAradigm live(p_player);
+    constexpr int k_repeats = 16;
+    const long allocations = AllocationCount();
+    const double start = CpuSeconds();
+    for (int i = 0; i < k_repeats; ++i) ApplyToCopy(live, p_move, p_card, p_obelon);
+    g_simulated.seconds += (CpuSeconds() - start) / k_repeats;
+    g_simulated.allocations += AllocationCount() - allocations;
+    g_simulated.moves += 1;
+  }
+
+  // BrainRandom::RandomPlayCard, mirrored.
+  static void Play(PlayerController* p_player, const std::vector<CardElement*>& p_cards) {
+    if (p_cards.empty()) return;
+    PlayerSO* player = p_player->Player();
+    std::vector<CardElement*> cards;
+    std::vector<ObelonElement*> obelons;
+    if (player != nullptr) {
+      for (CardElement* card : p_cards)
+        if (card != nullptr && player->CanPay(card)) cards.push_back(card);
+      for (ObelonElement* obelon : player->Obelons()) {
+        if (obelon == nullptr) continue;
+        ObelonCardContainer* tucked = obelon->Cards();
+        if ((tucked == nullptr || tucked->Count() == 0) && player->CanPay(obelon)) obelons.push_back(obelon);
+      }
+    }
+    const int choices = static_cast<int>(cards.size() + obelons.size());
+    if (choices == 0) {
+      CardElement* card = Draw(p_cards);
+      Mirror(p_player, CardMove::Sell, card, nullptr);
+      p_player->TryToSell(card);
+      return;
+    }
+    const auto drawn = static_cast<std::size_t>(Zelmor::Engine::Random::Range(0, choices));
+    if (drawn < cards.size()) {
+      Mirror(p_player, CardMove::Build, cards[drawn], nullptr);
+      p_player->TryToBuild(cards[drawn]);
+      return;
+    }
+    ObelonElement* obelon = obelons[drawn - cards.size()];
+    CardElement* card = Draw(p_cards);
+    Mirror(p_player, CardMove::Obelon, card, obelon);
+    p_player->TryToBuildObelon(obelon, card);
+  }
+};
+
+void BM_FullStackVsSimulated(benchmark::State& p_state) {
+  constexpr int k_games = 300;
+  Boot();
+  double fullPerMove = 0.0, fullAllocations = 0.0, simPerMove = 0.0, simAllocations = 0.0;
+  long fullMoves = 0, mirroredMoves = 0;
+  bool same = true;
+  for (auto _ : p_state) {
+    // The whole stack alone.
+    MoveSpan full;
+    MatchOptions options = Options("random", "random", k_games);
+    options.prepare = [&](PlayersControllerSO&) { full.EndMatch(); };
+    std::vector<MatchResult> plain;
+    if (!Run(p_state, options, &plain, [&](int p_move, Zelmor::Engine::AssetDatabase&) { full.OnMove(p_move); })) return;
+    full.EndMatch();
+
+    // The same seeds, each card move also applied to the simulated copy.
+    g_simulated = {};
+    MirroringBrain first, second;
+    options.prepare = [&](PlayersControllerSO& p_players) {
+      MirroringBrain* mirrors[] = {&first, &second};
+      IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
+      for (int i = 0; i < 2; ++i)
+        if (const auto* random = dynamic_cast<const BrainRandom*>(seats[i]))
+          static_cast<BrainTimings&>(*mirrors[i]) = static_cast<const BrainTimings&>(*random);
+      p_players.FixBrain(&first, &second);
+    };
+    std::vector<MatchResult> mirrored;
+    if (!Run(p_state, options, &mirrored)) return;
+    for (std::size_t i = 0; i < plain.size() && i < mirrored.size(); ++i)
+      same = same && plain[i].moves == mirrored[i].moves && plain[i].winner == mirrored[i].winner;
+    same = same && plain.size() == mirrored.size();
+
+    fullPerMove = full.seconds / static_cast<double>(full.moves);
+    fullAllocations = static_cast<double>(full.allocations) / static_cast<double>(full.moves);
+    simPerMove = g_simulated.seconds / static_cast<double>(g_simulated.moves);
+    simAllocations = static_cast<double>(g_simulated.allocations) / static_cast<double>(g_simulated.moves * 16);
+    fullMoves = full.moves;
+    mirroredMoves = g_simulated.moves;
+  }
+  if (!same) p_state.SkipWithError("the mirrored matches played other moves than the plain ones");
+  p_state.counters["full_us_per_move"] = 1e6 * fullPerMove;
+  p_state.counters["sim_us_per_move"] = 1e6 * simPerMove;
+  p_state.counters["ratio"] = simPerMove > 0.0 ? fullPerMove / simPerMove : 0.0;
+  p_state.counters["full_allocs_per_move"] = fullAllocations;
+  p_state.counters["sim_allocs_per_move"] = simAllocations;
+  p_state.counters["full_moves"] = static_cast<double>(fullMoves);
+  p_state.counters["sim_moves"] = static_cast<double>(mirroredMoves);
+}
+BENCHMARK(BM_FullStackVsSimulated)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- Decisions of the scoring brain ----
+
+struct DecisionSamples {
+  std::vector<double> seconds;
+  long allocations = 0;
+  long allocationsAfterFirst = 0;
+  long afterFirst = 0;
+  bool firstOfMatch = true;
+
+  void Reset() {
+    seconds.clear();
+    seconds.reserve(1 << 20);
+    allocations = allocationsAfterFirst = afterFirst = 0;
+    firstOfMatch = true;
+  }
+};
+
+DecisionSamples g_decisions;
+
+// The scoring brain, each choice also made once more on its own, timed and counted, before the brain
+// makes it again and plays it. Choices draw no random numbers, so the match is the plain one.
+class TimedScoringBrain : public BrainIA {
+ public:
+  void DraftObelon(PlayerController* p_player, std::vector<ObelonElement*>& p_obelons) override {
+    if (p_player != nullptr && !p_obelons.empty())
+      Time([&] { benchmark::DoNotOptimize(IAScores::GetBestObelonToPick(p_player, p_obelons, this)); });
+    BrainIA::DraftObelon(p_player, p_obelons);
+  }
+  void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
+    if (p_player != nullptr && !p_cards.empty())
+      Time([&] { benchmark::DoNotOptimize(IAScores::GetBestActionForPlayer(p_player, p_cards, this)); });
+    BrainIA::PlayCard(p_player, p_cards);
+  }
+  void BuildCardFromDiscard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
+    if (p_player != nullptr && !p_cards.empty())
+      Time([&] { benchmark::DoNotOptimize(IAScores::GetBestDiscardedCardToPlay(p_player, p_cards, this)); });
+    BrainIA::BuildCardFromDiscard(p_player, p_cards);
+  }
+  void DestroyCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
+    if (p_player != nullptr && !p_cards.empty())
+      Time([&] { benchmark::DoNotOptimize(IAScores::GetBestCardToDestroy(p_player, p_cards)); });
+    BrainIA::DestroyCard(p_player, p_cards);
+  }
+  void PickProgress(PlayerController* p_player, std::vector<ProgressElement*>& p_progress) override {
+    if (p_player != nullptr && !p_progress.empty())
+      Time([&] { benchmark::DoNotOptimize(IAScores::GetBestProgressForPlayer(p_player, p_progress, this)); });
+    BrainIA::PickProgress(p_player, p_progress);
+  }
+  void ChooseNextPlayer(PlayerController* p_player) override {
+    if (p_player != nullptr) Time([&] { benchmark::DoNotOptimize(IAScores::GetBestPlayerToStart(p_player, this)); });
+    BrainIA::ChooseNextPlayer(p_player);
+  }
+
+ private:
+  template <class F>
+  void Time(F p_decide) {
+    const long allocations = AllocationCount();
+    const double start = CpuSeconds();
+    p_decide();
+    const double seconds = CpuSeconds() - start;
+    const long made = AllocationCount() - allocations;
+    g_decisions.seconds.push_back(seconds);
+    g_decisions.allocations += made;
+    if (!g_decisions.firstOfMatch) {
+      g_decisions.allocationsAfterFirst += made;
+      ++g_decisions.afterFirst;
+    }
+    g_decisions.firstOfMatch = false;
+  }
+};
+
+void Decisions(benchmark::State& p_state, const std::string& p_preset, bool p_againstItself, int p_depth) {
+  constexpr int k_games = 60;
+  Boot();
+  const std::string seat = "scoring:" + p_preset;
+  MatchOptions options = Options(seat, p_againstItself ? seat : "random", k_games);
+  TimedScoringBrain first, second;
+  options.prepare = [&](PlayersControllerSO& p_players) {
+    g_decisions.firstOfMatch = true;
+    TimedScoringBrain* timed[] = {&first, &second};
+    IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
+    for (int i = 0; i < 2; ++i) {
+      const auto* scoring = dynamic_cast<const BrainIA*>(seats[i]);
+      if (scoring == nullptr) continue;
+      timed[i]->m_iaSettings = scoring->m_iaSettings;
+      timed[i]->m_gameAccessors = scoring->m_gameAccessors;
+      timed[i]->BrainType = scoring->BrainType;
+      timed[i]->LastReplayActionsCount = 0;
+      if (p_depth > 0) timed[i]->m_iaSettings.maxDeepness = p_depth;
+      seats[i] = timed[i];
+    }
+    p_players.FixBrain(seats[0], seats[1]);
+  };
+  g_decisions.Reset();
+  for (auto _ : p_state)
+    if (!Run(p_state, options)) return;
+  std::vector<double> sorted = g_decisions.seconds;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.empty()) return;
+  const auto at = [&](double p_share) {
+    return 1e6 * sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p_share * static_cast<double>(sorted.size())))];
+  };
+  p_state.counters["decisions"] = static_cast<double>(sorted.size());
+  p_state.counters["median_us"] = at(0.5);
+  p_state.counters["p99_us"] = at(0.99);
+  p_state.counters["max_us"] = 1e6 * sorted.back();
+  p_state.counters["allocs_per_decision"] =
+      static_cast<double>(g_decisions.allocations) / static_cast<double>(sorted.size());
+  p_state.counters["allocs_after_first"] =
+      g_decisions.afterFirst > 0
+          ? static_cast<double>(g_decisions.allocationsAfterFirst) / static_cast<double>(g_decisions.afterFirst)
+          : 0.0;
+}
+
+// The presets of the content's brains file.
+std::vector<std::string> Presets() {
+  std::vector<std::string> presets;
+  std::ifstream in(std::string(TARVO_MATCH_CONTENT_DIR) + "/brains/brains.json");
+  const Zelmor::Engine::Json file = Zelmor::Engine::Json::parse(in, nullptr, false);
+  constexpr std::string_view k_prefix = "brains/ia.";
+  if (file.is_object() && file.contains("assets"))
+    for (const auto& asset : file["assets"])
+      if (asset.contains("id") && asset["id"].is_string()) {
+        const std::string id = asset["id"].get<std::string>();
+        if (id.rfind(k_prefix, 0) == 0) presets.push_back(id.substr(k_prefix.size()));
+      }
+  return presets;
+}
+
+const bool k_registered = [] {
+  std::vector<std::pair<std::string, int>> cases;
+  for (const std::string& preset : Presets()) cases.emplace_back(preset, 0);
+  cases.emplace_back("default", 4);
+  for (const auto& [preset, depth] : cases)
+    for (const bool itself : {false, true}) {
+      const std::string name = "BM_Decisions/" + preset + (depth > 0 ? "_depth" + std::to_string(depth) : "") +
+                               (itself ? "/vs_itself" : "/vs_random");
+      benchmark::RegisterBenchmark(name.c_str(), [preset, depth, itself](benchmark::State& p_state) {
+        Decisions(p_state, preset, itself, depth);
+      })->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+  return true;
+}();
+
+}  // namespace
+}  // namespace Tarvo

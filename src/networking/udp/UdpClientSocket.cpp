@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "threading/ZLMThread.h"
+
 namespace Zelmor::Networking {
 
 namespace {
@@ -21,6 +23,60 @@ NetworkError EndErrorOf(Transport::DisconnectReason p_reason) {
 UdpClientSocket::UdpClientSocket() { Initialize(ClientSettings()); }
 
 UdpClientSocket::UdpClientSocket(Transport::TransportSettings p_settings) { Initialize(p_settings); }
+
+// The relayed client keeps the transport defaults of every client socket.
+UdpClientSocket::UdpClientSocket(const Transport::RelayServerData& p_relay) {
+  Initialize(UdpNetSettings::WithRelay(ClientSettings(), p_relay));
+}
+
+bool UdpClientSocket::HasRelay() const { return m_driver && m_driver->Settings().relay.has_value(); }
+
+void UdpClientSocket::ConnectThroughRelay(ResultCallback p_callback) {
+  if (!HasRelay()) {
+    if (p_callback) p_callback(NetworkError::NetworkArgumentMismatch);
+    return;
+  }
+  const Transport::RelayServerData& relay = *m_driver->Settings().relay;
+  if (relay.isSecure) {
+    Log(LogLevel::Error, k_tag, [] { return std::string("Secure relay is not supported."); });
+    if (p_callback) p_callback(NetworkError::NetworkArgumentMismatch);
+    return;
+  }
+  if (relay.endpoint.port == 0) {
+    Log(LogLevel::Info, k_tag, [] { return std::string("Failed to parse address and port"); });
+    if (p_callback) p_callback(NetworkError::NetworkArgumentMismatch);
+    return;
+  }
+  const Threading::Action runner(this, &UdpClientSocket::_updateDriver);
+  if (m_pump.IsRunning() || Threading::ZLMThread::IsMainThreadRunner(runner))
+    throw std::logic_error("Process already running.");
+  if (!m_driver->IsBound() && !m_driver->Bind(Transport::Endpoint::AnyIpv4())) {
+    Log(LogLevel::Error, k_tag, [] { return std::string("Client failed to bind."); });
+    if (p_callback) p_callback(NetworkError::BindImpossible);
+    return;
+  }
+  Log(LogLevel::Info, k_tag, [] { return std::string("Wait for bind complete..."); });
+  m_driver->StartRelayBinding();
+  m_pendingRelayConnect = std::move(p_callback);
+  Threading::ZLMThread::StartMainThreadRunner(runner, Threading::EngineSyncPoint::Frame, false);
+}
+
+void UdpClientSocket::_updateDriver() {
+  m_driver->Update();
+  m_driver->Flush();
+  const Transport::RelayState state = m_driver->GetRelayState();
+  if (state == Transport::RelayState::Binding) return;
+  Threading::ZLMThread::StopMainThreadRunner(Threading::Action(this, &UdpClientSocket::_updateDriver));
+  ResultCallback callback = std::exchange(m_pendingRelayConnect, nullptr);
+  if (state != Transport::RelayState::Bound) {
+    Log(LogLevel::Error, k_tag, [] { return "Relay bind failed : " + NetworkErrorName(NetworkError::BindImpossible); });
+    if (callback) callback(NetworkError::BindImpossible);
+    return;
+  }
+  Log(LogLevel::Info, k_tag, [] { return std::string("Driver bound."); });
+  const Transport::Endpoint endpoint = m_driver->Settings().relay->endpoint;
+  Connect(endpoint.AddressText(), endpoint.port, 0, std::move(callback));
+}
 
 UdpClientSocket::~UdpClientSocket() { Dispose(); }
 
@@ -138,6 +194,9 @@ void UdpClientSocket::Disconnect(ResultCallback p_callback) {
 }
 
 void UdpClientSocket::Dispose() {
+  if (const auto dispatcher = Threading::ZLMThread::Dispatcher())
+    dispatcher->StopMainThreadRunner(Threading::Action(this, &UdpClientSocket::_updateDriver));
+  m_pendingRelayConnect = nullptr;
   if (m_driver) {
     StopProcessing();
     m_pump.StopServingGoodbyes();

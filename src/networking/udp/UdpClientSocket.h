@@ -23,6 +23,9 @@ class UdpClientSocket final : public ClientSocketBase {
 
   UdpClientSocket();
   explicit UdpClientSocket(Transport::TransportSettings p_settings);
+  // Relayed: connects through the relay with ConnectThroughRelay (a keep-alive every
+  // UdpNetSettings::k_relayConnectionTimeMS while bound).
+  explicit UdpClientSocket(const Transport::RelayServerData& p_relay);
   ~UdpClientSocket() override;
 
   using ClientSocketBase::Connect;
@@ -31,6 +34,12 @@ class UdpClientSocket final : public ClientSocketBase {
   // When Connected: goes Disconnecting, says goodbye after the frames already sent, ends Disconnected
   // and calls back NoError. Otherwise calls back NotConnected and changes nothing.
   void Disconnect(ResultCallback p_callback) override;
+  // Binds any local port, binds through the relay (a Bind every 500 ms, at most 10 s; the calling
+  // thread is never held), then connects to the relay's endpoint. Without relay parameters, or with a
+  // secure relay (none here), the callback gets NetworkArgumentMismatch; a local bind refused or no
+  // binding within the bound gives BindImpossible; afterwards it is Connect's callback.
+  void ConnectThroughRelay(ResultCallback p_callback);
+  bool HasRelay() const;
   // Stops the pump, waits briefly for a goodbye, releases the transport and forgets the peer.
   void Dispose() override;
 
@@ -43,6 +52,7 @@ class UdpClientSocket final : public ClientSocketBase {
 
  private:
   void _process();
+  void _updateDriver();
   void _handleConnect(NetworkError p_error);
   void _disconnect(NetworkError p_error);
   void _registerPeerEvents(const std::shared_ptr<UdpPeer>& p_peer);
@@ -53,6 +63,7 @@ class UdpClientSocket final : public ClientSocketBase {
   Transport::ConnectionId m_connection = Transport::k_nullConnection;
   std::shared_ptr<UdpPeer> m_udpPeer;
   ResultCallback m_pendingConnect;
+  ResultCallback m_pendingRelayConnect;
   UdpPump m_pump{Threading::Action(this, &UdpClientSocket::_process), nullptr};
 };
 

@@ -14,6 +14,13 @@ Transport::TransportSettings UdpNetSettings::BuildDefaultNetworkSetting() {
   return settings;
 }
 
+Transport::TransportSettings UdpNetSettings::WithRelay(Transport::TransportSettings p_settings,
+                                                      const Transport::RelayServerData& p_relay) {
+  p_settings.relay = p_relay;
+  p_settings.relayKeepAliveMs = k_relayConnectionTimeMS;
+  return p_settings;
+}
+
 std::int32_t UdpNetSettings::ConnectTimeoutFor(std::int32_t p_requestedMs) {
   if (p_requestedMs <= 0) return k_defaultConnectTimeoutMS;
   return std::min(p_requestedMs, k_maximumConnectTimeoutMS);

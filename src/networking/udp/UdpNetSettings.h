@@ -20,8 +20,13 @@ struct UdpNetSettings {
   static constexpr std::int32_t k_defaultPeerCapacity = 1024;
   // A client has one connection, and maybe a former one still saying goodbye.
   static constexpr std::int32_t k_clientPeerCapacity = 4;
+  // Keep-alive interval of a relay binding, both ends.
+  static constexpr std::int32_t k_relayConnectionTimeMS = 3000;
 
   static Transport::TransportSettings BuildDefaultNetworkSetting();
+  // The defaults with the relay parameters added.
+  static Transport::TransportSettings WithRelay(Transport::TransportSettings p_settings,
+                                                const Transport::RelayServerData& p_relay);
 
   // The connect bound for a requested time-out.
   static std::int32_t ConnectTimeoutFor(std::int32_t p_requestedMs);

@@ -14,6 +14,15 @@ UdpServerSocket::UdpServerSocket(std::int32_t p_maximumConnections, Transport::T
   CreateDriver(p_settings, p_maximumConnections);
 }
 
+UdpServerSocket::UdpServerSocket(const Transport::RelayServerData& p_relay, std::int32_t p_maximumConnections)
+    : UdpServerSocket(p_relay, p_maximumConnections, UdpNetSettings::BuildDefaultNetworkSetting()) {}
+
+UdpServerSocket::UdpServerSocket(const Transport::RelayServerData& p_relay, std::int32_t p_maximumConnections,
+                                 Transport::TransportSettings p_settings) {
+  p_settings.relay = p_relay;
+  CreateDriver(p_settings, p_maximumConnections);
+}
+
 UdpServerSocket::~UdpServerSocket() { Dispose(); }
 
 void UdpServerSocket::CreateDriver(Transport::TransportSettings p_settings, std::int32_t p_maximumConnections) {
@@ -42,6 +51,11 @@ bool UdpServerSocket::Listen(std::string_view p_ip, std::int32_t p_port, ResultC
     return false;
   }
   if (m_pump.IsRunning()) throw std::logic_error("Process already running.");
+  if (m_settings.relay && m_settings.relay->isSecure) {
+    Log(LogLevel::Error, k_tag, [] { return std::string("Secure relay is not supported - Listen aborted."); });
+    if (p_callback) p_callback(NetworkError::NetworkArgumentMismatch);
+    return false;
+  }
   SetStatus(ServerState::Starting);
   // A socket listened before (then stopped) starts again on a fresh transport.
   if (!m_driver || m_driver->IsBound() || !m_driver->IsCreated()) CreateDriver(m_settings, m_maximumConnections);
@@ -52,9 +66,32 @@ bool UdpServerSocket::Listen(std::string_view p_ip, std::int32_t p_port, ResultC
     return false;
   }
   m_driver->Listen();
+  if (m_settings.relay) {
+    Log(LogLevel::Info, k_tag, [] { return std::string("Wait for bind complete..."); });
+    m_driver->StartRelayBinding();
+    m_pendingListen = std::move(p_callback);
+    StartProcessing();
+    return true;
+  }
   SetStatus(ServerState::Started);
   if (p_callback) p_callback(NetworkError::NoError);
   StartProcessing();
+  return true;
+}
+
+bool UdpServerSocket::_awaitRelay() {
+  const Transport::RelayState state = m_driver->GetRelayState();
+  if (state == Transport::RelayState::Binding) return false;
+  ResultCallback callback = std::exchange(m_pendingListen, nullptr);
+  if (state == Transport::RelayState::Bound) {
+    Log(LogLevel::Info, k_tag, [] { return std::string("Driver bound."); });
+    SetStatus(ServerState::Started);
+    if (callback) callback(NetworkError::NoError);
+  } else {
+    Log(LogLevel::Error, k_tag, [] { return "Relay bind failed : " + NetworkErrorName(NetworkError::HostUnavailable); });
+    StopProcessing();
+    if (callback) callback(NetworkError::HostUnavailable);
+  }
   return true;
 }
 
@@ -67,6 +104,10 @@ void UdpServerSocket::StopProcessing() {
 
 void UdpServerSocket::_process() {
   m_driver->Update();
+  if (Status() == ServerState::Starting) {
+    m_driver->Flush();
+    if (!_awaitRelay() || Status() != ServerState::Started) return;
+  }
 
   for (std::size_t i = 0; i < m_udpPeers.size(); ++i) {
     const std::shared_ptr<UdpPeer> peer = m_udpPeers[i];
@@ -128,6 +169,11 @@ Transport::ConnectionId UdpServerSocket::ProcessSocketData(UdpPeer& p_peer) {
 }
 
 void UdpServerSocket::Stop() {
+  if (Status() == ServerState::Starting && m_pendingListen) {  // still binding through the relay
+    StopProcessing();
+    if (ResultCallback callback = std::exchange(m_pendingListen, nullptr)) callback(NetworkError::HostUnavailable);
+    return;
+  }
   if (Status() != ServerState::Started) return;
   SetStatus(ServerState::Stopping);
   StopProcessing();
@@ -151,6 +197,7 @@ void UdpServerSocket::ClearPeers(bool p_sendDisconnect) {
 }
 
 void UdpServerSocket::Dispose() {
+  m_pendingListen = nullptr;
   StopProcessing();
   ClearPeers(true);
   m_pump.StopServingGoodbyes();

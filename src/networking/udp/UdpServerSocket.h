@@ -31,6 +31,13 @@ class UdpServerSocket final : public SocketBase, public IServerSocket {
 
   explicit UdpServerSocket(std::int32_t p_maximumConnections);
   UdpServerSocket(std::int32_t p_maximumConnections, Transport::TransportSettings p_settings);
+  // Relayed: guests reach it through the relay, each from a relay port of its own. Listen binds where
+  // told, returns true with status Starting and binds through the relay (a Bind every 500 ms, at most
+  // 10 s); once bound the callback gets NoError and the status is Started, else HostUnavailable and
+  // Stopped. A secure relay (none here) gives NetworkArgumentMismatch.
+  UdpServerSocket(const Transport::RelayServerData& p_relay, std::int32_t p_maximumConnections);
+  UdpServerSocket(const Transport::RelayServerData& p_relay, std::int32_t p_maximumConnections,
+                  Transport::TransportSettings p_settings);
   ~UdpServerSocket() override;
 
   ServerState Status() const override { return m_status.load(); }
@@ -60,6 +67,8 @@ class UdpServerSocket final : public SocketBase, public IServerSocket {
   void CreateDriver(Transport::TransportSettings p_settings, std::int32_t p_maximumConnections);
   void SetStatus(ServerState p_state);
   void _process();
+  // While binding through the relay: true once it is done, one way or the other.
+  bool _awaitRelay();
   Transport::ConnectionId ProcessSocketData(UdpPeer& p_peer);
   void _registerPeerEvents(const std::shared_ptr<UdpPeer>& p_peer);
   void _unregisterPeerEvents(const std::shared_ptr<UdpPeer>& p_peer);
@@ -77,6 +86,7 @@ class UdpServerSocket final : public SocketBase, public IServerSocket {
   std::int32_t m_maximumConnections = 0;
   std::shared_ptr<const UdpPipelineTable> m_pipelines;
   Transport::TransportSettings m_settings;
+  ResultCallback m_pendingListen;
   UdpPump m_pump{Threading::Action(this, &UdpServerSocket::_process), nullptr};
 };
 

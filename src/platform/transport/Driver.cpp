@@ -24,6 +24,10 @@ constexpr int k_maximumEventsPerUpdate = 100000;
 
 std::atomic<ConnectionId> s_nextConnectionId{1};
 
+// A relay binding is shown to ENet's intercept hook (which has no user data) through the thread that
+// services the host, under the driver's lock.
+thread_local void* t_servicedRelay = nullptr;
+
 void InitializeOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -78,6 +82,7 @@ void TransportSettings::Validate() const {
   if (maximumPayloadSize <= 0) throw std::invalid_argument("transport: payload cap must be positive");
   if (peerCapacity < 1 || peerCapacity > k_maximumPeerCapacity)
     throw std::invalid_argument("transport: peer capacity must be 1 to 4095");
+  if (relayKeepAliveMs < 0) throw std::invalid_argument("transport: relay keep-alive must not be negative");
 }
 
 std::uint8_t Pipeline::Channel() const {
@@ -89,6 +94,49 @@ std::uint8_t Pipeline::Channel() const {
     case Kind::UnreliableSequenced: break;
   }
   return k_unreliableChannel;
+}
+
+struct RelayBinding {
+  RelayServerData data;
+  RelayState state = RelayState::None;
+  std::uint64_t firstNonce = 0;  // answers echo a nonce of ours: at least this, at most lastNonce
+  std::uint64_t lastNonce = 0;
+  std::chrono::steady_clock::time_point nextBind{};
+  std::chrono::steady_clock::time_point deadline{};
+  std::chrono::steady_clock::time_point nextKeepAlive{};
+  bool rebind = false;  // the relay forgot the binding: bind again at once
+
+  // Takes a relay answer out of what the host received; 1 when it was one.
+  int Intercept(const ENetHost& p_host) {
+    if (FromAddress(p_host.receivedAddress) != data.endpoint) return 0;
+    const std::span<const std::uint8_t> datagram(p_host.receivedData, p_host.receivedDataLength);
+    const std::optional<RelayControlMessage> answer = ParseRelayAnswer(datagram, data);
+    if (!answer) return 0;
+    if (answer->nonce < firstNonce || answer->nonce > lastNonce) return 1;  // an old answer replayed
+    switch (answer->type) {
+      case RelayMessageType::BindOk:
+        if (state == RelayState::Binding) {
+          state = RelayState::Bound;
+          Engine::Log::Message("transport: bound through the relay at " + data.endpoint.ToString());
+        }
+        break;
+      case RelayMessageType::Error:
+        if (state == RelayState::Bound && answer->reason == k_relayReasonNotBound) {
+          rebind = true;
+        } else if (state == RelayState::Binding) {
+          state = RelayState::Failed;
+          Engine::Log::Error("transport: the relay refused the binding (" + std::to_string(answer->reason) + ")");
+        }
+        break;
+      default: break;
+    }
+    return 1;
+  }
+};
+
+static int InterceptRelay(ENetHost* p_host, ENetEvent*) {
+  auto* relay = static_cast<RelayBinding*>(t_servicedRelay);
+  return relay ? relay->Intercept(*p_host) : 0;
 }
 
 struct Driver::Connection {
@@ -158,6 +206,12 @@ bool Driver::CreateHostLocked(const void* p_address) {
   if (!enet) return false;
   enet->maximumPacketSize = static_cast<std::size_t>(m_settings.maximumPayloadSize);
   enet->maximumWaitingData = static_cast<std::size_t>(m_settings.maximumPayloadSize) * k_maximumWaitingDataFrames;
+  if (m_settings.relay) {
+    enet->intercept = &InterceptRelay;
+    m_relay = std::make_unique<RelayBinding>();
+    m_relay->data = *m_settings.relay;
+    m_relay->lastNonce = m_relay->data.nonce > 0 ? m_relay->data.nonce - 1 : 0;
+  }
   m_host = std::make_unique<Host>(enet);
   return true;
 }
@@ -242,7 +296,8 @@ void Driver::Update() {
   m_inPump = true;
   ENetEvent event{};
   for (int count = 0; count < k_maximumEventsPerUpdate; ++count) {
-    const int result = enet_host_service(m_host->enet, &event, 0);
+    int result = 0;
+    ServiceLocked(&event, 0, result);
     if (result < 0) {
       Engine::Log::Error("transport: receiving failed");
       break;
@@ -252,6 +307,81 @@ void Driver::Update() {
   }
   // After reading, so a frame that waited in the socket while this thread was busy still counts.
   RunDeadlinesLocked();
+  RunRelayLocked();
+}
+
+void Driver::ServiceLocked(void* p_event, int p_timeoutMs, int& o_result) {
+  t_servicedRelay = m_relay.get();
+  o_result = enet_host_service(m_host->enet, static_cast<ENetEvent*>(p_event), static_cast<enet_uint32>(p_timeoutMs));
+  t_servicedRelay = nullptr;
+}
+
+bool Driver::StartRelayBinding() {
+  std::lock_guard lock(m_mutex);
+  if (!m_host || !m_relay) return false;
+  const auto now = Clock::now();
+  m_relay->state = RelayState::Binding;
+  m_relay->deadline = now + std::chrono::milliseconds(k_relayBindTimeoutMs);
+  m_relay->nextBind = now;
+  m_relay->firstNonce = 0;
+  RunRelayLocked();
+  return true;
+}
+
+RelayState Driver::GetRelayState() const {
+  std::lock_guard lock(m_mutex);
+  return m_relay ? m_relay->state : RelayState::None;
+}
+
+void Driver::SendRelayLocked(RelayMessageType p_type) {
+  RelayControlMessage message;
+  message.type = p_type;
+  message.allocationId = m_relay->data.allocationId;
+  message.nonce = NextRelayNonce(m_relay->lastNonce);
+  m_relay->lastNonce = message.nonce;
+  if (m_relay->firstNonce == 0) m_relay->firstNonce = message.nonce;
+  if (p_type == RelayMessageType::Bind) {
+    const auto own = m_relay->data.connectionData.Bytes();
+    const auto host = m_relay->data.hostConnectionData.Bytes();
+    message.ownConnectionData.assign(own.begin(), own.end());
+    message.hostConnectionData.assign(host.begin(), host.end());
+  }
+  const std::vector<std::uint8_t> datagram = EncodeRelayControl(message, m_relay->data.hmacKey);
+  const ENetAddress address = ToAddress(m_relay->data.endpoint);
+  ENetBuffer buffer{};
+  buffer.data = const_cast<std::uint8_t*>(datagram.data());
+  buffer.dataLength = datagram.size();
+  if (enet_socket_send(m_host->enet->socket, &address, &buffer, 1) < 0)
+    Engine::Log::Warning("transport: a datagram to the relay could not be sent");
+}
+
+void Driver::RunRelayLocked() {
+  if (!m_relay || !m_host) return;
+  const auto now = Clock::now();
+  RelayBinding& relay = *m_relay;
+  if (relay.state == RelayState::Binding) {
+    if (now >= relay.deadline) {
+      relay.state = RelayState::Failed;
+      Engine::Log::Error("transport: no answer from the relay at " + relay.data.endpoint.ToString() + " within " +
+                         std::to_string(k_relayBindTimeoutMs) + " ms");
+      return;
+    }
+    if (now >= relay.nextBind) {
+      SendRelayLocked(RelayMessageType::Bind);
+      relay.nextBind = now + std::chrono::milliseconds(k_relayBindResendMs);
+    }
+    relay.nextKeepAlive = now + std::chrono::milliseconds(m_settings.relayKeepAliveMs);
+    return;
+  }
+  if (relay.state != RelayState::Bound) return;
+  if (relay.rebind) {
+    relay.rebind = false;
+    SendRelayLocked(RelayMessageType::Bind);
+  }
+  if (m_settings.relayKeepAliveMs > 0 && now >= relay.nextKeepAlive) {
+    SendRelayLocked(RelayMessageType::Ping);
+    relay.nextKeepAlive = now + std::chrono::milliseconds(m_settings.relayKeepAliveMs);
+  }
 }
 
 void Driver::Flush() {
@@ -479,12 +609,15 @@ void Driver::DisposeLocked() {
     while (Clock::now() < giveUp) {
       DropLingeringLocked(false);
       if (m_host->lingering.empty()) break;
-      const int result = enet_host_service(m_host->enet, &event, 5);
+      int result = 0;
+      ServiceLocked(&event, 5, result);
       if (result < 0) break;
       if (result > 0) HandleHostEventLocked(&event);
     }
     DropLingeringLocked(true);
     enet_host_flush(m_host->enet);
+    // The relay may free the binding now rather than when it goes idle.
+    if (m_relay && m_relay->state == RelayState::Bound) SendRelayLocked(RelayMessageType::Release);
     m_host.reset();
   }
   m_connections.clear();

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/transport/Endpoint.h"
+#include "platform/transport/RelayDatagram.h"
+#include "platform/transport/RelayServerData.h"
 
 // The datagram transport: connections over UDP with reliable and unreliable delivery, heartbeats,
 // time-outs and fragmentation. Nothing outside this folder sees the library underneath.
@@ -38,6 +40,10 @@ struct TransportSettings {
   int maximumPayloadSize = k_defaultMaximumPayloadSize;
   // Connections the driver can hold at once (1 to 4095); the slots are reserved up front.
   int peerCapacity = 1024;
+  // A relayed driver binds through this relay and is reached through it.
+  std::optional<RelayServerData> relay;
+  // While bound through the relay, a keep-alive goes to it this often; 0: none.
+  int relayKeepAliveMs = 3000;
 
   // Throws std::invalid_argument for a value out of range.
   void Validate() const;
@@ -115,6 +121,11 @@ struct ConnectionMetrics {
   std::uint64_t roundTripTimeMs = 0;
 };
 
+struct RelayBinding;  // the driver's side of a relay binding
+
+// Where a relayed driver stands with its relay.
+enum class RelayState : std::uint8_t { None, Binding, Bound, Failed };
+
 // One transport host and its connections.
 //
 // Threads: every call takes the driver's one lock for its whole work, so sends may come from any
@@ -162,6 +173,17 @@ class Driver {
   // The handle is dead at once: no more events come for it.
   bool Disconnect(ConnectionId p_connection);
 
+  // A bound driver with relay settings starts binding through the relay: a signed Bind at once and
+  // every k_relayBindResendMs until the relay's signed BindOk (state Bound), for at most
+  // k_relayBindTimeoutMs (then Failed). Once bound, keep-alives follow the settings, and a relay that
+  // answers one with "not bound" is bound again. The relay's answers are taken out of the received
+  // datagrams before the transport sees them: only those from the relay's endpoint, well formed and
+  // signed for this allocation. False without relay settings or before Bind.
+  static constexpr int k_relayBindResendMs = 500;
+  static constexpr int k_relayBindTimeoutMs = 10000;
+  bool StartRelayBinding();
+  RelayState GetRelayState() const;
+
   // Reads the network: sends what is queued, receives, runs time-outs and heartbeats.
   void Update();
   // Sends what the pump queued; ends the pump.
@@ -204,6 +226,9 @@ class Driver {
   void RunDeadlinesLocked();
   void DropLingeringLocked(bool p_all);
   void DisposeLocked();
+  void ServiceLocked(void* p_event, int p_timeoutMs, int& o_result);
+  void SendRelayLocked(RelayMessageType p_type);
+  void RunRelayLocked();
 
   const TransportSettings m_settings;
   mutable std::mutex m_mutex;
@@ -213,6 +238,7 @@ class Driver {
   bool m_inPump = false;
   std::unordered_map<ConnectionId, std::unique_ptr<Connection>> m_connections;
   std::deque<ConnectionId> m_pendingAccepts;
+  std::unique_ptr<RelayBinding> m_relay;
 };
 
 }  // namespace Zelmor::Transport

@@ -1,0 +1,158 @@
+#include "ServiceHost.h"
+
+#include <arpa/inet.h>
+
+#include <iostream>
+
+#include "io/Guid.h"
+#include "platform/crypto/Crypto.h"
+
+namespace HostedServices {
+
+namespace {
+
+bool IsLoopback(const std::string& p_address) {
+  in_addr address{};
+  return inet_pton(AF_INET, p_address.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+}  // namespace
+
+std::string RandomHex(std::size_t p_bytes) {
+  static constexpr char k_digits[] = "0123456789abcdef";
+  const Zelmor::Crypto::Bytes bytes = Zelmor::Crypto::RandomBytes(p_bytes);
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    text.push_back(k_digits[byte >> 4]);
+    text.push_back(k_digits[byte & 15]);
+  }
+  return text;
+}
+
+ServiceHost::ServiceHost(bool p_admin) : m_admin(p_admin) {
+  m_server.set_payload_max_length(64 * 1024);
+  m_server.set_read_timeout(5, 0);
+  m_server.set_write_timeout(5, 0);
+  m_server.set_error_handler([](const httplib::Request&, httplib::Response& o_response) {
+    if (!o_response.body.empty()) return;
+    const int reason = o_response.status == 404 ? 404 : o_response.status;
+    Reply(o_response, o_response.status, {{"reason", reason}, {"message", "no such route"}});
+  });
+  Route("POST", "/v1/auth/anonymous", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
+    SignInAnonymously(p_request, o_response);
+  });
+}
+
+ServiceHost::~ServiceHost() { Stop(); }
+
+void ServiceHost::Reply(httplib::Response& o_response, int p_status, const nlohmann::json& p_body) {
+  o_response.status = p_status;
+  o_response.set_content(p_body.dump(), "application/json");
+}
+
+nlohmann::json ServiceHost::ParseBody(const httplib::Request& p_request, int p_reason) {
+  if (p_request.body.empty()) return nlohmann::json::object();
+  nlohmann::json body = nlohmann::json::parse(p_request.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) throw HttpError(400, p_reason, "the body is not a JSON object");
+  return body;
+}
+
+void ServiceHost::Route(const std::string& p_method, const std::string& p_pattern, int p_internalReason,
+                        Handler p_handler) {
+  auto wrapped = [this, p_internalReason, handler = std::move(p_handler)](const httplib::Request& p_request,
+                                                                          httplib::Response& o_response) {
+    std::lock_guard lock(m_stateLock);
+    try {
+      handler(p_request, o_response);
+    } catch (const HttpError& e) {
+      Reply(o_response, e.Status(), {{"reason", e.Reason()}, {"message", e.what()}});
+    } catch (const std::exception& e) {
+      Reply(o_response, 500, {{"reason", p_internalReason}, {"message", e.what()}});
+    }
+  };
+  if (p_method == "GET") m_server.Get(p_pattern, wrapped);
+  else if (p_method == "POST") m_server.Post(p_pattern, wrapped);
+  else if (p_method == "PATCH") m_server.Patch(p_pattern, wrapped);
+  else if (p_method == "DELETE") m_server.Delete(p_pattern, wrapped);
+  else throw std::invalid_argument("unsupported method " + p_method);
+}
+
+void ServiceHost::AdminRoute(const std::string& p_method, const std::string& p_pattern, Handler p_handler) {
+  if (!m_admin) return;
+  Route(p_method, p_pattern, 500, [handler = std::move(p_handler)](const httplib::Request& p_request,
+                                                                   httplib::Response& o_response) {
+    if (!IsLoopback(p_request.remote_addr)) throw HttpError(403, 403, "admin routes answer loopback only");
+    handler(p_request, o_response);
+  });
+}
+
+void ServiceHost::AddTimer(std::chrono::milliseconds p_period, std::function<void()> p_tick) {
+  std::lock_guard lock(m_timerMutex);
+  m_timers.push_back(Timer{p_period, std::move(p_tick), Clock::now() + p_period});
+}
+
+std::string ServiceHost::Authenticate(const httplib::Request& p_request, int p_reason) {
+  static const std::string k_bearer = "Bearer ";
+  const std::string header = p_request.get_header_value("Authorization");
+  if (header.compare(0, k_bearer.size(), k_bearer) != 0) throw HttpError(401, p_reason, "a bearer token is needed");
+  const auto found = m_sessions.find(header.substr(k_bearer.size()));
+  if (found == m_sessions.end() || found->second.expires <= Clock::now())
+    throw HttpError(401, p_reason, "the token is unknown or expired");
+  return found->second.playerId;
+}
+
+void ServiceHost::SignInAnonymously(const httplib::Request& p_request, httplib::Response& o_response) {
+  ParseBody(p_request, 16400);
+  const std::string token = RandomHex(32);
+  const std::string player = Zelmor::IO::Guid::NewGuid().ToString();
+  m_sessions[token] = Session{player, Clock::now() + std::chrono::seconds(k_sessionSeconds)};
+  Reply(o_response, 200, {{"playerId", player}, {"sessionToken", token}, {"expiresIn", k_sessionSeconds}});
+}
+
+int ServiceHost::Bind(const std::string& p_host, int p_port) {
+  if (p_port == 0) return m_server.bind_to_any_port(p_host);
+  return m_server.bind_to_port(p_host, p_port) ? p_port : -1;
+}
+
+void ServiceHost::Start() {
+  AddTimer(std::chrono::seconds(10), [this] {
+    const auto now = Clock::now();
+    std::erase_if(m_sessions, [now](const auto& p_entry) { return p_entry.second.expires <= now; });
+  });
+  m_listener = std::thread([this] { m_server.listen_after_bind(); });
+  m_timerThread = std::thread([this] { RunTimers(); });
+}
+
+void ServiceHost::RunTimers() {
+  std::unique_lock lock(m_timerMutex);
+  while (!m_stopping) {
+    auto next = Clock::now() + std::chrono::seconds(1);
+    for (auto& timer : m_timers) {
+      if (timer.next <= Clock::now()) {
+        lock.unlock();
+        {
+          std::lock_guard state(m_stateLock);
+          timer.tick();
+        }
+        lock.lock();
+        timer.next = Clock::now() + timer.period;
+      }
+      next = std::min(next, timer.next);
+    }
+    m_timerWake.wait_until(lock, next, [this] { return m_stopping; });
+  }
+}
+
+void ServiceHost::Stop() {
+  {
+    std::lock_guard lock(m_timerMutex);
+    if (m_stopping) return;
+    m_stopping = true;
+  }
+  m_timerWake.notify_all();
+  m_server.stop();
+  if (m_listener.joinable()) m_listener.join();
+  if (m_timerThread.joinable()) m_timerThread.join();
+}
+
+}  // namespace HostedServices

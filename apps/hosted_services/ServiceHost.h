@@ -1,0 +1,94 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace HostedServices {
+
+// A refused request: its HTTP status and the service's numeric reason.
+class HttpError : public std::runtime_error {
+ public:
+  HttpError(int p_status, int p_reason, const std::string& p_message)
+      : std::runtime_error(p_message), m_status(p_status), m_reason(p_reason) {}
+  int Status() const { return m_status; }
+  int Reason() const { return m_reason; }
+
+ private:
+  int m_status;
+  int m_reason;
+};
+
+// The one HTTP listener the service modules share. Their routes and timers run under one state lock,
+// so every change a request makes is atomic. Every error answer is {"reason", "message"} with the
+// matching HTTP status; the sessions of anonymous sign-in are kept here.
+class ServiceHost {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  static constexpr int k_sessionSeconds = 3600;
+
+  explicit ServiceHost(bool p_admin);
+  ~ServiceHost();
+
+  std::mutex& StateLock() { return m_stateLock; }
+
+  // The handler runs under the state lock; an HttpError it throws becomes the error answer, and any
+  // other exception a 500 with p_internalReason.
+  void Route(const std::string& p_method, const std::string& p_pattern, int p_internalReason, Handler p_handler);
+  // Only with --admin, only from loopback.
+  void AdminRoute(const std::string& p_method, const std::string& p_pattern, Handler p_handler);
+  // Runs p_tick every p_period under the state lock, from a thread of the host's own.
+  void AddTimer(std::chrono::milliseconds p_period, std::function<void()> p_tick);
+
+  // The player of the request's bearer token; throws HttpError(401, p_reason) otherwise. State lock held.
+  std::string Authenticate(const httplib::Request& p_request, int p_reason);
+
+  // Binds; the port (its real one for 0), or -1.
+  int Bind(const std::string& p_host, int p_port);
+  void Start();
+  void Stop();
+
+  static nlohmann::json ParseBody(const httplib::Request& p_request, int p_reason);
+  static void Reply(httplib::Response& o_response, int p_status, const nlohmann::json& p_body);
+
+ private:
+  struct Session {
+    std::string playerId;
+    Clock::time_point expires;
+  };
+  struct Timer {
+    std::chrono::milliseconds period;
+    std::function<void()> tick;
+    Clock::time_point next;
+  };
+
+  void SignInAnonymously(const httplib::Request& p_request, httplib::Response& o_response);
+  void RunTimers();
+
+  httplib::Server m_server;
+  bool m_admin;
+  std::mutex m_stateLock;
+  std::map<std::string, Session> m_sessions;
+  std::vector<Timer> m_timers;
+  std::thread m_listener;
+  std::thread m_timerThread;
+  std::mutex m_timerMutex;
+  std::condition_variable m_timerWake;
+  bool m_stopping = false;
+};
+
+// Bytes of the system's secure random source as lower-case hex.
+std::string RandomHex(std::size_t p_bytes);
+
+}  // namespace HostedServices

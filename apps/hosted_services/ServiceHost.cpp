@@ -121,6 +121,9 @@ void ServiceHost::Start() {
   });
   m_listener = std::thread([this] { m_server.listen_after_bind(); });
   m_timerThread = std::thread([this] { RunTimers(); });
+  // A stop before the listener runs would be lost, and its thread never end.
+  const auto giveUp = Clock::now() + std::chrono::seconds(5);
+  while (!m_server.is_running() && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void ServiceHost::RunTimers() {

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <istream>
 
+#include "common/Guard.h"
 #include "io/Encoding.h"
+#include "io/Guid.h"
 #include "io/IOExceptions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
@@ -51,6 +53,15 @@ std::vector<std::uint8_t> Tools::ReadFully(std::istream& p_stream) {
     got += static_cast<std::size_t>(n);
   }
   return bytes;
+}
+
+std::string Tools::GenerateRandomString(std::int32_t p_length) {
+  if (p_length < 0) throw ArgumentOutOfRangeException("Length cannot be less than zero.", "p_length");
+  std::string text = Guid::NewGuid().ToString();
+  if (static_cast<std::size_t>(p_length) > text.size())
+    throw ArgumentOutOfRangeException("Length cannot be more than " + std::to_string(text.size()) + ".", "p_length");
+  text.resize(static_cast<std::size_t>(p_length));
+  return text;
 }
 
 std::optional<std::string> Tools::ReadFileToString(const std::optional<std::string>& p_path) {

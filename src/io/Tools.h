@@ -86,6 +86,10 @@ class Tools {
     }
   }
 
+  // The first p_length characters of a new random UUID's lower-case text (0 to 36; 8 gives 8 hex
+  // digits, about 32 random bits). Outside that range ArgumentOutOfRangeException on "p_length".
+  static std::string GenerateRandomString(std::int32_t p_length);
+
   // The persistent data folder when p_folder is none.
   static std::optional<std::string> FolderOrPersistent(const std::optional<std::string>& p_folder);
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include <set>
+
+#include "common/Guard.h"
 #include "io/IOExceptions.h"
 #include "io/TestDir.h"
 #include "platform/engine/Application.h"
@@ -106,4 +109,32 @@ TEST(ToolsTest, NoFolderMeansThePersistentDataFolder) {
   ASSERT_TRUE(Tools::SerializeToFile(SavedUser{"p@q.r", 1}, "gameSnapshot"));
   EXPECT_TRUE(std::filesystem::exists(dir / "gameSnapshot"));
   EXPECT_EQ(Tools::DeserializeFromFile<SavedUser>("gameSnapshot")->mail, "p@q.r");
+}
+
+// The codes mailed to players: lower-case hex of the requested length, fresh each time.
+TEST(ToolsTest, GenerateRandomStringGivesFreshLowerCaseHex) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const std::string code = Tools::GenerateRandomString(8);
+    ASSERT_EQ(code.size(), 8u);
+    EXPECT_EQ(code.find_first_not_of("0123456789abcdef"), std::string::npos) << code;
+    seen.insert(code);
+  }
+  EXPECT_GT(seen.size(), 195u);
+  EXPECT_EQ(Tools::GenerateRandomString(0), "");
+  const std::string whole = Tools::GenerateRandomString(36);
+  EXPECT_EQ(whole.size(), 36u);
+  EXPECT_EQ(whole[14], '4');  // a version 4 UUID's text
+  EXPECT_EQ(whole[8], '-');
+}
+
+TEST(ToolsTest, GenerateRandomStringRefusesLengthsOutsideTheUuidText) {
+  try {
+    Tools::GenerateRandomString(-1);
+    FAIL() << "no error";
+  } catch (const Zelmor::ArgumentOutOfRangeException& e) {
+    EXPECT_EQ(e.ParamName(), "p_length");
+    EXPECT_EQ(e.Message(), "Length cannot be less than zero.");
+  }
+  EXPECT_THROW(Tools::GenerateRandomString(37), Zelmor::ArgumentOutOfRangeException);
 }

@@ -25,9 +25,9 @@ IABrainTracer::StepEntry* IABrainTracer::CreateScoreEntry(std::string p_memberNa
     return m_stepEntries.back().get();
 }
 
-IABrainTracer::StepEntry* IABrainTracer::CreateScoreEntry(const std::source_location& p_where)
+IABrainTracer::StepEntry* IABrainTracer::CreateScoreEntry(CallSite p_where)
 {
-    return CreateScoreEntry(p_where.function_name(), p_where.file_name(), static_cast<int>(p_where.line()));
+    return CreateScoreEntry(p_where.function, p_where.file, p_where.line);
 }
 
 IABrainTracer::StepEntry* IABrainTracer::StepEntry::CreateSubEntry(std::string p_memberName,
@@ -40,9 +40,9 @@ IABrainTracer::StepEntry* IABrainTracer::StepEntry::CreateSubEntry(std::string p
     return SubEntries.back().get();
 }
 
-IABrainTracer::StepEntry* IABrainTracer::StepEntry::CreateSubEntry(const std::source_location& p_where)
+IABrainTracer::StepEntry* IABrainTracer::StepEntry::CreateSubEntry(CallSite p_where)
 {
-    return CreateSubEntry(p_where.function_name(), p_where.file_name(), static_cast<int>(p_where.line()));
+    return CreateSubEntry(p_where.function, p_where.file, p_where.line);
 }
 
 IABrainTracer::StepEntry* IABrainTracer::StepEntry::AddSubEntry(ScoreCategory p_category, float p_scoreVariation,
@@ -59,10 +59,9 @@ IABrainTracer::StepEntry* IABrainTracer::StepEntry::AddSubEntry(ScoreCategory p_
 
 IABrainTracer::StepEntry* IABrainTracer::StepEntry::AddSubEntry(ScoreCategory p_category, float p_scoreVariation,
                                                                  std::string p_message,
-                                                                 const std::source_location& p_where)
+                                                                 CallSite p_where)
 {
-    return AddSubEntry(p_category, p_scoreVariation, std::move(p_message), p_where.function_name(),
-                       p_where.file_name(), static_cast<int>(p_where.line()));
+    return AddSubEntry(p_category, p_scoreVariation, std::move(p_message), p_where.function, p_where.file, p_where.line);
 }
 
 IABrainTracer::StepEntry* IABrainTracer::StepEntry::GetFinalResult()

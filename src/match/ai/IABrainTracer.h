@@ -2,12 +2,25 @@
 
 #include <deque>
 #include <memory>
-#include <source_location>
 #include <string>
 
 #include "platform/engine/DataAsset.h"
 
 namespace Tarvo {
+
+// Where a trace entry was made, taken at the caller. std::source_location needs a builtin that clang 14
+// lacks, so the fuzz build could not compile the brains; these builtins work as defaults on both compilers.
+struct CallSite {
+    const char* function = "";
+    const char* file = "";
+    int line = 0;
+
+    static constexpr CallSite Here(const char* p_function = __builtin_FUNCTION(), const char* p_file = __builtin_FILE(),
+                                   int p_line = __builtin_LINE())
+    {
+        return CallSite{p_function, p_file, p_line};
+    }
+};
 
 // Records how the scoring brain reached its scores, for inspection in the editor. Nothing in a match
 // writes to it.
@@ -48,11 +61,11 @@ public:
         bool OpenInEditor = false;
 
         StepEntry* CreateSubEntry(std::string p_memberName, std::string p_sourceFilePath, int p_sourceLineNumber);
-        StepEntry* CreateSubEntry(const std::source_location& p_where = std::source_location::current());
+        StepEntry* CreateSubEntry(CallSite p_where = CallSite::Here());
         StepEntry* AddSubEntry(ScoreCategory p_category, float p_scoreVariation, std::string p_message,
                                std::string p_memberName, std::string p_sourceFilePath, int p_sourceLineNumber);
         StepEntry* AddSubEntry(ScoreCategory p_category, float p_scoreVariation, std::string p_message,
-                               const std::source_location& p_where = std::source_location::current());
+                               CallSite p_where = CallSite::Here());
         // Follows the Result links to the entry that has none.
         StepEntry* GetFinalResult();
     };
@@ -60,7 +73,7 @@ public:
     const std::deque<std::unique_ptr<StepEntry>>& StepEntries() const { return m_stepEntries; }
 
     StepEntry* CreateScoreEntry(std::string p_memberName, std::string p_sourceFilePath, int p_sourceLineNumber);
-    StepEntry* CreateScoreEntry(const std::source_location& p_where = std::source_location::current());
+    StepEntry* CreateScoreEntry(CallSite p_where = CallSite::Here());
 
 private:
     std::deque<std::unique_ptr<StepEntry>> m_stepEntries;

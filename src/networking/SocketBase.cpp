@@ -37,10 +37,39 @@ std::string ServerStateName(ServerState p_state) {
   return std::to_string(static_cast<std::int32_t>(p_state));
 }
 
-SocketBase::SocketBase() {
-  m_legacyChannels[static_cast<std::size_t>(DeliveryType::Reliable)] = 0;
-  m_legacyChannels[static_cast<std::size_t>(DeliveryType::Unreliable)] = 1;
-  m_legacyChannels[static_cast<std::size_t>(DeliveryType::ReliableSequenced)] = 2;
+SocketBase::SocketBase() : SocketBase(Legacy::HostTopology::Default()) {}
+
+SocketBase::SocketBase(const Legacy::HostTopology& p_topology) { SetLegacyTopology(p_topology); }
+
+bool SocketBase::SetLegacyTopology(const Legacy::HostTopology& p_topology) {
+  using Legacy::QosType;
+  m_legacyChannels.fill(std::nullopt);
+  m_legacyTopology.reset();
+  const auto& channels = p_topology.defaultConfig.channels;
+  for (std::size_t channel = 0; channel < channels.size() && channel <= 255; ++channel) {
+    DeliveryType delivery;
+    switch (channels[channel]) {
+      case QosType::Unreliable: delivery = DeliveryType::Unreliable; break;
+      case QosType::UnreliableFragmented: delivery = DeliveryType::UnreliableFragmented; break;
+      case QosType::UnreliableSequenced: delivery = DeliveryType::UnreliableSequenced; break;
+      case QosType::Reliable: delivery = DeliveryType::Reliable; break;
+      case QosType::ReliableFragmented: delivery = DeliveryType::ReliableFragmented; break;
+      case QosType::ReliableSequenced: delivery = DeliveryType::ReliableSequenced; break;
+      case QosType::StateUpdate: delivery = DeliveryType::StateUpdate; break;
+      case QosType::ReliableStateUpdate: delivery = DeliveryType::ReliableStateUpdate; break;
+      case QosType::AllCostDelivery: delivery = DeliveryType::AllCostDelivery; break;
+      case QosType::UnreliableFragmentedSequenced: delivery = DeliveryType::UnreliableFragmentedSequenced; break;
+      case QosType::ReliableFragmentedSequenced: delivery = DeliveryType::ReliableFragmentedSequenced; break;
+      default:
+        Log(LogLevel::Error, k_tag, [kind = channels[channel]] {
+          return "Unsupported channel QosType '" + Legacy::QosTypeName(kind) + "'.";
+        });
+        return false;
+    }
+    m_legacyChannels[static_cast<std::size_t>(delivery)] = static_cast<std::uint8_t>(channel);
+  }
+  m_legacyTopology = p_topology;
+  return true;
 }
 
 void SocketBase::SetHandler(std::int16_t p_code, const MessageHandler& p_handler) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "networking/ISocket.h"
+#include "platform/legacy/LegacyTopology.h"
 
 namespace Zelmor::Networking {
 
@@ -20,8 +21,9 @@ class SocketBase : public virtual ISocket {
  public:
   static constexpr const char* k_tag = "SocketBase";
 
-  // The default legacy channels: Reliable 0, Unreliable 1, ReliableSequenced 2.
+  // The default legacy topology: channels Reliable 0, Unreliable 1, ReliableSequenced 2.
   SocketBase();
+  explicit SocketBase(const Legacy::HostTopology& p_topology);
   ~SocketBase() override = default;
   SocketBase(const SocketBase&) = delete;
   SocketBase& operator=(const SocketBase&) = delete;
@@ -38,6 +40,12 @@ class SocketBase : public virtual ISocket {
   void UnsetNotHandledHandler(const MessageHandler& p_handler) override;
   // A value outside the enumeration, or one without channel, is misuse (std::invalid_argument).
   std::uint8_t GetLegacyChannel(DeliveryType p_delivery) const override;
+  // Rebuilds the legacy channel map from the topology, each channel under the delivery type of its
+  // kind. A kind outside the eleven logs "Unsupported channel QosType '{kind}'." and stops there: the
+  // channels before it stay, the topology is not kept, and the answer is false.
+  bool SetLegacyTopology(const Legacy::HostTopology& p_topology);
+  // The topology the channels come from; empty after a refused one.
+  const std::optional<Legacy::HostTopology>& LegacyTopology() const { return m_legacyTopology; }
 
   // Raises LogMessage when it has listeners.
   virtual void Log(LogLevel p_level, std::string_view p_tag, const LogTextProducer& p_text);
@@ -68,6 +76,7 @@ class SocketBase : public virtual ISocket {
   void AnswerIfExpected(const IncommingMessagePtr& p_message, ResponseStatus p_status);
 
   std::array<std::optional<std::uint8_t>, 11> m_legacyChannels{};
+  std::optional<Legacy::HostTopology> m_legacyTopology;
   std::unordered_map<std::int16_t, std::vector<MessageHandler>> m_messageDelegates;
   std::vector<MessageHandler> m_notHandledMessages;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -102,8 +104,10 @@ class Delegate<R(A...)> {
 };
 
 // An ordered list of delegates; a delegate may appear more than once. Invoking walks the list as it was
-// when the call started: changes made by a handler count from the next call on. The list is shared and
-// replaced on change, so an invocation allocates nothing.
+// when the call started: changes made by a handler count from the next call on. Copies share the list
+// until one of them changes it. A list with one owner changes in place: an entry removed while a call
+// walks the list stays in place, marked with the change it was removed at, until no call walks it, so
+// neither an invocation nor a change in the steady state allocates.
 template <class Sig>
 class MulticastDelegate;
 
@@ -112,32 +116,36 @@ class MulticastDelegate<R(A...)> {
  public:
   using DelegateType = Delegate<R(A...)>;
 
+  MulticastDelegate() = default;
+  MulticastDelegate(const MulticastDelegate& p_other) : m_list(p_other.m_list) { Own(); }
+  MulticastDelegate& operator=(const MulticastDelegate& p_other) {
+    if (m_list == p_other.m_list) return *this;
+    Disown();
+    m_list = p_other.m_list;
+    Own();
+    return *this;
+  }
+  ~MulticastDelegate() { Disown(); }
+
   // Appends the delegate; an empty one changes nothing.
   void Add(const DelegateType& p_delegate) {
     if (p_delegate.IsEmpty()) return;
-    auto next = std::make_shared<std::vector<DelegateType>>();
-    if (m_list) {
-      next->reserve(m_list->size() + 1);
-      // Entries of destroyed targets can never run again: drop them while copying.
-      for (const auto& entry : *m_list)
-        if (entry.IsAlive()) next->push_back(entry);
-    }
-    next->push_back(p_delegate);
-    m_list = std::move(next);
+    List& list = Writable();
+    // Entries of destroyed targets can never run again: drop them.
+    for (Entry& entry : list.entries)
+      if (entry.removedAt == k_present && !entry.delegate.IsAlive()) entry.removedAt = list.changes + 1;
+    ++list.changes;
+    Compact(list);
+    list.entries.push_back(Entry{p_delegate, k_present});
   }
 
   // Removes the most recently added entry equal to the delegate; false when there is none.
   bool Remove(const DelegateType& p_delegate) {
-    if (p_delegate.IsEmpty() || !m_list) return false;
-    for (std::size_t i = m_list->size(); i-- > 0;) {
-      if ((*m_list)[i] == p_delegate) {
-        auto next = std::make_shared<std::vector<DelegateType>>(*m_list);
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        m_list = next->empty() ? nullptr : std::move(next);
-        return true;
-      }
-    }
-    return false;
+    if (p_delegate.IsEmpty() || !m_list || LastIndexOf(*m_list, p_delegate) == k_none) return false;
+    List& list = Writable();
+    list.entries[LastIndexOf(list, p_delegate)].removedAt = ++list.changes;
+    Compact(list);
+    return true;
   }
 
   MulticastDelegate& operator+=(const DelegateType& p_delegate) {
@@ -152,26 +160,103 @@ class MulticastDelegate<R(A...)> {
   // Calls every entry in order; entries whose target was destroyed are skipped. An exception from a handler
   // ends the call and reaches the caller.
   void operator()(A... p_args) const {
-    const std::shared_ptr<const std::vector<DelegateType>> snapshot = m_list;
-    if (!snapshot) return;
-    for (const auto& entry : *snapshot) entry(p_args...);
+    const std::shared_ptr<List> list = m_list;
+    if (!list) return;
+    const Walk walk(*list);
+    const std::size_t count = list->entries.size();
+    const std::uint64_t start = list->changes;
+    for (std::size_t i = 0; i < count; ++i) {
+      // A copy: a handler may add entries, which can move the others.
+      if (list->entries[i].removedAt <= start) continue;
+      const DelegateType entry = list->entries[i].delegate;
+      entry(p_args...);
+    }
   }
   void Invoke(A... p_args) const { (*this)(p_args...); }
 
-  bool IsEmpty() const { return !m_list; }
-  std::size_t Count() const { return m_list ? m_list->size() : 0; }
+  bool IsEmpty() const { return Count() == 0; }
+  std::size_t Count() const {
+    if (!m_list) return 0;
+    std::size_t count = 0;
+    for (const Entry& entry : m_list->entries) count += entry.removedAt == k_present ? 1 : 0;
+    return count;
+  }
   // Number of entries equal to the delegate.
   std::size_t CountOf(const DelegateType& p_delegate) const {
     std::size_t count = 0;
     if (m_list)
-      for (const auto& entry : *m_list) count += entry == p_delegate ? 1 : 0;
+      for (const Entry& entry : m_list->entries)
+        count += entry.removedAt == k_present && entry.delegate == p_delegate ? 1 : 0;
     return count;
   }
   bool Contains(const DelegateType& p_delegate) const { return CountOf(p_delegate) > 0; }
-  void Clear() { m_list.reset(); }
+  void Clear() {
+    if (Count() == 0) return;
+    List& list = Writable();
+    ++list.changes;
+    for (Entry& entry : list.entries)
+      if (entry.removedAt == k_present) entry.removedAt = list.changes;
+    Compact(list);
+  }
 
  private:
-  std::shared_ptr<const std::vector<DelegateType>> m_list;
+  static constexpr std::uint64_t k_present = ~std::uint64_t{0};
+  static constexpr std::size_t k_none = ~std::size_t{0};
+
+  struct Entry {
+    DelegateType delegate;
+    // The change that removed the entry; k_present while it is in the list.
+    std::uint64_t removedAt;
+  };
+  struct List {
+    std::vector<Entry> entries;
+    std::uint64_t changes = 0;
+    // Calls walking the list now.
+    int walks = 0;
+    // The MulticastDelegates sharing the list.
+    std::atomic<int> owners{1};
+  };
+  // Counts a call walking the list, also when a handler throws.
+  struct Walk {
+    explicit Walk(List& p_list) : list(p_list) { ++list.walks; }
+    ~Walk() { --list.walks; }
+    List& list;
+  };
+
+  static std::size_t LastIndexOf(const List& p_list, const DelegateType& p_delegate) {
+    for (std::size_t i = p_list.entries.size(); i-- > 0;)
+      if (p_list.entries[i].removedAt == k_present && p_list.entries[i].delegate == p_delegate) return i;
+    return k_none;
+  }
+
+  void Own() {
+    if (m_list) m_list->owners.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Disown() {
+    if (m_list) m_list->owners.fetch_sub(1, std::memory_order_acq_rel);
+  }
+
+  // The list to change: this one's own, else a copy of the present entries.
+  List& Writable() {
+    if (m_list && m_list->owners.load(std::memory_order_acquire) == 1) return *m_list;
+    auto next = std::make_shared<List>();
+    if (m_list) {
+      next->entries.reserve(m_list->entries.size() + 1);
+      for (const Entry& entry : m_list->entries)
+        if (entry.removedAt == k_present) next->entries.push_back(entry);
+    }
+    Disown();
+    m_list = std::move(next);
+    return *m_list;
+  }
+
+  // Drops the removed entries once no call walks the list.
+  static void Compact(List& p_list) {
+    if (p_list.walks > 0) return;
+    std::erase_if(p_list.entries, [](const Entry& p_entry) { return p_entry.removedAt != k_present; });
+  }
+
+  std::shared_ptr<List> m_list;
 };
 
 }  // namespace Zelmor

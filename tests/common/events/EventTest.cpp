@@ -99,6 +99,54 @@ TEST_F(EventTest, ChangesDuringARaiseCountFromTheNextRaise) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a:2", "c:2"}));
 }
 
+// A raise inside a raise walks the list as it is when the inner raise starts; the outer one goes on with
+// the list of its own start, and a list changed while raises walk it is whole again afterwards.
+TEST_F(EventTest, ARaiseInsideARaiseSeesTheChangesMadeBeforeIt) {
+  Listener a("a");
+  Listener b("b");
+  Listener c("c");
+  Listener d("d");
+  int depth = 0;
+  a.onHandle = [&] {
+    if (depth++ > 0) return;
+    m_event.Unregister(&b, b.Delegate());
+    m_event.Register(&c, c.Delegate());
+    m_event.Raise({2});
+    m_event.Register(&d, d.Delegate());
+    m_event.Unregister(&c, c.Delegate());
+  };
+  m_event.Register(&a, a.Delegate());
+  m_event.Register(&b, b.Delegate());
+  m_event.Raise({1});
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a:1", "a:2", "c:2", "b:1"}));
+  EXPECT_EQ(m_event.onRaise.Count(), 2u);
+
+  Calls().clear();
+  a.onHandle = nullptr;
+  m_event.Raise({3});
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a:3", "d:3"}));
+  m_event.onRaise.Clear();
+  EXPECT_TRUE(m_event.onRaise.IsEmpty());
+}
+
+// A copy of a listener list is a list of its own: changing one leaves the other as it was.
+TEST_F(EventTest, CopiesOfAListenerListChangeApart) {
+  Listener a("a");
+  Listener b("b");
+  MulticastDelegate<void(Event&, const Args&)> first;
+  first.Add(a.Delegate());
+  MulticastDelegate<void(Event&, const Args&)> second = first;
+  second.Add(b.Delegate());
+  first.Remove(a.Delegate());
+  EXPECT_TRUE(first.IsEmpty());
+  EXPECT_EQ(second.Count(), 2u);
+  first = second;
+  second.Clear();
+  first(m_event, Args{4});
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a:4", "b:4"}));
+  EXPECT_TRUE(second.IsEmpty());
+}
+
 TEST_F(EventTest, AListenerErrorEndsTheRaiseAndReachesTheRaiser) {
   Listener a("a");
   Listener b("b");

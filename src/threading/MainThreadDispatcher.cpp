@@ -58,7 +58,12 @@ void MainThreadDispatcher::ExecuteOnMainThread(Action p_action, EngineSyncPoint 
   Queue* queue = QueueOf(p_syncPoint);
   if (queue == nullptr) return;
   std::lock_guard lock(queue->lock);
-  queue->entries.push_back(Entry{std::move(p_action), p_delaySeconds, p_keepOnSceneUnload});
+  if (queue->spare.empty()) {
+    queue->entries.push_back(Entry{std::move(p_action), p_delaySeconds, p_keepOnSceneUnload});
+    return;
+  }
+  queue->entries.splice(queue->entries.end(), queue->spare, queue->spare.begin());
+  queue->entries.back() = Entry{std::move(p_action), p_delaySeconds, p_keepOnSceneUnload};
 }
 
 std::shared_ptr<ThreadRunner> MainThreadDispatcher::BeginThread(Action p_action, std::string p_runnerName,
@@ -155,7 +160,14 @@ bool MainThreadDispatcher::RunDelayedPass(EngineSyncPoint p_syncPoint, float p_t
       }
       if (ran < m_passCap) {
         action = std::move(it->action);
-        queue->entries.erase(it);  // the position stays: the next read is the entry after it
+        // The position stays: the next read is the entry after it.
+        constexpr std::size_t k_maxSpare = 64;
+        if (queue->spare.size() < k_maxSpare) {
+          it->action = Action();
+          queue->spare.splice(queue->spare.end(), queue->entries, it);
+        } else {
+          queue->entries.erase(it);
+        }
       }
     }
     if (ran == m_passCap) {

@@ -90,6 +90,9 @@ class MainThreadDispatcher {
   struct Queue {
     mutable std::mutex lock;
     std::list<Entry> entries;
+    // Nodes of entries that ran, reused by the next posts so that a post in the steady state allocates
+    // no node.
+    std::list<Entry> spare;
     std::uint64_t generation = 0;  // bumped by Reset: a pass's position is no longer valid
   };
   using RunnerList = std::vector<Action>;

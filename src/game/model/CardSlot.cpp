@@ -64,6 +64,10 @@ const std::vector<CardSlot*>& CardSlot::EstRecouvertePar() const
 // Copies may share the record, so a write always goes to a new one.
 CardSlotLinks& CardSlot::WritableLinks()
 {
+    // Links no other slot shares change in place.
+    if (m_links && m_links.use_count() == 1) {
+        return const_cast<CardSlotLinks&>(*m_links);
+    }
     auto fresh = m_links ? std::make_shared<CardSlotLinks>(*m_links) : std::make_shared<CardSlotLinks>();
     CardSlotLinks& writable = *fresh;
     m_links = std::move(fresh);

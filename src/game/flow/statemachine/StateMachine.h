@@ -101,8 +101,23 @@ class MachineBase {
   bool HasStateChangeHandlers() const { return !m_onStateChange.empty(); }
 
  protected:
+  // Calls the handlers as they were when the notification started. The copy goes into a buffer of this
+  // thread kept per nesting depth, so a notification allocates nothing once the buffers have grown.
   void NotifyStateChange(StateBase* p_state) {
-    auto handlers = m_onStateChange;
+    using Handlers = std::vector<std::pair<const void*, StateChangeCallback>>;
+    thread_local std::deque<Handlers> t_buffers;
+    thread_local std::size_t t_depth = 0;
+    if (t_buffers.size() <= t_depth) t_buffers.emplace_back();
+    Handlers& handlers = t_buffers[t_depth];
+    struct Level {
+      Handlers& handlers;
+      explicit Level(Handlers& p_handlers) : handlers(p_handlers) { ++t_depth; }
+      ~Level() {
+        handlers.clear();
+        --t_depth;
+      }
+    } level(handlers);
+    handlers.assign(m_onStateChange.begin(), m_onStateChange.end());
     for (auto& [key, callback] : handlers) callback(p_state);
   }
 

@@ -2,7 +2,8 @@
 //   zlm_dev relay [--services URL]
 // reads "allocate", "joincode", "regions", "join CODE" and "reset", one per line, and prints each
 // reason and result. A line's result is there for the next line (the join code of the allocation).
-// An unknown command or option ends the program with exit code 2.
+// An unknown line gets a message and the script goes on; an unknown command or option ends the
+// program with exit code 2.
 
 #include <chrono>
 #include <cstdio>

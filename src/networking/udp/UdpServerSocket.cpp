@@ -169,7 +169,7 @@ Transport::ConnectionId UdpServerSocket::ProcessSocketData(UdpPeer& p_peer) {
 }
 
 void UdpServerSocket::Stop() {
-  if (Status() == ServerState::Starting && m_pendingListen) {  // still binding through the relay
+  if (Status() == ServerState::Starting) {  // still binding through the relay
     StopProcessing();
     if (ResultCallback callback = std::exchange(m_pendingListen, nullptr)) callback(NetworkError::HostUnavailable);
     return;

@@ -216,3 +216,17 @@ TEST_F(RelayEndToEndTest, ABindNobodyAnswersEndsAfterItsBound) {
   EXPECT_EQ(connected, NetworkError::BindImpossible);
   EXPECT_EQ(client.Status(), ConnectionStatus::Disconnected);
 }
+
+TEST_F(RelayEndToEndTest, StoppingWhileBindingEndsTheListenAtOnce) {
+  ASSERT_EQ(Allocate(*host, 2), 15000);
+  services->Kill();
+  UdpServerSocket server(RelayUtils::HostRelayData(*host->Allocation(), "udp"), 2);
+  std::vector<NetworkError> listened;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, [&](NetworkError p_error) { listened.push_back(p_error); }));
+  Frame();
+  server.Stop();
+  EXPECT_EQ(listened, std::vector<NetworkError>{NetworkError::HostUnavailable});
+  EXPECT_EQ(server.Status(), ServerState::Stopped);
+  PumpFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(listened.size(), 1u);
+}

@@ -34,7 +34,11 @@ class EngineRelayCtrl : public ZelmorBehavior {
 
   // The service to call; by default the hosted services at m_servicesUrl, made at the first request.
   void SetService(std::shared_ptr<Services::IRelayService> p_service);
-  void SetServicesUrl(std::string p_url) { m_servicesUrl = std::move(p_url); }
+  // Calls made from now on go to the services at this address.
+  void SetServicesUrl(std::string p_url) {
+    m_servicesUrl = std::move(p_url);
+    m_service.reset();
+  }
 
   void RequestAllocation(std::int32_t p_maxConnections, ReasonCallback p_callback);
   // Without a host allocation: fails with 15999. A failure empties the stored join code.

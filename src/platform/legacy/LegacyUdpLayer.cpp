@@ -14,7 +14,8 @@ namespace Zelmor::Legacy {
 
 namespace {
 
-enum PacketType : std::uint8_t { Hello = 1, Accept = 2, Refuse = 3, Data = 4, Ack = 5, Ping = 6, Bye = 7 };
+// A ping is answered with a pong, so each end's liveness rests on its own ping interval.
+enum PacketType : std::uint8_t { Hello = 1, Accept = 2, Refuse = 3, Data = 4, Ack = 5, Ping = 6, Bye = 7, Pong = 8 };
 
 constexpr std::size_t k_headerSize = 5;       // type, token
 constexpr std::size_t k_dataHeaderSize = 10;  // type, token, channel, number
@@ -458,7 +459,11 @@ void LegacyUdpLayer::HandleDatagram(Host& p_host, const Address& p_from, const s
       connection.lastReceived = now;
       HandleAck(p_host, connection, p_data, p_size, now);
       break;
-    case Ping: connection.lastReceived = now; break;
+    case Ping:
+      connection.lastReceived = now;
+      if (connection.state != State::Connecting) Transmit(p_host, connection, Header(Pong, connection.token));
+      break;
+    case Pong: connection.lastReceived = now; break;
     case Bye: EndConnection(p_host, connection.id, connection.state != State::Closing, LegacyError::Ok); break;
     default: break;
   }

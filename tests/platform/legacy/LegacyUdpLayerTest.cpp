@@ -266,13 +266,14 @@ TEST_F(LegacyUdpLayerTest, HostsRefuseTopologiesTheLayerCannotCarry) {
 }
 
 TEST_F(LegacyUdpLayerTest, SilenceEndsWithTimeoutWhilePingsKeepAnIdleConnection) {
-  HostTopology topology = Topology({QosType::Reliable}, 500);
+  // The server would ping only after 10 s: the client's own pings, answered, keep it.
+  HostTopology topology = Topology({QosType::Reliable}, 1000);
   topology.defaultConfig.pingTimeoutMs = 100;
-  const std::int32_t server = OpenHost(topology);
+  const std::int32_t server = OpenHost(Topology({QosType::Reliable}));
   const std::int32_t client = OpenHost(topology);
   const std::int32_t connection = Connected(client, server);
   ASSERT_GT(connection, 0);
-  PumpFor(1200ms);  // idle for more than twice the time-out
+  PumpFor(2200ms);  // idle for more than twice the time-out
   EXPECT_EQ(Count(client, LegacyEventType::Disconnect), 0u);
   EXPECT_EQ(Count(server, LegacyEventType::Disconnect), 0u);
 
@@ -281,7 +282,7 @@ TEST_F(LegacyUdpLayerTest, SilenceEndsWithTimeoutWhilePingsKeepAnIdleConnection)
   layer.SetHostOptions(server, deaf);
   const auto silentFrom = std::chrono::steady_clock::now();
   ASSERT_TRUE(PumpUntil([&] { return Count(client, LegacyEventType::Disconnect) == 1; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - silentFrom, 400ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - silentFrom, 900ms);
   EXPECT_EQ(Last(client, LegacyEventType::Disconnect)->error, LegacyError::Timeout);
 
   // A connect nobody answers ends the same way.

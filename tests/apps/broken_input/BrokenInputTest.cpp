@@ -146,6 +146,17 @@ TEST_F(BrokenInputTest, ALinkBackToItsFolderIsNotFollowed) {
   }
 }
 
+TEST_F(BrokenInputTest, MatchSetupTakesOnlyWholeSeedsInRange) {
+  for (const char* seed : {"-1", "99999999999", "4294967296", "12abc", " 7", "7 ", "+7", ""}) {
+    SCOPED_TRACE(std::string("seed \"") + seed + "\"");
+    const auto run = ZlmTest::RunProcess({k_bin + "/match_setup", "--seed", seed, ZLM_CONTENT_DIR});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--seed needs a number from 0 to 4294967295"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(ZlmTest::RunProcess({k_bin + "/match_setup", "--seed", "4294967295", ZLM_CONTENT_DIR}).exitCode, 0);
+}
+
 TEST_F(BrokenInputTest, TheConfigurationDemoRefusesABrokenFileAndNeverRewritesIt) {
   struct Case {
     std::string name;

@@ -26,6 +26,14 @@ TEST(TarvoMatchCliTest, RefusesUnusableOptions) {
       {"--seat2 delayed:wizard", "unknown inner brain"},
       {"--seat1 semirandom", "give --turn-time"},
       {"--seat2 delayed:semirandom:0.5", "give --turn-time"},
+      {"--seed ' 7'", "--seed needs a number"},
+      {"--seed 12abc", "--seed needs a number"},
+      {"--seed 99999999999", "--seed needs a number"},
+      {"--seed +7", "--seed needs a number"},
+      {"--games '2 '", "--games needs a number"},
+      {"--seat2 'delayed:random: 5'", "the delay must be a number"},
+      {"--turn-time 86400 --dt 0.0001", "needs more than 100000000 frames per order"},
+      {"--seat1 human --human-script /", "cannot read the script /: not a file"},
   };
   for (const Case& c : cases) {
     const auto result = RunMatch(c.arguments);

@@ -38,7 +38,15 @@ void HeadlessBackend::Poll(PlatformEvents& o_events) {
 
 void HeadlessBackend::EndFrame(const IClock& p_clock, IClock::Duration p_frameStart, int p_targetFrameRate) {
   if (p_targetFrameRate <= 0) {
-    std::this_thread::yield();  // uncapped: at least let the other threads of the machine run
+    if (!m_waitSource || g_signal != 0) {
+      std::this_thread::yield();  // uncapped: at least let the other threads of the machine run
+      return;
+    }
+    const auto waitStart = p_clock.Now();
+    if (m_waitSource(k_idleWait)) return;
+    // Nothing came: a source with nothing to wait on returns at once, so sleep out the rest.
+    const auto rest = waitStart + std::chrono::duration_cast<IClock::Duration>(k_idleWait) - p_clock.Now();
+    if (rest > IClock::Duration::zero() && g_signal == 0) std::this_thread::sleep_for(rest);
     return;
   }
   const auto slot = std::chrono::duration_cast<IClock::Duration>(std::chrono::duration<double>(1.0 / p_targetFrameRate));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/engine/Clock.h"
@@ -30,9 +32,17 @@ class IPlatformBackend {
 };
 
 // No window. SIGINT and SIGTERM request a clean quit (a second signal ends the process at once).
-// The frame cap sleeps up to the frame's slot.
+// The frame cap sleeps up to the frame's slot. Without a cap, a frame ends by waiting on the wait
+// source (the transport, for a server) at most k_idleWait, so an idle loop sleeps instead of spinning
+// and a busy one is not held back; without a wait source it only yields.
 class HeadlessBackend final : public IPlatformBackend {
  public:
+  static constexpr std::chrono::milliseconds k_idleWait{1};
+  // Blocks until something comes or the time-out passes; true when something came.
+  using WaitSource = std::function<bool(std::chrono::milliseconds)>;
+
+  void SetWaitSource(WaitSource p_source) { m_waitSource = std::move(p_source); }
+
   void Start() override;
   void Stop() override;
   void Poll(PlatformEvents& o_events) override;
@@ -43,6 +53,7 @@ class HeadlessBackend final : public IPlatformBackend {
 
  private:
   bool m_started = false;
+  WaitSource m_waitSource;
 };
 
 // Tests drive quit and pause by hand; frames never sleep.

@@ -1,0 +1,21 @@
+#include "server/ServerTypes.h"
+
+#include "common/CommonTypes.h"
+#include "platform/engine/FieldList.h"
+#include "server/MasterServer.h"
+#include "server/roles/DiagnosticServerRole.h"
+#include "server/roles/RelayServerRole.h"
+#include "server/roles/SettingsServerRole.h"
+
+namespace Zelmor::Server {
+
+void RegisterServerTypes() {
+  RegisterCommonTypes();
+  using Engine::TypeRegistry;
+  TypeRegistry::Register<MasterServer>("Zelmor.MasterServer");
+  TypeRegistry::Register<SettingsServerRole>("Zelmor.SettingsServerRole");
+  TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
+  TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
+}
+
+}  // namespace Zelmor::Server

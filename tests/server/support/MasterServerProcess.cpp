@@ -1,0 +1,238 @@
+#include "server/support/MasterServerProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace ZlmTest {
+
+namespace {
+
+constexpr std::string_view k_startedLine = "Serveur démarré ";
+
+std::filesystem::path NewFolder(const std::string& p_program) {
+  static std::atomic<int> counter{0};
+  auto folder = std::filesystem::path(testing::TempDir()) /
+                (p_program + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The port of "Serveur démarré ip:port." in p_output, 0 while there is none.
+std::uint16_t StartedPort(const std::string& p_output) {
+  const auto at = p_output.find(k_startedLine);
+  if (at == std::string::npos) return 0;
+  const auto end = p_output.find('\n', at);
+  if (end == std::string::npos) return 0;
+  const std::string line = p_output.substr(at + k_startedLine.size(), end - at - k_startedLine.size());
+  const auto colon = line.rfind(':');
+  if (colon == std::string::npos) return 0;
+  unsigned long port = 0;
+  for (std::size_t i = colon + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+    port = port * 10 + static_cast<unsigned long>(line[i] - '0');
+  return port > 0 && port < 65536 ? static_cast<std::uint16_t>(port) : 0;
+}
+
+std::optional<int> ExitCodeOf(int p_status) {
+  if (WIFEXITED(p_status)) return WEXITSTATUS(p_status);
+  return -1;
+}
+
+}  // namespace
+
+std::string MasterServerProcess::ExecutablePath(const std::string& p_program) {
+  return std::string(ZLM_BIN_DIR) + "/" + p_program;
+}
+
+std::uint16_t MasterServerProcess::FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd);
+    throw std::runtime_error("no free port");
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+MasterServerProcess::MasterServerProcess(Options p_options)
+    : m_options(std::move(p_options)), m_folder(NewFolder(m_options.program)) {
+  if (m_options.config) {
+    std::ofstream out(ConfigPath(), std::ios::binary | std::ios::trunc);
+    out << *m_options.config;
+  }
+  std::vector<std::string> arguments{ExecutablePath(m_options.program)};
+  if (m_options.passConfigPath) arguments.insert(arguments.end(), {"-c", ConfigPath().string()});
+  if (!m_options.ip.empty()) arguments.insert(arguments.end(), {"-ip", m_options.ip});
+  if (m_options.port >= 0) arguments.insert(arguments.end(), {"-p", std::to_string(m_options.port)});
+  arguments.insert(arguments.end(), m_options.extraArguments.begin(), m_options.extraArguments.end());
+  if (m_options.port > 0) m_port = static_cast<std::uint16_t>(m_options.port);
+
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string folder = m_folder.string();
+  // The environment is made before the fork: only async-signal-safe calls may follow it.
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool replaced = false;
+    for (const auto& [name, value] : m_options.environment) replaced = replaced || text.rfind(name + "=", 0) == 0;
+    if (!replaced) environment.push_back(text);
+  }
+  for (const auto& [name, value] : m_options.environment) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t parent = ::getpid();
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  if (m_pid < 0) {
+    ::close(output[0]);
+    throw std::runtime_error("fork failed");
+  }
+  m_reader = std::thread([this, fd = output[0]] { ReadOutput(fd); });
+
+  if (!m_options.waitForStart) return;
+  const auto giveUp = std::chrono::steady_clock::now() + m_options.startTimeout;
+  std::unique_lock lock(m_mutex);
+  while (StartedPort(m_output) == 0) {
+    lock.unlock();
+    const bool running = IsRunning();
+    lock.lock();
+    if (!running || std::chrono::steady_clock::now() >= giveUp) {
+      const std::string seen = m_output;
+      lock.unlock();
+      Kill();
+      throw std::runtime_error(m_options.program + " did not start; output:\n" + seen);
+    }
+    m_outputChanged.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  m_port = StartedPort(m_output);
+}
+
+MasterServerProcess::~MasterServerProcess() {
+  Kill();
+  if (m_reader.joinable()) m_reader.join();
+}
+
+void MasterServerProcess::ReadOutput(int p_fd) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(p_fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    std::lock_guard lock(m_mutex);
+    m_output.append(buffer, static_cast<std::size_t>(got));
+    m_outputChanged.notify_all();
+  }
+  ::close(p_fd);
+  std::lock_guard lock(m_mutex);
+  m_outputChanged.notify_all();
+}
+
+std::string MasterServerProcess::Output() const {
+  std::lock_guard lock(m_mutex);
+  return m_output;
+}
+
+bool MasterServerProcess::WaitForOutput(const std::string& p_text, std::chrono::milliseconds p_timeout) {
+  std::unique_lock lock(m_mutex);
+  return m_outputChanged.wait_for(lock, p_timeout, [&] { return m_output.find(p_text) != std::string::npos; });
+}
+
+std::string MasterServerProcess::ReadFile(const std::string& p_name) const {
+  std::ifstream in(m_folder / p_name, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool MasterServerProcess::IsRunning() {
+  if (m_pid <= 0 || m_exitCode) return false;
+  int status = 0;
+  const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+  if (done == m_pid) {
+    m_exitCode = ExitCodeOf(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> MasterServerProcess::WaitForExit(std::chrono::milliseconds p_timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + p_timeout;
+  while (IsRunning()) {
+    if (std::chrono::steady_clock::now() >= giveUp) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return m_exitCode;
+}
+
+std::optional<int> MasterServerProcess::Terminate(std::chrono::milliseconds p_timeout) {
+  if (IsRunning()) ::kill(m_pid, SIGTERM);
+  const std::optional<int> code = WaitForExit(p_timeout);
+  if (!code) Kill();
+  return code;
+}
+
+void MasterServerProcess::Kill() {
+  if (!IsRunning()) return;
+  ::kill(m_pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  m_exitCode = ExitCodeOf(status);
+}
+
+std::chrono::duration<double> MasterServerProcess::CpuTime() const {
+  std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::chrono::duration<double>(0);
+  // After the name: state (field 3), then fields 4..; utime and stime are fields 14 and 15.
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) utime = std::stoull(field);
+    if (number == 15) stime = std::stoull(field);
+  }
+  return std::chrono::duration<double>(static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK)));
+}
+
+}  // namespace ZlmTest

@@ -85,8 +85,7 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
       {"MONGO",
        {"Utilisation d'une base de donnée Mongo", "Erreur de connection a la base : MongoDB is not available in this build",
         "Utilisation d'une base de donnée NoDB"}},
-      {"sqlite", {"[Error] <SettingsServerRole>", "Type de base de donnée sqlite non supporté.",
-                  "Utilisation d'une base de donnée NoDB"}},
+      {"sqlite", {"Type de base de donnée sqlite non supporté.", "Utilisation d'une base de donnée NoDB"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -99,6 +98,11 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
       const auto found = output.find(line, at);
       EXPECT_NE(found, std::string::npos) << line << "\n" << output;
       if (found != std::string::npos) at = found;
+    }
+    // The unsupported type is an Error line.
+    const auto line = output.rfind('\n', output.find("non supporté."));
+    if (std::string(c.type) == "sqlite") {
+      EXPECT_EQ(output.compare(line + 1, 7, "[Error]"), 0) << output;
     }
   }
 }
@@ -244,7 +248,7 @@ TEST(MasterServerProcessTest, AnIdleServerWithoutAFrameCapSleeps) {
   const auto before = server.CpuTime();
   std::this_thread::sleep_for(3s);
   const auto used = server.CpuTime() - before;
-  EXPECT_LT(used.count(), 0.5) << "a spinning loop uses about 3 s";
+  EXPECT_LT(used.count(), 0.5) << used.count() << " s used; a spinning loop uses about 3 s";
   EXPECT_TRUE(server.IsRunning());
 }
 

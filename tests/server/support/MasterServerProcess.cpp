@@ -78,9 +78,9 @@ std::uint16_t MasterServerProcess::FreePort() {
 
 MasterServerProcess::MasterServerProcess(Options p_options)
     : m_options(std::move(p_options)), m_folder(NewFolder(m_options.program)) {
-  if (m_options.config) {
+  if (!m_options.config.empty()) {
     std::ofstream out(ConfigPath(), std::ios::binary | std::ios::trunc);
-    out << *m_options.config;
+    out << m_options.config;
   }
   std::vector<std::string> arguments{ExecutablePath(m_options.program)};
   if (m_options.passConfigPath) arguments.insert(arguments.end(), {"-c", ConfigPath().string()});

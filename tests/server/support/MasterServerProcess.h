@@ -25,8 +25,8 @@ class MasterServerProcess {
  public:
   struct Options {
     std::string program = "master_server";
-    // Written to <folder>/Config.toml before the start; none: a fresh folder without it.
-    std::optional<std::string> config;
+    // Written to <folder>/Config.toml before the start; empty: a fresh folder without it.
+    std::string config;
     // -c <folder>/Config.toml comes first unless this is false.
     bool passConfigPath = true;
     // -ip and -p; an empty ip, or a port below 0, leaves that option out.

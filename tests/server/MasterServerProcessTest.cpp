@@ -30,15 +30,7 @@ std::string ReadTestData(const std::string& p_name) {
   return text.str();
 }
 
-const std::string k_settingsSection =
-    "[SettingsServerSettings]\nDatabaseType = \"nodb\"\nDatabaseHost = \"\"\nDatabasePort = 0\nDatabaseName = \"\"\n"
-    "DatabaseUser = \"\"\nDatabasePwd = \"\"\n";
-
-std::string SettingsSectionOfType(const std::string& p_type) {
-  std::string section = k_settingsSection;
-  section.replace(section.find("\"nodb\""), 6, "\"" + p_type + "\"");
-  return section;
-}
+const std::string k_settingsSection = SettingsSection();
 
 Bytes Int32Bytes(std::int32_t p_value) {
   return {static_cast<std::uint8_t>(p_value >> 24), static_cast<std::uint8_t>(p_value >> 16),
@@ -90,7 +82,7 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     MasterServerProcess::Options options;
-    options.config = SettingsSectionOfType(c.type);
+    options.config = SettingsSection(c.type);
     MasterServerProcess server(options);
     const std::string output = server.Output();
     std::size_t at = 0;

@@ -18,16 +18,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string k_settingsSection =
-    "\n[SettingsServerSettings]\nDatabaseType = \"nodb\"\nDatabaseHost = \"\"\nDatabasePort = 0\nDatabaseName = \"\"\n"
-    "DatabaseUser = \"\"\nDatabasePwd = \"\"\n";
-
 // The relay scene in this process, on real sockets, with every line of the host's logger kept.
 class MasterServerUdpTest : public ::testing::Test {
  protected:
   static ServerTestEngine::Options Options() {
     ServerTestEngine::Options options;
-    options.config = QuietServerSection() + k_settingsSection;
+    options.config = QuietServerSection() + "\n" + SettingsSection();
     options.scenes = {Engine::SceneSource::File("Relay", std::string(ZLM_TEST_DATA_DIR) + "/server/relay_scene.json")};
     return options;
   }

@@ -30,9 +30,7 @@ const IO::StringMap k_defaults = {
 class SettingsServerRoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.WriteConfig(QuietServerSection() +
-                       "\n[SettingsServerSettings]\nDatabaseType = \"nodb\"\nDatabaseHost = \"\"\nDatabasePort = 0\n"
-                       "DatabaseName = \"\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\n");
+    engine.WriteConfig(QuietServerSection() + "\n" + SettingsSection());
     Engine::SceneObject* root = Engine::SceneObject::Create("Server");
     host = AddHost(*root, log);
     role = AddChildComponent<SettingsServerRole>(*root, "settings");

@@ -153,4 +153,9 @@ std::string QuietServerSection(int p_port, int p_targetFramerate) {
          "\nTraceToConsole = true\nLogToFile = false\nLogFilePath = \"\"\nBackupLogFilePath = \"\"\nMaxLogSize = 0\n";
 }
 
+std::string SettingsSection(const std::string& p_databaseType) {
+  return "[SettingsServerSettings]\nDatabaseType = \"" + p_databaseType +
+         "\"\nDatabaseHost = \"\"\nDatabasePort = 0\nDatabaseName = \"\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\n";
+}
+
 }  // namespace ZlmTest

@@ -116,5 +116,7 @@ T* AddChildComponent(Zelmor::Engine::SceneObject& p_parent, const std::string& p
 
 // The configuration a host test usually wants: the server on 127.0.0.1, console on, no log file.
 std::string QuietServerSection(int p_port = 0, int p_targetFramerate = -1);
+// A whole "SettingsServerSettings" section naming that store type.
+std::string SettingsSection(const std::string& p_databaseType = "nodb");
 
 }  // namespace ZlmTest

@@ -18,6 +18,7 @@ TEST(DiagnosticServerRoleTest, TheSamplingClockRestartsOncePerPeriodAndCodes88An
   Engine::SceneObject* root = Engine::SceneObject::Create("Server");
   auto* host = AddHost(*root, log);
   auto* diagnostic = AddChildComponent<DiagnosticServerRole>(*root, "diagnostic");
+  const float maximumDelta = Engine::Time::MaximumDeltaTime();
   Engine::Time::SetMaximumDeltaTime(1.0f);
   engine.Harness().Step(0.0f);  // starts the host and the role
   ASSERT_TRUE(host->IsRunning());
@@ -29,6 +30,7 @@ TEST(DiagnosticServerRoleTest, TheSamplingClockRestartsOncePerPeriodAndCodes88An
   EXPECT_FLOAT_EQ(seen[0], 0.4f);
   EXPECT_FLOAT_EQ(seen[1], 0.8f);
   EXPECT_EQ(seen[2], 0.0f);
+  Engine::Time::SetMaximumDeltaTime(maximumDelta);
   EXPECT_EQ(diagnostic->RoleName(), "DIAG");
   EXPECT_EQ(diagnostic->GetPerformanceCountersInfo(), "");
   EXPECT_FALSE(diagnostic->m_cpuWarningState);

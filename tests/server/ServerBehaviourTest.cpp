@@ -490,3 +490,44 @@ TEST_F(ServerBehaviourTest, WithoutALoggerEveryLineBecomesTheSkipLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerCommandLineTest, AddressAndPortOptionsOverrideTheSectionForTheRunOnly) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string ip;
+    int port;
+  } cases[] = {
+      {{"-p", "9100"}, "127.0.0.1", 9100},
+      {{"--adress", "0.0.0.0", "--port", "9200"}, "0.0.0.0", 9200},
+      {{"-ip", "127.0.0.2"}, "127.0.0.2", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    LogCapture log;
+    ServerTestEngine::Options options;
+    options.arguments = c.arguments;
+    options.config = QuietServerSection();
+    ServerTestEngine engine(options);
+    auto* host = AddHost(*Engine::SceneObject::Create("Server"), log);
+    engine.Harness().Step();
+    EXPECT_EQ(host->MemorySocket()->m_listenedIp, c.ip);
+    EXPECT_EQ(host->MemorySocket()->m_listenedPort, c.port);
+    EXPECT_EQ(engine.ReadConfig(), QuietServerSection());
+  }
+}
+
+TEST(ServerCommandLineTest, APortThatIsNoNumberEndsTheProcessWithTheUsageCode) {
+  LogCapture log;
+  ServerTestEngine::Options options;
+  options.arguments = {"-p", "abc"};
+  options.config = QuietServerSection();
+  ServerTestEngine engine(options);
+  auto* host = AddHost(*Engine::SceneObject::Create("Server"), log);
+  engine.Harness().Step();
+  EXPECT_EQ(Engine::Application::ExitCode(), 2);
+  EXPECT_EQ(host->Socket(), nullptr);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "io/CommandLineArgs.h"
 #include "io/toml/TomlConfiguration.h"
 #include "networking/ProtocolFamilies.h"
+#include "platform/engine/World.h"
 #include "platform/transport/Driver.h"
 #include "server/ServerTypes.h"
 #include "server/database/DatabaseUtility.h"
@@ -74,6 +75,10 @@ void ResetProcessState() {
   IO::Toml::TomlConfiguration::Reset();
   CommandLineArgs::Reset();
   Singleton<Threading::ZLMThread>::ResetForTests();
+  // A host that could not start quits with its code; the next case starts from a running application.
+  Engine::AppState& app = Engine::GetAppState();
+  app.quitting = false;
+  app.exitCode = 0;
 }
 
 std::filesystem::path NewFolder() {

@@ -3,6 +3,7 @@
 #include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 #include "server/MasterServer.h"
+#include "server/auth/AuthServerRole.h"
 #include "server/roles/DiagnosticServerRole.h"
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
@@ -13,6 +14,7 @@ void RegisterServerTypes() {
   RegisterCommonTypes();
   using Engine::TypeRegistry;
   TypeRegistry::Register<MasterServer>("Zelmor.MasterServer");
+  TypeRegistry::Register<AuthServerRole>("Zelmor.AuthServerRole");
   TypeRegistry::Register<SettingsServerRole>("Zelmor.SettingsServerRole");
   TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");

@@ -31,6 +31,13 @@ std::string ReadTestData(const std::string& p_name) {
 }
 
 const std::string k_settingsSection = SettingsSection();
+// A whole "AuthServerSettings" section on the in-memory store.
+const std::string k_authSection =
+    "[AuthServerSettings]\nSmtpHost = \"\"\nSmtpPort = 587\nSmtpUsername = \"\"\nSmtpPassword = \"\"\n"
+    "SmtpEnableSsl = true\nSenderEmail = \"\"\nSenderDisplayName = \"\"\nResetPasswordSubject = \"Reset Password\"\n"
+    "EmailConfirmationSubject = \"Email Confirmation\"\nDatabaseType = \"nodb\"\nDatabaseHost = \"\"\n"
+    "DatabasePort = 0\nDatabaseName = \"\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\nUsernamesMinChars = 2\n"
+    "UsernamesMaxChars = 20\n";
 
 Bytes Int32Bytes(std::int32_t p_value) {
   return {static_cast<std::uint8_t>(p_value >> 24), static_cast<std::uint8_t>(p_value >> 16),
@@ -101,7 +108,8 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
 
 TEST(MasterServerProcessTest, APartialSectionServesOnItsPortWithTheLogsOffAndStaysByteIdentical) {
   const std::uint16_t port = MasterServerProcess::FreePort();
-  const std::string config = "[ServerSettings]\nPort = " + std::to_string(port) + "\n\n" + k_settingsSection;
+  const std::string config =
+      "[ServerSettings]\nPort = " + std::to_string(port) + "\n\n" + k_settingsSection + "\n" + k_authSection;
   MasterServerProcess::Options options;
   options.config = config;
   options.port = -1;

@@ -4,6 +4,7 @@
 #include "networking/payloads/ServiceResults.h"
 #include "networking/payloads/SettingsData.h"
 #include "server/ConfigSection.h"
+#include "server/auth/AuthServerRole.h"
 #include "server/database/StoreSelection.h"
 
 namespace Zelmor::Server {
@@ -33,6 +34,7 @@ SettingsServerSettings SettingsServerRole::DefaultSettings() const {
 void SettingsServerRole::Initialize(IServer& p_server) {
   ServerRoleBehaviour::Initialize(p_server);
   m_settings = LoadConfigSection<SettingsServerSettings>(k_sectionName, [this] { return DefaultSettings(); });
+  AddDependency<AuthServerRole>();
   StoreSelection::For<ISettingsDatabase, NoDBSettingsDatabase>(
       [this](LogLevel p_level, const Networking::LogTextProducer& p_text) { Log(p_level, k_tag, p_text); }, true)
       .Select(m_settings);

@@ -82,12 +82,7 @@ void AuthServerRole::Describe(Engine::FieldList<AuthServerRole>& p_fields) {
   p_fields.Field("default_senderDisplayName", &AuthServerRole::default_senderDisplayName);
   p_fields.Field("default_resetPasswordMailSubject", &AuthServerRole::default_resetPasswordMailSubject);
   p_fields.Field("default_emailConfirmationMailSubject", &AuthServerRole::default_emailConfirmationMailSubject);
-  p_fields.Field("default_databaseType", &AuthServerRole::default_databaseType);
-  p_fields.Field("default_databaseHost", &AuthServerRole::default_databaseHost);
-  p_fields.Field("default_databasePort", &AuthServerRole::default_databasePort);
-  p_fields.Field("default_databaseName", &AuthServerRole::default_databaseName);
-  p_fields.Field("default_databaseUser", &AuthServerRole::default_databaseUser);
-  p_fields.Field("default_databasePwd", &AuthServerRole::default_databasePwd);
+  DescribeDatabaseDefaults(p_fields);
   p_fields.Field("default_usernameMinChars", &AuthServerRole::default_usernameMinChars);
   p_fields.Field("default_usernameMaxChars", &AuthServerRole::default_usernameMaxChars);
   p_fields.Field("ActivationForm", &AuthServerRole::ActivationForm);
@@ -107,12 +102,7 @@ AuthServerSettings AuthServerRole::DefaultSettings() const {
   settings.SenderDisplayName = default_senderDisplayName;
   settings.ResetPasswordSubject = default_resetPasswordMailSubject;
   settings.EmailConfirmationSubject = default_emailConfirmationMailSubject;
-  settings.DatabaseType = default_databaseType;
-  settings.DatabaseHost = default_databaseHost;
-  settings.DatabasePort = default_databasePort;
-  settings.DatabaseName = default_databaseName;
-  settings.DatabaseUser = default_databaseUser;
-  settings.DatabasePwd = default_databasePwd;
+  ApplyDatabaseDefaults(settings);
   settings.UsernamesMinChars = default_usernameMinChars;
   settings.UsernamesMaxChars = default_usernameMaxChars;
   return settings;

@@ -18,6 +18,7 @@
 #include "server/auth/GuardedEvent.h"
 #include "server/auth/IAuthDatabase.h"
 #include "server/auth/LoggedInUsersTable.h"
+#include "server/database/DatabaseSettings.h"
 #include "server/database/DatabaseUtility.h"
 
 namespace Zelmor::Server {
@@ -26,7 +27,7 @@ namespace Zelmor::Server {
 // binding of an account to its connection and the table of logged-in users, presence, log-out,
 // registration and password changes, and the account look-ups, events and the account-information
 // hook the other roles use. Everything runs on the main thread except the logged-in table's readers.
-class AuthServerRole : public ServerRoleBehaviour {
+class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
  public:
   static constexpr const char* k_tag = "AuthServerRole";
   static constexpr const char* k_sectionName = "AuthServerSettings";
@@ -52,12 +53,6 @@ class AuthServerRole : public ServerRoleBehaviour {
   std::string default_senderDisplayName;
   std::string default_resetPasswordMailSubject = "Reset Password";
   std::string default_emailConfirmationMailSubject = "Email Confirmation";
-  std::string default_databaseType = "nodb";
-  std::string default_databaseHost;
-  std::int32_t default_databasePort = 0;
-  std::string default_databaseName;
-  std::string default_databaseUser;
-  std::string default_databasePwd;
   std::int32_t default_usernameMinChars = 2;
   std::int32_t default_usernameMaxChars = 20;
 

@@ -12,22 +12,12 @@ namespace Zelmor::Server {
 using Networking::SettingsOperationResult;
 
 void SettingsServerRole::Describe(Engine::FieldList<SettingsServerRole>& p_fields) {
-  p_fields.Field("default_databaseType", &SettingsServerRole::default_databaseType);
-  p_fields.Field("default_databaseHost", &SettingsServerRole::default_databaseHost);
-  p_fields.Field("default_databasePort", &SettingsServerRole::default_databasePort);
-  p_fields.Field("default_databaseName", &SettingsServerRole::default_databaseName);
-  p_fields.Field("default_databaseUser", &SettingsServerRole::default_databaseUser);
-  p_fields.Field("default_databasePwd", &SettingsServerRole::default_databasePwd);
+  DescribeDatabaseDefaults(p_fields);
 }
 
 SettingsServerSettings SettingsServerRole::DefaultSettings() const {
   SettingsServerSettings settings;
-  settings.DatabaseType = default_databaseType;
-  settings.DatabaseHost = default_databaseHost;
-  settings.DatabasePort = default_databasePort;
-  settings.DatabaseName = default_databaseName;
-  settings.DatabaseUser = default_databaseUser;
-  settings.DatabasePwd = default_databasePwd;
+  ApplyDatabaseDefaults(settings);
   return settings;
 }
 

@@ -20,18 +20,10 @@ struct SettingsServerSettings : DatabaseSettings {
 
 // Serves the server-side settings: to any client with code 248 (no log-in needed), and to the other
 // roles through TryGetSetting. Nothing here writes a setting.
-class SettingsServerRole : public ServerRoleBehaviour {
+class SettingsServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
  public:
   static constexpr const char* k_tag = "SettingsServerRole";
   static constexpr const char* k_sectionName = "SettingsServerSettings";
-
-  // The section's defaults, written when the file lacks it (a deployment may preset them in the scene).
-  std::string default_databaseType = "nodb";
-  std::string default_databaseHost;
-  std::int32_t default_databasePort = 0;
-  std::string default_databaseName;
-  std::string default_databaseUser;
-  std::string default_databasePwd;
 
   static void Describe(Engine::FieldList<SettingsServerRole>& p_fields);
 

@@ -659,11 +659,8 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
                       : p_error == AuthDatabaseError::UserNotFound ? AuthOperationResult::UserNotExists
                                                                    : AuthOperationResult::DatabaseError);
   };
-  const std::string newHash = [&] {
-    return request.resetType == ResetType::Standard || request.resetType == ResetType::WithResetCode
-               ? Networking::Security::CreateHash(request.newPassword.value_or(std::string()))
-               : std::string();
-  }();
+  // Hashed only once the request has passed its checks.
+  const auto newHash = [&] { return Networking::Security::CreateHash(request.newPassword.value_or(std::string())); };
 
   if (request.resetType == ResetType::WithResetCode) {
     const std::string email = request.Email().value_or(std::string());
@@ -681,7 +678,7 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
                           std::span(reinterpret_cast<const std::uint8_t*>(reset->Code()->data()), reset->Code()->size()),
                           std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()));
     if (!same) return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
-    store.UpdatePassword(email, newHash, answerUpdate);
+    store.UpdatePassword(email, newHash(), answerUpdate);
     // A code serves once, whatever the update gave.
     store.SetPasswordResetCode(email, std::nullopt, nullptr);
     return;
@@ -693,10 +690,11 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
   const AccountInfoPtr account = user->AccountData();
   if (!account || !ValidatePassword(request.oldPassword.value_or(std::string()), *account))
     return Answer(p_message, AuthOperationResult::WrongPassword);
+  const std::string hash = newHash();
   AuthDatabaseError error = AuthDatabaseError::Failed;
-  store.UpdatePassword(account->UserUUID(), newHash, [&](AuthDatabaseError p_error) { error = p_error; });
+  store.UpdatePassword(account->UserUUID(), hash, [&](AuthDatabaseError p_error) { error = p_error; });
   // The session checks its next change against the password it has now.
-  if (error == AuthDatabaseError::Success) account->SetPassword(newHash);
+  if (error == AuthDatabaseError::Success) account->SetPassword(hash);
   answerUpdate(error);
 }
 

@@ -107,11 +107,9 @@ TEST_F(AuthServerProcessTest, RegisterLogInByEmailThenByTokenOnASecondConnection
     EXPECT_EQ(server->Output().find(secret), std::string::npos) << secret;
 }
 
-TEST_F(AuthServerProcessTest, LogInWithoutASecureChannelIsRefused) {
+TEST_F(AuthServerProcessTest, AFreshConnectionIsNotLoggedIn) {
   ScriptedClient client(engine);
   ASSERT_TRUE(client.Connect("127.0.0.1", server->Port()));
-  // Without the key exchange the request cannot even be encrypted, so it is sent as the server
-  // would get it from a client that skipped the exchange: the registration code in clear.
-  const auto answer = client.Request(code(AuthProtocol::GetLoggedInCount));
-  EXPECT_EQ(answer.ResultCode(), static_cast<int>(R::NotLogged));
+  EXPECT_EQ(client.Request(code(AuthProtocol::GetLoggedInCount)).ResultCode(), static_cast<int>(R::NotLogged));
+  EXPECT_EQ(client.Request(code(AuthProtocol::LogOut)).ResultCode(), static_cast<int>(R::NotLogged));
 }

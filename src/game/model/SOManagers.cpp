@@ -7,6 +7,9 @@
 #include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/TargetManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TypeName.h"
 
 namespace Tarvo {
 
@@ -32,12 +35,30 @@ SOManagers::~SOManagers()
 
 SOManagers* SOManagers::Instance()
 {
+    SOManagers* createdEmpty = nullptr;
     for (SOManagers* instance : LiveInstances()) {
-        if (instance->IsAlive()) {
+        if (!instance->IsAlive()) {
+            continue;
+        }
+        if (!instance->m_createdEmpty) {
             return instance;
         }
+        if (createdEmpty == nullptr) {
+            createdEmpty = instance;
+        }
     }
-    return nullptr;
+    if (createdEmpty != nullptr || !Zelmor::Engine::Application::IsMainThread()) {
+        return createdEmpty;
+    }
+    // Not kept across scene loads: it goes with the active scene, like a scene's own instance.
+    Zelmor::Engine::SceneObject* object =
+        Zelmor::Engine::SceneObject::Create("(singleton) " + Zelmor::Engine::TypeName<SOManagers>());
+    if (object == nullptr) {
+        return nullptr;
+    }
+    SOManagers* created = object->AddComponent<SOManagers>();
+    created->m_createdEmpty = true;
+    return created;
 }
 
 void SOManagers::Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields)

@@ -13,8 +13,8 @@ class TargetManager;
 // The match scene's access point to the registries: every rule reaches the kinds, conditions, targets and
 // containers through SOManagers::Instance(). A scene component that lives and dies with the match scene
 // holding it: it is never kept across scene loads. The instance is the first live one created (in a scene,
-// or free-standing as in tests); with none, Instance gives null and every registry reads as absent, as it
-// would on an empty one.
+// or free-standing as in tests). With none, Instance creates an empty one in the active scene, on which
+// every registry reads as absent; it goes with that scene, and an instance made later is used before it.
 class SOManagers : public Zelmor::ZelmorBehavior {
 public:
     static constexpr const char* k_tag = "SOManagers";
@@ -29,7 +29,8 @@ public:
     SOManagers(const SOManagers&) = delete;
     SOManagers& operator=(const SOManagers&) = delete;
 
-    // The first live instance; null when there is none.
+    // The first live instance, else the empty one created when there was none; null only off the main
+    // thread with none (an instance is created on the main thread only).
     static SOManagers* Instance();
 
     static void Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields);
@@ -38,6 +39,9 @@ public:
     Tarvo::ElementManager* ElementManager() const { return m_elementManager; }
     Tarvo::GameAccessors* GameAccessors() const { return m_gameAccessors; }
     ConditionManager* PowerConditionsManager() const { return m_powerConditionsManager; }
+
+private:
+    bool m_createdEmpty = false;  // made by Instance because there was none
 };
 
 }  // namespace Tarvo

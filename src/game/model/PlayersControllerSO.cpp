@@ -26,7 +26,7 @@ void PlayersControllerSO::Describe(Zelmor::Engine::FieldList<PlayersControllerSO
     p_fields.Field("m_opponantBrain", &PlayersControllerSO::m_opponantBrain);
 }
 
-PlayerSO* PlayersControllerSO::CurrentPlayer() const
+PlayerSO* PlayersControllerSO::CurrentPlayer()
 {
     return s_currentPlayer.Get();
 }

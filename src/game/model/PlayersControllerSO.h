@@ -33,8 +33,8 @@ public:
     PlayerSO* FirstPlayer() const { return m_firstPlayer; }
     PlayerSO* NextPlayer() const { return m_nextPlayer; }
     void SetNextPlayer(PlayerSO* p_player) { m_nextPlayer = p_player; }
-    // One slot for the whole class.
-    PlayerSO* CurrentPlayer() const;
+    // One slot for the whole class, readable without an instance.
+    static PlayerSO* CurrentPlayer();
     void SetCurrentPlayer(PlayerSO* p_player);
     PlayerSO* Player() const { return m_player; }
     PlayerSO* Opponent() const { return m_opponent; }

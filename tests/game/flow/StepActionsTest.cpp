@@ -512,6 +512,26 @@ TEST_F(StepActionsTest, AfterAMoveThePendingActionOrTheEndOfTurnAndNothingOnceDe
   EXPECT_EQ(m_recorder.calls.size(), 2u);
 }
 
+// The current player is the class-wide slot: the turn actions find it with their players field unset.
+TEST_F(StepActionsTest, TurnActionsReadTheClassWideCurrentPlayer) {
+  Zelmor::Event order, endTurn;
+  m_recorder.Listen(order);
+  m_recorder.Listen(endTurn);
+  IsDoableAction doable;
+  doable.m_playerOrderEvent = &order;
+  doable.Execute({});
+  ASSERT_EQ(m_recorder.Of(order).size(), 1u);
+  EXPECT_EQ(ArgAs<PlayerSO*>(m_recorder.Of(order)[0], 0), &A());
+
+  NextPlayerActionAction next;
+  next.m_endTurnEvent = &endTurn;
+  next.Execute({});
+  EXPECT_EQ(next.m_currentPlayer, &A());
+  Pass();
+  ASSERT_EQ(m_recorder.Of(endTurn).size(), 1u);
+  EXPECT_EQ(ArgAs<PlayerSO*>(m_recorder.Of(endTurn)[0], 0), &A());
+}
+
 TEST_F(StepActionsTest, ImpossibleForcedActionIsSkippedInsteadOfOrdered) {
   Testing::RulesWorld& w = *m_world;
   Zelmor::Event order;

@@ -14,14 +14,6 @@
 
 namespace Tarvo {
 
-namespace {
-
-PlayerSO* CurrentOf(const PlayersControllerSO* p_players) {
-  return p_players != nullptr ? p_players->CurrentPlayer() : nullptr;
-}
-
-}  // namespace
-
 // ---- NextAgeAction -----------------------------------------------------------------------------
 
 void NextAgeAction::Describe(Zelmor::Engine::FieldList<NextAgeAction>& p_fields) {
@@ -69,7 +61,7 @@ void NewTurnAction::Execute(const Zelmor::Args& /*p_args*/) {
   if (m_turnCounter != nullptr) m_turnCounter->Value(m_turnCounter->Value() + 1);
   QueueStep(this, [](NewTurnAction& p_self) {
     PlayersControllerSO* players = p_self.m_playersCtrl;
-    PlayerSO* current = CurrentOf(players);
+    PlayerSO* current = PlayersControllerSO::CurrentPlayer();
     if (players != nullptr && players->ReplayNextTurn()) {
       if (p_self.m_replayEvent != nullptr) p_self.m_replayEvent->Raise({current});
       players->SetReplayNextTurn(false);
@@ -91,7 +83,7 @@ void IsDoableAction::Describe(Zelmor::Engine::FieldList<IsDoableAction>& p_field
 }
 
 void IsDoableAction::Execute(const Zelmor::Args& /*p_args*/) {
-  PlayerSO* current = CurrentOf(m_playersController);
+  PlayerSO* current = PlayersControllerSO::CurrentPlayer();
   bool doable = m_actionValidator == nullptr || m_actionValidator->IsDoableForPlayer(m_playerOrderEvent, current);
   if (doable) {
     if (m_playerOrderEvent != nullptr) m_playerOrderEvent->Raise({current});
@@ -111,12 +103,12 @@ void NextPlayerActionAction::Describe(Zelmor::Engine::FieldList<NextPlayerAction
 
 void NextPlayerActionAction::Execute(const Zelmor::Args& /*p_args*/) {
   if (m_gameOver != nullptr && m_gameOver->IsDecided()) return;
-  m_currentPlayer = CurrentOf(m_playersController);
+  m_currentPlayer = PlayersControllerSO::CurrentPlayer();
   if (m_currentPlayer == nullptr) return;
   Zelmor::Event* pending = m_currentPlayer->NextAction();
   if (pending == nullptr) {
     QueueStep(this, [](NextPlayerActionAction& p_self) {
-      if (p_self.m_endTurnEvent != nullptr) p_self.m_endTurnEvent->Raise({CurrentOf(p_self.m_playersController)});
+      if (p_self.m_endTurnEvent != nullptr) p_self.m_endTurnEvent->Raise({PlayersControllerSO::CurrentPlayer()});
     });
     return;
   }

@@ -74,7 +74,7 @@ class IsDoableAction : public GameStepActionSO {
 
   Zelmor::Event* m_playerOrderEvent = nullptr;
   GameStepActionSO* m_nextPlayerAction = nullptr;
-  // The current player is class-wide; the asset is only the way to it.
+  // Not read: the current player is the class-wide slot of PlayersControllerSO.
   PlayersControllerSO* m_playersController = nullptr;
   ActionValidatorSO* m_actionValidator = nullptr;
 
@@ -89,6 +89,7 @@ class NextPlayerActionAction : public GameStepActionSO {
   static constexpr const char* k_tag = "NextPlayerActionAction";
 
   Zelmor::Event* m_endTurnEvent = nullptr;
+  // Not read: the current player is the class-wide slot of PlayersControllerSO.
   PlayersControllerSO* m_playersController = nullptr;
   GameOverSO* m_gameOver = nullptr;
   // Run time: the player whose move this follows.

@@ -60,7 +60,7 @@ void LittleEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std:
 
 void EndianBitConverter::CheckByteArgument(std::span<const std::uint8_t> p_value, int p_startIndex,
                                            int p_bytesRequired, const char* p_arrayName, const char* p_indexName) {
-  if (p_value.data() == nullptr) throw ArgumentOutOfRangeException("Byte array can't be null", p_arrayName);
+  if (p_value.data() == nullptr) throw ArgumentNullException("", p_arrayName);
   if (p_startIndex < 0 || static_cast<long long>(p_startIndex) + p_bytesRequired > static_cast<long long>(p_value.size()))
     throw ArgumentOutOfRangeException(
         "Index " + std::to_string(p_startIndex) + " leaves fewer than " + std::to_string(p_bytesRequired) +
@@ -76,6 +76,7 @@ std::int64_t EndianBitConverter::CheckedFromBytes(std::span<const std::uint8_t> 
 
 void EndianBitConverter::CheckedCopyBytes(std::int64_t p_value, int p_bytes, std::span<std::uint8_t> p_buffer,
                                           int p_index) const {
+  if (p_buffer.data() == nullptr) throw ArgumentNullException("Byte array can't be null", "p_buffer");
   CheckByteArgument(p_buffer, p_index, p_bytes < 0 ? 0 : p_bytes, "p_buffer", "p_index");
   CopyBytes(p_value, p_bytes, p_buffer.data(), p_index);
 }

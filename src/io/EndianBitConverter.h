@@ -39,8 +39,9 @@ class EndianBitConverter {
   std::int64_t CheckedFromBytes(std::span<const std::uint8_t> p_value, int p_startIndex, int p_bytesToConvert) const;
   void CheckedCopyBytes(std::int64_t p_value, int p_bytes, std::span<std::uint8_t> p_buffer, int p_index) const;
 
-  // A missing (empty, null) array is an out-of-range error like a short one: callers only need to
-  // know that the bytes are not there, and nothing is read or written in either case.
+  // A missing (null) array is an argument-null error naming the array (the copies' error also says
+  // "Byte array can't be null"); a start index below 0 or too close to the end is an out-of-range error
+  // naming the index. Nothing is read or written in either case.
   static void CheckByteArgument(std::span<const std::uint8_t> p_value, int p_startIndex, int p_bytesRequired,
                                 const char* p_arrayName = "p_value", const char* p_indexName = "p_startIndex");
 

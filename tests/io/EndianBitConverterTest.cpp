@@ -7,6 +7,7 @@
 #include "ByteTestUtil.h"
 #include "common/Guard.h"
 
+using Zelmor::ArgumentNullException;
 using Zelmor::ArgumentOutOfRangeException;
 using Zelmor::IO::EndianBitConverter;
 using ZlmTest::Hex;
@@ -38,14 +39,20 @@ TEST(EndianBitConverterTest, FromBytesDoesNotSignExtendAndCountBelowOneIsZero) {
   EXPECT_EQ(ToHex(buffer), "07 07");
 }
 
-// A missing array and an index too close to the end are the same out-of-range error.
-TEST(EndianBitConverterTest, BadArraysAndIndicesAreOutOfRange) {
+// A missing array is an argument-null error naming it; an index too close to the end is out of range.
+TEST(EndianBitConverterTest, MissingArraysAreNullAndBadIndicesOutOfRange) {
   const auto& big = EndianBitConverter::Big();
   const std::vector<std::uint8_t> three(3);
   EXPECT_THROW(big.ToInt32(three, 0), ArgumentOutOfRangeException);
   EXPECT_THROW(big.ToInt16(three, 2), ArgumentOutOfRangeException);
   EXPECT_THROW(big.ToInt16(three, -1), ArgumentOutOfRangeException);
-  EXPECT_THROW(big.ToInt16(std::span<const std::uint8_t>(), 0), ArgumentOutOfRangeException);
+  try {
+    big.ToInt16(std::span<const std::uint8_t>(), 0);
+    FAIL();
+  } catch (const ArgumentNullException& e) {
+    EXPECT_EQ(e.ParamName(), "p_value");
+    EXPECT_EQ(e.Message(), "") << "only a copy names the array in words";
+  }
   try {
     big.ToInt16(three, 2);
     FAIL();
@@ -64,7 +71,7 @@ TEST(EndianBitConverterTest, BadArraysAndIndicesAreOutOfRange) {
   try {
     big.CopyBytes(std::int16_t{1}, std::span<std::uint8_t>(), 0);
     FAIL();
-  } catch (const ArgumentOutOfRangeException& e) {
+  } catch (const ArgumentNullException& e) {
     EXPECT_EQ(e.ParamName(), "p_buffer");
     EXPECT_EQ(e.Message(), "Byte array can't be null");
   }

@@ -16,6 +16,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/threading/ManualExecutor.h"
+#include "threading/DispatcherReset.h"
 
 using namespace Zelmor::Threading;
 using namespace Zelmor::Engine;
@@ -57,19 +58,11 @@ EngineConfig TwoScenes() {
   return config;
 }
 
-// Forgets the dispatcher singleton before the engine boots (its load hook creates the dispatcher)
-// and after the engine is shut down (destroying the persistent dispatcher marks the class as
-// quitting, which would stop the next case's boot from creating one).
-struct DispatcherReset {
-  DispatcherReset() { Zelmor::Singleton<ZLMThread>::ResetForTests(); }
-  ~DispatcherReset() { Zelmor::Singleton<ZLMThread>::ResetForTests(); }
-};
-
 class ZLMThreadTest : public ::testing::Test {
  protected:
   ZLMThreadTest() { Seen().clear(); }
 
-  DispatcherReset reset;  // first member: reset before the boot, again after the shutdown
+  ZlmTest::DispatcherReset reset;  // before the harness
   ManualExecutor pool;
   ScopedDefaultExecutor poolScope{pool};
   EngineHarness harness{TwoScenes()};

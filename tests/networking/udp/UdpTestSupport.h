@@ -16,6 +16,7 @@
 #include "networking/udp/UdpClientSocket.h"
 #include "networking/udp/UdpServerSocket.h"
 #include "platform/engine/EngineHarness.h"
+#include "threading/DispatcherReset.h"
 #include "threading/ZLMThread.h"
 
 namespace Zelmor::Testing {
@@ -34,11 +35,7 @@ inline Transport::TransportSettings QuickSettings(int p_peerCapacity = 64) {
 // frames the test waits on the transport rather than spinning.
 class UdpTest : public ::testing::Test {
  protected:
-  UdpTest() {
-    Singleton<Threading::ZLMThread>::ResetForTests();
-    Networking::RegisterProtocols();
-  }
-  ~UdpTest() override { Singleton<Threading::ZLMThread>::ResetForTests(); }
+  UdpTest() { Networking::RegisterProtocols(); }
 
   static Engine::EngineConfig Config() {
     Engine::EngineConfig config;
@@ -76,6 +73,7 @@ class UdpTest : public ::testing::Test {
     });
   }
 
+  ZlmTest::DispatcherReset dispatcherReset;  // before the harness: reset before its boot and after its shutdown
   Engine::EngineHarness harness{Config()};
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,20 @@ Bytes AesCbcEncrypt(ByteView p_key, ByteView p_iv, ByteView p_plaintext);
 Bytes AesCbcDecrypt(ByteView p_key, ByteView p_iv, ByteView p_ciphertext);
 // The same with the plaintext given in two runs (a prefix and a body), so callers need not copy.
 Bytes AesCbcEncrypt(ByteView p_key, ByteView p_iv, ByteView p_prefix, ByteView p_body);
+
+// AES-256-GCM: a 32-byte key, a 12-byte nonce (never reused under one key), the associated data that
+// is authenticated but not encrypted, and a 16-byte tag. Decryption returns none when the tag does not
+// match (wrong key, nonce, associated data or a changed byte); a wrong key or nonce size is a
+// CryptoError.
+constexpr std::size_t k_gcmNonceSize = 12;
+constexpr std::size_t k_gcmTagSize = 16;
+struct GcmSealed {
+  Bytes ciphertext;
+  std::array<std::uint8_t, k_gcmTagSize> tag{};
+};
+GcmSealed AesGcmEncrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedData, ByteView p_plaintext);
+std::optional<Bytes> AesGcmDecrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedData,
+                                   ByteView p_ciphertext, ByteView p_tag);
 
 // The raw AES block function (ECB, no padding) under a 16, 24 or 32-byte key, for modes built on top
 // of it. One instance is used by one thread at a time.

@@ -1,0 +1,270 @@
+#include "ClientConsole.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "common/logging/FileLogger.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/keystore/FileKeyStore.h"
+#include "threading/ZLMThread.h"
+
+namespace Tarvo {
+
+using namespace Zelmor;
+using namespace Zelmor::Networking;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+ClientOptions g_options;
+std::mutex g_outputLock;
+
+std::string Hex(std::span<const std::uint8_t> p_bytes) {
+  static constexpr char k_digits[] = "0123456789abcdef";
+  std::string out;
+  for (const std::uint8_t b : p_bytes) {
+    out.push_back(k_digits[b >> 4]);
+    out.push_back(k_digits[b & 15]);
+  }
+  return out;
+}
+
+std::vector<std::string> Words(const std::string& p_line) {
+  std::istringstream in(p_line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+Json Result(const char* p_op, ResponseStatus p_status, NetworkError p_error) {
+  return Json{{"ev", "result"}, {"op", p_op}, {"status", ResponseStatusName(p_status)}, {"error", NetworkErrorName(p_error)}};
+}
+
+Json AuthResult(const char* p_op, ResponseStatus p_status, NetworkError p_error, AuthOperationResult p_result) {
+  Json j = Result(p_op, p_status, p_error);
+  j["result"] = ToString(p_result);
+  return j;
+}
+
+}  // namespace
+
+void TarvoClientConsole::SetOptions(ClientOptions p_options) { g_options = std::move(p_options); }
+
+TarvoClientConsole::~TarvoClientConsole() { StopReader(); }
+
+void TarvoClientConsole::Write(const Json& p_object) {
+  const std::string line = p_object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::lock_guard lock(g_outputLock);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void TarvoClientConsole::WriteError(const std::string& p_message) { Write(Json{{"ev", "error"}, {"message", p_message}}); }
+
+void TarvoClientConsole::Awake() {
+  Engine::DontDestroyOnLoad(GetSceneObject());
+  m_client = GetComponent<Client>();
+  m_auth = GetSceneObject()->GetComponentInChildren<Auth>();
+  if (auto* logger = GetComponent<FileLogger>()) {
+    // The log file sits in the data folder; standard output carries only JSON lines.
+    logger->SetOutputInConsole(false);
+    logger->SetLogFilePath(Engine::Application::PersistentDataPath() + "/tarvo_client.log");
+    logger->CreateLogFolder();
+  }
+  if (m_client) {
+    if (g_options.masterIp) m_client->m_masterServerIp = *g_options.masterIp;
+    if (g_options.masterPort) m_client->m_masterServerPort = *g_options.masterPort;
+    m_client->OnClientInitialized += {this, &TarvoClientConsole::OnClientInitialized};
+    m_client->OnClientConnect += {this, &TarvoClientConsole::OnClientConnect};
+    m_client->OnClientDisconnect += {this, &TarvoClientConsole::OnClientDisconnect};
+    m_client->OnLog += {this, &TarvoClientConsole::OnLog};
+  }
+  if (m_auth) {
+    m_auth->SetKeyStore(std::make_shared<Platform::FileKeyStore>(
+        g_options.keyDir ? *g_options.keyDir : Platform::FileKeyStore::DefaultFolder()));
+    m_auth->PlayerLoggedIn += {this, &TarvoClientConsole::OnPlayerLoggedIn};
+    m_auth->PlayerLoggedOut += {this, &TarvoClientConsole::OnPlayerLoggedOut};
+    m_auth->PlayerRegistered += {this, &TarvoClientConsole::OnPlayerRegistered};
+  }
+}
+
+void TarvoClientConsole::Start() {
+  m_reader = std::thread([this] { ReadInput(); });
+}
+
+void TarvoClientConsole::OnDestroy() {
+  StopReader();
+  if (m_client) {
+    m_client->OnClientInitialized -= {this, &TarvoClientConsole::OnClientInitialized};
+    m_client->OnClientConnect -= {this, &TarvoClientConsole::OnClientConnect};
+    m_client->OnClientDisconnect -= {this, &TarvoClientConsole::OnClientDisconnect};
+    m_client->OnLog -= {this, &TarvoClientConsole::OnLog};
+  }
+  if (m_auth) {
+    m_auth->PlayerLoggedIn -= {this, &TarvoClientConsole::OnPlayerLoggedIn};
+    m_auth->PlayerLoggedOut -= {this, &TarvoClientConsole::OnPlayerLoggedOut};
+    m_auth->PlayerRegistered -= {this, &TarvoClientConsole::OnPlayerRegistered};
+  }
+}
+
+void TarvoClientConsole::StopReader() {
+  m_stop.store(true);
+  if (m_reader.joinable()) m_reader.join();
+}
+
+void TarvoClientConsole::ReadInput() {
+  std::string pending;
+  char buffer[4096];
+  while (!m_stop.load()) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, 100);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      if (ready < 0) break;
+      continue;
+    }
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Threading::ZLMThread::ExecuteOnMainThread(
+          [this, token = Token(), line = std::move(line)] {
+            if (token->alive.load()) OnLine(line);
+          },
+          0.0f, true);
+    }
+  }
+  if (m_stop.load()) return;
+  // End of input: whatever was typed last still runs, then the program ends.
+  Threading::ZLMThread::ExecuteOnMainThread(
+      [this, token = Token(), line = std::move(pending)] {
+        if (token->alive.load() && !line.empty()) OnLine(line);
+        Engine::Application::Quit(0);
+      },
+      0.0f, true);
+}
+
+void TarvoClientConsole::OnLine(std::string p_line) { Execute(p_line); }
+
+bool TarvoClientConsole::Execute(const std::string& p_line) {
+  const auto words = Words(p_line);
+  if (words.empty()) return true;
+  const std::string& command = words[0];
+  auto wants = [&](std::size_t p_count, const char* p_usage) {
+    if (words.size() == p_count + 1) return true;
+    WriteError(std::string("usage: ") + p_usage);
+    return false;
+  };
+  if (!m_client || !m_auth) {
+    WriteError("the client scene has no host or no account module");
+    return false;
+  }
+  if (command == "quit") {
+    if (!wants(0, "quit")) return false;
+    Engine::Application::Quit(0);
+  } else if (command == "connect") {
+    if (!wants(0, "connect")) return false;
+    m_client->ConnectToMasterServer([](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "Connect"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (command == "protocol") {
+    if (!wants(0, "protocol")) return false;
+    m_client->ValidateProtocolVersion(
+        [](ResponseStatus p_status, NetworkError p_error) { Write(Result("ProtocolVersion", p_status, p_error)); });
+  } else if (command == "secure") {
+    if (!wants(0, "secure")) return false;
+    m_client->SecureConnection([](SecurityError p_security, ResponseStatus p_status, NetworkError p_error) {
+      Json j = Result("SecureConnection", p_status, p_error);
+      j["security"] = SecurityErrorName(p_security);
+      Write(j);
+    });
+  } else if (command == "disconnect") {
+    if (!wants(0, "disconnect")) return false;
+    m_client->DisconnectFromMasterServer([](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "Disconnect"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (command == "register") {
+    if (!wants(3, "register MAIL PASSWORD NAME")) return false;
+    m_auth->Register(words[1], words[2], words[3], [](ResponseStatus s, NetworkError e, AuthOperationResult r) {
+      Write(AuthResult("RegisterAccount", s, e, r));
+    });
+  } else if (command == "login" || command == "login-token") {
+    auto done = [](const Auth::AccountPtr& p_account, ResponseStatus s, NetworkError e, AuthOperationResult r) {
+      Json j = AuthResult("LogIn", s, e, r);
+      if (p_account) j["username"] = p_account->Username();
+      Write(j);
+    };
+    if (command == "login") {
+      if (!wants(2, "login MAIL PASSWORD")) return false;
+      m_auth->LogIn(words[1], words[2], done);
+    } else {
+      if (!wants(0, "login-token")) return false;
+      m_auth->LogLastUser(done);
+    }
+  } else if (command == "logout") {
+    if (!wants(0, "logout")) return false;
+    m_auth->LogOut([](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("LogOut", s, e, r)); });
+  } else if (command == "users-count") {
+    if (!wants(0, "users-count")) return false;
+    m_auth->GetLoggedUsersCount([](std::int32_t p_count, ResponseStatus s, NetworkError e, AuthOperationResult r) {
+      Json j = AuthResult("GetLoggedUsersCount", s, e, r);
+      j["count"] = p_count;
+      Write(j);
+    });
+  } else if (command == "status") {
+    const auto start = p_line.find("status") + 6;
+    const auto first = p_line.find_first_not_of(" \t", start);
+    const std::string text = first == std::string::npos ? std::string() : p_line.substr(first);
+    if (text.empty()) {
+      WriteError("usage: status TEXT");
+      return false;
+    }
+    m_auth->SetStatus(text, [](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("SetStatus", s, e, r)); });
+  } else if (command == "reset-code") {
+    if (!wants(1, "reset-code MAIL")) return false;
+    m_auth->PasswordResetCodeRequest(words[1], [](ResponseStatus s, NetworkError e, AuthOperationResult r) {
+      Write(AuthResult("PasswordResetCodeRequest", s, e, r));
+    });
+  } else {
+    WriteError("unknown command '" + command + "'");
+    return false;
+  }
+  return true;
+}
+
+void TarvoClientConsole::OnClientInitialized() { Write(Json{{"ev", "event"}, {"name", "ClientInitialized"}}); }
+void TarvoClientConsole::OnClientConnect() { Write(Json{{"ev", "event"}, {"name", "ClientConnect"}}); }
+void TarvoClientConsole::OnClientDisconnect() { Write(Json{{"ev", "event"}, {"name", "ClientDisconnect"}}); }
+
+void TarvoClientConsole::OnLog(LogLevel p_level, std::string_view p_tag, std::string_view p_text) {
+  Write(Json{{"ev", "log"}, {"level", LogLevelName(p_level)}, {"tag", p_tag}, {"text", p_text}});
+}
+
+void TarvoClientConsole::OnPlayerLoggedIn(const Auth::AccountPtr& p_account) {
+  Json j{{"ev", "event"}, {"name", "PlayerLoggedIn"}};
+  if (p_account) {
+    j["username"] = p_account->Username();
+    // A digest lets a checker look for the token's bytes without the token ever being shown.
+    const auto token = p_account->UserToken().ToByteArray();
+    j["tokenSha256"] = Hex(Crypto::Sha256(token));
+  }
+  Write(j);
+}
+
+void TarvoClientConsole::OnPlayerLoggedOut() { Write(Json{{"ev", "event"}, {"name", "PlayerLoggedOut"}}); }
+void TarvoClientConsole::OnPlayerRegistered() { Write(Json{{"ev", "event"}, {"name", "PlayerRegistered"}}); }
+
+}  // namespace Tarvo

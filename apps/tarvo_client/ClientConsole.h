@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "ClientOptions.h"
+#include "client/AuthClientModule.h"
+#include "client/ClientBehaviour.h"
+#include "platform/engine/Component.h"
+
+namespace Tarvo {
+
+// Drives the client services of its scene object from standard input, one command per line, and
+// writes one JSON object per line on standard output for every result, event and log line. Secrets
+// (passwords, the log-in token) are never written.
+class TarvoClientConsole : public Zelmor::Engine::Component {
+ public:
+  static constexpr const char* k_tag = "TarvoClientConsole";
+
+  // Set by main before the scene loads.
+  static void SetOptions(ClientOptions p_options);
+
+  ~TarvoClientConsole() override;
+
+  // Runs one command line; false (with an error line written) when the line is refused.
+  bool Execute(const std::string& p_line);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  using Client = Zelmor::Networking::Client::ClientBehaviour;
+  using Auth = Zelmor::Networking::Client::AuthClientModule;
+
+  static void Write(const nlohmann::ordered_json& p_object);
+  static void WriteError(const std::string& p_message);
+  void ReadInput();
+  void StopReader();
+  void OnLine(std::string p_line);
+
+  void OnClientInitialized();
+  void OnClientConnect();
+  void OnClientDisconnect();
+  void OnLog(Zelmor::LogLevel p_level, std::string_view p_tag, std::string_view p_text);
+  void OnPlayerLoggedIn(const Auth::AccountPtr& p_account);
+  void OnPlayerLoggedOut();
+  void OnPlayerRegistered();
+
+  Client* m_client = nullptr;
+  Auth* m_auth = nullptr;
+  std::thread m_reader;
+  std::atomic<bool> m_stop{false};
+};
+
+}  // namespace Tarvo

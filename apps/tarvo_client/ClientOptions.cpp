@@ -1,0 +1,79 @@
+#include "ClientOptions.h"
+
+#include <arpa/inet.h>
+
+#include <charconv>
+
+namespace Tarvo {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& p_text, T p_min, T p_max, T& o_value) {
+  T value{};
+  const auto [end, ec] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+  if (ec != std::errc() || end != p_text.data() + p_text.size() || value < p_min || value > p_max) return false;
+  o_value = value;
+  return true;
+}
+
+bool IsIpv4(const std::string& p_text) {
+  in_addr address{};
+  return ::inet_pton(AF_INET, p_text.c_str(), &address) == 1;
+}
+
+}  // namespace
+
+const char* ClientOptions::Usage() {
+  return "usage: tarvo_client [--master IPV4:PORT] [--data-dir DIR] [--key-dir DIR] [--seed N]\n"
+         "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
+         "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, quit\n";
+}
+
+std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& p_args, std::string& o_error) {
+  ClientOptions options;
+  for (std::size_t i = 0; i < p_args.size(); ++i) {
+    const std::string& arg = p_args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg != "--master" && arg != "--data-dir" && arg != "--key-dir" && arg != "--seed") {
+      o_error = "unknown option '" + arg + "'";
+      return std::nullopt;
+    }
+    if (i + 1 >= p_args.size()) {
+      o_error = "option " + arg + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = p_args[++i];
+    if (arg == "--master") {
+      const auto colon = value.rfind(':');
+      std::int32_t port = 0;
+      if (colon == std::string::npos || !IsIpv4(value.substr(0, colon)) ||
+          !ParseNumber<std::int32_t>(value.substr(colon + 1), 1, 65535, port)) {
+        o_error = "--master wants IPV4:PORT (port 1 to 65535), not '" + value + "'";
+        return std::nullopt;
+      }
+      options.masterIp = value.substr(0, colon);
+      options.masterPort = port;
+    } else if (arg == "--seed") {
+      std::uint32_t seed = 0;
+      if (!ParseNumber<std::uint32_t>(value, 0, 0xFFFFFFFFu, seed)) {
+        o_error = "--seed wants a number from 0 to 4294967295, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.seed = seed;
+    } else if (value.empty()) {
+      o_error = "option " + arg + " needs a folder";
+      return std::nullopt;
+    } else if (arg == "--data-dir") {
+      options.dataDir = value;
+    } else {
+      options.keyDir = value;
+    }
+  }
+  return options;
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tarvo {
+
+// Command line of tarvo_client.
+struct ClientOptions {
+  std::optional<std::string> masterIp;
+  std::optional<std::int32_t> masterPort;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> keyDir;
+  std::optional<std::uint32_t> seed;
+  bool help = false;
+
+  // None with a message in o_error for an unknown option or a malformed value.
+  static std::optional<ClientOptions> Parse(const std::vector<std::string>& p_args, std::string& o_error);
+  static const char* Usage();
+};
+
+}  // namespace Tarvo

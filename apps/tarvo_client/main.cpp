@@ -1,0 +1,48 @@
+// The headless client: boots the client scene (host, account module, file logger) and reads one
+// command per line on standard input; every result, event and log line comes out as one JSON object
+// per line on standard output.
+//   tarvo_client [--master IPV4:PORT] [--data-dir DIR] [--key-dir DIR] [--seed N]
+// An unknown option or a malformed value ends the process with exit code 2 before anything starts.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ClientConsole.h"
+#include "ClientOptions.h"
+#include "client/ClientTypes.h"
+#include "common/CommonTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldList.h"
+#include "platform/engine/Random.h"
+#include "threading/ZLMThread.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = Tarvo::ClientOptions::Parse(args, error);
+  if (!options) {
+    std::fprintf(stderr, "tarvo_client: %s\n%s", error.c_str(), Tarvo::ClientOptions::Usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(Tarvo::ClientOptions::Usage(), stdout);
+    return 0;
+  }
+
+  Zelmor::RegisterCommonTypes();
+  Zelmor::Networking::Client::RegisterClientTypes();
+  Zelmor::Engine::TypeRegistry::Register<Tarvo::TarvoClientConsole>("Tarvo.ClientConsole");
+
+  Zelmor::Engine::EngineConfig config = Zelmor::Engine::EngineConfig::Headless("Tarvo");
+  if (options->dataDir) config.folders.persistentDataPath = *options->dataDir;
+  config.buildScenes = {Zelmor::Engine::SceneSource::File("Client", "scenes/client.json")};
+  config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
+  if (options->seed) {
+    const std::uint32_t seed = *options->seed;
+    config.loadHooks.push_back([seed] { Zelmor::Engine::Random::InitState(seed); });
+  }
+  config.targetFrameRate = 100;
+  Tarvo::TarvoClientConsole::SetOptions(*options);
+  return Zelmor::Engine::Engine::Run(std::move(config), argc, argv);
+}

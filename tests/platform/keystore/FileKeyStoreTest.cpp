@@ -1,0 +1,157 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/crypto/Crypto.h"
+#include "platform/keystore/FileKeyStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Zelmor::Platform::FileKeyStore;
+
+class FileKeyStoreTest : public ::testing::Test {
+ protected:
+  FileKeyStoreTest() {
+    std::string pattern = (fs::temp_directory_path() / "zlm_keystore_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_root = pattern;
+    m_keys = m_root / "keys";
+  }
+  ~FileKeyStoreTest() override {
+    std::error_code ec;
+    fs::permissions(m_keys, fs::perms::owner_all, ec);
+    fs::remove_all(m_root, ec);
+  }
+  static std::vector<std::uint8_t> Data() { return {'i', 'd', 'e', 'n', 't', 'i', 't', 'y'}; }
+  std::string KeyFile() const { return (m_keys / "app.key").string(); }
+  static void Write(const std::string& p_path, const std::string& p_bytes, mode_t p_mode) {
+    const int fd = ::open(p_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, p_mode);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, p_bytes.data(), p_bytes.size()), static_cast<ssize_t>(p_bytes.size()));
+    ::close(fd);
+    ::chmod(p_path.c_str(), p_mode);
+  }
+
+  fs::path m_root;
+  fs::path m_keys;
+};
+
+TEST_F(FileKeyStoreTest, MakesAPrivateKeyOnceAndProtectsForOnePurpose) {
+  FileKeyStore store(m_keys.string());
+  const auto blob = store.Protect("user", Data());
+  ASSERT_TRUE(blob) << store.LastError();
+  EXPECT_TRUE(store.IsProtectedForm(*blob));
+  EXPECT_EQ(blob->size(), 5 + 12 + Data().size() + 16);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(m_keys.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(KeyFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(st.st_size, 32);
+
+  // A second store on the same folder reads the same key; a fresh nonce each time.
+  FileKeyStore again(m_keys.string());
+  const auto opened = again.Unprotect("user", *blob);
+  ASSERT_TRUE(opened) << again.LastError();
+  EXPECT_EQ(*opened, Data());
+  EXPECT_NE(*again.Protect("user", Data()), *blob);
+
+  EXPECT_FALSE(again.Unprotect("other purpose", *blob));
+  for (std::size_t i = 0; i < blob->size(); ++i) {
+    auto changed = *blob;
+    changed[i] ^= 0x01;
+    EXPECT_FALSE(again.Unprotect("user", changed)) << "byte " << i;
+  }
+  EXPECT_FALSE(again.Unprotect("user", std::span(*blob).first(blob->size() - 1)));
+}
+
+TEST_F(FileKeyStoreTest, AnotherKeyCannotOpenABlob) {
+  const auto blob = FileKeyStore(m_keys.string()).Protect("user", Data());
+  ASSERT_TRUE(blob);
+  FileKeyStore other((m_root / "other").string());
+  EXPECT_FALSE(other.Unprotect("user", *blob));
+  EXPECT_NE(other.LastError().find("does not open"), std::string::npos);
+}
+
+TEST_F(FileKeyStoreTest, RefusesKeyFilesOfAWrongSizeModeOrKindAndNeverOverwritesThem) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"short", [&] { Write(KeyFile(), std::string(31, 'k'), 0600); }, "exactly 32 bytes"},
+      {"long", [&] { Write(KeyFile(), std::string(33, 'k'), 0600); }, "exactly 32 bytes"},
+      {"empty", [&] { Write(KeyFile(), std::string(), 0600); }, "exactly 32 bytes"},
+      {"readable by others", [&] { Write(KeyFile(), std::string(32, 'k'), 0644); }, "mode 0600"},
+      {"a folder", [&] { fs::create_directory(KeyFile()); }, "not a regular file"},
+      {"a symbolic link", [&] {
+         Write((m_root / "elsewhere").string(), std::string(32, 'k'), 0600);
+         fs::create_symlink(m_root / "elsewhere", KeyFile());
+       }, "not a regular file"},
+      {"a folder open to others", [&] { fs::permissions(m_keys, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec); },
+       "mode 0700"},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::permissions(m_keys, fs::perms::owner_all, ec);
+    fs::remove_all(m_keys, ec);
+    fs::remove(m_root / "elsewhere", ec);
+    fs::create_directory(m_keys);
+    fs::permissions(m_keys, fs::perms::owner_all);
+    c.arrange();
+    const auto before = fs::symlink_status(KeyFile()).type();
+    const auto size = fs::is_regular_file(fs::symlink_status(KeyFile())) ? fs::file_size(KeyFile()) : 0;
+    FileKeyStore store(m_keys.string());
+    EXPECT_FALSE(store.Protect("user", Data())) << c.name;
+    EXPECT_NE(store.LastError().find(c.error), std::string::npos) << c.name << ": " << store.LastError();
+    EXPECT_EQ(fs::symlink_status(KeyFile()).type(), before) << c.name;
+    if (fs::is_regular_file(fs::symlink_status(KeyFile()))) {
+      EXPECT_EQ(fs::file_size(KeyFile()), size) << c.name;
+    }
+  }
+}
+
+TEST(AesGcmTest, SealsAndRefusesEveryChange) {
+  const auto key = Zelmor::Crypto::RandomBytes(32);
+  const auto nonce = Zelmor::Crypto::RandomBytes(12);
+  const std::string text = "sixteen byte txt and more";
+  const auto sealed = Zelmor::Crypto::AesGcmEncrypt(key, nonce, Zelmor::Crypto::AsBytes("ad"), Zelmor::Crypto::AsBytes(text));
+  auto open = [&](auto k, auto n, std::string_view ad, auto c, auto t) {
+    return Zelmor::Crypto::AesGcmDecrypt(k, n, Zelmor::Crypto::AsBytes(ad), c, t);
+  };
+  const auto plain = open(key, nonce, "ad", sealed.ciphertext, sealed.tag);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(std::string(plain->begin(), plain->end()), text);
+  auto otherKey = key;
+  otherKey[0] ^= 1;
+  auto otherNonce = nonce;
+  otherNonce[11] ^= 1;
+  auto otherText = sealed.ciphertext;
+  otherText[3] ^= 1;
+  auto otherTag = sealed.tag;
+  otherTag[15] ^= 1;
+  EXPECT_FALSE(open(otherKey, nonce, "ad", sealed.ciphertext, sealed.tag));
+  EXPECT_FALSE(open(key, otherNonce, "ad", sealed.ciphertext, sealed.tag));
+  EXPECT_FALSE(open(key, nonce, "ae", sealed.ciphertext, sealed.tag));
+  EXPECT_FALSE(open(key, nonce, "ad", otherText, sealed.tag));
+  EXPECT_FALSE(open(key, nonce, "ad", sealed.ciphertext, otherTag));
+  EXPECT_THROW(Zelmor::Crypto::AesGcmEncrypt(std::span(key).first(16), nonce, {}, {}), Zelmor::Crypto::CryptoError);
+  EXPECT_THROW(Zelmor::Crypto::AesGcmEncrypt(key, std::span(nonce).first(8), {}, {}), Zelmor::Crypto::CryptoError);
+  // An empty text still carries a tag.
+  const auto empty = Zelmor::Crypto::AesGcmEncrypt(key, nonce, {}, {});
+  EXPECT_TRUE(empty.ciphertext.empty());
+  EXPECT_TRUE(open(key, nonce, "", empty.ciphertext, empty.tag));
+}
+
+}  // namespace

@@ -23,6 +23,15 @@ bool LooksLikeEmail(const std::string& p_email) {
   return !p_email.empty() && p_email.find('@') != std::string::npos && p_email.find('.') != std::string::npos;
 }
 
+// The body of an RSA-encrypted request, or none when it would not fit one block (nothing is sent:
+// the operation ends with InvalidData rather than leave its flag set).
+std::optional<Bytes> RsaBody(const SerializableData& p_data) {
+  Bytes body = p_data.ToBytes();
+  if (body.size() <= AuthClientModule::k_rsaBodyLimit) return body;
+  Crypto::Cleanse(body);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool AuthClientModule::TokenConnectionInfos::ToBytes(std::vector<std::uint8_t>& o_bytes, std::string&) const {
@@ -154,15 +163,11 @@ void AuthClientModule::LogLastUser(LogInCallback p_callback) {
 }
 
 void AuthClientModule::SendLogIn(const PlayerLoginData& p_data, std::string p_traceText, LogInCallback p_callback) {
-  Bytes body = p_data.ToBytes();
-  // Longer than one RSA block it could not be encrypted: end here rather than leave the flag set.
-  if (body.size() > k_rsaBodyLimit) {
-    Crypto::Cleanse(body);
-    return RefuseLogIn(AuthOperationResult::InvalidData, std::move(p_callback));
-  }
+  auto body = RsaBody(p_data);
+  if (!body) return RefuseLogIn(AuthOperationResult::InvalidData, std::move(p_callback));
   _isLoggingIn = true;
   LogLine(LogLevel::Trace, k_tag, std::move(p_traceText));
-  SendRequest(Message::Create(Code(AuthProtocol::LogIn), std::optional<Bytes>(std::move(body))),
+  SendRequest(Message::Create(Code(AuthProtocol::LogIn), std::move(body)),
               [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
                 HandleLogInReply(p_status, p_reply, p_error, p_callback);
               });
@@ -207,14 +212,11 @@ void AuthClientModule::Register(const std::string& p_email, const std::string& p
   data.SetEmail(p_email);
   data.password = p_password;
   data.username = p_username;
-  Bytes body = data.ToBytes();
-  if (body.size() > k_rsaBodyLimit) {
-    Crypto::Cleanse(body);
-    return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
-  }
+  auto body = RsaBody(data);
+  if (!body) return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
   _isRegistering = true;
   LogLine(LogLevel::Trace, k_tag, "RegisterAccount : Mail : " + data.Email().value_or("") + " - Username : " + p_username + "...");
-  SendSimple(op, Message::Create(Code(AuthProtocol::RegisterAccount), std::optional<Bytes>(std::move(body))),
+  SendSimple(op, Message::Create(Code(AuthProtocol::RegisterAccount), std::move(body)),
              std::move(p_callback), [this](ResponseStatus p_status) {
                _isRegistering = false;
                if (p_status == ResponseStatus::Success && PlayerRegistered.HasListeners()) PlayerRegistered();
@@ -271,13 +273,10 @@ void AuthClientModule::SetPassword(const std::string& p_oldPassword, const std::
   data.resetType = SetPasswordData::ResetType::Standard;
   data.oldPassword = p_oldPassword;
   data.newPassword = p_newPassword;
-  Bytes body = data.ToBytes();
-  if (body.size() > k_rsaBodyLimit) {
-    Crypto::Cleanse(body);
-    return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
-  }
+  auto body = RsaBody(data);
+  if (!body) return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
   LogLine(LogLevel::Trace, k_tag, "SetPassword...");
-  SendSimple(op, Message::Create(Code(AuthProtocol::SetPassword), std::optional<Bytes>(std::move(body))), std::move(p_callback));
+  SendSimple(op, Message::Create(Code(AuthProtocol::SetPassword), std::move(body)), std::move(p_callback));
 }
 
 void AuthClientModule::SetPasswordWithRestCode(const std::string& p_mail, const std::string& p_resetCode,
@@ -290,13 +289,10 @@ void AuthClientModule::SetPasswordWithRestCode(const std::string& p_mail, const 
   data.SetEmail(p_mail);
   data.resetCode = p_resetCode;
   data.newPassword = p_newPassword;
-  Bytes body = data.ToBytes();
-  if (body.size() > k_rsaBodyLimit) {
-    Crypto::Cleanse(body);
-    return Refuse(refusal, AuthOperationResult::InvalidData, std::move(p_callback));
-  }
+  auto body = RsaBody(data);
+  if (!body) return Refuse(refusal, AuthOperationResult::InvalidData, std::move(p_callback));
   LogLine(LogLevel::Trace, k_tag, "SetPassword...");
-  SendSimple("SetPassword", Message::Create(Code(AuthProtocol::SetPassword), std::optional<Bytes>(std::move(body))),
+  SendSimple("SetPassword", Message::Create(Code(AuthProtocol::SetPassword), std::move(body)),
              std::move(p_callback));
 }
 

@@ -40,25 +40,15 @@ void ClientModuleBehaviour::LogLine(LogLevel p_level, std::string_view p_tag, st
   Log(p_level, p_tag, [text = std::move(p_text)] { return text; });
 }
 
-void ClientModuleBehaviour::Run() {
-  if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] Run");
-  State = ModuleState::Running;
+void ClientModuleBehaviour::Transition(const char* p_name, ModuleState p_state) {
+  if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] " + p_name);
+  State = p_state;
 }
 
-void ClientModuleBehaviour::Stop() {
-  if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] Stop");
-  State = ModuleState::Stopped;
-}
-
-void ClientModuleBehaviour::Pause() {
-  if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] Pause");
-  State = ModuleState::Pause;
-}
-
-void ClientModuleBehaviour::Resume() {
-  if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] Resume");
-  State = ModuleState::Running;
-}
+void ClientModuleBehaviour::Run() { Transition("Run", ModuleState::Running); }
+void ClientModuleBehaviour::Stop() { Transition("Stop", ModuleState::Stopped); }
+void ClientModuleBehaviour::Pause() { Transition("Pause", ModuleState::Pause); }
+void ClientModuleBehaviour::Resume() { Transition("Resume", ModuleState::Running); }
 
 void ClientModuleBehaviour::OnClientDisconnected(const void*, const PeerPtr&, NetworkError) {}
 void ClientModuleBehaviour::OnClientConnect(const void*, const PeerPtr&) {}

@@ -78,6 +78,8 @@ class ClientModuleBehaviour : public Engine::Component, public ICLientModule {
   void LogLine(LogLevel p_level, std::string_view p_tag, std::string p_text);
 
  private:
+  // Logs "[module] name" at Trace (once the host is known) and sets the state.
+  void Transition(const char* p_name, ModuleState p_state);
   void ReportUnreadable(const IncommingMessagePtr& p_message);
   void AttachSocketHandlers();
   void DetachSocketHandlers();

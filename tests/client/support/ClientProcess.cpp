@@ -175,6 +175,8 @@ std::optional<int> ClientProcess::WaitForExit(std::chrono::milliseconds p_timeou
     const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
     if (done == m_pid) {
       m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      // Everything it wrote is read before the caller looks at the output.
+      if (m_reader.joinable()) m_reader.join();
       return m_exitCode;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

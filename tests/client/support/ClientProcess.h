@@ -68,7 +68,8 @@ class ClientProcess {
   static std::function<bool(const Json&)> LogContaining(const std::string& p_text);
   static std::function<bool(const Json&)> ErrorLine();
 
-  // The exit code once it has ended (-1 when a signal ended it), or none after the time-out.
+  // The exit code once it has ended (-1 when a signal ended it), or none after the time-out; its
+  // whole output is read by then.
   std::optional<int> WaitForExit(std::chrono::milliseconds p_timeout = std::chrono::milliseconds(10000));
 
  private:

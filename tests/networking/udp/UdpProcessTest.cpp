@@ -1,16 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <stdexcept>
-
 #include "networking/Message.h"
 #include "networking/udp/UdpTestSupport.h"
+#include "support/ListeningProcess.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -18,64 +10,10 @@ using namespace Zelmor::Testing;
 
 namespace {
 
-// The udp_test_server program of this build, started on a port of its own; killed by pid when the
-// test ends, whatever way it ends.
-class ServerProcess {
+// The udp_test_server program of this build, on a port of its own.
+class ServerProcess : public ZlmTest::ListeningProcess {
  public:
-  ServerProcess() {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    const std::string path = std::string(ZLM_BIN_DIR) + "/udp_test_server";
-    m_pid = fork();
-    if (m_pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    m_output = out[0];
-    if (m_pid < 0) throw std::runtime_error("fork");
-    ReadPort();
-  }
-  ~ServerProcess() {
-    Kill();
-    if (m_output >= 0) close(m_output);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  std::uint16_t Port() const { return m_port; }
-  void Kill() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-  }
-
- private:
-  void ReadPort() {
-    std::string line;
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < giveUp && line.find('\n') == std::string::npos) {
-      pollfd waiting{m_output, POLLIN, 0};
-      if (poll(&waiting, 1, 100) <= 0) continue;
-      char buffer[64];
-      const ssize_t got = read(m_output, buffer, sizeof(buffer));
-      if (got <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(got));
-    }
-    unsigned port = 0;
-    if (std::sscanf(line.c_str(), "PORT %u", &port) != 1 || port == 0 || port > 65535)
-      throw std::runtime_error("udp_test_server did not print its port: " + line);
-    m_port = static_cast<std::uint16_t>(port);
-  }
-
-  pid_t m_pid = -1;
-  int m_output = -1;
-  std::uint16_t m_port = 0;
+  ServerProcess() : ZlmTest::ListeningProcess({std::string(ZLM_BIN_DIR) + "/udp_test_server"}) {}
 };
 
 struct Received {

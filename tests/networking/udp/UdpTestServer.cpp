@@ -1,9 +1,10 @@
 // A datagram server socket on 127.0.0.1 and a port of its own, for the tests whose other end runs in
 // another process. Prints "PORT <n>" once it listens, then serves until it is killed or quits by
-// signal, at most two minutes.
+// signal, at most five minutes.
 //   udp_test_server
 // Handlers: 48 answers Success; 289 is taken and never answered; 290 (a count) sends that many frames
-// of code 300 back (each carrying its index), then disconnects the peer.
+// of code 300 back (each carrying its index), then disconnects the peer; 291 answers the socket's
+// byte totals as the text "<invalid> <received>".
 
 #include <stdlib.h>
 
@@ -24,6 +25,8 @@ using namespace Zelmor::Networking;
 namespace {
 
 struct Handlers {
+  UdpServerSocket* server = nullptr;
+
   void Ping(const IncommingMessagePtr& p_message) { p_message->Respond(ResultCallback{}, ResponseStatus::Success); }
   void Hold(const IncommingMessagePtr&) {}
   void BurstThenBye(const IncommingMessagePtr& p_message) {
@@ -32,6 +35,10 @@ struct Handlers {
     for (std::int32_t i = 0; i < p_message->AsInt(); ++i)
       peer->SendMessage(Message::Create(std::int16_t{300}, i), DeliveryType::Reliable, ResultCallback{});
     peer->Disconnect(ResultCallback{});
+  }
+  void Totals(const IncommingMessagePtr& p_message) {
+    p_message->Respond(std::to_string(server->InvalidBytesReceived()) + " " + std::to_string(server->TotalBytesReceived()),
+                       ResultCallback{}, ResponseStatus::Success);
   }
 };
 
@@ -51,16 +58,18 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     UdpServerSocket server(16);
+    handlers.server = &server;
     server.SetHandler(48, MessageHandler(&handlers, &Handlers::Ping));
     server.SetHandler(289, MessageHandler(&handlers, &Handlers::Hold));
     server.SetHandler(290, MessageHandler(&handlers, &Handlers::BurstThenBye));
+    server.SetHandler(291, MessageHandler(&handlers, &Handlers::Totals));
     if (!server.Listen("127.0.0.1", 0, ResultCallback{}) || !server.LocalEndpoint()) {
       std::fprintf(stderr, "udp_test_server: cannot listen\n");
       exitCode = 1;
     } else {
       std::printf("PORT %u\n", static_cast<unsigned>(server.LocalEndpoint()->port));
       std::fflush(stdout);
-      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
       while (!Engine::Application::IsQuitting() && std::chrono::steady_clock::now() < giveUp) {
         Engine::Engine::RunFrame();
         Transport::Driver::WaitForAny(5);

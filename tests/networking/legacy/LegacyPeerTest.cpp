@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -129,7 +130,10 @@ TEST_F(LegacyPeerTest, AThrowingTransportYieldsUndefinedAndTheNextSendGoesThroug
   peer->SendMessage(Message::Create(std::int16_t{48}), DeliveryType::Reliable, journal.ResultTo(results));
   peer->SendMessage(Message::Create(std::int16_t{48}), DeliveryType::Unreliable, journal.ResultTo(results));
   ASSERT_TRUE(PumpUntil([&] { return journal.SizeOf(results) == 2; }));
-  EXPECT_EQ(journal.Copy(results), (std::vector<NetworkError>{NetworkError::Undefined, NetworkError::NoError}));
+  // Results come back on the pool, in either order.
+  auto got = journal.Copy(results);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<NetworkError>{NetworkError::Undefined, NetworkError::NoError}));
   EXPECT_EQ(peer->TotalBytesSent(), MessageBase::k_headerSize);  // only the send that went
   ASSERT_EQ(layer->Count(), 2u);
   EXPECT_EQ(layer->At(0).channel, socket.GetLegacyChannel(DeliveryType::Reliable));
@@ -141,6 +145,10 @@ TEST_F(LegacyPeerTest, ASendFromAPoolThreadIsCarriedOutOnTheMainThread) {
   const auto peer = ConnectedPeer();
   std::vector<NetworkError> results;
   std::atomic<bool> posted{false};
+  // The engine's load hook makes the dispatcher once per process, and an earlier test of this program
+  // may have dropped it since: make sure there is one, or the send rightly reports that nothing runs it.
+  Threading::ZLMThread::CreateOnMainThread();
+  ASSERT_TRUE(PumpUntil([] { return Threading::ZLMThread::Dispatcher() != nullptr; }));
   Threading::DefaultExecutor().Post([&] {
     peer->SendMessage(Message::Create(std::int16_t{48}, std::int32_t{5}), DeliveryType::Reliable,
                       journal.ResultTo(results));

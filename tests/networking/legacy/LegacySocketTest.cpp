@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "networking/Message.h"
@@ -114,7 +115,10 @@ TEST_F(LegacySocketTest, AFrameBeyondThePacketSizeFailsWithMessageToLong) {
   client.Peers().front()->SendMessage(Message::Create(std::int16_t{48}, Bytes(fits + 1, 1)), DeliveryType::Reliable,
                                       journal.ResultTo(results));
   ASSERT_TRUE(PumpUntil([&] { return journal.SizeOf(results) == 2; }));
-  EXPECT_EQ(journal.Copy(results), (std::vector<NetworkError>{NetworkError::NoError, NetworkError::MessageToLong}));
+  // Results come back on the pool, in either order.
+  auto got = journal.Copy(results);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<NetworkError>{NetworkError::NoError, NetworkError::MessageToLong}));
 }
 
 TEST_F(LegacySocketTest, ASocketWithoutTopologyOpensNothing) {

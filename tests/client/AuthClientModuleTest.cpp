@@ -369,6 +369,40 @@ TEST_F(AuthClientModuleTest, CountsCodesAndPasswordChanges) {
   EXPECT_FALSE(auth->IsRegistering());
 }
 
+// A module that reads its own account record plugs its reader in; the account it gives is the one held.
+class GameAccount : public AccountInfoData {
+ public:
+  std::int32_t elo = 0;
+};
+
+bool ReadGameAccount(const IncommingMessagePtr& p_reply, AuthClientModule::AccountPtr& o_account) {
+  auto base = p_reply->TryDeserialize<AccountInfoData>();
+  if (!base) return false;
+  auto account = std::make_shared<GameAccount>();
+  static_cast<AccountInfoData&>(*account) = *base;
+  account->elo = 1300;
+  o_account = account;
+  return true;
+}
+
+TEST_F(AuthClientModuleTest, ACustomReaderReadsTheLogInReply) {
+  auth->CustomGetAccountInfoData = &ReadGameAccount;
+  Connect();
+  LogInAs("alice");
+  auto* game = dynamic_cast<GameAccount*>(auth->AccountInfo().get());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->elo, 1300);
+  EXPECT_EQ(game->Username(), "alice");
+
+  // A reader that fails is a failed log-in as well.
+  auth->CustomGetAccountInfoData = [](const IncommingMessagePtr&, AuthClientModule::AccountPtr&) { return false; };
+  Outcome o;
+  auth->LogIn("alice@x.io", "pw", o.LogIn());
+  Pump();
+  Answer(Account("alice").ToBytes(), ResponseStatus::Success);
+  EXPECT_EQ(o.result, AuthOperationResult::InvalidData);
+}
+
 // ---- the saved identity on disk ----
 
 class SavedIdentityTest : public AuthClientModuleTest {};

@@ -17,6 +17,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/keystore/FileKeyStore.h"
 #include "support/networking/InMemoryClientSocket.h"
+#include "threading/DispatcherReset.h"
 #include "threading/ZLMThread.h"
 
 namespace ZlmClientTest {
@@ -66,7 +67,10 @@ class ClientFixture : public ::testing::Test {
  protected:
   void SetUp() override { Boot(); }
   // The engine goes first: its shutdown still raises events into the recorder.
-  void TearDown() override { m_engine.reset(); }
+  void TearDown() override {
+    m_engine.reset();
+    m_dispatcherReset.reset();
+  }
 
   // The data folder outlives the engine, so a test can start the client again on the same files.
   ClientFixture() {
@@ -79,7 +83,9 @@ class ClientFixture : public ::testing::Test {
     std::filesystem::remove_all(m_folder, ec);
   }
 
+  // Each engine gets a dispatcher of its own, whether cases run one per process or all in one.
   void Boot() {
+    m_dispatcherReset = std::make_unique<ZlmTest::DispatcherReset>();
     Engine::EngineConfig config;
     config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
     m_engine = std::make_unique<Engine::EngineHarness>(std::move(config));
@@ -137,6 +143,7 @@ class ClientFixture : public ::testing::Test {
 
   std::string UserFile() const { return (m_folder / "user").string(); }
 
+  std::unique_ptr<ZlmTest::DispatcherReset> m_dispatcherReset;
   std::unique_ptr<Engine::EngineHarness> m_engine;
   std::filesystem::path m_folder;
   Engine::SceneObject* m_object = nullptr;

@@ -82,3 +82,27 @@ TEST_F(ClientTimeoutTest, ALogOutAnsweredByTheTimeOutThreadEndsOnTheMainThread) 
 
 }  // namespace
 }  // namespace ZlmClientTest
+
+namespace ZlmClientTest {
+namespace {
+
+// A completion handed over from another thread survives a scene unload that empties the queue.
+TEST_F(ClientTimeoutTest, ACompletionFromAnotherThreadSurvivesASceneUnload) {
+  std::atomic<int> calls{0};
+  std::atomic<bool> onMain{false};
+  std::thread worker([&] {
+    ClientModuleBehaviour::InvokeCallback([&] {
+      onMain = Engine::Application::IsMainThread();
+      calls.fetch_add(1);
+    });
+  });
+  worker.join();
+  EXPECT_EQ(calls.load(), 0);
+  Threading::ZLMThread::Reset(true);
+  m_engine->Step();
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_TRUE(onMain.load());
+}
+
+}  // namespace
+}  // namespace ZlmClientTest

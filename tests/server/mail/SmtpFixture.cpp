@@ -1,0 +1,166 @@
+#include "server/mail/SmtpFixture.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace ZlmTest {
+
+namespace {
+
+constexpr const char* k_python = "/usr/bin/python3";
+constexpr std::string_view k_portLine = "PORT ";
+
+std::string ProcessDir() {
+  return (std::filesystem::temp_directory_path() / ("zlm_smtp_" + std::to_string(::getpid()))).string();
+}
+
+std::uint16_t BoundPort(int p_socket) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  ::getsockname(p_socket, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
+int LoopbackSocket() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("cannot bind a loopback socket");
+  return fd;
+}
+
+}  // namespace
+
+std::string SmtpFixture::TrustedCertDir() { return ProcessDir() + "/trusted"; }
+std::string SmtpFixture::UntrustedCertDir() { return ProcessDir() + "/untrusted"; }
+
+void SmtpFixture::TrustTestCa() { ::setenv("ZLM_SMTP_CA_FILE", (TrustedCertDir() + "/ca.pem").c_str(), 1); }
+
+SmtpFixture::SmtpFixture(const std::string& p_certDir) {
+  static std::atomic<int> s_counter{0};
+  std::filesystem::create_directories(ProcessDir());
+  m_mailsPath = ProcessDir() + "/mails_" + std::to_string(s_counter++) + ".jsonl";
+  const std::string errorPath = m_mailsPath + ".err";
+  std::vector<std::string> arguments{k_python,     std::string(ZLM_SOURCE_DIR) + "/tests/server/mail/smtp_fixture.py",
+                                     "--cert-dir", p_certDir,
+                                     "--mails",    m_mailsPath,
+                                     "--user",     k_user,
+                                     "--password", k_password};
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const int errorFile = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t parent = ::getpid();
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(output[1], STDOUT_FILENO);
+    if (errorFile >= 0) ::dup2(errorFile, STDERR_FILENO);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  if (errorFile >= 0) ::close(errorFile);
+
+  // Making the certificates takes a moment on first use.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string seen;
+  while (m_pid > 0 && m_port == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd wait{output[0], POLLIN, 0};
+    if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[256];
+    const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(got));
+    const auto at = seen.find(k_portLine);
+    const auto end = at == std::string::npos ? at : seen.find('\n', at);
+    if (end != std::string::npos)
+      m_port = static_cast<std::uint16_t>(std::stoul(seen.substr(at + k_portLine.size(), end - at - k_portLine.size())));
+  }
+  ::close(output[0]);
+  if (m_port == 0) {
+    Stop();
+    std::ifstream errors(errorPath);
+    throw std::runtime_error("the SMTP fixture did not start: " + seen + " " +
+                             std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()));
+  }
+}
+
+SmtpFixture::~SmtpFixture() { Stop(); }
+
+void SmtpFixture::Stop() {
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  m_pid = -1;
+}
+
+std::vector<nlohmann::json> SmtpFixture::Mails() const {
+  std::vector<nlohmann::json> mails;
+  std::ifstream in(m_mailsPath);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    // A line still being written is taken on the next read.
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    if (parsed.is_discarded()) break;
+    mails.push_back(std::move(parsed));
+  }
+  return mails;
+}
+
+bool SmtpFixture::WaitForMails(std::size_t p_count, std::chrono::milliseconds p_limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + p_limit;
+  while (Mails().size() < p_count) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::string SmtpFixture::Header(const nlohmann::json& p_mail, const std::string& p_lowerName) {
+  const auto& headers = p_mail.at("headers");
+  if (!headers.contains(p_lowerName) || headers.at(p_lowerName).empty()) return "";
+  return headers.at(p_lowerName).at(0).get<std::string>();
+}
+
+std::uint16_t SmtpFixture::ClosedPort() {
+  const int fd = LoopbackSocket();
+  const std::uint16_t port = BoundPort(fd);
+  ::close(fd);
+  return port;
+}
+
+SmtpFixture::SilentListener::SilentListener() : m_socket(LoopbackSocket()) {
+  ::listen(m_socket, 8);
+  m_port = BoundPort(m_socket);
+}
+
+SmtpFixture::SilentListener::~SilentListener() { ::close(m_socket); }
+
+}  // namespace ZlmTest

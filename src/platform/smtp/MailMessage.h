@@ -12,6 +12,7 @@ struct LinkedResource {
   std::string contentId;
   std::string contentType;  // e.g. "image/png"
   std::string filePath;     // read at send time
+  std::string data;         // the bytes themselves when there is no file
 };
 
 // One rendering of the body: "text/plain" or "text/html", UTF-8.

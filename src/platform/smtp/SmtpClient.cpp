@@ -140,7 +140,11 @@ class MimeBuilder {
     Text(related, p_view.contentType, p_view.content);
     for (const auto& resource : p_view.linkedResources) {
       curl_mimepart* part = curl_mime_addpart(related);
-      Check(curl_mime_filedata(part, resource.filePath.c_str()), "linked resource " + resource.filePath);
+      if (resource.filePath.empty()) {
+        Check(curl_mime_data(part, resource.data.data(), resource.data.size()), "linked resource");
+      } else {
+        Check(curl_mime_filedata(part, resource.filePath.c_str()), "linked resource " + resource.filePath);
+      }
       Check(curl_mime_type(part, resource.contentType.empty() ? "application/octet-stream"
                                                               : resource.contentType.c_str()),
             "linked resource");

@@ -1,6 +1,7 @@
 // The mailer against a real SMTP server with STARTTLS and AUTH: order, failures, envelope and parts.
 
 #include "networking/mail/Mailer.h"
+#include "networking/mail/MailerBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/engine/EngineHarness.h"
 #include "platform/crypto/Base64.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "server/mail/SmtpFixture.h"
 #include "threading/ZLMThread.h"
 
@@ -260,6 +262,39 @@ TEST_F(MailerTest, MailsStillQueuedAtShutdownAreDroppedWithOneWarningEachAndNoCa
   EXPECT_FALSE(log.Contains(SmtpFixture::k_password));
   PumpUntil([] { return false; }, 2500ms);  // the send in flight ends by its time-out meanwhile
   EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(MailerTest, BehaviourSendsTwoViewsWithTheGivenPriorityAndTakesNewSettings) {
+  SmtpFixture smtp;
+  auto* object = Engine::SceneObject::Create("Mailer");
+  object->SetActive(false);
+  auto* behaviour = object->AddComponent<MailerBehaviour>();
+  behaviour->SmtpHost = "127.0.0.1";
+  behaviour->SmtpPort = SmtpFixture::ClosedPort();
+  behaviour->SmtpUsername = SmtpFixture::k_user;
+  behaviour->SmtpPassword = SmtpFixture::k_password;
+  behaviour->EmailFrom = k_from;
+  object->SetActive(true);
+  ASSERT_NE(behaviour->GetMailer(), nullptr);
+  behaviour->SendMail("player@example.test", "closed", "x", false, Record("closed"));
+  ASSERT_TRUE(PumpOutcomes(1));
+  EXPECT_EQ(outcomes[0].error, Mailer::MailerError::Failed);
+
+  behaviour->SmtpPort = smtp.Port();
+  behaviour->OnSettingsChanged();
+  behaviour->SendMail("player@example.test", "views", "plain text", "<i>html</i>", Smtp::MailPriority::Low,
+                      Record("views"));
+  ASSERT_TRUE(PumpOutcomes(2));
+  EXPECT_EQ(outcomes[1].error, Mailer::MailerError::Success) << outcomes[1].args.errorMessage;
+  ASSERT_TRUE(smtp.WaitForMails(1));
+  const auto mail = smtp.Mails().at(0);
+  EXPECT_EQ(SmtpFixture::Header(mail, "x-priority"), "5");
+  std::vector<std::string> types;
+  for (const auto& part : mail["parts"]) types.push_back(part["content_type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"multipart/mixed", "multipart/alternative", "text/plain", "text/html"}));
+
+  behaviour->HtmlTemplatePath = "/nonexistent/charte.html";
+  EXPECT_THROW(behaviour->AddZelmorCharte("x"), std::runtime_error);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,54 @@ int WaitProcess(pid_t p_pid) {
     if (errno != EINTR) return -1;
   }
   return status;
+}
+
+StartedServer StartServerProcess(const std::vector<std::string>& p_args, const std::string& p_errorPath,
+                                 const std::function<bool(const std::string&)>& p_ready,
+                                 std::chrono::milliseconds p_timeout) {
+  StartedServer started;
+  std::vector<std::string> args = p_args;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) return started;
+  const int errorFile = ::open(p_errorPath.empty() ? "/dev/null" : p_errorPath.c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t parent = ::getpid();
+  started.pid = ::fork();
+  if (started.pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(output[1], STDOUT_FILENO);
+    if (errorFile >= 0) ::dup2(errorFile, STDERR_FILENO);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  if (errorFile >= 0) ::close(errorFile);
+  const auto deadline = std::chrono::steady_clock::now() + p_timeout;
+  while (started.pid > 0 && !started.ready) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd poller{output[0], POLLIN, 0};
+    if (::poll(&poller, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    started.output.append(buffer, static_cast<std::size_t>(n));
+    started.ready = p_ready(started.output);
+  }
+  ::close(output[0]);
+  return started;
+}
+
+void KillProcess(pid_t& io_pid) {
+  if (io_pid <= 0) return;
+  ::kill(io_pid, SIGKILL);
+  WaitProcess(io_pid);
+  io_pid = -1;
 }
 
 }  // namespace ZlmTest

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,20 @@ ProcessResult RunProcess(const std::vector<std::string>& p_args, double p_timeou
 pid_t StartProcess(const std::vector<std::string>& p_args);
 // Waits for the process and gives its wait status.
 int WaitProcess(pid_t p_pid);
+
+// A server program started for a test: its standard output is read until p_ready holds for what it
+// printed so far (e.g. its port line), the program closes its output, or the time-out. Its standard
+// error goes to p_errorPath (thrown away when empty); it is killed when the thread that started it
+// ends. ready false: the caller kills it.
+struct StartedServer {
+  pid_t pid = -1;
+  bool ready = false;
+  std::string output;
+};
+StartedServer StartServerProcess(const std::vector<std::string>& p_args, const std::string& p_errorPath,
+                                 const std::function<bool(const std::string&)>& p_ready,
+                                 std::chrono::milliseconds p_timeout);
+// SIGKILL and reap; sets the pid to -1. Nothing for -1.
+void KillProcess(pid_t& io_pid);
 
 }  // namespace ZlmTest

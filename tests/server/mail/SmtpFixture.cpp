@@ -1,17 +1,13 @@
 #include "server/mail/SmtpFixture.h"
 
+#include "support/ChildProcess.h"
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,62 +59,29 @@ SmtpFixture::SmtpFixture(const std::string& p_certDir) {
                                      "--mails",    m_mailsPath,
                                      "--user",     k_user,
                                      "--password", k_password};
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const int errorFile = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t parent = ::getpid();
-  m_pid = ::fork();
-  if (m_pid == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(output[1], STDOUT_FILENO);
-    if (errorFile >= 0) ::dup2(errorFile, STDERR_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(output[1]);
-  if (errorFile >= 0) ::close(errorFile);
-
   // Making the certificates takes a moment on first use.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::string seen;
-  while (m_pid > 0 && m_port == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd wait{output[0], POLLIN, 0};
-    if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[256];
-    const ssize_t got = ::read(output[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(got));
-    const auto at = seen.find(k_portLine);
-    const auto end = at == std::string::npos ? at : seen.find('\n', at);
-    if (end != std::string::npos)
-      m_port = static_cast<std::uint16_t>(std::stoul(seen.substr(at + k_portLine.size(), end - at - k_portLine.size())));
-  }
-  ::close(output[0]);
-  if (m_port == 0) {
+  const auto started = StartServerProcess(
+      arguments, errorPath,
+      [this](const std::string& p_seen) {
+        const auto at = p_seen.find(k_portLine);
+        const auto end = at == std::string::npos ? at : p_seen.find('\n', at);
+        if (end == std::string::npos) return false;
+        m_port = static_cast<std::uint16_t>(std::stoul(p_seen.substr(at + k_portLine.size(), end - at - k_portLine.size())));
+        return true;
+      },
+      std::chrono::seconds(30));
+  m_pid = started.pid;
+  if (!started.ready) {
     Stop();
     std::ifstream errors(errorPath);
-    throw std::runtime_error("the SMTP fixture did not start: " + seen + " " +
+    throw std::runtime_error("the SMTP fixture did not start: " + started.output + " " +
                              std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()));
   }
 }
 
 SmtpFixture::~SmtpFixture() { Stop(); }
 
-void SmtpFixture::Stop() {
-  if (m_pid <= 0) return;
-  ::kill(m_pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  m_pid = -1;
-}
+void SmtpFixture::Stop() { KillProcess(m_pid); }
 
 std::vector<nlohmann::json> SmtpFixture::Mails() const {
   std::vector<nlohmann::json> mails;

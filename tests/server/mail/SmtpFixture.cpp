@@ -47,14 +47,22 @@ int LoopbackSocket() {
 std::string SmtpFixture::TrustedCertDir() { return ProcessDir() + "/trusted"; }
 std::string SmtpFixture::UntrustedCertDir() { return ProcessDir() + "/untrusted"; }
 
-void SmtpFixture::TrustTestCa() { ::setenv("ZLM_SMTP_CA_FILE", (TrustedCertDir() + "/ca.pem").c_str(), 1); }
+std::string SmtpFixture::ScriptPath() { return std::string(ZLM_SOURCE_DIR) + "/tests/server/mail/smtp_fixture.py"; }
+
+void SmtpFixture::TrustTestCa() {
+  // The CA exists before any mailer reads it, also in a test that starts no server.
+  std::filesystem::create_directories(ProcessDir());
+  const auto made = RunProcess({k_python, ScriptPath(), "--cert-dir", TrustedCertDir(), "--make-certs-only"}, 60.0);
+  if (made.exitCode != 0) throw std::runtime_error("cannot make the test certificates: " + made.output);
+  ::setenv("ZLM_SMTP_CA_FILE", (TrustedCertDir() + "/ca.pem").c_str(), 1);
+}
 
 SmtpFixture::SmtpFixture(const std::string& p_certDir) {
   static std::atomic<int> s_counter{0};
   std::filesystem::create_directories(ProcessDir());
   m_mailsPath = ProcessDir() + "/mails_" + std::to_string(s_counter++) + ".jsonl";
   const std::string errorPath = m_mailsPath + ".err";
-  std::vector<std::string> arguments{k_python,     std::string(ZLM_SOURCE_DIR) + "/tests/server/mail/smtp_fixture.py",
+  std::vector<std::string> arguments{k_python,     ScriptPath(),
                                      "--cert-dir", p_certDir,
                                      "--mails",    m_mailsPath,
                                      "--user",     k_user,

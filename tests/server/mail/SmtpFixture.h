@@ -37,7 +37,8 @@ class SmtpFixture {
   // This test process's own directories; the trusted one's CA is what the mailer is told to trust.
   static std::string TrustedCertDir();
   static std::string UntrustedCertDir();
-  // Points ZLM_SMTP_CA_FILE at the trusted CA. Call before any mailer or thread exists.
+  static std::string ScriptPath();
+  // Makes the trusted CA and points ZLM_SMTP_CA_FILE at it. Call before any mailer or thread exists.
   static void TrustTestCa();
 
   // A port on 127.0.0.1 where nothing listens.

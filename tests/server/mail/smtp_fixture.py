@@ -91,12 +91,15 @@ def main():
     import logging; logging.basicConfig(level=logging.DEBUG) if os.environ.get("FIXTURE_DEBUG") else None
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert-dir", required=True)
-    parser.add_argument("--mails", required=True)
+    parser.add_argument("--mails")
+    parser.add_argument("--make-certs-only", action="store_true")
     parser.add_argument("--user", default="mailer")
     parser.add_argument("--password", default="secret")
     args = parser.parse_args()
 
     make_certificates(args.cert_dir)
+    if args.make_certs_only:
+        return 0
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(os.path.join(args.cert_dir, "server.pem"), os.path.join(args.cert_dir, "server.key"))
 

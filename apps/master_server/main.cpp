@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/transport/Driver.h"
 #include "server/ServerTypes.h"
+#include "server/mongo/MongoStores.h"
 #include "threading/ZLMThread.h"
 
 using namespace Zelmor;
@@ -21,6 +22,7 @@ using namespace Zelmor;
 int main(int argc, char** argv) {
   Networking::RegisterProtocols();
   Server::RegisterServerTypes();
+  Server::RegisterMongoStores();
   SupportedArgs::RegisterDefaults();
 
   Engine::EngineConfig config = Engine::EngineConfig::Headless("MasterServer");

@@ -1,0 +1,238 @@
+#include "platform/mongo/Bson.h"
+
+#include <bson/bson.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Zelmor::Mongo {
+
+namespace {
+
+bson_t* Doc(void* p_bson) { return static_cast<bson_t*>(p_bson); }
+
+void CheckText(std::string_view p_text, const char* p_what) {
+  if (!IsValidBsonText(p_text)) {
+    throw std::invalid_argument(std::string(p_what) + " is not valid UTF-8 without NUL");
+  }
+}
+
+int KeyLength(std::string_view p_key) {
+  CheckText(p_key, "a BSON key");
+  return static_cast<int>(p_key.size());
+}
+
+void Check(bool p_appended) {
+  if (!p_appended) throw std::length_error("BSON document too large");
+}
+
+bool Find(const void* p_bson, std::string_view p_key, bson_iter_t& o_iter) {
+  const std::string key(p_key);
+  return bson_iter_init_find(&o_iter, static_cast<const bson_t*>(p_bson), key.c_str());
+}
+
+std::vector<std::pair<std::string, std::string>> StringElementsOf(const bson_t* p_bson) {
+  std::vector<std::pair<std::string, std::string>> elements;
+  bson_iter_t iter;
+  if (!bson_iter_init(&iter, p_bson)) return elements;
+  while (bson_iter_next(&iter)) {
+    if (!BSON_ITER_HOLDS_UTF8(&iter)) continue;
+    std::uint32_t length = 0;
+    const char* value = bson_iter_utf8(&iter, &length);
+    elements.emplace_back(bson_iter_key(&iter), std::string(value, length));
+  }
+  return elements;
+}
+
+}  // namespace
+
+bool IsValidBsonText(std::string_view p_text) {
+  return bson_utf8_validate(p_text.data(), p_text.size(), false);
+}
+
+std::string WholeValuePattern(std::string_view p_text) {
+  static constexpr std::string_view k_metacharacters = "\\^$.|?*+()[]{}";
+  std::string pattern = "^";
+  for (const char c : p_text) {
+    if (k_metacharacters.find(c) != std::string_view::npos) pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  pattern.push_back('$');
+  return pattern;
+}
+
+BsonDocument::BsonDocument() : m_bson(bson_new()) {}
+BsonDocument::~BsonDocument() {
+  if (m_bson) bson_destroy(Doc(m_bson));
+}
+BsonDocument::BsonDocument(BsonDocument&& p_other) noexcept : m_bson(std::exchange(p_other.m_bson, bson_new())) {}
+BsonDocument& BsonDocument::operator=(BsonDocument&& p_other) noexcept {
+  std::swap(m_bson, p_other.m_bson);
+  return *this;
+}
+BsonDocument::BsonDocument(const BsonDocument& p_other) : m_bson(bson_copy(Doc(p_other.m_bson))) {}
+BsonDocument& BsonDocument::operator=(const BsonDocument& p_other) {
+  if (this != &p_other) {
+    bson_t* copy = bson_copy(Doc(p_other.m_bson));
+    bson_destroy(Doc(m_bson));
+    m_bson = copy;
+  }
+  return *this;
+}
+
+BsonDocument BsonDocument::FromBytes(const std::uint8_t* p_data, std::size_t p_length) {
+  bson_t* parsed = bson_new_from_data(p_data, p_length);
+  if (!parsed) throw std::runtime_error("malformed BSON document");
+  BsonDocument document;
+  bson_destroy(Doc(document.m_bson));
+  document.m_bson = parsed;
+  return document;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, std::string_view p_value) {
+  const int keyLength = KeyLength(p_key);
+  CheckText(p_value, "a BSON string");
+  Check(bson_append_utf8(Doc(m_bson), p_key.data(), keyLength, p_value.data(), static_cast<int>(p_value.size())));
+  return *this;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, bool p_value) {
+  Check(bson_append_bool(Doc(m_bson), p_key.data(), KeyLength(p_key), p_value));
+  return *this;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, std::int32_t p_value) {
+  Check(bson_append_int32(Doc(m_bson), p_key.data(), KeyLength(p_key), p_value));
+  return *this;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, std::int64_t p_value) {
+  Check(bson_append_int64(Doc(m_bson), p_key.data(), KeyLength(p_key), p_value));
+  return *this;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, const IO::Guid& p_value) {
+  const IO::Guid::Bytes& bytes = p_value.TextOrderBytes();
+  Check(bson_append_binary(Doc(m_bson), p_key.data(), KeyLength(p_key), BSON_SUBTYPE_UUID, bytes.data(),
+                           static_cast<std::uint32_t>(bytes.size())));
+  return *this;
+}
+
+BsonDocument& BsonDocument::Append(std::string_view p_key, const BsonDocument& p_value) {
+  Check(bson_append_document(Doc(m_bson), p_key.data(), KeyLength(p_key), Doc(p_value.m_bson)));
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendDate(std::string_view p_key, TimePoint p_value) {
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(p_value.time_since_epoch()).count();
+  Check(bson_append_date_time(Doc(m_bson), p_key.data(), KeyLength(p_key), millis));
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendNull(std::string_view p_key) {
+  Check(bson_append_null(Doc(m_bson), p_key.data(), KeyLength(p_key)));
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendRegex(std::string_view p_key, std::string_view p_pattern,
+                                        std::string_view p_options) {
+  const int keyLength = KeyLength(p_key);
+  CheckText(p_pattern, "a BSON regex");
+  CheckText(p_options, "BSON regex options");
+  const std::string pattern(p_pattern);
+  const std::string options(p_options);
+  Check(bson_append_regex(Doc(m_bson), p_key.data(), keyLength, pattern.c_str(), options.c_str()));
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const std::vector<BsonDocument>& p_values) {
+  bson_t array;
+  Check(bson_append_array_begin(Doc(m_bson), p_key.data(), KeyLength(p_key), &array));
+  for (std::size_t i = 0; i < p_values.size(); ++i) {
+    const std::string index = std::to_string(i);
+    bson_append_document(&array, index.c_str(), static_cast<int>(index.size()), Doc(p_values[i].m_bson));
+  }
+  Check(bson_append_array_end(Doc(m_bson), &array));
+  return *this;
+}
+
+bool BsonDocument::Has(std::string_view p_key) const {
+  bson_iter_t iter;
+  return Find(m_bson, p_key, iter);
+}
+
+std::optional<std::string> BsonDocument::GetString(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_UTF8(&iter)) return std::nullopt;
+  std::uint32_t length = 0;
+  const char* value = bson_iter_utf8(&iter, &length);
+  return std::string(value, length);
+}
+
+std::optional<bool> BsonDocument::GetBool(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter)) return std::nullopt;
+  if (BSON_ITER_HOLDS_BOOL(&iter)) return bson_iter_bool(&iter);
+  if (BSON_ITER_HOLDS_NUMBER(&iter)) return bson_iter_as_int64(&iter) != 0;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> BsonDocument::GetInt64(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter)) return std::nullopt;
+  if (BSON_ITER_HOLDS_INT32(&iter) || BSON_ITER_HOLDS_INT64(&iter) || BSON_ITER_HOLDS_BOOL(&iter)) {
+    return bson_iter_as_int64(&iter);
+  }
+  if (BSON_ITER_HOLDS_DOUBLE(&iter)) return static_cast<std::int64_t>(bson_iter_double(&iter));
+  return std::nullopt;
+}
+
+std::optional<IO::Guid> BsonDocument::GetGuid(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_BINARY(&iter)) return std::nullopt;
+  bson_subtype_t subtype;
+  std::uint32_t length = 0;
+  const std::uint8_t* data = nullptr;
+  bson_iter_binary(&iter, &subtype, &length, &data);
+  if (length != 16) return std::nullopt;
+  IO::Guid::Bytes bytes{};
+  std::memcpy(bytes.data(), data, 16);
+  if (subtype == BSON_SUBTYPE_UUID) return IO::Guid(bytes);
+  // The legacy subtype keeps the wire layout.
+  if (subtype == BSON_SUBTYPE_UUID_DEPRECATED) return IO::Guid::FromByteArray(bytes);
+  return std::nullopt;
+}
+
+std::optional<BsonDocument> BsonDocument::GetDocument(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_DOCUMENT(&iter)) return std::nullopt;
+  std::uint32_t length = 0;
+  const std::uint8_t* data = nullptr;
+  bson_iter_document(&iter, &length, &data);
+  return FromBytes(data, length);
+}
+
+std::optional<BsonDocument::TimePoint> BsonDocument::GetDate(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_DATE_TIME(&iter)) return std::nullopt;
+  return TimePoint(std::chrono::milliseconds(bson_iter_date_time(&iter)));
+}
+
+std::vector<std::pair<std::string, std::string>> BsonDocument::GetStringElements(std::string_view p_key) const {
+  const auto embedded = GetDocument(p_key);
+  return embedded ? embedded->StringElements() : std::vector<std::pair<std::string, std::string>>{};
+}
+
+std::vector<std::pair<std::string, std::string>> BsonDocument::StringElements() const {
+  return StringElementsOf(Doc(m_bson));
+}
+
+std::string BsonDocument::ToCanonicalJson() const {
+  std::size_t length = 0;
+  char* json = bson_as_canonical_extended_json(Doc(m_bson), &length);
+  std::string text(json ? json : "", json ? length : 0);
+  bson_free(json);
+  return text;
+}
+
+}  // namespace Zelmor::Mongo

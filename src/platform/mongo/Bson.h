@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "io/Guid.h"
+
+namespace Zelmor::Mongo {
+
+// A BSON document built with the append API only: no client text is ever parsed as JSON. Keys and
+// strings must be valid UTF-8 without NUL (the driver would cut a key at a NUL); anything else raises
+// std::invalid_argument before it reaches the wire.
+class BsonDocument {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+
+  BsonDocument();
+  ~BsonDocument();
+  BsonDocument(BsonDocument&& p_other) noexcept;
+  BsonDocument& operator=(BsonDocument&& p_other) noexcept;
+  BsonDocument(const BsonDocument& p_other);
+  BsonDocument& operator=(const BsonDocument& p_other);
+
+  // Copies a document from its raw bytes (what the driver hands out).
+  static BsonDocument FromBytes(const std::uint8_t* p_data, std::size_t p_length);
+
+  BsonDocument& Append(std::string_view p_key, std::string_view p_value);
+  BsonDocument& Append(std::string_view p_key, const char* p_value) { return Append(p_key, std::string_view(p_value)); }
+  BsonDocument& Append(std::string_view p_key, bool p_value);
+  BsonDocument& Append(std::string_view p_key, std::int32_t p_value);
+  BsonDocument& Append(std::string_view p_key, std::int64_t p_value);
+  // Binary subtype 4, the 16 bytes in text (RFC) order.
+  BsonDocument& Append(std::string_view p_key, const IO::Guid& p_value);
+  BsonDocument& Append(std::string_view p_key, const BsonDocument& p_value);
+  BsonDocument& AppendDate(std::string_view p_key, TimePoint p_value);
+  BsonDocument& AppendNull(std::string_view p_key);
+  BsonDocument& AppendRegex(std::string_view p_key, std::string_view p_pattern, std::string_view p_options);
+  BsonDocument& AppendArray(std::string_view p_key, const std::vector<BsonDocument>& p_values);
+
+  // Readers: none when the element is missing or of another kind; numbers are read by value from any
+  // numeric type.
+  bool Has(std::string_view p_key) const;
+  std::optional<std::string> GetString(std::string_view p_key) const;
+  std::optional<bool> GetBool(std::string_view p_key) const;
+  std::optional<std::int64_t> GetInt64(std::string_view p_key) const;
+  std::optional<IO::Guid> GetGuid(std::string_view p_key) const;
+  std::optional<BsonDocument> GetDocument(std::string_view p_key) const;
+  std::optional<TimePoint> GetDate(std::string_view p_key) const;
+  // The string elements of an embedded document, in order (other kinds skipped).
+  std::vector<std::pair<std::string, std::string>> GetStringElements(std::string_view p_key) const;
+  std::vector<std::pair<std::string, std::string>> StringElements() const;
+
+  // Canonical extended JSON, for tests and diagnostics.
+  std::string ToCanonicalJson() const;
+
+  // The driver's bson_t; only the platform layer uses it.
+  void* Native() const { return m_bson; }
+
+ private:
+  void* m_bson;
+};
+
+// Whether a text may be a BSON key or string: valid UTF-8 and no NUL.
+bool IsValidBsonText(std::string_view p_text);
+
+// The pattern that matches p_text as a whole and literally: every pattern metacharacter escaped.
+std::string WholeValuePattern(std::string_view p_text);
+
+}  // namespace Zelmor::Mongo

@@ -1,0 +1,30 @@
+#include "server/mongo/MongoStores.h"
+
+#include <memory>
+
+#include "server/database/MongoStoreFactory.h"
+#include "server/mongo/MongoDBAuthDatabase.h"
+#include "server/mongo/MongoDBSettingsDatabase.h"
+
+namespace Zelmor::Server {
+
+Mongo::ConnectionSettings ToConnectionSettings(const DatabaseSettings& p_settings) {
+  Mongo::ConnectionSettings settings;
+  settings.databaseName = p_settings.DatabaseName;
+  settings.host = p_settings.DatabaseHost;
+  settings.port = p_settings.DatabasePort;
+  settings.user = p_settings.DatabaseUser;
+  settings.password = p_settings.DatabasePwd;
+  return settings;
+}
+
+void RegisterMongoStores() {
+  MongoStoreFactory::Register<IAuthDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBAuthDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<ISettingsDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBSettingsDatabase>(ToConnectionSettings(p_settings));
+  });
+}
+
+}  // namespace Zelmor::Server

@@ -82,7 +82,7 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
     std::vector<std::string> lines;
   } cases[] = {
       {"MONGO",
-       {"Utilisation d'une base de donnée Mongo", "Erreur de connection a la base : MongoDB is not available in this build",
+       {"Utilisation d'une base de donnée Mongo", "Erreur de connection a la base : No database name.",
         "Utilisation d'une base de donnée NoDB"}},
       {"sqlite", {"Type de base de donnée sqlite non supporté.", "Utilisation d'une base de donnée NoDB"}},
   };

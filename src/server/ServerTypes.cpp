@@ -7,6 +7,7 @@
 #include "server/roles/DiagnosticServerRole.h"
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
+#include "server/spawn/SpawnMasterRole.h"
 
 namespace Zelmor::Server {
 
@@ -18,6 +19,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<SettingsServerRole>("Zelmor.SettingsServerRole");
   TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
+  TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");
 }
 
 }  // namespace Zelmor::Server

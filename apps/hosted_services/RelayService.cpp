@@ -246,7 +246,7 @@ void RelayService::RegisterRoutes() {
     o_response.status = 204;
   });
 
-  m_host.AdminRoute("GET", "/admin/state", [this](const httplib::Request&, httplib::Response& o_response) {
+  m_host.AddAdminState("relay", [this] {
     nlohmann::json allocations = nlohmann::json::array();
     for (const auto& [id, allocation] : m_allocations) {
       nlohmann::json entry = {{"allocationId", id},
@@ -267,8 +267,7 @@ void RelayService::RegisterRoutes() {
       }
       allocations.push_back(std::move(entry));
     }
-    ServiceHost::Reply(o_response, 200,
-                       {{"relay", {{"dataPort", m_dataPort}, {"dropped", m_unknownDropped}, {"allocations", allocations}}}});
+    return nlohmann::json{{"dataPort", m_dataPort}, {"dropped", m_unknownDropped}, {"allocations", allocations}};
   });
 }
 

@@ -11,12 +11,31 @@ namespace HostedServices {
 
 namespace {
 
+std::string DigestHex(const std::string& p_text) {
+  static constexpr char k_digits[] = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t byte : Zelmor::Crypto::Sha256(Zelmor::Crypto::AsBytes(p_text))) {
+    text.push_back(k_digits[byte >> 4]);
+    text.push_back(k_digits[byte & 15]);
+  }
+  return text;
+}
+
+bool SameText(const std::string& p_left, const std::string& p_right) {
+  if (p_left.size() != p_right.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < p_left.size(); ++i) difference |= static_cast<unsigned char>(p_left[i] ^ p_right[i]);
+  return difference == 0;
+}
+
+}  // namespace
+
 bool IsLoopback(const std::string& p_address) {
   in_addr address{};
   return inet_pton(AF_INET, p_address.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
-}  // namespace
+bool ServiceHost::IsEnvironment(const std::string& p_name) { return p_name == "development" || p_name == "production"; }
 
 std::string RandomHex(std::size_t p_bytes) {
   static constexpr char k_digits[] = "0123456789abcdef";
@@ -41,9 +60,27 @@ ServiceHost::ServiceHost(bool p_admin) : m_admin(p_admin) {
   Route("POST", "/v1/auth/anonymous", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
     SignInAnonymously(p_request, o_response);
   });
+  Route("GET", R"(/v1/environments/([^/]+))", 16500, [](const httplib::Request& p_request, httplib::Response& o_response) {
+    const std::string name = p_request.matches[1];
+    if (!IsEnvironment(name)) throw HttpError(404, 16404, "no environment '" + name + "'");
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    Reply(o_response, 200, {{"name", name}, {"serverTime", now.count()}});
+  });
 }
 
 ServiceHost::~ServiceHost() { Stop(); }
+
+void ServiceHost::AddAdminState(const std::string& p_name, std::function<nlohmann::json()> p_part) {
+  if (m_stateParts.empty()) {
+    AdminRoute("GET", "/admin/state", [this](const httplib::Request&, httplib::Response& o_response) {
+      nlohmann::json state = nlohmann::json::object();
+      for (const auto& [name, part] : m_stateParts) state[name] = part();
+      Reply(o_response, 200, state);
+    });
+  }
+  m_stateParts.emplace_back(p_name, std::move(p_part));
+}
 
 void ServiceHost::Reply(httplib::Response& o_response, int p_status, const nlohmann::json& p_body) {
   o_response.status = p_status;
@@ -92,21 +129,50 @@ void ServiceHost::AddTimer(std::chrono::milliseconds p_period, std::function<voi
 }
 
 std::string ServiceHost::Authenticate(const httplib::Request& p_request, int p_reason) {
+  return AuthenticateCaller(p_request, p_reason).playerId;
+}
+
+ServiceHost::Caller ServiceHost::AuthenticateCaller(const httplib::Request& p_request, int p_reason) {
   static const std::string k_bearer = "Bearer ";
   const std::string header = p_request.get_header_value("Authorization");
   if (header.compare(0, k_bearer.size(), k_bearer) != 0) throw HttpError(401, p_reason, "a bearer token is needed");
   const auto found = m_sessions.find(header.substr(k_bearer.size()));
   if (found == m_sessions.end() || found->second.expires <= Clock::now())
     throw HttpError(401, p_reason, "the token is unknown or expired");
-  return found->second.playerId;
+  return found->second.caller;
 }
 
 void ServiceHost::SignInAnonymously(const httplib::Request& p_request, httplib::Response& o_response) {
-  ParseBody(p_request, 16400);
+  const nlohmann::json body = ParseBody(p_request, 16400);
+  auto text = [&body](const char* p_key) -> std::string {
+    if (!body.contains(p_key) || body[p_key].is_null()) return {};
+    if (!body[p_key].is_string()) throw HttpError(400, 16400, std::string(p_key) + " must be text");
+    return body[p_key].get<std::string>();
+  };
+  std::string environment = text("environment");
+  if (environment.empty()) environment = "development";
+  if (!IsEnvironment(environment)) throw HttpError(400, 16400, "no environment '" + environment + "'");
+  std::string deviceId = text("deviceId");
+  const std::string deviceSecret = text("deviceSecret");
+  std::string player;
+  std::string newSecret;
+  if (!deviceId.empty() || !deviceSecret.empty()) {
+    const auto found = m_devices.find(deviceId);
+    if (found == m_devices.end() || !SameText(found->second.secretDigest, DigestHex(deviceSecret)))
+      throw HttpError(401, 16401, "the device credential is not known");
+    player = found->second.playerId;
+  } else {
+    deviceId = Zelmor::IO::Guid::NewGuid().ToString();
+    newSecret = RandomHex(32);
+    player = Zelmor::IO::Guid::NewGuid().ToString();
+    m_devices[deviceId] = Device{DigestHex(newSecret), player};
+  }
   const std::string token = RandomHex(32);
-  const std::string player = Zelmor::IO::Guid::NewGuid().ToString();
-  m_sessions[token] = Session{player, Clock::now() + std::chrono::seconds(k_sessionSeconds)};
-  Reply(o_response, 200, {{"playerId", player}, {"sessionToken", token}, {"expiresIn", k_sessionSeconds}});
+  m_sessions[token] = Session{Caller{player, environment}, Clock::now() + std::chrono::seconds(k_sessionSeconds)};
+  nlohmann::json answer = {{"playerId", player}, {"sessionToken", token}, {"expiresIn", k_sessionSeconds},
+                           {"environment", environment}, {"deviceId", deviceId}};
+  if (!newSecret.empty()) answer["deviceSecret"] = newSecret;
+  Reply(o_response, 200, answer);
 }
 
 int ServiceHost::Bind(const std::string& p_host, int p_port) {

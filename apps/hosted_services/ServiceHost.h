@@ -48,11 +48,21 @@ class ServiceHost {
   void Route(const std::string& p_method, const std::string& p_pattern, int p_internalReason, Handler p_handler);
   // Only with --admin, only from loopback.
   void AdminRoute(const std::string& p_method, const std::string& p_pattern, Handler p_handler);
+  // Adds p_part() under p_name to GET /admin/state. Called under the state lock.
+  void AddAdminState(const std::string& p_name, std::function<nlohmann::json()> p_part);
   // Runs p_tick every p_period under the state lock, from a thread of the host's own.
   void AddTimer(std::chrono::milliseconds p_period, std::function<void()> p_tick);
 
+  // Who a bearer token names: the player and the environment he signed in to.
+  struct Caller {
+    std::string playerId;
+    std::string environment;
+  };
   // The player of the request's bearer token; throws HttpError(401, p_reason) otherwise. State lock held.
   std::string Authenticate(const httplib::Request& p_request, int p_reason);
+  Caller AuthenticateCaller(const httplib::Request& p_request, int p_reason);
+
+  static bool IsEnvironment(const std::string& p_name);
 
   // Binds; the port (its real one for 0), or -1.
   int Bind(const std::string& p_host, int p_port);
@@ -64,8 +74,13 @@ class ServiceHost {
 
  private:
   struct Session {
-    std::string playerId;
+    Caller caller;
     Clock::time_point expires;
+  };
+  // A device's credential: only a digest of its secret is kept.
+  struct Device {
+    std::string secretDigest;
+    std::string playerId;
   };
   struct Timer {
     std::chrono::milliseconds period;
@@ -80,7 +95,9 @@ class ServiceHost {
   bool m_admin;
   std::mutex m_stateLock;
   std::map<std::string, Session> m_sessions;
+  std::map<std::string, Device> m_devices;
   std::vector<Timer> m_timers;
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_stateParts;
   std::thread m_listener;
   std::thread m_timerThread;
   std::mutex m_timerMutex;
@@ -90,5 +107,7 @@ class ServiceHost {
 
 // Bytes of the system's secure random source as lower-case hex.
 std::string RandomHex(std::size_t p_bytes);
+// True for an IPv4 address in 127.0.0.0/8.
+bool IsLoopback(const std::string& p_address);
 
 }  // namespace HostedServices

@@ -1,6 +1,7 @@
 // The hosted-services stand-in: relay control over HTTP and the relay's data plane over UDP.
 //   hosted_services --http HOST:PORT --relay HOST:PORT [--alloc-ttl S] [--idle-ttl S] [--admin]
 //                   [--drop P] [--delay-ms D] [--dup P] [--relay-public HOST] [--allow-nonlocal]
+//                   [--lobby-inactive-sec S] [--lobby-delete-sec S] [--max-players N]
 // Prints "HTTP <port>" and "RELAY <port>" once both listen; stops cleanly on SIGTERM or SIGINT.
 // A bad option ends it with a message and exit code 2.
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "LobbyService.h"
 #include "RelayService.h"
 #include "ServiceHost.h"
 
@@ -23,13 +25,15 @@ struct Options {
   std::string httpHost = "127.0.0.1";
   int httpPort = 7350;
   HostedServices::RelayOptions relay;
+  HostedServices::LobbyOptions lobby;
   bool admin = false;
   bool allowNonlocal = false;
 };
 
 constexpr const char* k_usage =
     "usage: hosted_services --http HOST:PORT --relay HOST:PORT [--alloc-ttl SECONDS] [--idle-ttl SECONDS]\n"
-    "                       [--admin] [--drop P] [--delay-ms MS] [--dup P] [--relay-public HOST] [--allow-nonlocal]\n";
+    "                       [--admin] [--drop P] [--delay-ms MS] [--dup P] [--relay-public HOST] [--allow-nonlocal]\n"
+    "                       [--lobby-inactive-sec S] [--lobby-delete-sec S] [--max-players N]\n";
 
 [[noreturn]] void Refuse(const std::string& p_message) {
   std::cerr << "hosted_services: " << p_message << "\n" << k_usage;
@@ -39,11 +43,6 @@ constexpr const char* k_usage =
 bool IsIpv4(const std::string& p_host) {
   in_addr address{};
   return inet_pton(AF_INET, p_host.c_str(), &address) == 1;
-}
-
-bool IsLoopback(const std::string& p_host) {
-  in_addr address{};
-  return inet_pton(AF_INET, p_host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 void ParseEndpoint(const std::string& p_option, std::string_view p_text, std::string& o_host, int& o_port) {
@@ -96,6 +95,12 @@ Options Parse(int p_argc, char** p_argv) {
       options.relay.allocTtlSeconds = ParseInt(option, value(), 1, 86400);
     } else if (option == "--idle-ttl") {
       options.relay.idleTtlSeconds = ParseInt(option, value(), 1, 86400);
+    } else if (option == "--lobby-inactive-sec") {
+      options.lobby.inactiveSeconds = ParseInt(option, value(), 1, 86400);
+    } else if (option == "--lobby-delete-sec") {
+      options.lobby.deleteSeconds = ParseInt(option, value(), 1, 86400);
+    } else if (option == "--max-players") {
+      options.lobby.maxPlayers = ParseInt(option, value(), 1, 64);
     } else if (option == "--drop") {
       options.relay.dropRate = ParseRate(option, value());
     } else if (option == "--dup") {
@@ -118,7 +123,9 @@ Options Parse(int p_argc, char** p_argv) {
   }
   if (!http) Refuse("--http is missing");
   if (!relay) Refuse("--relay is missing");
-  if (!options.allowNonlocal && (!IsLoopback(options.httpHost) || !IsLoopback(options.relay.dataHost)))
+  if (options.lobby.deleteSeconds < options.lobby.inactiveSeconds)
+    Refuse("--lobby-delete-sec must not be shorter than --lobby-inactive-sec");
+  if (!options.allowNonlocal && (!HostedServices::IsLoopback(options.httpHost) || !HostedServices::IsLoopback(options.relay.dataHost)))
     Refuse("binds loopback only, unless --allow-nonlocal is given");
   const std::string& advertised = options.relay.publicHost.empty() ? options.relay.dataHost : options.relay.publicHost;
   if (advertised == "0.0.0.0") Refuse("--relay binds every address: name the one clients reach with --relay-public");
@@ -140,6 +147,7 @@ int main(int p_argc, char** p_argv) {
 
   HostedServices::ServiceHost host(options.admin);
   HostedServices::RelayService relay(host, options.relay);
+  HostedServices::LobbyService lobbies(host, options.lobby);
   const int httpPort = host.Bind(options.httpHost, options.httpPort);
   if (httpPort < 0) {
     std::cerr << "hosted_services: cannot listen on " << options.httpHost << ":" << options.httpPort << "\n";

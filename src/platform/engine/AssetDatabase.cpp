@@ -190,23 +190,21 @@ AssetDatabase::LoadResult AssetDatabase::Load(const std::vector<Source>& p_sourc
             Locate(source.name, idText, pointer, fmt::format("cannot be created: {}", e.what())));
         continue;
       }
-      auto* asset = dynamic_cast<DataAsset*>(created.get());
-      if (asset == nullptr) {
+      if (dynamic_cast<DataAsset*>(created.get()) == nullptr) {
         result.errors.push_back(Locate(source.name, idText, pointer + "/type",
                                        fmt::format("type \"{}\" is not a data asset", registered->name)));
         continue;
       }
-      created.release();
+      std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(created.release()));
       asset->SetId(idText);
       const auto name = entry.find("name");
       if (name != entry.end() && !name->is_string()) {
         result.errors.push_back(Locate(source.name, idText, pointer + "/name", "expected a string"));
-        delete asset;
         continue;
       }
       asset->SetName(name != entry.end() ? name->get<std::string>() : LastSegment(idText));
-      m_pending.emplace(idText, asset);
-      pending.push_back({std::unique_ptr<DataAsset>(asset), registered, &entry, &source.name, i});
+      m_pending.emplace(idText, asset.get());
+      pending.push_back({std::move(asset), registered, &entry, &source.name, i});
     }
   }
 

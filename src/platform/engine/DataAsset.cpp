@@ -26,12 +26,12 @@ void DataAsset::NotifyDestroy() {
 
 std::unique_ptr<DataAsset> DataAsset::Clone() const {
   std::unique_ptr<Serializable> copy = TypeRegistry::Clone(*this);
-  auto* asset = dynamic_cast<DataAsset*>(copy.get());
-  if (asset == nullptr) throw std::logic_error("registered type of a data asset is no DataAsset");
-  copy.release();
+  if (dynamic_cast<DataAsset*>(copy.get()) == nullptr)
+    throw std::logic_error("registered type of a data asset is no DataAsset");
+  std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(copy.release()));
   asset->SetName(Name());
   asset->SetId(m_id);
-  return std::unique_ptr<DataAsset>(asset);
+  return asset;
 }
 
 void DataAssetDeleter::operator()(DataAsset* p_asset) const {

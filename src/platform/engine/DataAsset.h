@@ -60,10 +60,8 @@ using AssetCopy = std::unique_ptr<T, DataAssetDeleter>;
 template <class T>
 AssetCopy<T> InstantiateAsset(const T& p_asset) {
   std::unique_ptr<DataAsset> copy = p_asset.Clone();
-  T* typed = dynamic_cast<T*>(copy.get());
-  if (typed == nullptr) return AssetCopy<T>();
-  copy.release();
-  AssetCopy<T> owned(typed);
+  if (dynamic_cast<T*>(copy.get()) == nullptr) return AssetCopy<T>();
+  AssetCopy<T> owned(static_cast<T*>(copy.release()));
   owned->NotifyAfterLoad();
   owned->NotifyEnable();
   return owned;

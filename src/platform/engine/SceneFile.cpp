@@ -242,13 +242,11 @@ class TreeBuilder {
       Fail(p_ctx, "unknown component type \"" + typeName + "\"");
       return;
     }
-    auto* component = dynamic_cast<Component*>(created.get());
-    if (component == nullptr) {
+    if (dynamic_cast<Component*>(created.get()) == nullptr) {
       Fail(p_ctx, "type \"" + typeName + "\" is not a component");
       return;
     }
-    created.release();
-    std::unique_ptr<Component> owned(component);
+    std::unique_ptr<Component> owned(static_cast<Component*>(created.release()));
     if (auto enabled = p_desc.find("enabled"); enabled != p_desc.end()) {
       if (enabled->is_boolean()) {
         owned->SetEnabled(enabled->get<bool>());

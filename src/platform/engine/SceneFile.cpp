@@ -246,7 +246,8 @@ class TreeBuilder {
       Fail(p_ctx, "type \"" + typeName + "\" is not a component");
       return;
     }
-    std::unique_ptr<Component> owned(static_cast<Component*>(created.release()));
+    auto* component = static_cast<Component*>(created.release());
+    std::unique_ptr<Component> owned(component);
     if (auto enabled = p_desc.find("enabled"); enabled != p_desc.end()) {
       if (enabled->is_boolean()) {
         owned->SetEnabled(enabled->get<bool>());

@@ -122,8 +122,6 @@ MongoClient::MongoClient(const ConnectionSettings& p_settings) : m_databaseName(
   mongoc_uri_set_option_as_int32(uri, MONGOC_URI_CONNECTTIMEOUTMS, k_connectTimeoutMs);
   mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SERVERSELECTIONTIMEOUTMS, k_serverSelectionTimeoutMs);
   mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, k_socketTimeoutMs);
-  // Keep trying within the selection time-out rather than failing on the first refused attempt.
-  mongoc_uri_set_option_as_bool(uri, MONGOC_URI_SERVERSELECTIONTRYONCE, false);
   mongoc_client_t* client = mongoc_client_new_from_uri_with_error(uri, &error);
   mongoc_uri_destroy(uri);
   if (!client) throw MongoException("Cannot create a MongoDB client", static_cast<std::int32_t>(error.code));

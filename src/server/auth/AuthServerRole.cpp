@@ -5,6 +5,7 @@
 
 #include "io/CaseFold.h"
 #include "io/Encoding.h"
+#include "io/Tools.h"
 #include "networking/PeerSecurityExtension.h"
 #include "networking/ProtocolFamilies.h"
 #include "networking/mail/MailAddress.h"
@@ -31,6 +32,13 @@ std::string PeerText(const PeerPtr& p_peer) { return p_peer ? p_peer->ToLogStrin
 void Answer(const IncommingMessagePtr& p_message, AuthOperationResult p_result) {
   p_message->Respond(ServerRoleBehaviour::Code(p_result), ResultCallback(),
                      p_result == AuthOperationResult::Success ? ResponseStatus::Success : ResponseStatus::Error);
+}
+
+// A mail body with its "{0}" filled.
+std::string FillCode(std::string p_form, const std::string& p_code) {
+  for (auto at = p_form.find("{0}"); at != std::string::npos; at = p_form.find("{0}", at + p_code.size()))
+    p_form.replace(at, 3, p_code);
+  return p_form;
 }
 
 // The body as UTF-8 text; "" without one.
@@ -142,6 +150,11 @@ void AuthServerRole::RegisterProtocolDelegates() {
   Server()->SetHandler(code(AuthProtocol::SetPassword), Handler(this, &AuthServerRole::HandlePasswordChange));
   Server()->SetHandler(code(AuthProtocol::GetPeerAccountInfo), Handler(this, &AuthServerRole::HandleGetPeerAccountInfo));
   Server()->SetHandler(code(AuthProtocol::SetStatus), Handler(this, &AuthServerRole::HandleSetStatus));
+  Server()->SetHandler(code(AuthProtocol::PasswordResetCodeRequest),
+                       Handler(this, &AuthServerRole::HandlePasswordResetCodeRequest));
+  Server()->SetHandler(code(AuthProtocol::RequestEmailConfirmCode),
+                       Handler(this, &AuthServerRole::HandleRequestEmailConfirmCode));
+  Server()->SetHandler(code(AuthProtocol::ConfirmEmail), Handler(this, &AuthServerRole::HandleEmailConfirmation));
 }
 
 std::shared_ptr<IAuthDatabase> AuthServerRole::AuthDatabase() {
@@ -672,15 +685,12 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
     });
     if (error == AuthDatabaseError::UserNotFound) return Answer(p_message, AuthOperationResult::UserNotExists);
     if (error != AuthDatabaseError::Success || !reset) return Answer(p_message, AuthOperationResult::DatabaseError);
-    const std::string sent = request.resetCode.value_or(std::string());
-    const bool same = reset->Code() && reset->Code()->size() == sent.size() &&
-                      Networking::Security::SlowEquals(
-                          std::span(reinterpret_cast<const std::uint8_t*>(reset->Code()->data()), reset->Code()->size()),
-                          std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()));
-    if (!same) return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
+    if (!IsLiveCode(m_resetCodesIssued, email, reset->Code(), request.resetCode.value_or(std::string())))
+      return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
     store.UpdatePassword(email, newHash(), answerUpdate);
     // A code serves once, whatever the update gave.
     store.SetPasswordResetCode(email, std::nullopt, nullptr);
+    m_resetCodesIssued.erase(email);
     return;
   }
   if (request.resetType != ResetType::Standard) return Answer(p_message, AuthOperationResult::InvalidData);
@@ -696,6 +706,152 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
   // The session checks its next change against the password it has now.
   if (error == AuthDatabaseError::Success) account->SetPassword(hash);
   answerUpdate(error);
+}
+
+// --- Mailed codes ---
+
+void AuthServerRole::RecordIssue(std::map<std::string, IssuedCode>& p_issued, const std::string& p_email,
+                                 const std::string& p_code) {
+  p_issued[p_email] = IssuedCode{p_code, m_codeClock->Now()};
+}
+
+bool AuthServerRole::IsLiveCode(std::map<std::string, IssuedCode>& p_issued, const std::string& p_email,
+                                const std::optional<std::string>& p_stored, const std::string& p_sent) {
+  if (!p_stored || p_stored->empty()) return false;
+  const auto bytes = [](const std::string& p_text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(p_text.data()), p_text.size());
+  };
+  if (!Networking::Security::SlowEquals(bytes(*p_stored), bytes(p_sent))) return false;
+  auto found = p_issued.find(p_email);
+  if (found == p_issued.end() || found->second.code != *p_stored) {
+    RecordIssue(p_issued, p_email, *p_stored);
+    return true;
+  }
+  return m_codeClock->Now() - found->second.issuedAt <= k_codeValidity;
+}
+
+void AuthServerRole::HandlePasswordResetCodeRequest(const IncommingMessagePtr& p_message) {
+  const std::string email = BodyText(p_message);
+  if (!IsEmailValid(email)) {
+    LogLine(LogLevel::Warning, [&] { return "ResetPasswordRequest mail non valide '" + email + "'."; });
+    return Answer(p_message, AuthOperationResult::InvalidData);
+  }
+  LogLine(LogLevel::Debug, [&] { return "Reset Password code asked for '" + email + "'"; });
+  IAuthDatabase& store = RequireDatabase();
+  std::shared_ptr<IAuthData> account;
+  AuthDatabaseError error = AuthDatabaseError::Failed;
+  store.GetAccountByEmail(email, [&](std::shared_ptr<IAuthData> p_account, AuthDatabaseError p_error) {
+    account = std::move(p_account);
+    error = p_error;
+  });
+  if (error == AuthDatabaseError::UserNotFound) {
+    LogLine(LogLevel::Warning, [&] { return "ResetPasswordRequest user not found '" + email + "'."; });
+    return Answer(p_message, AuthOperationResult::UserNotExists);
+  }
+  if (error != AuthDatabaseError::Success || !account) {
+    LogLine(LogLevel::Error, [] { return std::string("ResetPasswordRequest DatabaseError."); });
+    return Answer(p_message, AuthOperationResult::DatabaseError);
+  }
+  const std::string code = IO::Tools::GenerateRandomString(PasswordResetCodeLength);
+  LogLine(LogLevel::Trace, [&] { return "Reset password code made for '" + email + "'."; });
+  AuthDatabaseError stored = AuthDatabaseError::Failed;
+  store.SetPasswordResetCode(email, code, [&](AuthDatabaseError p_error) { stored = p_error; });
+  if (stored != AuthDatabaseError::Success) {
+    LogLine(LogLevel::Error, [&] {
+      return account->Email() + " | Impossible de fixer le code de reset de mdp dans la bdd : Erreur " +
+             ToString(stored) + ".";
+    });
+    return Answer(p_message, AuthOperationResult::DatabaseError);
+  }
+  RecordIssue(m_resetCodesIssued, email, code);
+  m_mailer->SendMail(account->Email(), m_settings.ResetPasswordSubject, FillCode(PasswordResetCode, code), true, {},
+                     "", "",
+                     [this, p_message, email](Networking::Mail::Mailer::MailerError p_result,
+                                              const Networking::Mail::Mailer::SendCompletedArgs& p_args) {
+                       if (p_result != Networking::Mail::Mailer::MailerError::Success) {
+                         LogLine(LogLevel::Error, [&] {
+                           return "ResetPasswordRequest '" + email + "' | Erreur lors de l'envoit de mail : " +
+                                  p_args.errorMessage + ". " + p_args.innerError + ". " + p_args.innerInnerError + ".";
+                         });
+                         return Answer(p_message, AuthOperationResult::MailingError);
+                       }
+                       LogLine(LogLevel::Debug, [&] { return "ResetPasswordRequest '" + email + "' | mail envoyé."; });
+                       Answer(p_message, AuthOperationResult::Success);
+                     });
+}
+
+void AuthServerRole::HandleRequestEmailConfirmCode(const IncommingMessagePtr& p_message) {
+  UserExtensionPtr user;
+  if (!TryGetExtension(p_message, Code(AuthOperationResult::NotLogged), user)) return;
+  const std::string username = user->Username();
+  LogLine(LogLevel::Debug, [&] { return "Reset email code asked for '" + username + "'"; });
+  const AccountInfoPtr account = user->AccountData();
+  if (!account || account->IsGuest()) {
+    LogLine(LogLevel::Debug, [&] { return "Reset email code Unauthorized for '" + username + "'"; });
+    p_message->Respond(Code(AuthOperationResult::NotLogged), ResultCallback(), ResponseStatus::Unauthorized);
+    return;
+  }
+  const std::string code = IO::Tools::GenerateRandomString(EmailConfirmationCodeLength);
+  LogLine(LogLevel::Trace, [&] { return "Email confirmation code made for '" + username + "'."; });
+  AuthDatabaseError stored = AuthDatabaseError::Failed;
+  RequireDatabase().SetEmailConfirmationCode(*account, code, [&](AuthDatabaseError p_error) { stored = p_error; });
+  if (stored != AuthDatabaseError::Success) {
+    LogLine(LogLevel::Error, [&] { return "Reset email code for '" + username + "' : Database error."; });
+    return Answer(p_message, AuthOperationResult::DatabaseError);
+  }
+  const std::string email = account->Email().value_or(std::string());
+  RecordIssue(m_confirmationCodesIssued, email, code);
+  m_mailer->SendMail(email, m_settings.EmailConfirmationSubject, FillCode(ActivationForm, code), true, {}, "", "",
+                     [this, p_message, username](Networking::Mail::Mailer::MailerError p_result,
+                                                 const Networking::Mail::Mailer::SendCompletedArgs& p_args) {
+                       if (p_result != Networking::Mail::Mailer::MailerError::Success) {
+                         LogLine(LogLevel::Error, [&] {
+                           return "Reset email Request '" + username + "' | Erreur lors de l'envoit de mail : " +
+                                  p_args.errorMessage + ".";
+                         });
+                         return Answer(p_message, AuthOperationResult::MailingError);
+                       }
+                       LogLine(LogLevel::Debug, [&] { return "Reset email Request '" + username + "' | mail envoyé."; });
+                       Answer(p_message, AuthOperationResult::Success);
+                     });
+}
+
+void AuthServerRole::HandleEmailConfirmation(const IncommingMessagePtr& p_message) {
+  UserExtensionPtr user;
+  if (!TryGetExtension(p_message, Code(AuthOperationResult::NotLogged), user)) return;
+  const AccountInfoPtr account = user->AccountData();
+  if (!account || account->IsGuest()) return Answer(p_message, AuthOperationResult::NotLogged);
+  if (account->IsEmailConfirmed()) return Answer(p_message, AuthOperationResult::AlreadyConfirmed);
+  const std::string sent = BodyText(p_message);
+  const std::string email = account->Email().value_or(std::string());
+  IAuthDatabase& store = RequireDatabase();
+  std::shared_ptr<IEmailConfirmationData> confirmation;
+  AuthDatabaseError error = AuthDatabaseError::Failed;
+  store.GetEmailConfirmationCode(*account, [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError p_error) {
+    confirmation = std::move(p_data);
+    error = p_error;
+  });
+  if (error != AuthDatabaseError::Success || !confirmation) {
+    LogLine(LogLevel::Error,
+            [&] { return "Impossible de récupérer le code de confirmation du compte " + email + " sur la bdd"; });
+    return Answer(p_message, AuthOperationResult::DatabaseError);
+  }
+  if (!IsLiveCode(m_confirmationCodesIssued, email, confirmation->Code(), sent))
+    return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
+  account->SetIsEmailConfirmed(true);
+  AuthDatabaseError updated = AuthDatabaseError::Failed;
+  store.UpdateAccount(*account, [&](AuthDatabaseError p_error) { updated = p_error; });
+  if (updated != AuthDatabaseError::Success) {
+    LogLine(LogLevel::Error, [&] { return "Impossible de mettre à jour l'état de validation du compte " + email; });
+    return Answer(p_message, AuthOperationResult::DatabaseError);
+  }
+  // The code has served: an empty code matches nothing.
+  store.SetEmailConfirmationCode(*account, std::string(), nullptr);
+  m_confirmationCodesIssued.erase(email);
+  Answer(p_message, AuthOperationResult::Success);
+  EmailConfirmed.Invoke([this](const std::string& p_what) {
+    LogLine(LogLevel::Error, [&] { return "Listener of EmailConfirmed failed: " + p_what; });
+  }, account);
 }
 
 }  // namespace Zelmor::Server

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/AuthOperationResult.h"
 #include "networking/payloads/UserExtension.h"
+#include "platform/engine/Clock.h"
 #include "server/ServerRoleBehaviour.h"
 #include "server/auth/AuthServerSettings.h"
 #include "server/auth/GuardedEvent.h"
@@ -33,6 +36,8 @@ class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
   static constexpr const char* k_sectionName = "AuthServerSettings";
   static constexpr std::int32_t PasswordResetCodeLength = 8;
   static constexpr std::int32_t EmailConfirmationCodeLength = 8;
+  // A mailed code older than this is void.
+  static constexpr std::chrono::minutes k_codeValidity{30};
   // Account properties that serve the server only (an imported password hash): never sent.
   static constexpr const char* k_serverOnlyProperties[] = {"fb_passwordHash", "fb_salt"};
 
@@ -83,6 +88,9 @@ class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
   // Created at initialisation; none before.
   Networking::Mail::Mailer* Mailer() const { return m_mailer.get(); }
 
+  // The clock that dates the mailed codes (the process's steady clock unless a test sets one; not owned).
+  void SetCodeClock(const Engine::IClock* p_clock) { m_codeClock = p_clock ? p_clock : &Engine::RealClock::Instance(); }
+
   // The store, found on first use and kept; none (logged "AuthDatabase manquante.") while there is none.
   std::shared_ptr<IAuthDatabase> AuthDatabase();
 
@@ -127,6 +135,9 @@ class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
   virtual void HandleGetPeerAccountInfo(const Networking::IncommingMessagePtr& p_message);
   virtual void HandleLogIn(const Networking::IncommingMessagePtr& p_message);
   virtual void HandleLogOut(const Networking::IncommingMessagePtr& p_message);
+  virtual void HandlePasswordResetCodeRequest(const Networking::IncommingMessagePtr& p_message);
+  virtual void HandleRequestEmailConfirmCode(const Networking::IncommingMessagePtr& p_message);
+  virtual void HandleEmailConfirmation(const Networking::IncommingMessagePtr& p_message);
 
   // Subscribed to the connection's Disconnected at log-in: logs its account out. Nothing escapes it,
   // since it runs inside the socket pump.
@@ -145,6 +156,20 @@ class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
   std::optional<Networking::AuthOperationResult> CheckForbiddenUsername(
       const std::string& p_username, const std::vector<std::shared_ptr<IForbiddenUsernameData>>& p_rules) const;
 
+  // When each mailed code was issued, by e-mail. The stores keep the codes; a code met without an
+  // entry here (stored before this process started) is dated at first sight.
+  struct IssuedCode {
+    std::string code;
+    Engine::IClock::Duration issuedAt{};
+  };
+  void RecordIssue(std::map<std::string, IssuedCode>& p_issued, const std::string& p_email, const std::string& p_code);
+  // The code equals the stored one (in constant time) and is not older than the validity.
+  bool IsLiveCode(std::map<std::string, IssuedCode>& p_issued, const std::string& p_email,
+                  const std::optional<std::string>& p_stored, const std::string& p_sent);
+
+  const Engine::IClock* m_codeClock = &Engine::RealClock::Instance();
+  std::map<std::string, IssuedCode> m_resetCodesIssued;
+  std::map<std::string, IssuedCode> m_confirmationCodesIssued;
   AuthServerSettings m_settings;
   KeptStore<IAuthDatabase> _database;
   std::unique_ptr<Networking::Mail::Mailer> m_mailer;

@@ -89,6 +89,8 @@ class ClientFixture : public ::testing::Test {
     Engine::EngineConfig config;
     config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
     m_engine = std::make_unique<Engine::EngineHarness>(std::move(config));
+    // The engine runs its load hooks once per process: a later case makes its dispatcher itself.
+    Threading::ZLMThread::CreateOnMainThread();
   }
   void Restart() {
     TearDown();

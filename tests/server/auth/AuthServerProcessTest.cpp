@@ -8,6 +8,7 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/AuthOperationResult.h"
 #include "networking/payloads/AuthRequestData.h"
+#include "server/support/AuthTestData.h"
 #include "server/support/MasterServerProcess.h"
 #include "server/support/ScriptedClient.h"
 #include "server/support/ServerTestEngine.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr auto code = [](AuthProtocol p_code) { return static_cast<std::int16_t>(p_code); };
 
-PlayerLoginData ByEmail(const std::string& p_email, const std::string& p_password) {
-  PlayerLoginData request;
-  request.loginType = PlayerLoginData::LoginType::EmailAndPassword;
-  request.SetEmail(p_email);
-  request.password = p_password;
-  return request;
-}
 
 // A real master_server on 127.0.0.1 and scripted clients that secure their connections first.
 class AuthServerProcessTest : public ::testing::Test {

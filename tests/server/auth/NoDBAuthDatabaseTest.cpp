@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/support/AuthTestData.h"
+
 using namespace Zelmor;
 using namespace Zelmor::Server;
 
@@ -24,19 +26,8 @@ Networking::AccountInfoData Account(const std::string& p_name, const std::string
   return account;
 }
 
-struct Found {
-  std::shared_ptr<IAuthData> record;
-  AuthDatabaseError error = AuthDatabaseError::Failed;
-  int calls = 0;
-};
-
-IAuthDatabase::AccountCallback Into(Found& o_found) {
-  return [&o_found](std::shared_ptr<IAuthData> p_record, AuthDatabaseError p_error) {
-    o_found.record = std::move(p_record);
-    o_found.error = p_error;
-    ++o_found.calls;
-  };
-}
+using Found = ZlmTest::FoundAccount;
+using ZlmTest::Into;
 
 AuthDatabaseError ErrorOf(const std::function<void(IAuthDatabase::ErrorCallback)>& p_call) {
   AuthDatabaseError error = AuthDatabaseError::DataBaseException;

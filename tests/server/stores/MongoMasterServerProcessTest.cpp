@@ -11,6 +11,7 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/AuthOperationResult.h"
 #include "networking/payloads/AuthRequestData.h"
+#include "server/support/AuthTestData.h"
 #include "server/support/MasterServerProcess.h"
 #include "server/support/MongoStandinProcess.h"
 #include "server/support/ScriptedClient.h"
@@ -39,13 +40,6 @@ std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", co
          MongoSection("SettingsServerSettings", p_port, p_user, p_password);
 }
 
-PlayerLoginData ByEmail(const std::string& p_email, const std::string& p_password) {
-  PlayerLoginData request;
-  request.loginType = PlayerLoginData::LoginType::EmailAndPassword;
-  request.SetEmail(p_email);
-  request.password = p_password;
-  return request;
-}
 
 class MongoMasterServerProcessTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/transport/Driver.h"
 #include "server/ServerTypes.h"
 #include "server/mongo/MongoStores.h"
+#include "server/spawn/SpawnMasterRole.h"
 #include "threading/ZLMThread.h"
 
 using namespace Zelmor;
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   Server::RegisterServerTypes();
   Server::RegisterMongoStores();
   SupportedArgs::RegisterDefaults();
+  Server::SpawnMasterRole::EnableConsole();
 
   Engine::EngineConfig config = Engine::EngineConfig::Headless("MasterServer");
   auto backend = std::make_unique<Engine::HeadlessBackend>();

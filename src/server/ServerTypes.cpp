@@ -8,6 +8,7 @@
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
 #include "server/spawn/SpawnMasterRole.h"
+#include "server/spawn/SpawnServer.h"
 
 namespace Zelmor::Server {
 
@@ -20,6 +21,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");
+  TypeRegistry::Register<SpawnServer>("Zelmor.SpawnServer");
 }
 
 }  // namespace Zelmor::Server

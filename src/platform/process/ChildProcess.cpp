@@ -3,7 +3,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+// This glibc's header lacks the C linkage block.
+extern "C" {
 #include <sys/pidfd.h>
+}
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +72,15 @@ int ChildProcess::Wait() {
   // The pidfd becomes readable when the child ends; only then is it reaped, under the signal lock so
   // that no signal can be in flight towards a reaped (and reusable) pid.
   pollfd waiting{m_pidfd, POLLIN, 0};
-  while (poll(&waiting, 1, -1) < 0 && errno == EINTR) {
+  for (;;) {
+    const int ready = poll(&waiting, 1, 100);
+    if (ready > 0) break;
+    if (ready < 0 && errno != EINTR) break;
+    const std::int64_t killAt = m_killAt.load();
+    if (killAt != 0 && std::chrono::steady_clock::now().time_since_epoch().count() >= killAt) {
+      Signal(SIGKILL);
+      m_killAt.store(0);
+    }
   }
   std::lock_guard lock(m_signalLock);
   while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
@@ -84,21 +95,11 @@ bool ChildProcess::Signal(int p_signal) {
   return pidfd_send_signal(m_pidfd, p_signal, nullptr, 0) == 0;
 }
 
-bool ChildProcess::WaitForExit(std::chrono::milliseconds p_timeout) const {
-  pollfd waiting{m_pidfd, POLLIN, 0};
-  const auto deadline = std::chrono::steady_clock::now() + p_timeout;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return false;
-  }
-}
-
-bool ChildProcess::Terminate(std::chrono::milliseconds p_grace) {
+bool ChildProcess::RequestStop(std::chrono::milliseconds p_grace) {
   if (!Signal(SIGTERM)) return false;
-  if (!WaitForExit(p_grace)) Signal(SIGKILL);
+  const auto killAt = std::chrono::steady_clock::now() + p_grace;
+  std::int64_t expected = 0;
+  m_killAt.compare_exchange_strong(expected, killAt.time_since_epoch().count());
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -30,21 +31,23 @@ class ChildProcess {
   // Blocks until the program ends and reaps it; the wait status as waitpid gives it. Call once.
   int Wait();
   bool HasExited() const { return m_exited.load(); }
-  // SIGTERM, then SIGKILL when it has not ended after p_grace. False when the program had already
-  // ended (nothing is signalled) or the signal failed. Safe from another thread than Wait's.
-  bool Terminate(std::chrono::milliseconds p_grace);
+  // Sends SIGTERM; a Wait in progress sends SIGKILL when the program has not ended after p_grace.
+  // False when the program had already been reaped (nothing is signalled) or the signal failed.
+  // Safe from another thread than Wait's.
+  bool RequestStop(std::chrono::milliseconds p_grace);
   // A readable description of a wait status: "exit code N" or "signal N".
   static std::string DescribeStatus(int p_status);
 
  private:
   ChildProcess(pid_t p_pid, int p_pidfd) : m_pid(p_pid), m_pidfd(p_pidfd) {}
   bool Signal(int p_signal);
-  bool WaitForExit(std::chrono::milliseconds p_timeout) const;
 
   const pid_t m_pid;
   const int m_pidfd;
   std::atomic<bool> m_exited{false};
   std::mutex m_signalLock;
+  // steady_clock ticks after which a stop requested turns into SIGKILL; 0 while none was asked.
+  std::atomic<std::int64_t> m_killAt{0};
 };
 
 }  // namespace Zelmor::Platform

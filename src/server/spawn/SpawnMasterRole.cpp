@@ -1,12 +1,16 @@
 #include "server/spawn/SpawnMasterRole.h"
 
 #include <atomic>
+#include <iostream>
+#include <sstream>
+#include <thread>
 
 #include "io/Tools.h"
 #include "networking/Message.h"
 #include "networking/PeerBase.h"
 #include "networking/ProtocolFamilies.h"
 #include "server/ConfigSection.h"
+#include "threading/ZLMThread.h"
 
 namespace Zelmor::Server {
 
@@ -16,6 +20,8 @@ using Networking::TaskStatus;
 namespace {
 
 std::atomic<std::int32_t> _spawnerIdGenerator{0};
+std::atomic<bool> _consoleEnabled{false};
+std::atomic<bool> _consoleStarted{false};
 
 std::int16_t code(Networking::SpawnerProtocol p_code) { return static_cast<std::int16_t>(p_code); }
 
@@ -273,6 +279,92 @@ void SpawnMasterRole::Initialize(IServer& p_server) {
     Log(LogLevel::Error, k_tag, [] {
       return std::string("Aucun secret configuré dans SpawnMasterSettings : tout spawner sera refusé.");
     });
+  if (_consoleEnabled.load()) StartConsole();
+}
+
+void SpawnMasterRole::EnableConsole() { _consoleEnabled.store(true); }
+
+void SpawnMasterRole::StartConsole() {
+  // One reader for the process: standard input cannot be shared.
+  if (_consoleStarted.exchange(true)) return;
+  m_consoleTarget = std::make_shared<std::atomic<SpawnMasterRole*>>(this);
+  std::thread([target = m_consoleTarget] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      Threading::ZLMThread::ExecuteOnMainThread(
+          [target, line] {
+            if (SpawnMasterRole* role = target->load()) role->RunConsoleCommand(line);
+          },
+          0.0f, true);
+    }
+  }).detach();
+}
+
+void SpawnMasterRole::OnDestroy() {
+  if (m_consoleTarget) m_consoleTarget->store(nullptr);
+}
+
+void SpawnMasterRole::RunConsoleCommand(const std::string& p_line) {
+  std::istringstream words(p_line);
+  std::string command;
+  if (!(words >> command)) return;
+  std::vector<std::string> arguments;
+  for (std::string word; words >> word;) arguments.push_back(word);
+  const auto refuse = [this, &p_line](const std::string& p_usage) {
+    Log(LogLevel::Warning, k_tag, [&] { return "Commande invalide : '" + p_line + "'. Usage : " + p_usage; });
+  };
+  if (command == "spawn") {
+    if (arguments.size() > 1) return refuse("spawn [JEU]");
+    const auto task = TESTSpawn(arguments.empty() ? "TestGame" : arguments[0]);
+    if (!task) return;
+    const auto spawner = task->Spawner();
+    const std::int32_t spawnerId = spawner ? spawner->Id() : -1;
+    // Status lines for the operator; the listener may run on a completion thread.
+    const auto logTarget = m_consoleTarget;
+    task->StatusChanged.Add([this, logTarget, spawnerId](SpawnTask& p_task, TaskStatus p_status) {
+      const std::string text =
+          "SpawnerId: " + std::to_string(spawnerId) + ", TaskId: " + std::to_string(p_task.Id) + ", Status: " +
+          Networking::TaskStatusName(p_status);
+      if (logTarget && logTarget->load()) Log(LogLevel::Info, k_tag, [text] { return text; });
+    });
+    Log(LogLevel::Info, k_tag, [&] {
+      return "Tâche créée. SpawnerId: " + std::to_string(spawnerId) + ", TaskId: " + std::to_string(task->Id);
+    });
+    return;
+  }
+  if (command == "kill") {
+    std::int32_t spawnerId = 0;
+    std::int32_t taskId = 0;
+    try {
+      if (arguments.size() != 2) throw std::invalid_argument("count");
+      std::size_t used = 0;
+      spawnerId = std::stoi(arguments[0], &used);
+      if (used != arguments[0].size()) throw std::invalid_argument("spawner");
+      taskId = std::stoi(arguments[1], &used);
+      if (used != arguments[1].size()) throw std::invalid_argument("task");
+    } catch (const std::exception&) {
+      return refuse("kill SPAWNER TACHE");
+    }
+    std::shared_ptr<RegisteredSpawner> spawner;
+    if (!TryGetRegisteredSpawner(spawnerId, spawner)) {
+      Log(LogLevel::Error, k_tag, [spawnerId] { return "Aucun spawner enregistré avec l'ID " + std::to_string(spawnerId); });
+      return;
+    }
+    spawner->SendKillRequest(taskId, [](bool) {});
+    return;
+  }
+  if (command == "tasks") {
+    if (!arguments.empty()) return refuse("tasks");
+    const auto tasks = Tasks();
+    Log(LogLevel::Info, k_tag, [&tasks] { return std::to_string(tasks.size()) + " tâche(s) en cours."; });
+    for (const auto& task : tasks) {
+      const auto spawner = task->Spawner();
+      const std::string text = "SpawnerId: " + std::to_string(spawner ? spawner->Id() : -1) + ", " + task->ToString();
+      Log(LogLevel::Info, k_tag, [text] { return text; });
+    }
+    return;
+  }
+  refuse("spawn [JEU] | kill SPAWNER TACHE | tasks");
 }
 
 void SpawnMasterRole::RegisterProtocolDelegates() {

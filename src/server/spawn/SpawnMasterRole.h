@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -168,6 +169,12 @@ class SpawnMasterRole : public ServerRoleBehaviour {
   // Developer action: a task of "TestGame" (or the game given) on the first eligible spawner.
   std::shared_ptr<SpawnTask> TESTSpawn(const std::string& p_gameKey = "TestGame");
 
+  // The developer console: roles initialised afterwards read commands from standard input, one per
+  // line ("spawn [GAME]", "kill SPAWNER TASK", "tasks"); the end of input ends it quietly.
+  static void EnableConsole();
+  // One console line, on the main thread.
+  void RunConsoleCommand(const std::string& p_line);
+
  protected:
   void RegisterProtocolDelegates() override;
   void HandlerRegisterSpawner(const Networking::IncommingMessagePtr& p_message);
@@ -176,11 +183,15 @@ class SpawnMasterRole : public ServerRoleBehaviour {
 
  private:
   void OnSpawnerDisconnected(Networking::IPeer& p_peer);
+  void StartConsole();
+  void OnDestroy() override;
   // The task named by a report, only when the report came over that spawner's own connection.
   bool TryGetReportedTask(const Networking::IncommingMessagePtr& p_message, std::int32_t p_spawnerId,
                           std::int32_t p_taskId, std::shared_ptr<SpawnTask>& o_task);
 
   SpawnMasterSettings m_settings;
+  // Cleared when the role goes, so console lines posted afterwards do nothing.
+  std::shared_ptr<std::atomic<SpawnMasterRole*>> m_consoleTarget;
   mutable std::mutex _spawnerLock;
   SpawnerMap _spawners;
 };

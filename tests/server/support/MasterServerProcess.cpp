@@ -108,6 +108,8 @@ MasterServerProcess::MasterServerProcess(Options p_options)
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int input[2] = {-1, -1};
+  if (m_options.pipeInput && ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const pid_t parent = ::getpid();
   m_pid = ::fork();
   if (m_pid == 0) {
@@ -117,10 +119,13 @@ MasterServerProcess::MasterServerProcess(Options p_options)
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::dup2(output[1], STDOUT_FILENO);
     ::dup2(output[1], STDERR_FILENO);
+    if (input[0] >= 0) ::dup2(input[0], STDIN_FILENO);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(output[1]);
+  if (input[0] >= 0) ::close(input[0]);
+  m_input = input[1];
   if (m_pid < 0) {
     ::close(output[0]);
     throw std::runtime_error("fork failed");
@@ -146,8 +151,24 @@ MasterServerProcess::MasterServerProcess(Options p_options)
 }
 
 MasterServerProcess::~MasterServerProcess() {
+  CloseInput();
   Kill();
   if (m_reader.joinable()) m_reader.join();
+}
+
+void MasterServerProcess::WriteInput(const std::string& p_text) {
+  ::signal(SIGPIPE, SIG_IGN);  // a child that has ended must not end the test
+  std::size_t written = 0;
+  while (m_input >= 0 && written < p_text.size()) {
+    const ssize_t done = ::write(m_input, p_text.data() + written, p_text.size() - written);
+    if (done <= 0) break;
+    written += static_cast<std::size_t>(done);
+  }
+}
+
+void MasterServerProcess::CloseInput() {
+  if (m_input >= 0) ::close(m_input);
+  m_input = -1;
 }
 
 void MasterServerProcess::ReadOutput(int p_fd) {

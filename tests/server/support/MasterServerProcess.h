@@ -39,6 +39,8 @@ class MasterServerProcess {
     // Return only once the started line is in the output (false: at once, for a server with its
     // console off or one expected to fail).
     bool waitForStart = true;
+    // Give the child a pipe as its standard input, written with WriteInput (else it inherits ours).
+    bool pipeInput = false;
     std::chrono::milliseconds startTimeout{20000};
   };
 
@@ -65,6 +67,9 @@ class MasterServerProcess {
   std::string Output() const;
   bool WaitForOutput(const std::string& p_text, std::chrono::milliseconds p_timeout = std::chrono::milliseconds(10000));
   bool IsRunning();
+  // Writes to the child's standard input (pipeInput); CloseInput ends it.
+  void WriteInput(const std::string& p_text);
+  void CloseInput();
   // The exit code once it has ended (-1 when a signal ended it), or none after the time-out.
   std::optional<int> WaitForExit(std::chrono::milliseconds p_timeout = std::chrono::milliseconds(10000));
   // SIGTERM, then the exit code (SIGKILL after the time-out: none).
@@ -79,6 +84,7 @@ class MasterServerProcess {
   Options m_options;
   std::filesystem::path m_folder;
   pid_t m_pid = -1;
+  int m_input = -1;
   std::uint16_t m_port = 0;
   std::optional<int> m_exitCode;
   mutable std::mutex m_mutex;

@@ -1,0 +1,37 @@
+// The spawner: starts and kills game-server programs for the master, from scenes/spawner.json.
+//   spawner [-c <file>] [-ip <address>] [-p <port>] [-h] [-nolog]
+// The configuration file (Config.toml by default) gains the sections it lacks, with their defaults.
+// SIGINT or SIGTERM stops it cleanly (exit code 0). Exit codes: 1 the server cannot start (unusable
+// configuration, failed listen, duplicate role), 2 bad command line.
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "io/CommandLineArgs.h"
+#include "io/SupportedArgs.h"
+#include "networking/ProtocolFamilies.h"
+#include "platform/engine/Engine.h"
+#include "platform/transport/Driver.h"
+#include "server/ServerTypes.h"
+#include "threading/ZLMThread.h"
+
+using namespace Zelmor;
+
+int main(int argc, char** argv) {
+  Networking::RegisterProtocols();
+  Server::RegisterServerTypes();
+  SupportedArgs::RegisterDefaults();
+
+  Engine::EngineConfig config = Engine::EngineConfig::Headless("Spawner");
+  auto backend = std::make_unique<Engine::HeadlessBackend>();
+  // An idle frame sleeps on the transport until a datagram comes.
+  backend->SetWaitSource([](std::chrono::milliseconds p_timeout) {
+    return Transport::Driver::WaitForAny(static_cast<int>(p_timeout.count()));
+  });
+  config.backend = std::move(backend);
+  config.loadHooks.push_back([] { CommandLineArgs::OnApplicationLaunch(); });
+  config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
+  config.buildScenes.push_back(Engine::SceneSource::File("Spawner", "scenes/spawner.json"));
+  return Engine::Engine::Run(std::move(config), argc, argv);
+}

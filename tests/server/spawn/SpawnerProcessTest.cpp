@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/support/MasterServerProcess.h"
+
+using namespace ZlmTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* k_secret = "e2e-Shared-Secret";
+
+std::vector<std::string> ReadLines(const std::filesystem::path& p_path) {
+  std::vector<std::string> lines;
+  std::ifstream in(p_path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool WaitForFile(const std::filesystem::path& p_path, std::chrono::milliseconds p_timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + p_timeout;
+  while (!std::filesystem::exists(p_path)) {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+bool WaitUntilGone(pid_t p_pid, std::chrono::milliseconds p_timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + p_timeout;
+  const std::string proc = "/proc/" + std::to_string(p_pid);
+  while (std::filesystem::exists(proc)) {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+struct Servers {
+  std::unique_ptr<MasterServerProcess> master;
+  std::unique_ptr<MasterServerProcess> spawner;
+  std::filesystem::path gameFile;
+
+  Servers(const std::string& p_spawnerSecret, int p_maxProcesses) {
+    const std::uint16_t masterPort = MasterServerProcess::FreePort();
+    MasterServerProcess::Options masterOptions;
+    masterOptions.port = masterPort;
+    masterOptions.pipeInput = true;
+    masterOptions.config = std::string("[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\nSecret = \"") +
+                           k_secret + "\"\n";
+    master = std::make_unique<MasterServerProcess>(masterOptions);
+
+    MasterServerProcess::Options spawnerOptions;
+    spawnerOptions.program = "spawner";
+    spawnerOptions.port = MasterServerProcess::FreePort();
+    const std::string game = MasterServerProcess::ExecutablePath("test_game_server");
+    spawnerOptions.config = "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnerSettings]\nSpawnMasterIP = \"127.0.0.1\"\n"
+                            "SpawnMasterPort = " + std::to_string(masterPort) + "\nSpawnMasterSecret = \"" +
+                            p_spawnerSecret + "\"\nMaxProcesses = " + std::to_string(p_maxProcesses) +
+                            "\nRegion = \"eu\"\nSupportedGames = { TestGame = \"" + game +
+                            "\", Missing = \"/nonexistent/zlm/game\" }\n";
+    gameFile = master->Folder() / "game.txt";
+    spawnerOptions.environment.emplace_back("ZLM_TEST_GAME_FILE", gameFile.string());
+    spawner = std::make_unique<MasterServerProcess>(spawnerOptions);
+  }
+};
+
+TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
+  Servers servers(k_secret, 2);
+  MasterServerProcess& master = *servers.master;
+  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s))
+      << master.Output() << servers.spawner->Output();
+
+  master.WriteInput("spawn\n");
+  ASSERT_TRUE(WaitForFile(servers.gameFile, 10s)) << master.Output() << servers.spawner->Output();
+  const auto lines = ReadLines(servers.gameFile);
+  ASSERT_EQ(lines.size(), 2u);
+  const pid_t pid = std::stoi(lines[0]);
+  const std::string game = MasterServerProcess::ExecutablePath("test_game_server");
+  EXPECT_EQ(lines[1], game) << "argv is the path alone";
+  EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe"), std::filesystem::path(game));
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: WaitingForProcess", 5s)) << master.Output();
+  // The program got no descriptor of the spawner beyond the standard three.
+  std::size_t descriptors = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    (void)entry;
+    ++descriptors;
+  }
+  EXPECT_LE(descriptors, 3u);
+
+  master.WriteInput("kill 0 1\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: Killed", 10s)) << master.Output();
+  EXPECT_TRUE(WaitUntilGone(pid, 5s)) << "the program was not reaped";
+
+  master.WriteInput("kill 0 1\n");
+  EXPECT_TRUE(master.WaitForOutput("Echec de kill d'un serveur. StatusError | ProcessNotFound", 10s)) << master.Output();
+
+  master.WriteInput("spawn Missing\n");
+  EXPECT_TRUE(master.WaitForOutput("Echec de spawn d'un serveur. Status: Error | FailedToSpawnServer", 10s))
+      << master.Output();
+  EXPECT_EQ(master.Output().find("TaskId: 2, Status: WaitingForProcess"), std::string::npos);
+
+  master.WriteInput("kill x\n");
+  EXPECT_TRUE(master.WaitForOutput("Commande invalide : 'kill x'", 5s)) << master.Output();
+
+  EXPECT_EQ(master.Output().find(k_secret), std::string::npos);
+  EXPECT_EQ(servers.spawner->Output().find(k_secret), std::string::npos);
+}
+
+TEST(SpawnerProcessTest, AWrongSecretIsRefusedAndNothingIsRegistered) {
+  Servers servers("not-the-secret", 0);
+  MasterServerProcess& master = *servers.master;
+  ASSERT_TRUE(master.WaitForOutput("Demande d'enregistrement d'un spawner avec un secret invalide", 15s))
+      << master.Output() << servers.spawner->Output();
+  EXPECT_TRUE(servers.spawner->WaitForOutput("secret invalide", 5s)) << servers.spawner->Output();
+  EXPECT_EQ(master.Output().find("Nouveau spawner enregistré"), std::string::npos);
+  EXPECT_EQ(servers.spawner->Output().find("not-the-secret"), std::string::npos);
+}
+
+}  // namespace

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
+
+#include "platform/engine/Log.h"
 
 namespace Zelmor::Services {
 
@@ -59,15 +63,58 @@ void ServicesSession::FailFrom(const Answer& p_answer) const {
   throw ServiceCallFailure{m_reasons.unknown, "unreadable answer, HTTP " + std::to_string(p_answer.status)};
 }
 
+void ServicesSession::Configure(std::string p_environment, std::shared_ptr<IDeviceCredentialStore> p_credentials) {
+  m_environment = std::move(p_environment);
+  m_credentials = std::move(p_credentials);
+}
+
+nlohmann::json ServicesSession::Unauthenticated(const std::string& p_method, const std::string& p_path) {
+  const Answer answer = Send(p_method, p_path, std::string(), false);
+  if (answer.status / 100 != 2) FailFrom(answer);
+  nlohmann::json parsed = nlohmann::json::parse(answer.body, nullptr, false);
+  if (parsed.is_discarded()) throw ServiceCallFailure{m_reasons.unknown, "unreadable answer"};
+  return parsed;
+}
+
+std::string ServicesSession::PlayerId() const {
+  std::lock_guard lock(m_stateMutex);
+  return m_playerId;
+}
+
+bool ServicesSession::IsSignedIn() const {
+  std::lock_guard lock(m_stateMutex);
+  return !m_playerId.empty() && std::chrono::steady_clock::now() < m_expires;
+}
+
 void ServicesSession::SignIn() {
-  const Answer answer = Send("POST", "/v1/auth/anonymous", "{}", false);
+  static constexpr const char* k_tag = "ZLM-Services";
+  nlohmann::json request = {{"environment", m_environment}};
+  const std::optional<DeviceCredential> stored = m_credentials ? m_credentials->Load() : std::nullopt;
+  if (stored) {
+    request["deviceId"] = stored->deviceId;
+    request["deviceSecret"] = stored->deviceSecret;
+  }
+  Answer answer = Send("POST", "/v1/auth/anonymous", request.dump(), false);
+  if (answer.status == 401 && stored) {
+    Engine::Log::Warning(fmt::format("<{}> the services refused this device's credential; signing up anew", k_tag));
+    m_credentials->Discard();
+    request.erase("deviceId");
+    request.erase("deviceSecret");
+    answer = Send("POST", "/v1/auth/anonymous", request.dump(), false);
+  }
   if (answer.status / 100 != 2) FailFrom(answer);
   const nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
   if (!body.is_object() || !body.contains("sessionToken") || !body["sessionToken"].is_string() ||
       !body.contains("playerId") || !body["playerId"].is_string())
     throw ServiceCallFailure{m_reasons.unknown, "unreadable sign-in answer"};
+  if (m_credentials && body.contains("deviceId") && body["deviceId"].is_string() && body.contains("deviceSecret") &&
+      body["deviceSecret"].is_string())
+    m_credentials->Save(DeviceCredential{body["deviceId"].get<std::string>(), body["deviceSecret"].get<std::string>()});
+  const int expiresIn = body.contains("expiresIn") && body["expiresIn"].is_number_integer() ? body["expiresIn"].get<int>() : 0;
   m_token = body["sessionToken"].get<std::string>();
+  std::lock_guard lock(m_stateMutex);
   m_playerId = body["playerId"].get<std::string>();
+  m_expires = std::chrono::steady_clock::now() + std::chrono::seconds(expiresIn);
 }
 
 nlohmann::json ServicesSession::Call(const std::string& p_method, const std::string& p_path, const nlohmann::json* p_body) {

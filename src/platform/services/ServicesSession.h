@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+
+#include "platform/services/DeviceCredential.h"
 
 namespace httplib {
 class Client;
@@ -43,7 +46,18 @@ class ServicesSession {
   // reason when its error body carries one). A refused token signs in again once.
   nlohmann::json Call(const std::string& p_method, const std::string& p_path, const nlohmann::json* p_body);
 
-  const std::string& PlayerId() const { return m_playerId; }
+  // Before the first call: the environment signed in to ("development" unless set) and where the
+  // device credential is kept (none: each session signs up anew).
+  void Configure(std::string p_environment, std::shared_ptr<IDeviceCredentialStore> p_credentials);
+  void SetEnvironment(std::string p_environment) { m_environment = std::move(p_environment); }
+  // Signs in now (anew when a token is held).
+  void SignIn();
+  // A call that needs no sign-in; the answer's body on a 2xx status, a ServiceCallFailure otherwise.
+  nlohmann::json Unauthenticated(const std::string& p_method, const std::string& p_path);
+
+  // These two may be read from any thread.
+  std::string PlayerId() const;
+  bool IsSignedIn() const;
 
  private:
   struct Answer {
@@ -51,14 +65,17 @@ class ServicesSession {
     std::string body;
   };
   Answer Send(const std::string& p_method, const std::string& p_path, const std::string& p_body, bool p_auth);
-  void SignIn();
   [[noreturn]] void FailFrom(const Answer& p_answer) const;
 
   std::string m_baseUrl;
   ServiceReasons m_reasons;
   std::unique_ptr<httplib::Client> m_client;
+  std::string m_environment = "development";
+  std::shared_ptr<IDeviceCredentialStore> m_credentials;
   std::string m_token;
+  mutable std::mutex m_stateMutex;  // guards the two below
   std::string m_playerId;
+  std::chrono::steady_clock::time_point m_expires;
 };
 
 // One worker thread running queued jobs in order. Jobs still queued at destruction run with the

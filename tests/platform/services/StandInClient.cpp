@@ -16,7 +16,7 @@ StandInClient::Answer StandInClient::SignIn(const nlohmann::json& p_body) {
 StandInClient::Answer StandInClient::Call(const std::string& p_method, const std::string& p_path,
                                           const nlohmann::json& p_body) const {
   httplib::Client client(m_url);
-  client.set_connection_timeout(2, 0);
+  client.set_connection_timeout(10, 0);
   client.set_read_timeout(10, 0);
   httplib::Headers headers;
   if (!m_token.empty()) headers.emplace("Authorization", "Bearer " + m_token);

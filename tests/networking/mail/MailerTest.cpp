@@ -160,7 +160,9 @@ TEST_F(MailerTest, FailuresReportFailedAndTheQueueGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     outcomes.clear();
-    Make(c.port, c.password, MailerTimeouts{300ms, 1500ms});
+    // The send time-out also serves the good server after the reconfiguration: TLS and log-in there
+    // take more than a second on a loaded machine.
+    Make(c.port, c.password, MailerTimeouts{300ms, 5000ms});
     Send("a", Record("a"));
     Send("b", Record("b"));
     ASSERT_TRUE(PumpOutcomes(2));

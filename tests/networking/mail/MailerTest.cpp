@@ -149,20 +149,21 @@ TEST_F(MailerTest, FailuresReportFailedAndTheQueueGoesOn) {
     std::uint16_t port;
     std::string password;
     long replyCode;  // 0: any
+    bool shortTimeouts;  // only where the time-out is the failure: TLS is slow under sanitizers
   };
   const Case cases[] = {
-      {"wrong password", good.Port(), "wrong-password", 535},
-      {"closed port", SmtpFixture::ClosedPort(), SmtpFixture::k_password, 0},
-      {"untrusted CA", untrusted.Port(), SmtpFixture::k_password, 0},
-      {"never greets", silent.Port(), SmtpFixture::k_password, 0},
+      {"wrong password", good.Port(), "wrong-password", 535, false},
+      {"closed port", SmtpFixture::ClosedPort(), SmtpFixture::k_password, 0, false},
+      {"untrusted CA", untrusted.Port(), SmtpFixture::k_password, 0, false},
+      {"never greets", silent.Port(), SmtpFixture::k_password, 0, true},
   };
   std::size_t delivered = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     outcomes.clear();
-    // The send time-out also serves the good server after the reconfiguration: TLS and log-in there
-    // take more than a second on a loaded machine.
-    Make(c.port, c.password, MailerTimeouts{300ms, 5000ms});
+    // A short time-out only where it is the failure; the send time-out also serves the good server
+    // after the reconfiguration, where TLS and log-in take more than a second on a loaded machine.
+    Make(c.port, c.password, c.shortTimeouts ? MailerTimeouts{300ms, 5000ms} : MailerTimeouts{});
     Send("a", Record("a"));
     Send("b", Record("b"));
     ASSERT_TRUE(PumpOutcomes(2));

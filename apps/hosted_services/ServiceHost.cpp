@@ -50,6 +50,7 @@ std::string RandomHex(std::size_t p_bytes) {
 
 ServiceHost::ServiceHost(bool p_admin) : m_admin(p_admin) {
   m_server.set_payload_max_length(64 * 1024);
+  m_server.set_tcp_nodelay(true);  // a body written after its headers must not wait for a delayed ack
   m_server.set_read_timeout(5, 0);
   m_server.set_write_timeout(5, 0);
   m_server.set_error_handler([](const httplib::Request&, httplib::Response& o_response) {

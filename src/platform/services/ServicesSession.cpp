@@ -23,6 +23,7 @@ ServicesSession::Answer ServicesSession::Send(const std::string& p_method, const
       m_client.reset();
       throw ServiceCallFailure{m_reasons.unknown, "not a services address: " + m_baseUrl};
     }
+    m_client->set_tcp_nodelay(true);
     m_client->set_connection_timeout(k_connectTimeoutSeconds, 0);
     m_client->set_read_timeout(k_readTimeoutSeconds, 0);
     m_client->set_write_timeout(k_readTimeoutSeconds, 0);

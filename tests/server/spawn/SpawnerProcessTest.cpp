@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +53,7 @@ struct Servers {
   std::unique_ptr<MasterServerProcess> spawner;
   std::filesystem::path gameFile;
 
-  Servers(const std::string& p_spawnerSecret, int p_maxProcesses) {
+  Servers(const std::string& p_spawnerSecret, int p_maxProcesses, int p_spawnerPort = -1) {
     const std::uint16_t masterPort = MasterServerProcess::FreePort();
     MasterServerProcess::Options masterOptions;
     masterOptions.port = masterPort;
@@ -61,7 +64,9 @@ struct Servers {
 
     MasterServerProcess::Options spawnerOptions;
     spawnerOptions.program = "spawner";
-    spawnerOptions.port = MasterServerProcess::FreePort();
+    spawnerOptions.port = p_spawnerPort > 0 ? p_spawnerPort : MasterServerProcess::FreePort();
+    // A spawner that cannot listen prints no started line but keeps serving.
+    spawnerOptions.waitForStart = p_spawnerPort <= 0;
     const std::string game = MasterServerProcess::ExecutablePath("test_game_server");
     spawnerOptions.config = "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnerSettings]\nSpawnMasterIP = \"127.0.0.1\"\n"
                             "SpawnMasterPort = " + std::to_string(masterPort) + "\nSpawnMasterSecret = \"" +
@@ -97,6 +102,15 @@ TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
   }
   EXPECT_LE(descriptors, 3u);
 
+  // MaxProcesses 2: a second runs, a third is refused while both run and taken once one is killed.
+  master.WriteInput("spawn\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 2, Status: WaitingForProcess", 5s)) << master.Output();
+  master.WriteInput("spawn\n");
+  EXPECT_TRUE(master.WaitForOutput("Spawn impossible, ce cpawner à atteint son nombre de process maximum 2", 5s))
+      << master.Output();
+  master.WriteInput("kill 0 2\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 2, Status: Killed", 10s)) << master.Output();
+
   master.WriteInput("kill 0 1\n");
   EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: Killed", 10s)) << master.Output();
   EXPECT_TRUE(WaitUntilGone(pid, 5s)) << "the program was not reaped";
@@ -104,10 +118,12 @@ TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
   master.WriteInput("kill 0 1\n");
   EXPECT_TRUE(master.WaitForOutput("Echec de kill d'un serveur. StatusError | ProcessNotFound", 10s)) << master.Output();
 
+  master.WriteInput("spawn\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 4, Status: WaitingForProcess", 5s)) << master.Output();
   master.WriteInput("spawn Missing\n");
   EXPECT_TRUE(master.WaitForOutput("Echec de spawn d'un serveur. Status: Error | FailedToSpawnServer", 10s))
       << master.Output();
-  EXPECT_EQ(master.Output().find("TaskId: 2, Status: WaitingForProcess"), std::string::npos);
+  EXPECT_EQ(master.Output().find("TaskId: 5, Status: WaitingForProcess"), std::string::npos);
 
   master.WriteInput("kill x\n");
   EXPECT_TRUE(master.WaitForOutput("Commande invalide : 'kill x'", 5s)) << master.Output();
@@ -124,6 +140,35 @@ TEST(SpawnerProcessTest, AWrongSecretIsRefusedAndNothingIsRegistered) {
   EXPECT_TRUE(servers.spawner->WaitForOutput("secret invalide", 5s)) << servers.spawner->Output();
   EXPECT_EQ(master.Output().find("Nouveau spawner enregistré"), std::string::npos);
   EXPECT_EQ(servers.spawner->Output().find("not-the-secret"), std::string::npos);
+}
+
+TEST(SpawnerProcessTest, ASpawnerWhosePortIsTakenStillRegistersAndAFreshFolderGetsTheSection) {
+  // Hold the spawner's own port so that its listen fails.
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  {
+    Servers servers(k_secret, 0, ntohs(address.sin_port));
+    EXPECT_TRUE(servers.master->WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s))
+        << servers.master->Output() << servers.spawner->Output();
+    EXPECT_TRUE(servers.spawner->IsRunning());
+  }
+  ::close(holder);
+
+  MasterServerProcess::Options options;
+  options.program = "spawner";
+  MasterServerProcess fresh(options);
+  const std::string config = fresh.ReadFile("Config.toml");
+  const auto at = config.find("[SpawnerSettings]");
+  ASSERT_NE(at, std::string::npos) << config;
+  std::ifstream golden(std::string(ZLM_TEST_DATA_DIR) + "/server/spawner_settings.toml");
+  const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(config.substr(at), expected);
 }
 
 }  // namespace

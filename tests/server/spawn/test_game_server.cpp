@@ -2,6 +2,7 @@
 // named by ZLM_TEST_GAME_FILE, then waits for SIGTERM and exits 0. With ZLM_TEST_GAME_EXIT set it
 // exits at once with that code instead.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  // Ends with the spawner, so that a failed test leaves nothing running.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (const char* path = std::getenv("ZLM_TEST_GAME_FILE")) {
     const std::string target = path;
     {

@@ -142,6 +142,43 @@ TEST(SpawnerProcessTest, AWrongSecretIsRefusedAndNothingIsRegistered) {
   EXPECT_EQ(servers.spawner->Output().find("not-the-secret"), std::string::npos);
 }
 
+std::size_t CountEntries(const std::string& p_folder) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(p_folder, error); !error && it != std::filesystem::directory_iterator();
+       it.increment(error))
+    ++count;
+  return count;
+}
+
+TEST(SpawnerProcessEnduranceTest, TwoHundredSpawnKillCyclesLeaveNoDescriptorThreadOrZombie) {
+  Servers servers(k_secret, 0);
+  MasterServerProcess& master = *servers.master;
+  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s)) << servers.spawner->Output();
+  const std::string proc = "/proc/" + std::to_string(servers.spawner->Pid());
+  const std::size_t descriptors = CountEntries(proc + "/fd");
+  const std::size_t threads = CountEntries(proc + "/task");
+  for (int task = 1; task <= 200; ++task) {
+    const std::string id = std::to_string(task);
+    master.WriteInput("spawn\n");
+    ASSERT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: WaitingForProcess", 10s)) << task;
+    master.WriteInput("kill 0 " + id + "\n");
+    ASSERT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: Killed", 10s)) << task;
+  }
+  // The last launch thread ends just after its report.
+  const auto giveUp = std::chrono::steady_clock::now() + 5s;
+  while ((CountEntries(proc + "/fd") != descriptors || CountEntries(proc + "/task") != threads) &&
+         std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(CountEntries(proc + "/fd"), descriptors);
+  EXPECT_EQ(CountEntries(proc + "/task"), threads);
+  // No child is left, reaped or not.
+  std::ifstream children(proc + "/task/" + std::to_string(servers.spawner->Pid()) + "/children");
+  std::string left;
+  std::getline(children, left);
+  EXPECT_EQ(left, "");
+}
+
 TEST(SpawnerProcessTest, ASpawnerWhosePortIsTakenStillRegistersAndAFreshFolderGetsTheSection) {
   // Hold the spawner's own port so that its listen fails.
   const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);

@@ -44,7 +44,7 @@ bool IsA(Effect* p_effect)
 
 void Power::Execute(PlayerSO* p_player)
 {
-    const std::vector<PlayerSO*> targets = PowerContext::GetTargets(p_player, m_target);
+    const auto targets = PowerContext::GetTargets(p_player, m_target);
     if (m_effect == nullptr) {
         return;
     }
@@ -96,7 +96,7 @@ void Power::Execute(PlayerSO* p_player)
 
 void Power::ExecuteInverse(PlayerSO* p_player)
 {
-    const std::vector<PlayerSO*> targets = PowerContext::GetTargets(p_player, m_target);
+    const auto targets = PowerContext::GetTargets(p_player, m_target);
     if (!IsA<GetEffect>(m_effect)) {
         return;
     }
@@ -132,7 +132,7 @@ int Power::CountCountOf(PlayerSO* p_player) const
 
 int Power::CountMostOf(PlayerSO* p_player) const
 {
-    const std::vector<PlayerSO*> targets = PowerContext::GetTargets(p_player, m_conditionTarget);
+    const auto targets = PowerContext::GetTargets(p_player, m_conditionTarget);
     if (targets.empty()) {
         return 0;
     }
@@ -196,10 +196,11 @@ int Power::GetVictoryPoints(const std::vector<Power*>& p_powers, PlayerSO* p_pla
     return points;
 }
 
-void Power::RaiseOnExecute(PlayerSO* p_player, const std::vector<PlayerSO*>& p_targets)
+void Power::RaiseOnExecute(PlayerSO* p_player, const TargetManager::TargetList& p_targets)
 {
     if (m_eventSendOnExecute != nullptr) {
-        m_eventSendOnExecute->Raise({p_player, this, p_targets});
+        // The listeners read the targets as a std::vector.
+        m_eventSendOnExecute->Raise({p_player, this, std::vector<PlayerSO*>(p_targets.begin(), p_targets.end())});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/DataAsset.h"
+#include "game/model/TargetManager.h"
 
 namespace Zelmor {
 class Event;
@@ -62,7 +63,7 @@ public:
 
 protected:
     int Divisor() const { return m_conditionElementCount >= 2 ? m_conditionElementCount : 1; }
-    void RaiseOnExecute(PlayerSO* p_player, const std::vector<PlayerSO*>& p_targets);
+    void RaiseOnExecute(PlayerSO* p_player, const TargetManager::TargetList& p_targets);
 };
 
 }  // namespace Tarvo

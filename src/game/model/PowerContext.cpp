@@ -34,15 +34,19 @@ GameAccessors* Accessors()
     return managers != nullptr ? managers->GameAccessors() : nullptr;
 }
 
-std::vector<PlayerSO*> GetTargets(PlayerSO* p_player, const Target* p_target)
+TargetManager::TargetList GetTargets(PlayerSO* p_player, const Target* p_target)
 {
+    TargetManager::TargetList players;
     const TargetManager* targets = Targets();
     if (targets == nullptr) {
-        return {};
+        return players;
     }
     // A side without its opponent link is no target.
-    std::vector<PlayerSO*> players = targets->GetTargets(p_player, p_target);
-    std::erase(players, nullptr);
+    for (PlayerSO* player : targets->Targets(p_player, p_target)) {
+        if (player != nullptr) {
+            players.push_back(player);
+        }
+    }
     return players;
 }
 

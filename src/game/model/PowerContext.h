@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/model/TargetManager.h"
+
 namespace Tarvo {
 
 class ConditionManager;
@@ -22,7 +24,7 @@ const TargetManager* Targets();
 GameAccessors* Accessors();
 
 // TargetManager::GetTargets without absent players; an empty list without a target manager.
-std::vector<PlayerSO*> GetTargets(PlayerSO* p_player, const Target* p_target);
+TargetManager::TargetList GetTargets(PlayerSO* p_player, const Target* p_target);
 
 }  // namespace PowerContext
 }  // namespace Tarvo

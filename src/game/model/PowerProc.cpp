@@ -14,7 +14,7 @@ namespace Tarvo {
 
 void PowerProc::Execute(PlayerSO* p_player)
 {
-    const std::vector<PlayerSO*> targets = PowerContext::GetTargets(p_player, m_target);
+    const auto targets = PowerContext::GetTargets(p_player, m_target);
     const ConditionManager* conditions = PowerContext::Conditions();
     if (conditions == nullptr ||
         !(conditions->IsOnBuild(m_condition) || conditions->IsOnChain(m_condition))) {
@@ -28,7 +28,7 @@ void PowerProc::Execute(PlayerSO* p_player)
 
 bool PowerProc::IsConditionTarget(PlayerSO* p_powerOwner, PlayerSO* p_player) const
 {
-    const std::vector<PlayerSO*> targets = PowerContext::GetTargets(p_powerOwner, m_conditionTarget);
+    const auto targets = PowerContext::GetTargets(p_powerOwner, m_conditionTarget);
     return std::find(targets.begin(), targets.end(), p_player) != targets.end();
 }
 

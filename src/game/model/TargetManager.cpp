@@ -7,6 +7,12 @@ namespace Tarvo {
 
 std::vector<PlayerSO*> TargetManager::GetTargets(PlayerSO* p_player, const Target* p_target) const
 {
+    const TargetList targets = Targets(p_player, p_target);
+    return std::vector<PlayerSO*>(targets.begin(), targets.end());
+}
+
+TargetManager::TargetList TargetManager::Targets(PlayerSO* p_player, const Target* p_target) const
+{
     if (p_target == nullptr) {
         return {};
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/model/InlineList.h"
+
 #include "platform/engine/DataAsset.h"
 
 namespace Tarvo {
@@ -24,8 +26,12 @@ public:
     Target* Opponent() const { return m_opponant; }
     Target* Both() const { return m_both; }
 
+    using TargetList = InlineList<PlayerSO*, 2>;
+
     // The players a target names relative to a player: self, opponent, or both (the player first).
     std::vector<PlayerSO*> GetTargets(PlayerSO* p_player, const Target* p_target) const;
+    // The same without a heap list.
+    TargetList Targets(PlayerSO* p_player, const Target* p_target) const;
 };
 
 }  // namespace Tarvo

@@ -1,6 +1,7 @@
 #include "match/ai/IAParadigmSnapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +30,20 @@ void ReadSide(IAParadigmSnapshot::Side& o_side, IPlayerController* p_controller)
     o_side.controller = p_controller;
     PlayerSO* player = p_controller != nullptr ? p_controller->Player() : nullptr;
     o_side.player = player;
+    o_side.scientificSymbols.clear();
+    o_side.dynamicVictoryPointPowers.clear();
+    o_side.resources.clear();
     if (player == nullptr) {
+        o_side.hasProduction = false;
+        o_side.gold = 0;
+        o_side.cards.clear();
+        o_side.progress.clear();
+        o_side.powerProcs.clear();
+        o_side.obelons.clear();
+        o_side.chainLinks.clear();
+        o_side.obelonCostReduction = 0;
+        o_side.cardCostReductions.clear();
+        o_side.fixedResourcesCost.clear();
         return;
     }
     o_side.hasProduction = player->Resources() != nullptr;
@@ -55,6 +69,8 @@ void ReadSide(IAParadigmSnapshot::Side& o_side, IPlayerController* p_controller)
     o_side.cardCostReductions = player->CardCostReductions();
     if (const PlayerResources* resources = player->Resources()) {
         o_side.fixedResourcesCost = resources->ResourcesCost();
+    } else {
+        o_side.fixedResourcesCost.clear();
     }
 }
 
@@ -77,7 +93,10 @@ uint8_t CardIndex(IAParadigmSnapshot& o_snapshot, CardElement* p_card)
 
 void ReadLayout(IAParadigmSnapshot& o_snapshot, const CardsPyramid* p_layout)
 {
+    o_snapshot.layoutCards.clear();
+    o_snapshot.playable.clear();
     if (p_layout == nullptr) {
+        o_snapshot.slots.clear();
         return;
     }
     const std::vector<CardSlot*>& slots = p_layout->Slots();
@@ -92,6 +111,7 @@ void ReadLayout(IAParadigmSnapshot& o_snapshot, const CardsPyramid* p_layout)
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const CardSlot* live = slots[i];
         IAParadigmSnapshot::Slot& slot = o_snapshot.slots[i];
+        slot = IAParadigmSnapshot::Slot{};
         slot.card = CardIndex(o_snapshot, live->Card());
         slot.hidden = !live->CardVisible();
         // A neighbour outside the layout's own list cannot be read back from a copy; none is made so.
@@ -118,6 +138,12 @@ void ReadLayout(IAParadigmSnapshot& o_snapshot, const CardsPyramid* p_layout)
 
 void ReadTrack(IAParadigmSnapshot& o_snapshot, const MilitaryTrack* p_track)
 {
+    o_snapshot.trackPlayer = nullptr;
+    o_snapshot.trackOpponent = nullptr;
+    o_snapshot.startFrontline = IAParadigmSnapshot::k_noTrackFrontline;
+    o_snapshot.frontline = IAParadigmSnapshot::k_noTrackFrontline;
+    o_snapshot.currentPosition = -1;
+    o_snapshot.positions.clear();
     if (p_track == nullptr) {
         return;
     }
@@ -134,6 +160,7 @@ void ReadTrack(IAParadigmSnapshot& o_snapshot, const MilitaryTrack* p_track)
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const MilitaryBlock* block = blocks[i];
         IAParadigmSnapshot::TrackPosition& position = o_snapshot.positions[i];
+        position = IAParadigmSnapshot::TrackPosition{};
         if (block == nullptr) {
             continue;
         }
@@ -151,13 +178,64 @@ void ReadTrack(IAParadigmSnapshot& o_snapshot, const MilitaryTrack* p_track)
     }
 }
 
+// Room for a whole match, so that refilling a snapshot does not grow its lists.
+std::shared_ptr<IAParadigmSnapshot> MakeRoomy()
+{
+    constexpr std::size_t k_cards = 80;
+    constexpr std::size_t k_few = 24;
+    auto snapshot = std::make_shared<IAParadigmSnapshot>();
+    for (IAParadigmSnapshot::Side& side : snapshot->sides) {
+        side.cards.reserve(k_cards);
+        side.progress.reserve(k_few);
+        side.scientificSymbols.reserve(k_few);
+        side.dynamicVictoryPointPowers.reserve(k_few);
+        side.powerProcs.reserve(k_few);
+        side.obelons.reserve(IAParadigmSnapshot::k_maxObelons);
+        side.chainLinks.reserve(k_few);
+        side.resources.reserve(k_few);
+    }
+    snapshot->boardProgress.reserve(k_few);
+    snapshot->discardCards.reserve(k_cards);
+    snapshot->layoutCards.reserve(IAParadigmSnapshot::k_maxLayoutCards);
+    snapshot->slots.reserve(IAParadigmSnapshot::k_maxSlots);
+    snapshot->playable.reserve(IAParadigmSnapshot::k_maxLayoutCards);
+    snapshot->positions.reserve(IAParadigmSnapshot::k_maxTrackPositions);
+    return snapshot;
+}
+
+// The snapshot to fill for a decision of p_player's side: the one this thread last filled for that side,
+// else an unused one, once no copy of an earlier decision holds it (each side's lists and maps then keep
+// their size from one decision to the next).
+std::shared_ptr<IAParadigmSnapshot> Reusable(const IPlayerController* p_player)
+{
+    thread_local std::array<std::shared_ptr<IAParadigmSnapshot>, 2> t_kept;
+    auto free = [](const std::shared_ptr<IAParadigmSnapshot>& p_kept) { return p_kept.use_count() == 1; };
+    for (auto& kept : t_kept) {
+        if (kept && free(kept) && kept->sides[0].controller == p_player) {
+            return kept;
+        }
+    }
+    for (auto& kept : t_kept) {
+        if (!kept) {
+            kept = MakeRoomy();
+            return kept;
+        }
+    }
+    for (auto& kept : t_kept) {
+        if (free(kept)) {
+            return kept;
+        }
+    }
+    return std::make_shared<IAParadigmSnapshot>();
+}
+
 }  // namespace
 
 std::shared_ptr<const IAParadigmSnapshot> IAParadigmSnapshot::FromParts(
     IPlayerController* p_player, IPlayerController* p_opponent, const std::vector<ProgressElement*>& p_boardProgress,
     const std::vector<CardElement*>& p_discard, const CardsPyramid* p_layout, const MilitaryTrack* p_track)
 {
-    auto snapshot = std::make_shared<IAParadigmSnapshot>();
+    const std::shared_ptr<IAParadigmSnapshot> snapshot = Reusable(p_player);
     snapshot->boardProgress = p_boardProgress;
     snapshot->discardCards = p_discard;
     ReadLayout(*snapshot, p_layout);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/model/InlineList.h"
 #include "game/model/PlayerResources.h"
 #include "game/model/PlayerSO.h"
 
@@ -35,6 +36,8 @@ struct IAParadigmSnapshot {
     static constexpr std::size_t k_maxTrackPositions = 64;
     static constexpr std::size_t k_maxObelons = 16;
     static constexpr uint8_t k_noCard = 0xFF;
+    // Neighbours of a slot kept inline (more go to the heap).
+    static constexpr std::size_t k_maxNeighbours = 6;
 
     struct Side {
         IPlayerController* controller = nullptr;
@@ -60,8 +63,8 @@ struct IAParadigmSnapshot {
         // The live slot's card and face; the neighbours by index into slots.
         uint8_t card = k_noCard;
         bool hidden = false;
-        std::vector<uint8_t> recouvre;
-        std::vector<uint8_t> estRecouvertePar;
+        InlineList<uint8_t, k_maxNeighbours> recouvre;
+        InlineList<uint8_t, k_maxNeighbours> estRecouvertePar;
     };
 
     struct TrackPosition {
@@ -84,12 +87,15 @@ struct IAParadigmSnapshot {
     // Track.
     PlayerSO* trackPlayer = nullptr;
     PlayerSO* trackOpponent = nullptr;
-    int32_t startFrontline = 9;
-    int32_t frontline = 9;
+    static constexpr int32_t k_noTrackFrontline = 9;
+    int32_t startFrontline = k_noTrackFrontline;
+    int32_t frontline = k_noTrackFrontline;
     // The last position holding the live current block; -1 for none.
     int32_t currentPosition = -1;
     std::vector<TrackPosition> positions;
 
+    // Each of these fills the snapshot the thread made last when nothing holds it any more (the copies of
+    // the last decision are gone), so that a decision in the steady state of a match allocates nothing.
     // Reads the live match through the scene's registries. No current layout (the monument draft) reads as
     // an empty one, and no track as an empty track.
     static std::shared_ptr<const IAParadigmSnapshot> FromLive(IPlayerController* p_player);

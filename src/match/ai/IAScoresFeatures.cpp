@@ -71,8 +71,12 @@ struct NeedAndPrice {
 template <std::size_t N>
 float WildcardScore(std::array<NeedAndPrice, N> p_pairs, float p_priceFactor)
 {
-    std::stable_sort(p_pairs.begin(), p_pairs.end(),
-                     [](const NeedAndPrice& p_a, const NeedAndPrice& p_b) { return p_a.need > p_b.need; });
+    // A stable insertion sort: two or three pairs need no sort buffer.
+    for (std::size_t i = 1; i < N; ++i) {
+        for (std::size_t j = i; j > 0 && p_pairs[j - 1].need < p_pairs[j].need; --j) {
+            std::swap(p_pairs[j - 1], p_pairs[j]);
+        }
+    }
     float score = 0.0f;
     float divisor = 1.0f;
     for (const NeedAndPrice& pair : p_pairs) {

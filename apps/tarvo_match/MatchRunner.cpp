@@ -78,7 +78,9 @@ class MatchWatch : public Zelmor::Engine::Object {
 
   void OnOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
     m_lastOrder = p_event.Name();
-    m_lastOrderPlayer = p_args.empty() ? "?" : NameOf(p_args[0]);
+    // Named only in a stall report.
+    m_lastOrderHasPlayer = !p_args.empty();
+    m_lastOrderPlayer = m_lastOrderHasPlayer ? p_args[0] : Zelmor::Arg();
     ++m_ordersThisFrame;
     m_progress = true;
     if (m_dealOnly) m_over = true;
@@ -87,8 +89,11 @@ class MatchWatch : public Zelmor::Engine::Object {
     // A try with no accepted move after it was refused.
     if (m_tryOpen) ++m_refused;
     m_tryOpen = true;
-    m_lastTry = ConsoleNarrator::MoveText(m_tryIds[&p_event], p_args);
-    m_lastTryFrame = FrameText();
+    // The texts are printed only when the run is not quiet.
+    if (!m_quiet) {
+      m_lastTry = ConsoleNarrator::MoveText(m_tryIds[&p_event], p_args);
+      m_lastTryFrame = FrameText();
+    }
     if (m_narrator != nullptr) m_narrator->MoveTried(m_tryIds[&p_event], p_args);
   }
   void OnMoveDone(Zelmor::Event&, const Zelmor::Args&) {
@@ -128,7 +133,9 @@ class MatchWatch : public Zelmor::Engine::Object {
   std::ostream& m_out;
   bool m_quiet;
   std::map<const Zelmor::Event*, std::string> m_tryIds;
-  std::string m_lastOrder, m_lastOrderPlayer, m_lastTry, m_lastTryFrame;
+  std::string m_lastOrder, m_lastTry, m_lastTryFrame;
+  Zelmor::Arg m_lastOrderPlayer;
+  bool m_lastOrderHasPlayer = false;
   int m_moves = 0;
   int m_refused = 0;
   bool m_tryOpen = false;
@@ -623,7 +630,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       p_out << Tr("match/left", scoreSoFar()) << "\n";
     } else if (result.stalled) {
       p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
-            << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " + watch.m_lastOrderPlayer)
+            << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " +
+                                                   (watch.m_lastOrderHasPlayer ? NameOf(watch.m_lastOrderPlayer) : "?"))
             << "\n";
       code = k_exitStall;
     } else if (sceneFault) {

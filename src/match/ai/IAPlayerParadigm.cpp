@@ -113,7 +113,11 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::BuiltObelons() const
 
 int IAPlayerParadigm::BuiltObelonsCount() const
 {
-    return static_cast<int>(BuiltObelons().size());
+    int count = 0;
+    for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
+        count += !IsRemoved(i) && IsObelonBuiltInParadigm(m_side->obelons[i]) ? 1 : 0;
+    }
+    return count;
 }
 
 IAPlayerParadigm::ElementList IAPlayerParadigm::PlayableElements() const

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/SmallBlockAllocator.h"
 #include "common/events/Delegate.h"
 
 namespace Zelmor::Threading {
@@ -32,14 +33,14 @@ class Action {
              !std::is_same_v<std::remove_cvref_t<F>, DelegateType> &&
              !std::is_same_v<std::decay_t<F>, void (*)()>)
   Action(F&& p_callable)  // NOLINT: implicit on purpose
-      : m_closure(std::make_shared<const std::function<void()>>(std::forward<F>(p_callable))) {}
+      : m_closure(MakeClosure(std::forward<F>(p_callable))) {}
 
-  bool IsEmpty() const { return m_delegate.IsEmpty() && (!m_closure || !*m_closure); }
+  bool IsEmpty() const { return m_delegate.IsEmpty() && (!m_closure || m_closure->Empty()); }
   explicit operator bool() const { return !IsEmpty(); }
 
   void operator()() const {
     if (m_closure) {
-      if (*m_closure) (*m_closure)();
+      if (!m_closure->Empty()) m_closure->Call();
     } else {
       m_delegate();
     }
@@ -50,8 +51,37 @@ class Action {
   }
 
  private:
+  template <class T>
+  struct IsFunction : std::false_type {};
+  template <class S>
+  struct IsFunction<std::function<S>> : std::true_type {};
+  struct Closure {
+    virtual ~Closure() = default;
+    virtual void Call() const = 0;
+    virtual bool Empty() const = 0;
+  };
+  template <class F>
+  struct ClosureOf final : Closure {
+    explicit ClosureOf(F p_callable) : callable(std::move(p_callable)) {}
+    void Call() const override { callable(); }
+    bool Empty() const override {
+      if constexpr (std::is_pointer_v<F> || IsFunction<F>::value)
+        return callable == nullptr;
+      else
+        return false;
+    }
+    // Called as a std::function calls its target: as a non-const lvalue.
+    mutable F callable;
+  };
+  // The closure and its count share one block, which posts in the steady state reuse.
+  template <class F>
+  static std::shared_ptr<const Closure> MakeClosure(F&& p_callable) {
+    using Stored = ClosureOf<std::decay_t<F>>;
+    return std::allocate_shared<Stored>(SmallBlockAllocator<Stored>(), std::forward<F>(p_callable));
+  }
+
   DelegateType m_delegate;
-  std::shared_ptr<const std::function<void()>> m_closure;
+  std::shared_ptr<const Closure> m_closure;
 };
 
 }  // namespace Zelmor::Threading

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/events/ArgsAllocator.h"
+#include "common/SmallBlockAllocator.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
@@ -183,7 +183,7 @@ class Arg {
 
 // The positional argument array of an event raise. Raises build and drop one each time: small arrays
 // reuse the memory of those dropped before on the same thread.
-using Args = std::vector<Arg, ArgsAllocator<Arg>>;
+using Args = std::vector<Arg, SmallBlockAllocator<Arg>>;
 
 // The typed positional readers. They never fail: a missing or short array, empty items and items of
 // other types give false or the type's default, as each says. A missing array is a null pointer.

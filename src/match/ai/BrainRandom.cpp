@@ -1,6 +1,7 @@
 #include "match/ai/BrainRandom.h"
 
 #include "game/model/CardElement.h"
+#include "game/model/InlineList.h"
 #include "game/model/ObelonCardContainer.h"
 #include "game/model/ObelonElement.h"
 #include "game/model/PlayerSO.h"
@@ -14,8 +15,8 @@ namespace Tarvo {
 
 namespace {
 
-template <class T>
-T* Draw(const std::vector<T*>& p_list) {
+template <class TList>
+auto Draw(const TList& p_list) {
   return p_list[static_cast<std::size_t>(Zelmor::Engine::Random::Range(0, static_cast<int>(p_list.size())))];
 }
 
@@ -65,8 +66,8 @@ void BrainRandom::RandomDraftObelon(PlayerController* p_player, const std::vecto
 void BrainRandom::RandomPlayCard(PlayerController* p_player, const std::vector<CardElement*>& p_cards) {
   if (p_cards.empty()) return;
   PlayerSO* player = p_player->Player();
-  std::vector<CardElement*> cards;
-  std::vector<ObelonElement*> obelons;
+  InlineList<CardElement*, 32> cards;
+  InlineList<ObelonElement*, 16> obelons;
   if (player != nullptr) {
     for (CardElement* card : p_cards)
       if (card != nullptr && player->CanPay(card)) cards.push_back(card);

@@ -1,8 +1,8 @@
-#include "common/events/ArgsAllocator.h"
+#include "common/SmallBlockAllocator.h"
 
 #include <cstdint>
 
-namespace Zelmor::ArgDetail {
+namespace Zelmor::SmallBlocks {
 
 namespace {
 
@@ -74,4 +74,4 @@ void GiveBlock(void* p_block, std::size_t p_bytes) noexcept {
   ::operator delete(p_block);
 }
 
-}  // namespace Zelmor::ArgDetail
+}  // namespace Zelmor::SmallBlocks

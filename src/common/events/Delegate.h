@@ -211,15 +211,15 @@ class MulticastDelegate<R(A...)> {
   struct List {
     std::vector<Entry> entries;
     std::uint64_t changes = 0;
-    // Calls walking the list now.
-    int walks = 0;
+    // Calls walking the list now; raises of shared copies may walk it from several threads at once.
+    std::atomic<int> walks{0};
     // The MulticastDelegates sharing the list.
     std::atomic<int> owners{1};
   };
   // Counts a call walking the list, also when a handler throws.
   struct Walk {
-    explicit Walk(List& p_list) : list(p_list) { ++list.walks; }
-    ~Walk() { --list.walks; }
+    explicit Walk(List& p_list) : list(p_list) { list.walks.fetch_add(1, std::memory_order_acq_rel); }
+    ~Walk() { list.walks.fetch_sub(1, std::memory_order_acq_rel); }
     List& list;
   };
 
@@ -252,7 +252,7 @@ class MulticastDelegate<R(A...)> {
 
   // Drops the removed entries once no call walks the list.
   static void Compact(List& p_list) {
-    if (p_list.walks > 0) return;
+    if (p_list.walks.load(std::memory_order_acquire) > 0) return;
     std::erase_if(p_list.entries, [](const Entry& p_entry) { return p_entry.removedAt != k_present; });
   }
 

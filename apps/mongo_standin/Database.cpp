@@ -470,15 +470,15 @@ Document Database::CreateIndexes(const Context& p_context) {
   if (specs.empty()) throw CommandError(ErrorCode::BadValue, "Must specify at least one index to create");
   std::vector<Index> wanted;
   for (const auto& value : specs) {
-    const Document& spec = DocumentOf(value, "an index specification");
-    CheckOptions(spec, {"key", "name", "unique", "v", "background"}, "an index specification", false);
+    const Document& spec = DocumentOf(value, "an index description");
+    CheckOptions(spec, {"key", "name", "unique", "v", "background"}, "an index description", false);
     const Value* key = MongoStandin::Find(spec, "key");
     const Value* name = MongoStandin::Find(spec, "name");
     if (key == nullptr || !key->IsDocument() || key->AsDocument().empty()) {
       throw CommandError(ErrorCode::CannotCreateIndex, "an index needs a non-empty key document");
     }
     if (name == nullptr || !name->AsString() || name->AsString()->empty()) {
-      throw CommandError(ErrorCode::CannotCreateIndex, "The 'name' field is a required property of an index specification");
+      throw CommandError(ErrorCode::CannotCreateIndex, "The 'name' field is a required property of an index description");
     }
     Index index{std::string(*name->AsString()), key->AsDocument(), {}, BoolOption(spec, "unique", false)};
     for (const auto& field : index.key) {

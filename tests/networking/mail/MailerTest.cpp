@@ -176,7 +176,14 @@ TEST_F(MailerTest, FailuresReportFailedAndTheQueueGoesOn) {
         EXPECT_NE(outcome.args.innerInnerError.find(std::to_string(c.replyCode)), std::string::npos);
       }
     }
-    mailer->ConfigureSmtp("127.0.0.1", good.Port(), SmtpFixture::k_user, SmtpFixture::k_password, true, k_from, "");
+    if (c.shortTimeouts) {
+      // libcurl counts TLS and the log-in against the connect time-out: a short one would fail the
+      // good server too on a loaded machine, so this case goes on with a mailer of normal time-outs.
+      mailer.reset();
+      Make(good.Port());
+    } else {
+      mailer->ConfigureSmtp("127.0.0.1", good.Port(), SmtpFixture::k_user, SmtpFixture::k_password, true, k_from, "");
+    }
     Send("c", Record("c"));
     ASSERT_TRUE(PumpOutcomes(3));
     EXPECT_EQ(outcomes[2].error, Mailer::MailerError::Success) << outcomes[2].args.errorMessage;

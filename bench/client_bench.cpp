@@ -47,8 +47,9 @@ void BM_UnansweredRequestsAllTimeOut(benchmark::State& p_state) {
     run.Run(engine, *auth, count, std::chrono::seconds(60));
 
     if (!run.finished || run.offMainThread.load() != 0 || run.timedOut != count) {
-      p_state.SkipWithError(("callbacks: " + std::to_string(run.done.load()) + " of " + std::to_string(count) + ", timed out " +
-                             std::to_string(run.timedOut) + ", off the main thread " + std::to_string(run.offMainThread.load()))
+      p_state.SkipWithError(("callbacks: " + std::to_string(run.done.load()) + " of " + std::to_string(count) +
+                             ", timed out " + std::to_string(run.timedOut) + ", off the main thread " +
+                             std::to_string(run.offMainThread.load()))
                                 .c_str());
       break;
     }

@@ -49,8 +49,7 @@ BENCHMARK(BM_ArgsBuildAndRead);
 void BM_IntVariableSet(benchmark::State& p_state) {
   IntVariable variable;
   std::vector<Counter> listeners(5);
-  for (auto& listener : listeners)
-    variable.OnValueChanged.Add(Delegate<void(int)>(&listener, &Counter::OnInt));
+  for (auto& listener : listeners) variable.OnValueChanged.Add(Delegate<void(int)>(&listener, &Counter::OnInt));
   int value = 0;
   for (auto _ : p_state) variable.Value(++value);
 }
@@ -61,13 +60,11 @@ std::string MakeContent(int p_count) {
   std::string json = R"({"assets":[)";
   for (int i = 0; i < p_count; ++i) {
     if (i > 0) json += ',';
-    json +=
-        R"({"id":"vars/B)" + std::to_string(i) + R"(","type":"Zelmor.BoolVariable","m_initialValue":true})";
+    json += R"({"id":"vars/B)" + std::to_string(i) + R"(","type":"Zelmor.BoolVariable","m_initialValue":true})";
   }
   for (int i = 0; i < p_count / 2; ++i) {
-    json += R"(,{"id":"vars/And)" + std::to_string(i) +
-            R"(","type":"Zelmor.BoolAnd","m_entries":[{"$ref":"vars/B)" + std::to_string(2 * i) +
-            R"("},{"$ref":"vars/B)" + std::to_string(2 * i + 1) + R"("}]})";
+    json += R"(,{"id":"vars/And)" + std::to_string(i) + R"(","type":"Zelmor.BoolAnd","m_entries":[{"$ref":"vars/B)" +
+            std::to_string(2 * i) + R"("},{"$ref":"vars/B)" + std::to_string(2 * i + 1) + R"("}]})";
   }
   json += "]}";
   return json;

@@ -173,4 +173,3 @@ void BM_RawUdpMessagesPerSecond(benchmark::State& p_state) {
 BENCHMARK(BM_RawUdpMessagesPerSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

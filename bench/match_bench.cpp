@@ -30,7 +30,8 @@ void Play(benchmark::State& p_state, bool p_dealOnly) {
     seed += k_games;
     std::ostringstream out, err;
     std::vector<Tarvo::MatchResult> results;
-    if (Tarvo::RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results) != 0) {
+    if (Tarvo::RunMatches(
+            options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results) != 0) {
       p_state.SkipWithError(err.str().c_str());
       break;
     }

@@ -51,7 +51,8 @@ double CpuSeconds() {
 
 void Boot() {
   if (!Zelmor::Engine::Engine::IsBooted())
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("match_speed_bench"), std::vector<std::string>{});
+    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("match_speed_bench"),
+                                 std::vector<std::string>{});
 }
 
 MatchOptions Options(const std::string& p_seat1, const std::string& p_seat2, int p_games) {
@@ -69,7 +70,8 @@ MatchOptions Options(const std::string& p_seat1, const std::string& p_seat2, int
 bool Run(benchmark::State& p_state, const MatchOptions& p_options, std::vector<MatchResult>* o_results = nullptr,
          const MoveCheck& p_onMove = {}) {
   std::ostringstream out, err;
-  if (RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, o_results, p_onMove) != 0) {
+  if (RunMatches(
+          p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, o_results, p_onMove) != 0) {
     p_state.SkipWithError(err.str().c_str());
     return false;
   }
@@ -223,7 +225,8 @@ void BM_FullStackVsSimulated(benchmark::State& p_state) {
     MatchOptions options = Options("random", "random", k_games);
     options.prepare = [&](PlayersControllerSO&) { full.EndMatch(); };
     std::vector<MatchResult> plain;
-    if (!Run(p_state, options, &plain, [&](int p_move, Zelmor::Engine::AssetDatabase&) { full.OnMove(p_move); })) return;
+    if (!Run(p_state, options, &plain, [&](int p_move, Zelmor::Engine::AssetDatabase&) { full.OnMove(p_move); }))
+      return;
     full.EndMatch();
 
     // The same seeds, each card move also applied to the simulated copy.
@@ -361,7 +364,8 @@ void Decisions(benchmark::State& p_state, const std::string& p_preset, bool p_ag
   std::sort(sorted.begin(), sorted.end());
   if (sorted.empty()) return;
   const auto at = [&](double p_share) {
-    return 1e6 * sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p_share * static_cast<double>(sorted.size())))];
+    return 1e6 *
+           sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p_share * static_cast<double>(sorted.size())))];
   };
   p_state.counters["decisions"] = static_cast<double>(sorted.size());
   p_state.counters["median_us"] = at(0.5);
@@ -398,9 +402,11 @@ const bool k_registered = [] {
     for (const bool itself : {false, true}) {
       const std::string name = "BM_Decisions/" + preset + (depth > 0 ? "_depth" + std::to_string(depth) : "") +
                                (itself ? "/vs_itself" : "/vs_random");
-      benchmark::RegisterBenchmark(name.c_str(), [preset, depth, itself](benchmark::State& p_state) {
-        Decisions(p_state, preset, itself, depth);
-      })->Unit(benchmark::kMillisecond)->Iterations(1);
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [preset, depth, itself](benchmark::State& p_state) { Decisions(p_state, preset, itself, depth); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
     }
   return true;
 }();

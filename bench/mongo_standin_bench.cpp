@@ -97,7 +97,8 @@ void BM_SetStatusByUserid(benchmark::State& p_state) {
   for (auto _ : p_state) {
     bson_t* filter = ByUserid(next++ % count);
     bson_t* update = BCON_NEW("$set", "{", "status", BCON_UTF8(next % 2 == 0 ? "online" : "offline"), "}");
-    if (!mongoc_collection_update_one(accounts, filter, update, nullptr, nullptr, nullptr)) p_state.SkipWithError("update failed");
+    if (!mongoc_collection_update_one(accounts, filter, update, nullptr, nullptr, nullptr))
+      p_state.SkipWithError("update failed");
     bson_destroy(update);
     bson_destroy(filter);
   }
@@ -112,7 +113,8 @@ void BM_InsertOneWithUniqueIndex(benchmark::State& p_state) {
     const int id = next++;
     std::memcpy(guid, &id, sizeof id);
     bson_t* document = BCON_NEW("userid", BCON_BIN(BSON_SUBTYPE_UUID, guid, 16), "status", "offline");
-    if (!mongoc_collection_insert_one(accounts, document, nullptr, nullptr, nullptr)) p_state.SkipWithError("insert failed");
+    if (!mongoc_collection_insert_one(accounts, document, nullptr, nullptr, nullptr))
+      p_state.SkipWithError("insert failed");
     bson_destroy(document);
     if (next == 2000) {  // keep the collection, and so the unique check, at a bounded size
       p_state.PauseTiming();
@@ -125,7 +127,9 @@ void BM_InsertOneWithUniqueIndex(benchmark::State& p_state) {
 BENCHMARK(BM_InsertOneWithUniqueIndex);
 
 void BM_CaseFoldName(benchmark::State& p_state) {
-  const std::string name = "\xC3\x89lodie.Martin-Stra\xC3\x9F" "e";
+  const std::string name =
+      "\xC3\x89lodie.Martin-Stra\xC3\x9F"
+      "e";
   for (auto _ : p_state) benchmark::DoNotOptimize(Zelmor::IO::CaseFold::Fold(name));
 }
 BENCHMARK(BM_CaseFoldName);

@@ -89,7 +89,9 @@ void BM_AcknowledgedRoundTrip(benchmark::State& p_state) {
   Testing::InMemoryPeerPair pair;
   Testing::Answerer answerer(*pair.Server());
   std::int64_t completed = 0;
-  const ResponseCallback callback = [&completed](ResponseStatus, const IncommingMessagePtr&, NetworkError) { ++completed; };
+  const ResponseCallback callback = [&completed](ResponseStatus, const IncommingMessagePtr&, NetworkError) {
+    ++completed;
+  };
   const Bytes payload(static_cast<std::size_t>(p_state.range(0)), 3);
   const long before = Testing::AllocationCount();
   for (auto _ : p_state) {

@@ -39,8 +39,10 @@ class Link {
     Engine::EngineConfig config;
     config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
     m_engine = std::make_unique<Engine::EngineHarness>(std::move(config));
-    if (p_relayed) Relayed();
-    else Direct();
+    if (p_relayed)
+      Relayed();
+    else
+      Direct();
     m_server->SetHandler(k_ping, MessageHandler(&m_answerer, &Answerer::Ping));
   }
   ~Link() {
@@ -57,7 +59,8 @@ class Link {
   }
 
  private:
-  bool Until(const std::function<bool()>& p_done, std::chrono::milliseconds p_limit = std::chrono::milliseconds(15000)) {
+  bool Until(const std::function<bool()>& p_done,
+             std::chrono::milliseconds p_limit = std::chrono::milliseconds(15000)) {
     const auto giveUp = std::chrono::steady_clock::now() + p_limit;
     while (!p_done()) {
       if (std::chrono::steady_clock::now() > giveUp) return false;

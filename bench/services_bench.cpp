@@ -26,12 +26,13 @@ struct Stand {
     token = json::parse(signIn->body)["sessionToken"].get<std::string>();
     headers = {{"Authorization", "Bearer " + token}};
     for (int i = 0; i < p_lobbies; ++i) {
-      const json body = {{"name", "lobby" + std::to_string(i)},
-                         {"maxPlayers", 2},
-                         {"data",
-                          {{"domain", {{"value", std::to_string(i % 10)}, {"visibility", "public"}, {"index", "N1"}}},
-                           {"public", {{"value", i % 3 == 0 ? "0" : "1"}, {"visibility", "member"}, {"index", "N2"}}},
-                           {"tarvo_elo", {{"value", std::to_string(1000 + i % 700)}, {"visibility", "public"}, {"index", "N4"}}}}}};
+      const json body = {
+          {"name", "lobby" + std::to_string(i)},
+          {"maxPlayers", 2},
+          {"data",
+           {{"domain", {{"value", std::to_string(i % 10)}, {"visibility", "public"}, {"index", "N1"}}},
+            {"public", {{"value", i % 3 == 0 ? "0" : "1"}, {"visibility", "member"}, {"index", "N2"}}},
+            {"tarvo_elo", {{"value", std::to_string(1000 + i % 700)}, {"visibility", "public"}, {"index", "N4"}}}}}};
       const auto created = client.Post("/v1/lobbies", headers, body.dump(), "application/json");
       ids.push_back(json::parse(created->body)["id"].get<std::string>());
     }
@@ -45,14 +46,13 @@ struct Stand {
 
 void BM_Query(benchmark::State& p_state) {
   Stand stand(static_cast<int>(p_state.range(0)));
-  const std::string query =
-      json{{"filters",
-            {{{"field", "N1"}, {"op", "EQ"}, {"value", "3"}},
-             {{"field", "N2"}, {"op", "EQ"}, {"value", "1"}},
-             {{"field", "AvailableSlots"}, {"op", "GT"}, {"value", "0"}}}},
-           {"order", {{{"field", "AvailableSlots"}, {"desc", true}}, {{"field", "Created"}, {"desc", true}}}},
-           {"count", 25}}
-          .dump();
+  const std::string query = json{
+      {"filters",
+       {{{"field", "N1"}, {"op", "EQ"}, {"value", "3"}},
+        {{"field", "N2"}, {"op", "EQ"}, {"value", "1"}},
+        {{"field", "AvailableSlots"}, {"op", "GT"}, {"value", "0"}}}},
+      {"order", {{{"field", "AvailableSlots"}, {"desc", true}}, {{"field", "Created"}, {"desc", true}}}},
+      {"count", 25}}.dump();
   std::vector<double> micros;
   for (auto _ : p_state) {
     const auto started = std::chrono::steady_clock::now();
@@ -83,8 +83,8 @@ void BM_Heartbeat(benchmark::State& p_state) {
   Stand stand(500);
   std::size_t next = 0;
   for (auto _ : p_state) {
-    const auto answer =
-        stand.client.Post("/v1/lobbies/" + stand.ids[next++ % stand.ids.size()] + "/heartbeat", stand.headers, "", "application/json");
+    const auto answer = stand.client.Post("/v1/lobbies/" + stand.ids[next++ % stand.ids.size()] + "/heartbeat",
+                                          stand.headers, "", "application/json");
     if (!answer || answer->status != 204) p_state.SkipWithError("heartbeat failed");
   }
   p_state.SetItemsProcessed(p_state.iterations());

@@ -34,7 +34,8 @@ bool Run(benchmark::State& p_state, const Tarvo::SnapshotOptions& p_snapshot, in
   Tarvo::SnapshotRun snapshotRun(options.snapshot, out, err);
   snapshotRun.Attach(options);
   std::vector<Tarvo::MatchResult> results;
-  if (Tarvo::RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results) != 0 ||
+  if (Tarvo::RunMatches(
+          options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results) != 0 ||
       results.empty()) {
     p_state.SkipWithError(err.str().c_str());
     return false;

@@ -57,9 +57,8 @@ void BM_PostFromThreadsRunNextFrame(benchmark::State& p_state) {
     for (auto& thread : threads) thread.join();
   }
   p_state.SetItemsProcessed(p_state.iterations() * total);
-  p_state.counters["per_action"] =
-      benchmark::Counter(static_cast<double>(p_state.iterations() * total), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  p_state.counters["per_action"] = benchmark::Counter(static_cast<double>(p_state.iterations() * total),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PostFromThreadsRunNextFrame)->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -80,7 +79,9 @@ BENCHMARK(BM_PostThenRunOnMainThread);
 void BM_TimerAdd(benchmark::State& p_state) {
   ManualExecutor executor;
   Timer timer(executor);
-  for (auto _ : p_state) timer.AddTimer(60000, [](const std::any&) {}, 1);
+  for (auto _ : p_state)
+    timer.AddTimer(
+        60000, [](const std::any&) {}, 1);
   p_state.SetItemsProcessed(p_state.iterations());
 }
 BENCHMARK(BM_TimerAdd);
@@ -97,7 +98,8 @@ void BM_ZLMThreadPostFromThreadsRunNextFrame(benchmark::State& p_state) {
   const std::int64_t total = static_cast<std::int64_t>(posters) * k_actionsPerThread;
   Zelmor::Singleton<ZLMThread>::ResetForTests();
   Zelmor::Engine::EngineConfig config;
-  config.buildScenes = {Zelmor::Engine::SceneSource::Code("Bench", [](Zelmor::Engine::SceneBuilder& b) { b.CreateRoot("root"); })};
+  config.buildScenes = {
+      Zelmor::Engine::SceneSource::Code("Bench", [](Zelmor::Engine::SceneBuilder& b) { b.CreateRoot("root"); })};
   config.loadHooks.push_back(&ZLMThread::CreateOnMainThread);
   Zelmor::Engine::EngineHarness harness(std::move(config));
   std::int64_t ran = 0;
@@ -114,9 +116,8 @@ void BM_ZLMThreadPostFromThreadsRunNextFrame(benchmark::State& p_state) {
     for (auto& thread : threads) thread.join();
   }
   p_state.SetItemsProcessed(p_state.iterations() * total);
-  p_state.counters["per_action"] =
-      benchmark::Counter(static_cast<double>(p_state.iterations() * total), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  p_state.counters["per_action"] = benchmark::Counter(static_cast<double>(p_state.iterations() * total),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ZLMThreadPostFromThreadsRunNextFrame)->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
 
   std::vector<Tarvo::GameStepMachineSO*> machines;
   if (!machineId.empty()) {
-    if (auto* machine = db.Get<Tarvo::GameStepMachineSO>(machineId)) machines.push_back(machine);
+    if (auto* machine = db.Get<Tarvo::GameStepMachineSO>(machineId))
+      machines.push_back(machine);
     else {
       std::cerr << "fsm_check: no game-step machine \"" << machineId << "\"\n";
       return 2;

@@ -96,7 +96,7 @@ bool IsField(const std::string& p_field) {
          p_field == "LastUpdated" || IsIndex(p_field);
 }
 
-const std::set<std::string> k_operations = {"query", "get",    "join",   "create",
+const std::set<std::string> k_operations = {"query",        "get",         "join",   "create",
                                             "updatePlayer", "updateLobby", "remove", "heartbeat"};
 
 }  // namespace
@@ -266,7 +266,8 @@ nlohmann::json LobbyService::Query(const ServiceHost::Caller& p_caller, const nl
   int count = 25;
   int skip = 0;
   if (p_body.contains("count")) {
-    if (!p_body["count"].is_number_integer() || p_body["count"].get<int>() < 1 || p_body["count"].get<int>() > k_maxCount)
+    if (!p_body["count"].is_number_integer() || p_body["count"].get<int>() < 1 ||
+        p_body["count"].get<int>() > k_maxCount)
       Invalid("count is 1 to 100");
     count = p_body["count"].get<int>();
   }
@@ -280,8 +281,8 @@ nlohmann::json LobbyService::Query(const ServiceHost::Caller& p_caller, const nl
     value.present = true;
     if (p_field == "AvailableSlots" || p_field == "MaxPlayers") {
       value.numeric = true;
-      value.number = p_field == "MaxPlayers" ? p_lobby.maxPlayers
-                                             : p_lobby.maxPlayers - static_cast<int>(p_lobby.players.size());
+      value.number =
+          p_field == "MaxPlayers" ? p_lobby.maxPlayers : p_lobby.maxPlayers - static_cast<int>(p_lobby.players.size());
     } else if (p_field == "Name") {
       value.text = p_lobby.name;
     } else if (p_field == "Created") {
@@ -333,7 +334,8 @@ nlohmann::json LobbyService::Query(const ServiceHost::Caller& p_caller, const nl
     return p_left->sequence < p_right->sequence;
   });
   nlohmann::json results = nlohmann::json::array();
-  for (std::size_t i = static_cast<std::size_t>(skip); i < matches.size() && static_cast<int>(results.size()) < count; ++i)
+  for (std::size_t i = static_cast<std::size_t>(skip); i < matches.size() && static_cast<int>(results.size()) < count;
+       ++i)
     results.push_back(View(*matches[i], IsMember(*matches[i], p_caller.playerId)));
   return {{"results", results}};
 }
@@ -388,101 +390,108 @@ void LobbyService::Register() {
     ServiceHost::Reply(o_response, 201, View(entry->second, true));
   });
 
-  m_host.Route("POST", "/v1/lobbies/query", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("query");
-    Expire();
-    ServiceHost::Reply(o_response, 200, Query(caller, ServiceHost::ParseBody(p_request, 16400)));
-  });
+  m_host.Route("POST", "/v1/lobbies/query", 16500,
+               [this](const httplib::Request& p_request, httplib::Response& o_response) {
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("query");
+                 Expire();
+                 ServiceHost::Reply(o_response, 200, Query(caller, ServiceHost::ParseBody(p_request, 16400)));
+               });
 
-  m_host.Route("GET", R"(/v1/lobbies/([^/]+))", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("get");
-    const Lobby& lobby = Find(caller, p_request.matches[1]);
-    ServiceHost::Reply(o_response, 200, View(lobby, IsMember(lobby, caller.playerId)));
-  });
+  m_host.Route("GET", R"(/v1/lobbies/([^/]+))", 16500,
+               [this](const httplib::Request& p_request, httplib::Response& o_response) {
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("get");
+                 const Lobby& lobby = Find(caller, p_request.matches[1]);
+                 ServiceHost::Reply(o_response, 200, View(lobby, IsMember(lobby, caller.playerId)));
+               });
 
-  m_host.Route("POST", R"(/v1/lobbies/([^/]+)/join)", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("join");
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
-    Lobby& lobby = Find(caller, p_request.matches[1]);
-    if (!IsMember(lobby, caller.playerId)) {
-      if (lobby.isPrivate) throw HttpError(403, 16403, "the lobby is private");
-      Player player;
-      player.id = caller.playerId;
-      if (body.contains("player")) {
-        if (!body["player"].is_object()) Invalid("player must be an object");
-        const std::string id = Text(body["player"], "id", false);
-        if (!id.empty() && id != caller.playerId) throw HttpError(403, 16403, "players join for themselves only");
-        player.data = ParsePlayerData(body["player"]);
-      }
-      if (static_cast<int>(lobby.players.size()) >= lobby.maxPlayers) throw HttpError(409, 16410, "the lobby is full");
-      player.joined = player.lastUpdated = lobby.lastUpdated = Now();
-      lobby.players.push_back(std::move(player));
-    }
-    ServiceHost::Reply(o_response, 200, View(lobby, true));
-  });
+  m_host.Route("POST", R"(/v1/lobbies/([^/]+)/join)", 16500,
+               [this](const httplib::Request& p_request, httplib::Response& o_response) {
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("join");
+                 const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
+                 Lobby& lobby = Find(caller, p_request.matches[1]);
+                 if (!IsMember(lobby, caller.playerId)) {
+                   if (lobby.isPrivate) throw HttpError(403, 16403, "the lobby is private");
+                   Player player;
+                   player.id = caller.playerId;
+                   if (body.contains("player")) {
+                     if (!body["player"].is_object()) Invalid("player must be an object");
+                     const std::string id = Text(body["player"], "id", false);
+                     if (!id.empty() && id != caller.playerId)
+                       throw HttpError(403, 16403, "players join for themselves only");
+                     player.data = ParsePlayerData(body["player"]);
+                   }
+                   if (static_cast<int>(lobby.players.size()) >= lobby.maxPlayers)
+                     throw HttpError(409, 16410, "the lobby is full");
+                   player.joined = player.lastUpdated = lobby.lastUpdated = Now();
+                   lobby.players.push_back(std::move(player));
+                 }
+                 ServiceHost::Reply(o_response, 200, View(lobby, true));
+               });
 
   m_host.Route("PATCH", R"(/v1/lobbies/([^/]+)/players/([^/]+))", 16500,
                [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("updatePlayer");
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
-    Lobby& lobby = Find(caller, p_request.matches[1]);
-    const std::string target = p_request.matches[2];
-    if (target != caller.playerId && lobby.hostId != caller.playerId)
-      throw HttpError(403, 16403, "only the player himself or the host updates a player");
-    const auto player = std::find_if(lobby.players.begin(), lobby.players.end(),
-                                     [&target](const Player& p_entry) { return p_entry.id == target; });
-    if (player == lobby.players.end()) throw HttpError(404, 16405, "no player " + target + " in the lobby");
-    DataMap data = player->data;
-    if (body.contains("data")) {
-      MergeData(body["data"], data);
-      for (const auto& [key, value] : data)
-        if (!value.index.empty()) Invalid("player data is not indexed");
-    }
-    const bool newAllocation = body.contains("allocationId") && !body["allocationId"].is_null();
-    const std::string allocation = Text(body, "allocationId", false);
-    player->data = std::move(data);
-    if (newAllocation) player->allocationId = allocation;
-    player->lastUpdated = lobby.lastUpdated = Now();
-    ServiceHost::Reply(o_response, 200, View(lobby, true));
-  });
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("updatePlayer");
+                 const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
+                 Lobby& lobby = Find(caller, p_request.matches[1]);
+                 const std::string target = p_request.matches[2];
+                 if (target != caller.playerId && lobby.hostId != caller.playerId)
+                   throw HttpError(403, 16403, "only the player himself or the host updates a player");
+                 const auto player = std::find_if(lobby.players.begin(), lobby.players.end(),
+                                                  [&target](const Player& p_entry) { return p_entry.id == target; });
+                 if (player == lobby.players.end())
+                   throw HttpError(404, 16405, "no player " + target + " in the lobby");
+                 DataMap data = player->data;
+                 if (body.contains("data")) {
+                   MergeData(body["data"], data);
+                   for (const auto& [key, value] : data)
+                     if (!value.index.empty()) Invalid("player data is not indexed");
+                 }
+                 const bool newAllocation = body.contains("allocationId") && !body["allocationId"].is_null();
+                 const std::string allocation = Text(body, "allocationId", false);
+                 player->data = std::move(data);
+                 if (newAllocation) player->allocationId = allocation;
+                 player->lastUpdated = lobby.lastUpdated = Now();
+                 ServiceHost::Reply(o_response, 200, View(lobby, true));
+               });
 
-  m_host.Route("PATCH", R"(/v1/lobbies/([^/]+))", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("updateLobby");
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
-    Lobby& lobby = Find(caller, p_request.matches[1]);
-    if (lobby.hostId != caller.playerId) throw HttpError(403, 16403, "only the host updates the lobby");
-    if (body.contains("data")) MergeData(body["data"], lobby.data);
-    lobby.lastUpdated = Now();
-    ServiceHost::Reply(o_response, 200, View(lobby, true));
-  });
+  m_host.Route("PATCH", R"(/v1/lobbies/([^/]+))", 16500,
+               [this](const httplib::Request& p_request, httplib::Response& o_response) {
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("updateLobby");
+                 const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
+                 Lobby& lobby = Find(caller, p_request.matches[1]);
+                 if (lobby.hostId != caller.playerId) throw HttpError(403, 16403, "only the host updates the lobby");
+                 if (body.contains("data")) MergeData(body["data"], lobby.data);
+                 lobby.lastUpdated = Now();
+                 ServiceHost::Reply(o_response, 200, View(lobby, true));
+               });
 
   m_host.Route("DELETE", R"(/v1/lobbies/([^/]+)/players/([^/]+))", 16500,
                [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("remove");
-    Lobby& lobby = Find(caller, p_request.matches[1]);
-    const std::string target = p_request.matches[2];
-    if (target != caller.playerId && lobby.hostId != caller.playerId)
-      throw HttpError(403, 16403, "a player leaves himself or is removed by the host");
-    if (!IsMember(lobby, target)) throw HttpError(404, 16405, "no player " + target + " in the lobby");
-    RemovePlayer(lobby, target);
-    o_response.status = 204;
-  });
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("remove");
+                 Lobby& lobby = Find(caller, p_request.matches[1]);
+                 const std::string target = p_request.matches[2];
+                 if (target != caller.playerId && lobby.hostId != caller.playerId)
+                   throw HttpError(403, 16403, "a player leaves himself or is removed by the host");
+                 if (!IsMember(lobby, target)) throw HttpError(404, 16405, "no player " + target + " in the lobby");
+                 RemovePlayer(lobby, target);
+                 o_response.status = 204;
+               });
 
   m_host.Route("POST", R"(/v1/lobbies/([^/]+)/heartbeat)", 16500,
                [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
-    InjectFault("heartbeat");
-    Lobby& lobby = Find(caller, p_request.matches[1]);
-    if (lobby.hostId != caller.playerId) throw HttpError(403, 16403, "only the host heartbeats the lobby");
-    lobby.lastHeartbeat = Clock::now();
-    o_response.status = 204;
-  });
+                 const ServiceHost::Caller caller = m_host.AuthenticateCaller(p_request, 16401);
+                 InjectFault("heartbeat");
+                 Lobby& lobby = Find(caller, p_request.matches[1]);
+                 if (lobby.hostId != caller.playerId) throw HttpError(403, 16403, "only the host heartbeats the lobby");
+                 lobby.lastHeartbeat = Clock::now();
+                 o_response.status = 204;
+               });
 
   m_host.AdminRoute("POST", "/admin/fault", [this](const httplib::Request& p_request, httplib::Response& o_response) {
     const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
@@ -491,14 +500,16 @@ void LobbyService::Register() {
     Fault fault;
     auto integer = [&body](const char* p_key, int p_min, int p_max, int p_default) {
       if (!body.contains(p_key)) return p_default;
-      if (!body[p_key].is_number_integer() || body[p_key].get<long long>() < p_min || body[p_key].get<long long>() > p_max)
+      if (!body[p_key].is_number_integer() || body[p_key].get<long long>() < p_min ||
+          body[p_key].get<long long>() > p_max)
         Invalid(std::string(p_key) + " is out of range");
       return body[p_key].get<int>();
     };
     fault.reason = integer("reason", 16000, 16999, 0);
     fault.delayMs = integer("delayMs", 0, 60000, 0);
     fault.count = integer("count", -1, 1000000, 1);
-    if (fault.count == 0 || (fault.reason == 0 && fault.delayMs == 0)) Invalid("a fault wants a reason or a delay, and a count");
+    if (fault.count == 0 || (fault.reason == 0 && fault.delayMs == 0))
+      Invalid("a fault wants a reason or a delay, and a count");
     m_faults[operation] = fault;
     o_response.status = 204;
   });

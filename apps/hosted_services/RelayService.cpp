@@ -62,7 +62,8 @@ std::string Base64(std::span<const std::uint8_t> p_bytes) { return Zelmor::Crypt
 
 }  // namespace
 
-RelayService::RelayService(ServiceHost& p_host, RelayOptions p_options) : m_host(p_host), m_options(std::move(p_options)) {
+RelayService::RelayService(ServiceHost& p_host, RelayOptions p_options)
+    : m_host(p_host), m_options(std::move(p_options)) {
   if (m_options.publicHost.empty()) m_options.publicHost = m_options.dataHost;
   RegisterRoutes();
 }
@@ -104,8 +105,8 @@ nlohmann::json RelayService::AllocationJson(const Allocation& p_allocation) cons
       {"allocationId", p_allocation.id},
       {"region", k_region},
       {"endpoints",
-       nlohmann::json::array({{{"connectionType", "udp"}, {"host", m_options.publicHost}, {"port", m_dataPort},
-                               {"secure", false}}})},
+       nlohmann::json::array(
+           {{{"connectionType", "udp"}, {"host", m_options.publicHost}, {"port", m_dataPort}, {"secure", false}}})},
       {"allocationIdBytes", Base64(p_allocation.idBytes)},
       {"connectionData", Base64(p_allocation.connectionData)},
       {"key", Base64(p_allocation.key.value)}};
@@ -168,95 +169,102 @@ void RelayService::Remove(const std::string& p_id) {
 }
 
 void RelayService::RegisterRoutes() {
-  m_host.Route("POST", "/v1/relay/allocations", 15500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const std::string player = m_host.Authenticate(p_request, 15401);
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 15400);
-    const auto count = body.find("maxConnections");
-    if (count == body.end() || !count->is_number_integer() || count->get<std::int64_t>() < k_minimumConnections ||
-        count->get<std::int64_t>() > k_maximumConnections)
-      throw HttpError(400, 15400, "maxConnections must be an integer from 2 to 8");
-    const auto region = body.find("region");
-    if (region != body.end() && !region->is_null() && *region != k_region)
-      throw HttpError(400, 15400, "unknown region");
-    Allocation& allocation = NewAllocation(player, true);
-    allocation.maxConnections = count->get<int>();
-    LogLine("allocation " + allocation.id + " for " + std::to_string(allocation.maxConnections) + " connections");
-    ServiceHost::Reply(o_response, 201, AllocationJson(allocation));
-  });
+  m_host.Route(
+      "POST", "/v1/relay/allocations", 15500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
+        const std::string player = m_host.Authenticate(p_request, 15401);
+        const nlohmann::json body = ServiceHost::ParseBody(p_request, 15400);
+        const auto count = body.find("maxConnections");
+        if (count == body.end() || !count->is_number_integer() || count->get<std::int64_t>() < k_minimumConnections ||
+            count->get<std::int64_t>() > k_maximumConnections)
+          throw HttpError(400, 15400, "maxConnections must be an integer from 2 to 8");
+        const auto region = body.find("region");
+        if (region != body.end() && !region->is_null() && *region != k_region)
+          throw HttpError(400, 15400, "unknown region");
+        Allocation& allocation = NewAllocation(player, true);
+        allocation.maxConnections = count->get<int>();
+        LogLine("allocation " + allocation.id + " for " + std::to_string(allocation.maxConnections) + " connections");
+        ServiceHost::Reply(o_response, 201, AllocationJson(allocation));
+      });
 
   m_host.Route("POST", R"(/v1/relay/allocations/([0-9a-fA-F-]+)/joincode)", 15500,
                [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const std::string player = m_host.Authenticate(p_request, 15401);
-    Allocation* allocation = Find(p_request.matches[1]);
-    if (!allocation || !allocation->isHost) throw HttpError(404, 15404, "allocation not found");
-    if (allocation->owner != player) throw HttpError(403, 15403, "not the allocation's owner");
-    if (allocation->joinCode.empty()) {
-      std::string code;
-      do {
-        code.clear();
-        const Zelmor::Crypto::Bytes random = Zelmor::Crypto::RandomBytes(k_codeLength);
-        for (const std::uint8_t byte : random) code.push_back(k_codeAlphabet[byte % 32]);
-      } while (m_joinCodes.count(code) != 0);
-      allocation->joinCode = code;
-      m_joinCodes[code] = allocation->id;
-    }
-    ServiceHost::Reply(o_response, 200, {{"joinCode", allocation->joinCode}});
-  });
+                 const std::string player = m_host.Authenticate(p_request, 15401);
+                 Allocation* allocation = Find(p_request.matches[1]);
+                 if (!allocation || !allocation->isHost) throw HttpError(404, 15404, "allocation not found");
+                 if (allocation->owner != player) throw HttpError(403, 15403, "not the allocation's owner");
+                 if (allocation->joinCode.empty()) {
+                   std::string code;
+                   do {
+                     code.clear();
+                     const Zelmor::Crypto::Bytes random = Zelmor::Crypto::RandomBytes(k_codeLength);
+                     for (const std::uint8_t byte : random) code.push_back(k_codeAlphabet[byte % 32]);
+                   } while (m_joinCodes.count(code) != 0);
+                   allocation->joinCode = code;
+                   m_joinCodes[code] = allocation->id;
+                 }
+                 ServiceHost::Reply(o_response, 200, {{"joinCode", allocation->joinCode}});
+               });
 
-  m_host.Route("POST", "/v1/relay/join", 15500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const std::string player = m_host.Authenticate(p_request, 15401);
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 15400);
-    const auto codeField = body.find("joinCode");
-    if (codeField == body.end() || !codeField->is_string()) throw HttpError(400, 15400, "joinCode must be a text");
-    auto& failures = m_failedJoins[player];
-    const auto now = Clock::now();
-    while (!failures.empty() && now - failures.front() > std::chrono::minutes(1)) failures.pop_front();
-    if (failures.size() >= static_cast<std::size_t>(k_failedJoinsPerMinute))
-      throw HttpError(429, 15429, "too many unknown join codes; try again later");
-    std::string code = codeField->get<std::string>();
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const auto found = m_joinCodes.find(code);
-    Allocation* host = found == m_joinCodes.end() ? nullptr : Find(found->second);
-    if (!host) {
-      failures.push_back(now);
-      throw HttpError(404, 15404, "join code not found");
-    }
-    if (static_cast<int>(host->guests.size()) >= host->maxConnections - 1) throw HttpError(409, 15409, "allocation full");
-    Allocation& guest = NewAllocation(player, false);
-    guest.hostId = host->id;
-    host->guests.push_back(guest.id);
-    LogLine("guest " + guest.id + " joined " + host->id);
-    ServiceHost::Reply(o_response, 200, AllocationJson(guest));
-  });
+  m_host.Route("POST", "/v1/relay/join", 15500,
+               [this](const httplib::Request& p_request, httplib::Response& o_response) {
+                 const std::string player = m_host.Authenticate(p_request, 15401);
+                 const nlohmann::json body = ServiceHost::ParseBody(p_request, 15400);
+                 const auto codeField = body.find("joinCode");
+                 if (codeField == body.end() || !codeField->is_string())
+                   throw HttpError(400, 15400, "joinCode must be a text");
+                 auto& failures = m_failedJoins[player];
+                 const auto now = Clock::now();
+                 while (!failures.empty() && now - failures.front() > std::chrono::minutes(1)) failures.pop_front();
+                 if (failures.size() >= static_cast<std::size_t>(k_failedJoinsPerMinute))
+                   throw HttpError(429, 15429, "too many unknown join codes; try again later");
+                 std::string code = codeField->get<std::string>();
+                 std::transform(code.begin(), code.end(), code.begin(),
+                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                 const auto found = m_joinCodes.find(code);
+                 Allocation* host = found == m_joinCodes.end() ? nullptr : Find(found->second);
+                 if (!host) {
+                   failures.push_back(now);
+                   throw HttpError(404, 15404, "join code not found");
+                 }
+                 if (static_cast<int>(host->guests.size()) >= host->maxConnections - 1)
+                   throw HttpError(409, 15409, "allocation full");
+                 Allocation& guest = NewAllocation(player, false);
+                 guest.hostId = host->id;
+                 host->guests.push_back(guest.id);
+                 LogLine("guest " + guest.id + " joined " + host->id);
+                 ServiceHost::Reply(o_response, 200, AllocationJson(guest));
+               });
 
-  m_host.Route("GET", "/v1/relay/regions", 15500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    m_host.Authenticate(p_request, 15401);
-    ServiceHost::Reply(o_response, 200,
-                       nlohmann::json::array({{{"id", k_region}, {"description", "Local stand-in relay"}}}));
-  });
+  m_host.Route(
+      "GET", "/v1/relay/regions", 15500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
+        m_host.Authenticate(p_request, 15401);
+        ServiceHost::Reply(o_response, 200,
+                           nlohmann::json::array({{{"id", k_region}, {"description", "Local stand-in relay"}}}));
+      });
 
   m_host.Route("DELETE", R"(/v1/relay/allocations/([0-9a-fA-F-]+))", 15500,
                [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const std::string player = m_host.Authenticate(p_request, 15401);
-    Allocation* allocation = Find(p_request.matches[1]);
-    if (!allocation) throw HttpError(404, 15404, "allocation not found");
-    if (allocation->owner != player) throw HttpError(403, 15403, "not the allocation's owner");
-    LogLine("allocation " + allocation->id + " released");
-    Remove(allocation->id);
-    o_response.status = 204;
-  });
+                 const std::string player = m_host.Authenticate(p_request, 15401);
+                 Allocation* allocation = Find(p_request.matches[1]);
+                 if (!allocation) throw HttpError(404, 15404, "allocation not found");
+                 if (allocation->owner != player) throw HttpError(403, 15403, "not the allocation's owner");
+                 LogLine("allocation " + allocation->id + " released");
+                 Remove(allocation->id);
+                 o_response.status = 204;
+               });
 
   m_host.AddAdminState("relay", [this] {
     nlohmann::json allocations = nlohmann::json::array();
     for (const auto& [id, allocation] : m_allocations) {
-      nlohmann::json entry = {{"allocationId", id},
-                              {"kind", allocation->isHost ? "host" : "guest"},
-                              {"owner", allocation->owner},
-                              {"bound", allocation->bound ? nlohmann::json(Text(allocation->boundAddress)) : nlohmann::json()},
-                              {"forwarded", allocation->forwarded},
-                              {"dropped", allocation->dropped},
-                              {"badHmac", allocation->badHmac},
-                              {"staleNonce", allocation->staleNonce}};
+      nlohmann::json entry = {
+          {"allocationId", id},
+          {"kind", allocation->isHost ? "host" : "guest"},
+          {"owner", allocation->owner},
+          {"bound", allocation->bound ? nlohmann::json(Text(allocation->boundAddress)) : nlohmann::json()},
+          {"forwarded", allocation->forwarded},
+          {"dropped", allocation->dropped},
+          {"badHmac", allocation->badHmac},
+          {"staleNonce", allocation->staleNonce}};
       if (allocation->isHost) {
         entry["maxConnections"] = allocation->maxConnections;
         entry["joinCode"] = allocation->joinCode.empty() ? nlohmann::json() : nlohmann::json(allocation->joinCode);
@@ -298,8 +306,7 @@ void RelayService::Run() {
     std::lock_guard lock(m_host.StateLock());
     if (fds[0].revents & POLLIN) {
       char drain[64];
-      while (::read(m_wake[0], drain, sizeof drain) > 0) {
-      }
+      while (::read(m_wake[0], drain, sizeof drain) > 0) {}
     }
     for (std::size_t i = 1; i < fds.size(); ++i) {
       if (!(fds[i].revents & POLLIN)) continue;
@@ -307,7 +314,8 @@ void RelayService::Run() {
       for (int batch = 0; batch < 256; ++batch) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
-        const ssize_t got = ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+        const ssize_t got =
+            ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
         if (got < 0) break;
         if (i == 1) {
           OnDataPort(buffer.data(), static_cast<std::size_t>(got), from);
@@ -374,8 +382,10 @@ void RelayService::OnDataPort(const std::uint8_t* p_data, std::size_t p_size, co
   Allocation* guest = GuestAt(p_from);
   Allocation* host = guest ? Find(guest->hostId) : nullptr;
   if (!guest || !host || !host->bound || guest->relaySocket < 0) {
-    if (guest) ++guest->dropped;
-    else ++m_unknownDropped;
+    if (guest)
+      ++guest->dropped;
+    else
+      ++m_unknownDropped;
     return;
   }
   guest->lastHeard = Clock::now();
@@ -395,7 +405,8 @@ void RelayService::OnRelayPort(Allocation& p_guest, const std::uint8_t* p_data, 
   Forward(m_dataSocket, p_guest.boundAddress, p_data, p_size);
 }
 
-void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage& p_message, const sockaddr_in& p_from) {
+void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage& p_message,
+                             const sockaddr_in& p_from) {
   if (p_message.nonce <= p_allocation.lastNonce) {
     ++p_allocation.staleNonce;
     return;
@@ -407,7 +418,8 @@ void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage
       Allocation* host = p_allocation.isHost ? &p_allocation : Find(p_allocation.hostId);
       if (!host || p_message.ownConnectionData != p_allocation.connectionData ||
           p_message.hostConnectionData != host->connectionData) {
-        Answer(p_allocation, RelayMessageType::Error, p_message.nonce, Zelmor::Transport::k_relayReasonForbidden, p_from);
+        Answer(p_allocation, RelayMessageType::Error, p_message.nonce, Zelmor::Transport::k_relayReasonForbidden,
+               p_from);
         return;
       }
       if (!p_allocation.isHost && p_allocation.relaySocket < 0) {
@@ -427,7 +439,8 @@ void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage
     }
     case RelayMessageType::Ping:
       if (!p_allocation.bound || !Same(p_allocation.boundAddress, p_from)) {
-        Answer(p_allocation, RelayMessageType::Error, p_message.nonce, Zelmor::Transport::k_relayReasonNotBound, p_from);
+        Answer(p_allocation, RelayMessageType::Error, p_message.nonce, Zelmor::Transport::k_relayReasonNotBound,
+               p_from);
         return;
       }
       p_allocation.lastHeard = now;

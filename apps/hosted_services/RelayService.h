@@ -115,7 +115,7 @@ class RelayService {
   // Under the host's state lock:
   std::map<std::string, std::unique_ptr<Allocation>> m_allocations;
   std::map<IdBytes, std::string> m_byIdBytes;
-  std::map<std::string, std::string> m_joinCodes;  // code -> host allocation
+  std::map<std::string, std::string> m_joinCodes;                      // code -> host allocation
   std::map<std::string, std::deque<Clock::time_point>> m_failedJoins;  // player -> recent failures
   std::vector<int> m_socketsToClose;
   std::uint64_t m_unknownDropped = 0;

@@ -61,13 +61,14 @@ ServiceHost::ServiceHost(bool p_admin) : m_admin(p_admin) {
   Route("POST", "/v1/auth/anonymous", 16500, [this](const httplib::Request& p_request, httplib::Response& o_response) {
     SignInAnonymously(p_request, o_response);
   });
-  Route("GET", R"(/v1/environments/([^/]+))", 16500, [](const httplib::Request& p_request, httplib::Response& o_response) {
-    const std::string name = p_request.matches[1];
-    if (!IsEnvironment(name)) throw HttpError(404, 16404, "no environment '" + name + "'");
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    Reply(o_response, 200, {{"name", name}, {"serverTime", now.count()}});
-  });
+  Route("GET", R"(/v1/environments/([^/]+))", 16500,
+        [](const httplib::Request& p_request, httplib::Response& o_response) {
+          const std::string name = p_request.matches[1];
+          if (!IsEnvironment(name)) throw HttpError(404, 16404, "no environment '" + name + "'");
+          const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::system_clock::now().time_since_epoch());
+          Reply(o_response, 200, {{"name", name}, {"serverTime", now.count()}});
+        });
 }
 
 ServiceHost::~ServiceHost() { Stop(); }
@@ -108,20 +109,25 @@ void ServiceHost::Route(const std::string& p_method, const std::string& p_patter
       Reply(o_response, 500, {{"reason", p_internalReason}, {"message", e.what()}});
     }
   };
-  if (p_method == "GET") m_server.Get(p_pattern, wrapped);
-  else if (p_method == "POST") m_server.Post(p_pattern, wrapped);
-  else if (p_method == "PATCH") m_server.Patch(p_pattern, wrapped);
-  else if (p_method == "DELETE") m_server.Delete(p_pattern, wrapped);
-  else throw std::invalid_argument("unsupported method " + p_method);
+  if (p_method == "GET")
+    m_server.Get(p_pattern, wrapped);
+  else if (p_method == "POST")
+    m_server.Post(p_pattern, wrapped);
+  else if (p_method == "PATCH")
+    m_server.Patch(p_pattern, wrapped);
+  else if (p_method == "DELETE")
+    m_server.Delete(p_pattern, wrapped);
+  else
+    throw std::invalid_argument("unsupported method " + p_method);
 }
 
 void ServiceHost::AdminRoute(const std::string& p_method, const std::string& p_pattern, Handler p_handler) {
   if (!m_admin) return;
-  Route(p_method, p_pattern, 500, [handler = std::move(p_handler)](const httplib::Request& p_request,
-                                                                   httplib::Response& o_response) {
-    if (!IsLoopback(p_request.remote_addr)) throw HttpError(403, 403, "admin routes answer loopback only");
-    handler(p_request, o_response);
-  });
+  Route(p_method, p_pattern, 500,
+        [handler = std::move(p_handler)](const httplib::Request& p_request, httplib::Response& o_response) {
+          if (!IsLoopback(p_request.remote_addr)) throw HttpError(403, 403, "admin routes answer loopback only");
+          handler(p_request, o_response);
+        });
 }
 
 void ServiceHost::AddTimer(std::chrono::milliseconds p_period, std::function<void()> p_tick) {
@@ -170,8 +176,11 @@ void ServiceHost::SignInAnonymously(const httplib::Request& p_request, httplib::
   }
   const std::string token = RandomHex(32);
   m_sessions[token] = Session{Caller{player, environment}, Clock::now() + std::chrono::seconds(k_sessionSeconds)};
-  nlohmann::json answer = {{"playerId", player}, {"sessionToken", token}, {"expiresIn", k_sessionSeconds},
-                           {"environment", environment}, {"deviceId", deviceId}};
+  nlohmann::json answer = {{"playerId", player},
+                           {"sessionToken", token},
+                           {"expiresIn", k_sessionSeconds},
+                           {"environment", environment},
+                           {"deviceId", deviceId}};
   if (!newSecret.empty()) answer["deviceSecret"] = newSecret;
   Reply(o_response, 200, answer);
 }

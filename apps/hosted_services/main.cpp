@@ -109,7 +109,8 @@ Options Parse(int p_argc, char** p_argv) {
       options.relay.delayMs = ParseInt(option, value(), 0, 10000);
     } else if (option == "--relay-public") {
       options.relay.publicHost = std::string(value());
-      if (!IsIpv4(options.relay.publicHost)) Refuse("--relay-public: '" + options.relay.publicHost + "' is no IPv4 address");
+      if (!IsIpv4(options.relay.publicHost))
+        Refuse("--relay-public: '" + options.relay.publicHost + "' is no IPv4 address");
     } else if (option == "--admin") {
       options.admin = true;
     } else if (option == "--allow-nonlocal") {
@@ -125,7 +126,8 @@ Options Parse(int p_argc, char** p_argv) {
   if (!relay) Refuse("--relay is missing");
   if (options.lobby.deleteSeconds < options.lobby.inactiveSeconds)
     Refuse("--lobby-delete-sec must not be shorter than --lobby-inactive-sec");
-  if (!options.allowNonlocal && (!HostedServices::IsLoopback(options.httpHost) || !HostedServices::IsLoopback(options.relay.dataHost)))
+  if (!options.allowNonlocal &&
+      (!HostedServices::IsLoopback(options.httpHost) || !HostedServices::IsLoopback(options.relay.dataHost)))
     Refuse("binds loopback only, unless --allow-nonlocal is given");
   const std::string& advertised = options.relay.publicHost.empty() ? options.relay.dataHost : options.relay.publicHost;
   if (advertised == "0.0.0.0") Refuse("--relay binds every address: name the one clients reach with --relay-public");

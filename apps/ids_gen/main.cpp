@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
 
   // The table itself is loaded with its entries left out: other assets may refer to it, and its
   // entries may name elements that no longer exist.
-  Json stripped = Json{{"assets", Json::array({Json{{"id", k_defaultTableId}, {"type", TarvoIDsGenerator::k_tableType}}})}};
+  Json stripped =
+      Json{{"assets", Json::array({Json{{"id", k_defaultTableId}, {"type", TarvoIDsGenerator::k_tableType}}})}};
   if (hasPrevious) {
     stripped = Json::parse(previousText);
     for (Json& asset : stripped["assets"]) {
@@ -185,14 +186,13 @@ int main(int argc, char** argv) {
   }
   const std::string text = TarvoIDsGenerator::FormatTable(table);
   const bool upToDate = hasPrevious && text == previousText;
-  const std::string summary =
-      fmt::format("{} cards, {} progress tokens, {} monuments, {} containers; version {}",
-                  table.ids[TarvoIDsGenerator::Cards].size(), table.ids[TarvoIDsGenerator::Progress].size(),
-                  table.ids[TarvoIDsGenerator::Obelons].size(),
-                  table.ids[TarvoIDsGenerator::CardsContainers].size() +
-                      table.ids[TarvoIDsGenerator::ProgressContainers].size() +
-                      table.ids[TarvoIDsGenerator::ObelonsContainers].size(),
-                  table.version);
+  const std::string summary = fmt::format(
+      "{} cards, {} progress tokens, {} monuments, {} containers; version {}",
+      table.ids[TarvoIDsGenerator::Cards].size(), table.ids[TarvoIDsGenerator::Progress].size(),
+      table.ids[TarvoIDsGenerator::Obelons].size(),
+      table.ids[TarvoIDsGenerator::CardsContainers].size() + table.ids[TarvoIDsGenerator::ProgressContainers].size() +
+          table.ids[TarvoIDsGenerator::ObelonsContainers].size(),
+      table.version);
   if (check) {
     if (!upToDate) {
       std::cerr << "ids_gen: " << tablePath.string() << " is out of date (" << summary << "); run ids_gen "

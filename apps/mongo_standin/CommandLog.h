@@ -12,7 +12,6 @@ namespace MongoStandin {
 // the file while the stand-in runs, and nothing is lost when it is killed.
 class CommandLog {
  public:
-
   explicit CommandLog(const std::string& p_path);  // throws std::runtime_error
   ~CommandLog();
   CommandLog(const CommandLog&) = delete;

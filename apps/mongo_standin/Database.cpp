@@ -14,23 +14,40 @@ namespace MongoStandin {
 
 const char* CodeName(ErrorCode p_code) {
   switch (p_code) {
-    case ErrorCode::BadValue: return "BadValue";
-    case ErrorCode::FailedToParse: return "FailedToParse";
-    case ErrorCode::TypeMismatch: return "TypeMismatch";
-    case ErrorCode::AuthenticationFailed: return "AuthenticationFailed";
-    case ErrorCode::NamespaceNotFound: return "NamespaceNotFound";
-    case ErrorCode::PathNotViable: return "PathNotViable";
-    case ErrorCode::ConflictingUpdateOperators: return "ConflictingUpdateOperators";
-    case ErrorCode::CommandNotFound: return "CommandNotFound";
-    case ErrorCode::ImmutableField: return "ImmutableField";
-    case ErrorCode::CannotCreateIndex: return "CannotCreateIndex";
-    case ErrorCode::IndexOptionsConflict: return "IndexOptionsConflict";
-    case ErrorCode::IndexKeySpecsConflict: return "IndexKeySpecsConflict";
-    case ErrorCode::NotImplemented: return "NotImplemented";
-    case ErrorCode::UnsupportedOpQueryCommand: return "UnsupportedOpQueryCommand";
-    case ErrorCode::BsonObjectTooLarge: return "BSONObjectTooLarge";
-    case ErrorCode::DuplicateKey: return "DuplicateKey";
-    case ErrorCode::UnknownField: return "UnknownField";
+    case ErrorCode::BadValue:
+      return "BadValue";
+    case ErrorCode::FailedToParse:
+      return "FailedToParse";
+    case ErrorCode::TypeMismatch:
+      return "TypeMismatch";
+    case ErrorCode::AuthenticationFailed:
+      return "AuthenticationFailed";
+    case ErrorCode::NamespaceNotFound:
+      return "NamespaceNotFound";
+    case ErrorCode::PathNotViable:
+      return "PathNotViable";
+    case ErrorCode::ConflictingUpdateOperators:
+      return "ConflictingUpdateOperators";
+    case ErrorCode::CommandNotFound:
+      return "CommandNotFound";
+    case ErrorCode::ImmutableField:
+      return "ImmutableField";
+    case ErrorCode::CannotCreateIndex:
+      return "CannotCreateIndex";
+    case ErrorCode::IndexOptionsConflict:
+      return "IndexOptionsConflict";
+    case ErrorCode::IndexKeySpecsConflict:
+      return "IndexKeySpecsConflict";
+    case ErrorCode::NotImplemented:
+      return "NotImplemented";
+    case ErrorCode::UnsupportedOpQueryCommand:
+      return "UnsupportedOpQueryCommand";
+    case ErrorCode::BsonObjectTooLarge:
+      return "BSONObjectTooLarge";
+    case ErrorCode::DuplicateKey:
+      return "DuplicateKey";
+    case ErrorCode::UnknownField:
+      return "UnknownField";
   }
   return "UnknownError";
 }
@@ -40,17 +57,19 @@ namespace {
 class DuplicateKeyError : public CommandError {
  public:
   DuplicateKeyError(const std::string& p_message, Document p_keyPattern, Document p_keyValue)
-      : CommandError(ErrorCode::DuplicateKey, p_message), keyPattern(std::move(p_keyPattern)), keyValue(std::move(p_keyValue)) {}
+      : CommandError(ErrorCode::DuplicateKey, p_message),
+        keyPattern(std::move(p_keyPattern)),
+        keyValue(std::move(p_keyValue)) {}
   Document keyPattern;
   Document keyValue;
 };
 
 // Fields any command may carry: routing, sessions and the declared API; none changes a result here.
-constexpr std::string_view k_genericFields[] = {"$db", "lsid", "$clusterTime", "$readPreference",
+constexpr std::string_view k_genericFields[] = {"$db",        "lsid",      "$clusterTime",        "$readPreference",
                                                 "apiVersion", "apiStrict", "apiDeprecationErrors"};
 
-void CheckOptions(const Document& p_document, std::initializer_list<std::string_view> p_allowed, std::string_view p_what,
-                  bool p_skipFirst = true) {
+void CheckOptions(const Document& p_document, std::initializer_list<std::string_view> p_allowed,
+                  std::string_view p_what, bool p_skipFirst = true) {
   for (std::size_t i = p_skipFirst ? 1 : 0; i < p_document.size(); ++i) {
     const std::string& name = p_document[i].name;
     const bool generic = p_skipFirst && std::find(std::begin(k_genericFields), std::end(k_genericFields), name) !=
@@ -161,7 +180,9 @@ void CheckDatabaseName(const std::string& p_name) {
 
 }  // namespace
 
-bool Database::IsHello(std::string_view p_name) { return p_name == "hello" || p_name == "isMaster" || p_name == "ismaster"; }
+bool Database::IsHello(std::string_view p_name) {
+  return p_name == "hello" || p_name == "isMaster" || p_name == "ismaster";
+}
 
 Document Database::Run(const Document& p_command, const std::string& p_database, std::int32_t p_connectionId) {
   const std::string name = p_command.empty() ? std::string() : p_command.front().name;
@@ -196,13 +217,15 @@ Document Database::Dispatch(Context& p_context) {
     return Document{Field{"ok", Ok()}};
   }
   if (name == "saslStart" || name == "saslContinue" || name == "authenticate" || name == "getnonce") {
-    throw CommandError(ErrorCode::AuthenticationFailed,
-                       "authentication is not supported: mongo_standin is a test double without users; connect without credentials");
+    throw CommandError(
+        ErrorCode::AuthenticationFailed,
+        "authentication is not supported: mongo_standin is a test double without users; connect without credentials");
   }
   if (name == "dropDatabase") return DropDatabase(p_context);
-  static const std::string_view k_collectionCommands[] = {"insert", "find", "update", "delete",
+  static const std::string_view k_collectionCommands[] = {"insert",        "find",        "update", "delete",
                                                           "createIndexes", "listIndexes", "drop"};
-  if (std::find(std::begin(k_collectionCommands), std::end(k_collectionCommands), name) == std::end(k_collectionCommands)) {
+  if (std::find(std::begin(k_collectionCommands), std::end(k_collectionCommands), name) ==
+      std::end(k_collectionCommands)) {
     throw CommandError(ErrorCode::CommandNotFound, "no such command: '" + name + "'");
   }
   p_context.collection = CollectionName(p_context.command);
@@ -222,8 +245,9 @@ Document Database::Hello(const Context& p_context, bool p_legacyName) {
   if (MongoStandin::Find(p_context.command, "topologyVersion") != nullptr) {
     throw CommandError(ErrorCode::NotImplemented, "streaming hello is not supported");
   }
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   // No topologyVersion: the driver polls instead of streaming. No compression, no SASL mechanisms.
   return Document{Field{"helloOk", Value::Bool(true)},
                   Field{p_legacyName ? "ismaster" : "isWritablePrimary", Value::Bool(true)},
@@ -241,12 +265,13 @@ Document Database::Hello(const Context& p_context, bool p_legacyName) {
 
 Document Database::BuildInfo(const Context& p_context) {
   CheckOptions(p_context.command, {}, "buildInfo");
-  return Document{Field{"version", Value::String("5.0.0")},
-                  Field{"gitVersion", Value::String("mongo_standin, a test double")},
-                  Field{"versionArray", Value(Array{Value::Int32(5), Value::Int32(0), Value::Int32(0), Value::Int32(0)})},
-                  Field{"bits", Value::Int32(64)},
-                  Field{"maxBsonObjectSize", Value::Int32(k_maxBsonObjectSize)},
-                  Field{"ok", Ok()}};
+  return Document{
+      Field{"version", Value::String("5.0.0")},
+      Field{"gitVersion", Value::String("mongo_standin, a test double")},
+      Field{"versionArray", Value(Array{Value::Int32(5), Value::Int32(0), Value::Int32(0), Value::Int32(0)})},
+      Field{"bits", Value::Int32(64)},
+      Field{"maxBsonObjectSize", Value::Int32(k_maxBsonObjectSize)},
+      Field{"ok", Ok()}};
 }
 
 Database::Collection* Database::FindCollection(const Context& p_context) {
@@ -275,12 +300,13 @@ void Database::CheckUnique(const Context& p_context, const Collection& p_collect
     for (const auto& other : p_collection.documents) {
       if (&other == p_self) continue;
       bool same = true;
-      for (std::size_t i = 0; i < index.paths.size() && same; ++i) same = Equal(KeyValue(other, index.paths[i]), *key[i]);
+      for (std::size_t i = 0; i < index.paths.size() && same; ++i)
+        same = Equal(KeyValue(other, index.paths[i]), *key[i]);
       if (!same) continue;
       Document keyValue;
       for (std::size_t i = 0; i < index.paths.size(); ++i) keyValue.push_back(Field{index.key[i].name, *key[i]});
-      throw DuplicateKeyError("E11000 duplicate key error collection: " + p_context.Namespace() + " index: " + index.name +
-                                  " dup key: " + ToRelaxedJson(keyValue),
+      throw DuplicateKeyError("E11000 duplicate key error collection: " + p_context.Namespace() +
+                                  " index: " + index.name + " dup key: " + ToRelaxedJson(keyValue),
                               index.key, keyValue);
     }
   }
@@ -313,7 +339,8 @@ Document Database::Insert(const Context& p_context) {
       collection.documents.push_back(std::move(document));
       ++inserted;
     } catch (const CommandError& error) {
-      LogLine(k_tag, "insert into " + p_context.Namespace() + " rejected document " + std::to_string(i) + ": " + error.what());
+      LogLine(k_tag,
+              "insert into " + p_context.Namespace() + " rejected document " + std::to_string(i) + ": " + error.what());
       errors.push_back(WriteErrorOf(i, error));
       if (ordered) break;
     }
@@ -407,7 +434,8 @@ Document Database::UpdateCommand(const Context& p_context) {
         Update::Set(document, path, value);
       }
       statement.update.ApplyTo(document);
-      if (MongoStandin::Find(document, "_id") == nullptr) document.insert(document.begin(), Field{"_id", Value::NewObjectId()});
+      if (MongoStandin::Find(document, "_id") == nullptr)
+        document.insert(document.begin(), Field{"_id", Value::NewObjectId()});
       IdFirst(document);
       CheckUnique(p_context, collection, document, nullptr);
       upserted.push_back(Value(Document{Field{"index", Value::Int32(static_cast<std::int32_t>(i))},
@@ -415,7 +443,8 @@ Document Database::UpdateCommand(const Context& p_context) {
       collection.documents.push_back(std::move(document));
       ++matched;
     } catch (const CommandError& error) {
-      LogLine(k_tag, "update of " + p_context.Namespace() + " rejected statement " + std::to_string(i) + ": " + error.what());
+      LogLine(k_tag,
+              "update of " + p_context.Namespace() + " rejected statement " + std::to_string(i) + ": " + error.what());
       errors.push_back(WriteErrorOf(i, error));
       if (ordered) break;
     }
@@ -478,7 +507,8 @@ Document Database::CreateIndexes(const Context& p_context) {
       throw CommandError(ErrorCode::CannotCreateIndex, "an index needs a non-empty key document");
     }
     if (name == nullptr || !name->AsString() || name->AsString()->empty()) {
-      throw CommandError(ErrorCode::CannotCreateIndex, "The 'name' field is a required property of an index description");
+      throw CommandError(ErrorCode::CannotCreateIndex,
+                         "The 'name' field is a required property of an index description");
     }
     Index index{std::string(*name->AsString()), key->AsDocument(), {}, BoolOption(spec, "unique", false)};
     for (const auto& field : index.key) {
@@ -503,10 +533,12 @@ Document Database::CreateIndexes(const Context& p_context) {
       if (sameName && sameKey && existing.unique == index.unique) {
         exists = true;
       } else if (sameName) {
-        throw CommandError(ErrorCode::IndexKeySpecsConflict,
-                           "An existing index has the same name as the requested index but a different key or options: " + index.name);
+        throw CommandError(
+            ErrorCode::IndexKeySpecsConflict,
+            "An existing index has the same name as the requested index but a different key or options: " + index.name);
       } else if (sameKey) {
-        throw CommandError(ErrorCode::IndexOptionsConflict, "Index already exists with a different name: " + existing.name);
+        throw CommandError(ErrorCode::IndexOptionsConflict,
+                           "Index already exists with a different name: " + existing.name);
       }
     }
     if (exists) continue;
@@ -537,7 +569,8 @@ Document Database::ListIndexes(const Context& p_context) {
   }
   Array batch;
   for (const auto& index : collection->indexes) {
-    Document entry{Field{"v", Value::Int32(2)}, Field{"key", Value(index.key)}, Field{"name", Value::String(index.name)}};
+    Document entry{Field{"v", Value::Int32(2)}, Field{"key", Value(index.key)},
+                   Field{"name", Value::String(index.name)}};
     if (index.unique && index.name != "_id_") entry.push_back(Field{"unique", Value::Bool(true)});
     batch.push_back(Value(std::move(entry)));
   }

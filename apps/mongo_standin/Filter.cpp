@@ -142,9 +142,9 @@ void Filter::AddOperators(const std::string& p_path, const Document& p_operators
 void Filter::AddRegex(const std::string& p_path, std::string_view p_pattern, std::string_view p_options) {
   const auto literal = WholeValueLiteral(p_pattern);
   if (!literal || p_options != "i") {
-    throw CommandError(ErrorCode::BadValue,
-                       "unsupported $regex pattern /" + std::string(p_pattern) + "/" + std::string(p_options) +
-                           " on '" + p_path + "': only ^literal$ with every special character escaped, option i");
+    throw CommandError(ErrorCode::BadValue, "unsupported $regex pattern /" + std::string(p_pattern) + "/" +
+                                                std::string(p_options) + " on '" + p_path +
+                                                "': only ^literal$ with every special character escaped, option i");
   }
   Condition condition;
   condition.kind = Kind::FoldedEquals;
@@ -179,7 +179,8 @@ bool Filter::Holds(const Condition& p_condition, const Document& p_document) {
   std::vector<const Value*> found;
   CollectIn(p_document, p_condition.path, 0, found);
   switch (p_condition.kind) {
-    case Kind::Equals: return EqualsAt(found, p_condition.value);
+    case Kind::Equals:
+      return EqualsAt(found, p_condition.value);
     case Kind::All:
       if (p_condition.all.empty()) return false;
       for (const auto& wanted : p_condition.all) {

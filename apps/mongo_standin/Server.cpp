@@ -68,7 +68,8 @@ std::uint16_t Server::Listen(std::uint16_t p_port) {
   address.sin_port = htons(p_port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    throw std::runtime_error("cannot bind " + std::string(k_address) + ":" + std::to_string(p_port) + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot bind " + std::string(k_address) + ":" + std::to_string(p_port) + ": " +
+                             std::strerror(errno));
   }
   if (::listen(m_listener, 64) != 0) throw std::runtime_error(std::string("listen: ") + std::strerror(errno));
   socklen_t length = sizeof address;

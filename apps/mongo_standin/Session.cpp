@@ -77,12 +77,16 @@ Session::Outcome Session::Handle(std::span<const std::uint8_t> p_message) {
   const std::int32_t opCode = ReadInt32(p_message, 12);
   const auto body = p_message.subspan(k_headerSize);
   switch (opCode) {
-    case k_opMsg: return HandleMsg(requestId, body);
-    case k_opQuery: return HandleQuery(requestId, body);
-    case k_opCompressed: return Refuse(requestId, "compressed messages are not supported", false);
+    case k_opMsg:
+      return HandleMsg(requestId, body);
+    case k_opQuery:
+      return HandleQuery(requestId, body);
+    case k_opCompressed:
+      return Refuse(requestId, "compressed messages are not supported", false);
     default:
       // The legacy operations expect no reply: the connection ends so the client sees the refusal.
-      LogLine(k_tag, "refused operation code " + std::to_string(opCode) + ": only OP_MSG and the OP_QUERY hello; closing the connection");
+      LogLine(k_tag, "refused operation code " + std::to_string(opCode) +
+                         ": only OP_MSG and the OP_QUERY hello; closing the connection");
       return Outcome{{}, true};
   }
 }
@@ -164,7 +168,8 @@ Session::Outcome Session::HandleQuery(std::int32_t p_requestId, std::span<const 
     prefix.insert(prefix.end(), 8, 0);  // cursor id 0
     WriteInt32(prefix, 0);              // starting from
     WriteInt32(prefix, 1);              // one document
-    return Outcome{Frame(p_requestId, k_opReply, prefix, ErrorReply(p_message, ErrorCode::UnsupportedOpQueryCommand)), false};
+    return Outcome{Frame(p_requestId, k_opReply, prefix, ErrorReply(p_message, ErrorCode::UnsupportedOpQueryCommand)),
+                   false};
   };
   if (p_body.size() < 4) return Outcome{{}, true};
   const auto collection = ReadCString(p_body, at, p_body.size());

@@ -75,8 +75,8 @@ Value* Slot(Document& o_document, const std::vector<std::string>& p_path, bool p
       array = &current->AsArray();
     } else {
       if (!p_create) return nullptr;
-      throw CommandError(ErrorCode::PathNotViable,
-                         "Cannot create field '" + p_path[i + 1] + "' in element {" + part + ": " + Describe(*current) + "}");
+      throw CommandError(ErrorCode::PathNotViable, "Cannot create field '" + p_path[i + 1] + "' in element {" + part +
+                                                       ": " + Describe(*current) + "}");
     }
   }
   return current;
@@ -89,7 +89,8 @@ bool Overflows(std::int64_t p_left, std::int64_t p_right, std::int64_t& o_sum) {
 }  // namespace
 
 void IdFirst(Document& o_document) {
-  const auto id = std::find_if(o_document.begin(), o_document.end(), [](const Field& p_field) { return p_field.name == "_id"; });
+  const auto id =
+      std::find_if(o_document.begin(), o_document.end(), [](const Field& p_field) { return p_field.name == "_id"; });
   if (id != o_document.end() && id != o_document.begin()) std::rotate(o_document.begin(), id, id + 1);
 }
 
@@ -119,7 +120,8 @@ Update::Update(const Value& p_update) {
       throw CommandError(ErrorCode::BadValue, "unsupported operator: " + operation.name);
     }
     if (!operation.value.IsDocument()) {
-      throw CommandError(ErrorCode::FailedToParse, "Modifiers operate on fields but we found another type instead: " + operation.name);
+      throw CommandError(ErrorCode::FailedToParse,
+                         "Modifiers operate on fields but we found another type instead: " + operation.name);
     }
     for (const auto& field : operation.value.AsDocument()) {
       Change change;
@@ -137,15 +139,16 @@ Update::Update(const Value& p_update) {
                            "Performing an update on the path '_id' would modify the immutable field '_id'");
       }
       if (op == Op::Inc && !field.value.IsNumber()) {
-        throw CommandError(ErrorCode::TypeMismatch, "Cannot increment with non-numeric argument: {" + field.name + ": " +
-                                                        Describe(field.value) + "}");
+        throw CommandError(ErrorCode::TypeMismatch, "Cannot increment with non-numeric argument: {" + field.name +
+                                                        ": " + Describe(field.value) + "}");
       }
       const bool each = op == Op::AddToSet && field.value.IsDocument() && !field.value.AsDocument().empty() &&
                         field.value.AsDocument().front().name.starts_with('$');
       if (each) {
         const Document& modifiers = field.value.AsDocument();
         if (modifiers.size() != 1 || modifiers.front().name != "$each" || !modifiers.front().value.IsArray()) {
-          throw CommandError(ErrorCode::BadValue, "unsupported $addToSet modifier on '" + field.name + "': only $each with an array");
+          throw CommandError(ErrorCode::BadValue,
+                             "unsupported $addToSet modifier on '" + field.name + "': only $each with an array");
         }
         change.values = modifiers.front().value.AsArray();
       } else {
@@ -153,8 +156,9 @@ Update::Update(const Value& p_update) {
       }
       for (const auto& other : m_changes) {
         if (IsPrefix(other.path, change.path) || IsPrefix(change.path, other.path)) {
-          throw CommandError(ErrorCode::ConflictingUpdateOperators, "Updating the path '" + change.pathText +
-                                                                        "' would create a conflict at '" + other.pathText + "'");
+          throw CommandError(
+              ErrorCode::ConflictingUpdateOperators,
+              "Updating the path '" + change.pathText + "' would create a conflict at '" + other.pathText + "'");
         }
       }
       m_changes.push_back(std::move(change));
@@ -175,9 +179,10 @@ void Update::ApplyTo(Document& o_document) const {
     for (const auto& field : m_replacement) {
       if (field.name == "_id" && hadId) {
         if (!Equal(field.value, id)) {
-          throw CommandError(ErrorCode::ImmutableField,
-                             "After applying the update, the (immutable) field '_id' was found to have been altered to _id: " +
-                                 Describe(field.value));
+          throw CommandError(
+              ErrorCode::ImmutableField,
+              "After applying the update, the (immutable) field '_id' was found to have been altered to _id: " +
+                  Describe(field.value));
         }
         continue;
       }
@@ -219,7 +224,8 @@ void Update::ApplyChange(const Change& p_change, Document& o_document) const {
     }
     Array& array = existing->AsArray();
     for (const auto& value : p_change.values) {
-      const bool present = std::any_of(array.begin(), array.end(), [&](const Value& p_element) { return Equal(p_element, value); });
+      const bool present =
+          std::any_of(array.begin(), array.end(), [&](const Value& p_element) { return Equal(p_element, value); });
       if (!present) array.push_back(value);
     }
     return;

@@ -7,8 +7,7 @@
 
 namespace MongoStandin {
 
-Leaf::Leaf(const bson_t& p_holder)
-    : m_bytes(bson_get_data(&p_holder), bson_get_data(&p_holder) + p_holder.len) {}
+Leaf::Leaf(const bson_t& p_holder) : m_bytes(bson_get_data(&p_holder), bson_get_data(&p_holder) + p_holder.len) {}
 
 Leaf::Leaf() : Leaf(Make([](bson_t* o_holder) { bson_append_null(o_holder, "", 0); })) {}
 
@@ -49,9 +48,8 @@ Value Value::Bool(bool p_value) {
   return Value(Leaf::Make([&](bson_t* o_holder) { bson_append_bool(o_holder, "", 0, p_value); }));
 }
 Value Value::String(std::string_view p_value) {
-  return Value(Leaf::Make([&](bson_t* o_holder) {
-    bson_append_utf8(o_holder, "", 0, p_value.data(), static_cast<int>(p_value.size()));
-  }));
+  return Value(Leaf::Make(
+      [&](bson_t* o_holder) { bson_append_utf8(o_holder, "", 0, p_value.data(), static_cast<int>(p_value.size())); }));
 }
 Value Value::DateTime(std::int64_t p_millis) {
   return Value(Leaf::Make([&](bson_t* o_holder) { bson_append_date_time(o_holder, "", 0, p_millis); }));
@@ -85,14 +83,17 @@ std::optional<std::int64_t> Value::AsInteger() const {
   if (IsDocument() || IsArray()) return std::nullopt;
   const bson_iter_t iter = AsLeaf().Iter();
   switch (bson_iter_type(&iter)) {
-    case BSON_TYPE_INT32: return bson_iter_int32(&iter);
-    case BSON_TYPE_INT64: return bson_iter_int64(&iter);
+    case BSON_TYPE_INT32:
+      return bson_iter_int32(&iter);
+    case BSON_TYPE_INT64:
+      return bson_iter_int64(&iter);
     case BSON_TYPE_DOUBLE: {
       const double number = bson_iter_double(&iter);
       if (std::trunc(number) != number || number < -9.2e18 || number > 9.2e18) return std::nullopt;
       return static_cast<std::int64_t>(number);
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -111,10 +112,12 @@ Document DocumentFromIter(bson_iter_t& p_iter, int p_depth);
 Value ValueFromIter(const bson_iter_t& p_iter, int p_depth) {
   const bson_type_t type = bson_iter_type(&p_iter);
   if (type == BSON_TYPE_DOCUMENT || type == BSON_TYPE_ARRAY) {
-    if (p_depth >= k_maxDepth) throw std::invalid_argument("BSON nested deeper than " + std::to_string(k_maxDepth) + " levels");
+    if (p_depth >= k_maxDepth)
+      throw std::invalid_argument("BSON nested deeper than " + std::to_string(k_maxDepth) + " levels");
     bson_iter_t child;
     if (!bson_iter_recurse(&p_iter, &child)) throw std::invalid_argument("damaged BSON");
-    return type == BSON_TYPE_DOCUMENT ? Value(DocumentFromIter(child, p_depth + 1)) : Value(ArrayFromIter(child, p_depth + 1));
+    return type == BSON_TYPE_DOCUMENT ? Value(DocumentFromIter(child, p_depth + 1))
+                                      : Value(ArrayFromIter(child, p_depth + 1));
   }
   return Value(Leaf(p_iter));
 }
@@ -122,7 +125,8 @@ Value ValueFromIter(const bson_iter_t& p_iter, int p_depth) {
 Document DocumentFromIter(bson_iter_t& p_iter, int p_depth) {
   Document document;
   while (bson_iter_next(&p_iter)) {
-    document.push_back(Field{std::string(bson_iter_key(&p_iter), bson_iter_key_len(&p_iter)), ValueFromIter(p_iter, p_depth)});
+    document.push_back(
+        Field{std::string(bson_iter_key(&p_iter), bson_iter_key_len(&p_iter)), ValueFromIter(p_iter, p_depth)});
   }
   return document;
 }
@@ -194,13 +198,17 @@ bool LeavesEqual(const Leaf& p_left, const Leaf& p_right) {
       bson_iter_binary(&right, &rightSubtype, &rightLength, &rightBytes);
       return leftSubtype == rightSubtype && BytesEqual(leftBytes, leftLength, rightBytes, rightLength);
     }
-    case BSON_TYPE_OID: return bson_oid_equal(bson_iter_oid(&left), bson_iter_oid(&right));
-    case BSON_TYPE_BOOL: return bson_iter_bool(&left) == bson_iter_bool(&right);
-    case BSON_TYPE_DATE_TIME: return bson_iter_date_time(&left) == bson_iter_date_time(&right);
+    case BSON_TYPE_OID:
+      return bson_oid_equal(bson_iter_oid(&left), bson_iter_oid(&right));
+    case BSON_TYPE_BOOL:
+      return bson_iter_bool(&left) == bson_iter_bool(&right);
+    case BSON_TYPE_DATE_TIME:
+      return bson_iter_date_time(&left) == bson_iter_date_time(&right);
     case BSON_TYPE_NULL:
     case BSON_TYPE_UNDEFINED:
     case BSON_TYPE_MINKEY:
-    case BSON_TYPE_MAXKEY: return true;
+    case BSON_TYPE_MAXKEY:
+      return true;
     default:
       // The remaining types compare by their raw bytes: both holders carry the same empty key.
       return p_left.Bytes() == p_right.Bytes();

@@ -45,7 +45,8 @@ std::vector<std::string> Words(const std::string& p_line) {
 }
 
 Json Result(const char* p_op, ResponseStatus p_status, NetworkError p_error) {
-  return Json{{"ev", "result"}, {"op", p_op}, {"status", ResponseStatusName(p_status)}, {"error", NetworkErrorName(p_error)}};
+  return Json{
+      {"ev", "result"}, {"op", p_op}, {"status", ResponseStatusName(p_status)}, {"error", NetworkErrorName(p_error)}};
 }
 
 Json AuthResult(const char* p_op, ResponseStatus p_status, NetworkError p_error, AuthOperationResult p_result) {
@@ -68,7 +69,9 @@ void TarvoClientConsole::Write(const Json& p_object) {
   std::fflush(stdout);
 }
 
-void TarvoClientConsole::WriteError(const std::string& p_message) { Write(Json{{"ev", "error"}, {"message", p_message}}); }
+void TarvoClientConsole::WriteError(const std::string& p_message) {
+  Write(Json{{"ev", "error"}, {"message", p_message}});
+}
 
 void TarvoClientConsole::Awake() {
   Engine::DontDestroyOnLoad(GetSceneObject());
@@ -216,7 +219,8 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
     }
   } else if (command == "logout") {
     if (!wants(0, "logout")) return false;
-    m_auth->LogOut([](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("LogOut", s, e, r)); });
+    m_auth->LogOut(
+        [](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("LogOut", s, e, r)); });
   } else if (command == "users-count") {
     if (!wants(0, "users-count")) return false;
     m_auth->GetLoggedUsersCount([](std::int32_t p_count, ResponseStatus s, NetworkError e, AuthOperationResult r) {
@@ -232,7 +236,8 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
       WriteError("usage: status TEXT");
       return false;
     }
-    m_auth->SetStatus(text, [](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("SetStatus", s, e, r)); });
+    m_auth->SetStatus(
+        text, [](ResponseStatus s, NetworkError e, AuthOperationResult r) { Write(AuthResult("SetStatus", s, e, r)); });
   } else if (command == "reset-code") {
     if (!wants(1, "reset-code MAIL")) return false;
     m_auth->PasswordResetCodeRequest(words[1], [](ResponseStatus s, NetworkError e, AuthOperationResult r) {

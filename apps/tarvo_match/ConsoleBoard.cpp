@@ -37,10 +37,9 @@ std::vector<std::string> Words(const std::string& p_line) {
 }
 
 // The command words, in English; each also goes by its word of the current language ("console/cmd/...").
-constexpr const char* k_commandWords[] = {"draft", "build",  "sell",  "monument", "with",    "pick",
-                                          "discard", "destroy", "choose", "me",     "opponent", "wait",
-                                          "board", "help",   "all",   "info",     "token",   "quit",
-                                          "offturn"};
+constexpr const char* k_commandWords[] = {"draft",   "build",  "sell",  "monument", "with",   "pick",  "discard",
+                                          "destroy", "choose", "me",    "opponent", "wait",   "board", "help",
+                                          "all",     "info",   "token", "quit",     "offturn"};
 
 // The English command a word stands for; the word itself when it is none.
 std::string Canonical(const std::string& p_word) {
@@ -99,12 +98,13 @@ bool Pick(const std::vector<T*>& p_list, const std::vector<int>* p_numbers, cons
       o_item = p_list[static_cast<std::size_t>(found - p_numbers->begin())];
       return true;
     }
-    o_error = Error(Tr("error/notAmong", {{"what", what}, {"word", Echo(p_word)}, {"numbers", NumberList(*p_numbers)}}));
+    o_error =
+        Error(Tr("error/notAmong", {{"what", what}, {"word", Echo(p_word)}, {"numbers", NumberList(*p_numbers)}}));
     return false;
   }
   if (number < 1 || number > static_cast<int>(p_list.size())) {
-    o_error = Error(Tr("error/outOfRange",
-                       {{"what", what}, {"word", Echo(p_word)}, {"max", std::to_string(p_list.size())}}));
+    o_error =
+        Error(Tr("error/outOfRange", {{"what", what}, {"word", Echo(p_word)}, {"max", std::to_string(p_list.size())}}));
     return false;
   }
   o_item = p_list[static_cast<std::size_t>(number - 1)];
@@ -114,15 +114,22 @@ bool Pick(const std::vector<T*>& p_list, const std::vector<int>* p_numbers, cons
 // The command word each order takes (besides a move number).
 const char* CommandOf(ConsoleOrder p_order) {
   switch (p_order) {
-    case ConsoleOrder::DraftObelon: return "draft";
-    case ConsoleOrder::BuildOrSell: return "build";
-    case ConsoleOrder::BuildFromDiscard: return "discard";
+    case ConsoleOrder::DraftObelon:
+      return "draft";
+    case ConsoleOrder::BuildOrSell:
+      return "build";
+    case ConsoleOrder::BuildFromDiscard:
+      return "discard";
     case ConsoleOrder::PickProgress:
-    case ConsoleOrder::PickProgressOut: return "pick";
+    case ConsoleOrder::PickProgressOut:
+      return "pick";
     case ConsoleOrder::DestroyGreyCard:
-    case ConsoleOrder::DestroyBrownCard: return "destroy";
-    case ConsoleOrder::ChooseNextPlayer: return "choose";
-    case ConsoleOrder::None: break;
+    case ConsoleOrder::DestroyBrownCard:
+      return "destroy";
+    case ConsoleOrder::ChooseNextPlayer:
+      return "choose";
+    case ConsoleOrder::None:
+      break;
   }
   return "";
 }
@@ -147,8 +154,8 @@ ConsoleLine ParseInfo(const std::vector<std::string>& p_words, const std::string
                       const ConsoleChoices& p_choices) {
   ConsoleLine line;
   line.kind = ConsoleLine::Kind::Info;
-  const std::string usage = Tr("error/infoUsage", {{"info", Cmd("info")}, {"monument", Cmd("monument")},
-                                                    {"token", Cmd("token")}});
+  const std::string usage =
+      Tr("error/infoUsage", {{"info", Cmd("info")}, {"monument", Cmd("monument")}, {"token", Cmd("token")}});
   if (p_words.size() < 2) return Error(usage);
   const std::string second = Canonical(p_words[1]);
   if (second == "token") {
@@ -188,15 +195,24 @@ ConsoleLine ParseInfo(const std::vector<std::string>& p_words, const std::string
 
 std::string OrderText(ConsoleOrder p_order) {
   switch (p_order) {
-    case ConsoleOrder::DraftObelon: return Tr("order/draft");
-    case ConsoleOrder::BuildOrSell: return Tr("order/play");
-    case ConsoleOrder::BuildFromDiscard: return Tr("order/discard");
-    case ConsoleOrder::PickProgress: return Tr("order/pick");
-    case ConsoleOrder::PickProgressOut: return Tr("order/pickOut");
-    case ConsoleOrder::DestroyGreyCard: return Tr("order/destroyGrey");
-    case ConsoleOrder::DestroyBrownCard: return Tr("order/destroyBrown");
-    case ConsoleOrder::ChooseNextPlayer: return Tr("order/choose");
-    case ConsoleOrder::None: break;
+    case ConsoleOrder::DraftObelon:
+      return Tr("order/draft");
+    case ConsoleOrder::BuildOrSell:
+      return Tr("order/play");
+    case ConsoleOrder::BuildFromDiscard:
+      return Tr("order/discard");
+    case ConsoleOrder::PickProgress:
+      return Tr("order/pick");
+    case ConsoleOrder::PickProgressOut:
+      return Tr("order/pickOut");
+    case ConsoleOrder::DestroyGreyCard:
+      return Tr("order/destroyGrey");
+    case ConsoleOrder::DestroyBrownCard:
+      return Tr("order/destroyBrown");
+    case ConsoleOrder::ChooseNextPlayer:
+      return Tr("order/choose");
+    case ConsoleOrder::None:
+      break;
   }
   return Tr("order/wait");
 }
@@ -215,7 +231,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
   if (pyramid != nullptr) {
     for (const LayoutCell& cell : LayoutCells(*pyramid)) {
       const CardSlot* slot = pyramid->Slots()[cell.slot];
-      if (slot != nullptr && !slot->IsEmpty() && slot->CardVisible()) choices.layoutCards.emplace_back(cell.number, slot->Card());
+      if (slot != nullptr && !slot->IsEmpty() && slot->CardVisible())
+        choices.layoutCards.emplace_back(cell.number, slot->Card());
     }
     std::sort(choices.layoutCards.begin(), choices.layoutCards.end(),
               [](const auto& p_a, const auto& p_b) { return p_a.first < p_b.first; });
@@ -245,7 +262,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
         choices.obelons = p_accessors->BoardObelons()->Objects();
       for (std::size_t i = 0; i < choices.obelons.size(); ++i)
         add(ConsoleMove::Kind::Draft, nullptr, choices.obelons[i], nullptr, nullptr,
-            Tr("move/draft", {{"n", Number(i)}, {"name", DisplayName(choices.obelons[i])}}) + Gives(choices.obelons[i]) + ")");
+            Tr("move/draft", {{"n", Number(i)}, {"name", DisplayName(choices.obelons[i])}}) +
+                Gives(choices.obelons[i]) + ")");
       break;
     case ConsoleOrder::BuildOrSell: {
       if (pyramid != nullptr) {
@@ -266,29 +284,35 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
         const ShownCost cost = CardCostFor(p_seat, choices.cards[i]);
         if (cost.payable)
           add(ConsoleMove::Kind::Build, choices.cards[i], nullptr, nullptr, nullptr,
-              Tr("move/build", {{"n", cardNumber(i)}, {"name", DisplayName(choices.cards[i])},
-                                {"cost", CostText(cost, p_seat)}}));
+              Tr("move/build",
+                 {{"n", cardNumber(i)}, {"name", DisplayName(choices.cards[i])}, {"cost", CostText(cost, p_seat)}}));
       }
       for (std::size_t m = 0; m < choices.obelons.size(); ++m) {
         const ShownCost cost = ObelonCostFor(p_seat, choices.obelons[m]);
         if (!cost.payable) continue;
         for (std::size_t i = 0; i < choices.cards.size(); ++i)
           add(ConsoleMove::Kind::BuildObelon, choices.cards[i], choices.obelons[m], nullptr, nullptr,
-              Tr("move/monument", {{"m", Number(m)}, {"n", cardNumber(i)}, {"monument", DisplayName(choices.obelons[m])},
-                                   {"name", DisplayName(choices.cards[i])}, {"cost", CostText(cost, p_seat)}}));
+              Tr("move/monument", {{"m", Number(m)},
+                                   {"n", cardNumber(i)},
+                                   {"monument", DisplayName(choices.obelons[m])},
+                                   {"name", DisplayName(choices.cards[i])},
+                                   {"cost", CostText(cost, p_seat)}}));
       }
       for (std::size_t i = 0; i < choices.cards.size(); ++i)
         add(ConsoleMove::Kind::Sell, choices.cards[i], nullptr, nullptr, nullptr,
-            Tr("move/sell", {{"n", cardNumber(i)}, {"name", DisplayName(choices.cards[i])},
+            Tr("move/sell", {{"n", cardNumber(i)},
+                             {"name", DisplayName(choices.cards[i])},
                              {"coins", TrCount("coins", p_seat->GoldSellAmount())}}));
       break;
     }
     case ConsoleOrder::BuildFromDiscard:
-      if (p_accessors != nullptr && p_accessors->Discard() != nullptr) choices.cards = p_accessors->Discard()->Objects();
+      if (p_accessors != nullptr && p_accessors->Discard() != nullptr)
+        choices.cards = p_accessors->Discard()->Objects();
       numberCards();
       for (std::size_t i = 0; i < choices.cards.size(); ++i)
         add(ConsoleMove::Kind::BuildFromDiscard, choices.cards[i], nullptr, nullptr, nullptr,
-            Tr("move/discard", {{"n", Number(i)}, {"name", DisplayName(choices.cards[i])}}) + Gives(choices.cards[i]) + ")");
+            Tr("move/discard", {{"n", Number(i)}, {"name", DisplayName(choices.cards[i])}}) + Gives(choices.cards[i]) +
+                ")");
       break;
     case ConsoleOrder::PickProgress:
     case ConsoleOrder::PickProgressOut: {
@@ -306,7 +330,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
       }
       for (std::size_t i = 0; i < choices.progress.size(); ++i)
         add(ConsoleMove::Kind::Pick, nullptr, nullptr, choices.progress[i], nullptr,
-            Tr("move/pick", {{"n", Number(i)}, {"name", DisplayName(choices.progress[i])}}) + Gives(choices.progress[i]) + ")");
+            Tr("move/pick", {{"n", Number(i)}, {"name", DisplayName(choices.progress[i])}}) +
+                Gives(choices.progress[i]) + ")");
       break;
     }
     case ConsoleOrder::DestroyGreyCard:
@@ -320,7 +345,8 @@ ConsoleChoices ListChoices(ConsoleOrder p_order, PlayerSO* p_seat, const GameAcc
             Tr("move/destroy", {{"n", Number(i)}, {"name", DisplayName(choices.cards[i])}}));
       break;
     case ConsoleOrder::ChooseNextPlayer:
-      add(ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, p_seat, Tr("move/chooseMe", {{"name", DisplayName(p_seat)}}));
+      add(ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, p_seat,
+          Tr("move/chooseMe", {{"name", DisplayName(p_seat)}}));
       add(ConsoleMove::Kind::Choose, nullptr, nullptr, nullptr, opponent,
           Tr("move/chooseOpponent", {{"name", DisplayName(opponent)}}));
       break;
@@ -353,7 +379,8 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
     return notAMove(line);
   }
   if ((verb == "help" || verb == "?") && words.size() <= 2) {
-    if (words.size() == 2 && Canonical(words[1]) != "all") return Error(Tr("error/helpUsage", {{"help", Cmd("help")}, {"all", Cmd("all")}}));
+    if (words.size() == 2 && Canonical(words[1]) != "all")
+      return Error(Tr("error/helpUsage", {{"help", Cmd("help")}, {"all", Cmd("all")}}));
     line.kind = words.size() == 2 ? ConsoleLine::Kind::HelpAll : ConsoleLine::Kind::Help;
     return notAMove(line);
   }
@@ -370,8 +397,7 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
           line.waitSeconds = seconds;
           return line;
         }
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     }
     return Error(Tr("error/waitUsage", {{"wait", Cmd("wait")}}));
   }
@@ -389,18 +415,20 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
   static const char* const k_moves[] = {"draft", "build", "sell", "monument", "pick", "discard", "destroy", "choose"};
   if (std::find(std::begin(k_moves), std::end(k_moves), verb) == std::end(k_moves)) {
     const auto start = text.find_first_not_of(" \t");
-    return Error(Tr("error/unknown", {{"line", Echo(text.substr(start == std::string::npos ? 0 : start))},
-                                      {"help", Cmd("help")}}));
+    return Error(Tr("error/unknown",
+                    {{"line", Echo(text.substr(start == std::string::npos ? 0 : start))}, {"help", Cmd("help")}}));
   }
   const bool playOrder = p_choices.order == ConsoleOrder::BuildOrSell;
-  const bool fitsOrder = (verb == "build" || verb == "sell" || verb == "monument") ? playOrder
-                                                                                  : verb == CommandOf(p_choices.order);
+  const bool fitsOrder =
+      (verb == "build" || verb == "sell" || verb == "monument") ? playOrder : verb == CommandOf(p_choices.order);
   if (!fitsOrder)
-    return Error(Tr("error/wrongOrder", {{"word", Echo(words[0])}, {"order", OrderText(p_choices.order)}, {"help", Cmd("help")}}));
+    return Error(Tr("error/wrongOrder",
+                    {{"word", Echo(words[0])}, {"order", OrderText(p_choices.order)}, {"help", Cmd("help")}}));
 
   ConsoleMove move;
   ConsoleLine error;
-  const std::vector<int>* numbers = p_choices.cardNumbers.size() == p_choices.cards.size() ? &p_choices.cardNumbers : nullptr;
+  const std::vector<int>* numbers =
+      p_choices.cardNumbers.size() == p_choices.cards.size() ? &p_choices.cardNumbers : nullptr;
   if (verb == "monument") {
     if (words.size() != 4 || Canonical(words[2]) != "with")
       return Error(Tr("error/monumentUsage", {{"monument", Cmd("monument")}, {"with", Cmd("with")}}));
@@ -413,7 +441,8 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
   if (verb == "choose") {
     const std::string side = words.size() == 2 ? Canonical(words[1]) : std::string();
     if (side != "me" && side != "opponent")
-      return Error(Tr("error/chooseUsage", {{"choose", Cmd("choose")}, {"me", Cmd("me")}, {"opponent", Cmd("opponent")}}));
+      return Error(
+          Tr("error/chooseUsage", {{"choose", Cmd("choose")}, {"me", Cmd("me")}, {"opponent", Cmd("opponent")}}));
     move.kind = ConsoleMove::Kind::Choose;
     move.player = side == "me" ? p_choices.seat : (p_choices.seat != nullptr ? p_choices.seat->Opponant() : nullptr);
     move.text = Cmd("choose") + " " + Cmd(side.c_str());
@@ -446,7 +475,8 @@ std::string HelpText(const ConsoleChoices& p_choices, bool p_all) {
     // The description wraps in its own column.
     const std::size_t width = TerminalWidth();
     const std::vector<std::string> lines = WrapText(p_what, width > 45 ? width - 25 : 20, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) text << (i == 0 ? head + " " : std::string(25, ' ')) << lines[i] << "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      text << (i == 0 ? head + " " : std::string(25, ' ')) << lines[i] << "\n";
   };
   switch (p_choices.order) {
     case ConsoleOrder::BuildOrSell:

@@ -18,8 +18,17 @@ class PlayerSO;
 class ProgressElement;
 
 // The order a console seat has to answer.
-enum class ConsoleOrder { None, DraftObelon, BuildOrSell, BuildFromDiscard, PickProgress, PickProgressOut,
-                          DestroyGreyCard, DestroyBrownCard, ChooseNextPlayer };
+enum class ConsoleOrder {
+  None,
+  DraftObelon,
+  BuildOrSell,
+  BuildFromDiscard,
+  PickProgress,
+  PickProgressOut,
+  DestroyGreyCard,
+  DestroyBrownCard,
+  ChooseNextPlayer
+};
 
 std::string OrderText(ConsoleOrder p_order);
 

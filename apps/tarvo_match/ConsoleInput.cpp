@@ -13,7 +13,8 @@ namespace {
 
 class ScriptInput final : public ConsoleInput {
  public:
-  ScriptInput(std::vector<std::string> p_lines, std::string p_name) : m_lines(std::move(p_lines)), m_name(std::move(p_name)) {}
+  ScriptInput(std::vector<std::string> p_lines, std::string p_name)
+      : m_lines(std::move(p_lines)), m_name(std::move(p_name)) {}
 
   Status Next(std::string& o_line, int& o_lineNumber) override {
     if (m_next >= m_lines.size()) return Status::Ended;

@@ -65,11 +65,14 @@ ConsoleNarrator::~ConsoleNarrator() {
 
 std::string ConsoleNarrator::MoveText(const std::string& p_tryId, const Zelmor::Args& p_args) {
   const std::string player = p_args.empty() ? std::string("?") : NameAt(p_args, 0);
-  static const std::pair<const char*, const char*> k_keys[] = {
-      {"try/draftObelon", "narrate/draft"},   {"try/buildCard", "narrate/build"},
-      {"try/sellCard", "narrate/sell"},       {"try/buildObelon", "narrate/monument"},
-      {"try/destroy", "narrate/destroy"},     {"try/pickProgress", "narrate/pick"},
-      {"try/buildFromDiscard", "narrate/discard"}, {"try/chooseNextPlayer", "narrate/choose"}};
+  static const std::pair<const char*, const char*> k_keys[] = {{"try/draftObelon", "narrate/draft"},
+                                                               {"try/buildCard", "narrate/build"},
+                                                               {"try/sellCard", "narrate/sell"},
+                                                               {"try/buildObelon", "narrate/monument"},
+                                                               {"try/destroy", "narrate/destroy"},
+                                                               {"try/pickProgress", "narrate/pick"},
+                                                               {"try/buildFromDiscard", "narrate/discard"},
+                                                               {"try/chooseNextPlayer", "narrate/choose"}};
   for (const auto& [id, key] : k_keys) {
     if (p_tryId != id) continue;
     if (p_tryId == "try/destroy")
@@ -111,7 +114,8 @@ void ConsoleNarrator::MoveDone() {
   std::vector<std::string> lines;
   if (m_token != nullptr)
     lines.push_back(Tr("narrate/token", {{"name", DisplayName(m_token)}, {"what", GivesText(m_token)}}));
-  if (m_payer != nullptr && m_paid > 0) lines.push_back(Tr("narrate/pays", {{"player", DisplayName(m_payer)}, {"coins", TrCount("coins", m_paid)}}));
+  if (m_payer != nullptr && m_paid > 0)
+    lines.push_back(Tr("narrate/pays", {{"player", DisplayName(m_payer)}, {"coins", TrCount("coins", m_paid)}}));
   lines.insert(lines.end(), m_notes.begin(), m_notes.end());
   // What each side gained or lost, apart from the payment, the looting and the points that follow coins and
   // the pawn.
@@ -147,11 +151,13 @@ void ConsoleNarrator::MoveDone() {
       const PlayerSO* loser = track->GetMilitaryLoser();
       const std::string where =
           loser == nullptr ? Tr("narrate/pawnMiddle")
-                           : Tr("narrate/pawnLead", {{"name", DisplayName(loser->Opponant())},
-                                                     {"steps", TrCount("steps", std::abs(track->Frontline() - track->StartFrontline()))},
-                                                     {"points", TrCount("points", track->GetVPForPlayer(loser->Opponant()))}});
-      lines.push_back(Tr("narrate/pawn", {{"steps", TrCount("steps", std::abs(moved))}, {"name", DisplayName(toward)},
-                                          {"where", where}}));
+                           : Tr("narrate/pawnLead",
+                                {{"name", DisplayName(loser->Opponant())},
+                                 {"steps", TrCount("steps", std::abs(track->Frontline() - track->StartFrontline()))},
+                                 {"points", TrCount("points", track->GetVPForPlayer(loser->Opponant()))}});
+      lines.push_back(
+          Tr("narrate/pawn",
+             {{"steps", TrCount("steps", std::abs(moved))}, {"name", DisplayName(toward)}, {"where", where}}));
     }
   }
   // The 7th monument sends the others out of the game.
@@ -182,7 +188,8 @@ void ConsoleNarrator::Warnings() {
     if (player == nullptr) continue;
     const bool science = DistinctSymbols(player) == 5;
     const std::string key = "science " + DisplayName(player);
-    if (science && !m_warned[key]) m_out << Wrapped("  " + Tr("narrate/warnScience", {{"name", DisplayName(player)}}), TerminalWidth(), 4);
+    if (science && !m_warned[key])
+      m_out << Wrapped("  " + Tr("narrate/warnScience", {{"name", DisplayName(player)}}), TerminalWidth(), 4);
     m_warned[key] = science;
   }
   const MilitaryTrack* track = m_accessors != nullptr ? m_accessors->MilitaryTrack() : nullptr;
@@ -249,15 +256,18 @@ void ConsoleNarrator::OnEndAge(Zelmor::Event&, const Zelmor::Args& p_args) {
   const PlayerSO* loser = track != nullptr ? track->GetMilitaryLoser() : nullptr;
   std::string military = Tr("narrate/pawnMiddle");
   if (loser != nullptr)
-    military = Tr("narrate/pawnLead", {{"name", DisplayName(loser->Opponant())},
-                                       {"steps", TrCount("steps", std::abs(track->Frontline() - track->StartFrontline()))},
-                                       {"points", TrCount("points", track->GetVPForPlayer(loser->Opponant()))}});
+    military =
+        Tr("narrate/pawnLead", {{"name", DisplayName(loser->Opponant())},
+                                {"steps", TrCount("steps", std::abs(track->Frontline() - track->StartFrontline()))},
+                                {"points", TrCount("points", track->GetVPForPlayer(loser->Opponant()))}});
   const PlayerSO* player = m_players->Player();
   const PlayerSO* opponent = m_players->Opponent();
-  m_out << Wrapped(Tr("narrate/endAge", {{"age", std::to_string(age)}, {"military", military}, {"player", DisplayName(player)},
-                                 {"playerPoints", TrCount("points", player->VictoryPoints())},
-                                 {"opponent", DisplayName(opponent)},
-                                 {"opponentPoints", TrCount("points", opponent->VictoryPoints())}}),
+  m_out << Wrapped(Tr("narrate/endAge", {{"age", std::to_string(age)},
+                                         {"military", military},
+                                         {"player", DisplayName(player)},
+                                         {"playerPoints", TrCount("points", player->VictoryPoints())},
+                                         {"opponent", DisplayName(opponent)},
+                                         {"opponentPoints", TrCount("points", opponent->VictoryPoints())}}),
                    TerminalWidth(), 2);
   if (age >= 3) return;
   // The weaker side on the track chooses who starts the next age; with the pawn in the middle, the one

@@ -141,10 +141,12 @@ void ConsolePlayer::Prompt(bool p_withBoard) {
   if (p_withBoard) {
     m_choices = ListChoices(m_order, m_seat, m_accessors);
     const std::size_t width = TerminalWidth();
-    Out() << "\n" << Wrapped(Tr("seat/turn", {{"name", DisplayName(m_seat)}, {"order", OrderText(m_order)}}), width, 4)
+    Out() << "\n"
+          << Wrapped(Tr("seat/turn", {{"name", DisplayName(m_seat)}, {"order", OrderText(m_order)}}), width, 4)
           << BoardText(m_accessors, m_seat, width) << ChoicesText(m_choices, width);
   }
-  Out() << (m_confirmingQuit ? Tr("seat/quitPrompt") : Tr("seat/prompt", {{"name", DisplayName(m_seat)}})) << std::flush;
+  Out() << (m_confirmingQuit ? Tr("seat/quitPrompt") : Tr("seat/prompt", {{"name", DisplayName(m_seat)}}))
+        << std::flush;
 }
 
 bool ConsolePlayer::ReadLine() {
@@ -235,7 +237,9 @@ std::string ConsolePlayer::TutorExpects() const {
   if (m_tutor == nullptr) return {};
   const auto numbered = [](const char* p_key, const std::string& p_name, const std::vector<int>& p_numbers,
                            std::size_t p_index) {
-    return Tr(p_key, {{"name", p_name}, {"n", std::to_string(p_index < p_numbers.size() ? p_numbers[p_index] : static_cast<int>(p_index) + 1)}});
+    return Tr(p_key,
+              {{"name", p_name},
+               {"n", std::to_string(p_index < p_numbers.size() ? p_numbers[p_index] : static_cast<int>(p_index) + 1)}});
   };
   switch (m_order) {
     case ConsoleOrder::DraftObelon: {
@@ -256,16 +260,21 @@ std::string ConsolePlayer::TutorExpects() const {
       if (card == m_choices.cards.size()) return {};
       const std::string name = DisplayName(wanted->CardToPlay);
       switch (wanted->Action) {
-        case HumanOrder::CardAction::BuildCard: return numbered("tutor/build", name, m_choices.cardNumbers, card);
-        case HumanOrder::CardAction::Sell: return numbered("tutor/sell", name, m_choices.cardNumbers, card);
+        case HumanOrder::CardAction::BuildCard:
+          return numbered("tutor/build", name, m_choices.cardNumbers, card);
+        case HumanOrder::CardAction::Sell:
+          return numbered("tutor/sell", name, m_choices.cardNumbers, card);
         case HumanOrder::CardAction::BuildObelon:
           for (std::size_t m = 0; m < m_choices.obelons.size(); ++m)
             if (m_choices.obelons[m] == wanted->ObelonToBuild)
-              return Tr("tutor/monument", {{"monument", DisplayName(wanted->ObelonToBuild)}, {"name", name},
-                                           {"m", std::to_string(m + 1)},
-                                           {"n", std::to_string(card < m_choices.cardNumbers.size() ? m_choices.cardNumbers[card] : 0)}});
+              return Tr("tutor/monument",
+                        {{"monument", DisplayName(wanted->ObelonToBuild)},
+                         {"name", name},
+                         {"m", std::to_string(m + 1)},
+                         {"n", std::to_string(card < m_choices.cardNumbers.size() ? m_choices.cardNumbers[card] : 0)}});
           return {};
-        case HumanOrder::CardAction::None: break;
+        case HumanOrder::CardAction::None:
+          break;
       }
       return {};
     }
@@ -273,7 +282,8 @@ std::string ConsolePlayer::TutorExpects() const {
       const int turn = m_tutor->m_turnCounter != nullptr ? m_tutor->m_turnCounter->Value() : -1;
       const ProgressElement* wanted = m_tutor->FindProgressToPick(turn);
       for (std::size_t i = 0; i < m_choices.progress.size(); ++i)
-        if (wanted != nullptr && m_choices.progress[i] == wanted) return numbered("tutor/pick", DisplayName(wanted), {}, i);
+        if (wanted != nullptr && m_choices.progress[i] == wanted)
+          return numbered("tutor/pick", DisplayName(wanted), {}, i);
       return {};
     }
     case ConsoleOrder::ChooseNextPlayer: {

@@ -13,7 +13,8 @@ std::string Tr(std::string_view p_key, const TextParameters& p_parameters) {
 
 std::string TrCount(std::string_view p_key, int p_count, TextParameters p_parameters) {
   const int magnitude = p_count < 0 ? -p_count : p_count;
-  const bool one = Zelmor::Localization::Localizer::Instance().CurrentLanguage() == "fr" ? magnitude <= 1 : magnitude == 1;
+  const bool one =
+      Zelmor::Localization::Localizer::Instance().CurrentLanguage() == "fr" ? magnitude <= 1 : magnitude == 1;
   p_parameters["n"] = std::to_string(p_count);
   return Tr(std::string(p_key) + (one ? "/one" : "/other"), p_parameters);
 }

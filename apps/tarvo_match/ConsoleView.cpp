@@ -88,7 +88,8 @@ std::string PowerText(const Power* p_power) {
 }
 
 std::string LowerFirst(std::string p_text) {
-  if (!p_text.empty() && p_text[0] >= 'A' && p_text[0] <= 'Z' && !(p_text.size() > 1 && p_text[1] >= 'A' && p_text[1] <= 'Z'))
+  if (!p_text.empty() && p_text[0] >= 'A' && p_text[0] <= 'Z' &&
+      !(p_text.size() > 1 && p_text[1] >= 'A' && p_text[1] <= 'Z'))
     p_text[0] = static_cast<char>(p_text[0] - 'A' + 'a');
   return p_text;
 }
@@ -117,16 +118,18 @@ std::string LinksText(const CardElement* p_card) {
 std::string PlayerText(const PlayerSO* p_player, bool p_isSeat, std::size_t p_width) {
   std::string text;
   auto line = [&](const std::string& p_line) { text += Wrapped(p_line, p_width, 4); };
-  line(Tr(p_isSeat ? "city/headYou" : "city/head",
-          {{"name", DisplayName(p_player)}, {"coins", TrCount("coins", p_player->Gold())},
-           {"shields", TrCount("shields", p_player->Shields())}, {"points", TrCount("points", p_player->VictoryPoints())}}));
+  line(Tr(p_isSeat ? "city/headYou" : "city/head", {{"name", DisplayName(p_player)},
+                                                    {"coins", TrCount("coins", p_player->Gold())},
+                                                    {"shields", TrCount("shields", p_player->Shields())},
+                                                    {"points", TrCount("points", p_player->VictoryPoints())}}));
   std::vector<std::string> parts;
   for (const auto& [resource, count] : p_player->ResourcesList())
     if (resource != nullptr && count > 0) parts.push_back(DisplayName(resource) + " " + std::to_string(count));
   line("  " + Tr("city/production", {{"list", parts.empty() ? Tr("none") : Join(parts, ", ")}}));
   parts.clear();
   for (const auto& [symbol, count] : p_player->ScientificSymbols())
-    if (symbol != nullptr && count > 0) parts.push_back(DisplayName(symbol) + (count > 1 ? " x" + std::to_string(count) : ""));
+    if (symbol != nullptr && count > 0)
+      parts.push_back(DisplayName(symbol) + (count > 1 ? " x" + std::to_string(count) : ""));
   line("  " + Tr("city/symbols", {{"list", parts.empty() ? Tr("none") : Join(parts, ", ")}}));
   // The cards by colour, with their names.
   std::map<int, std::pair<std::string, std::vector<std::string>>> byColor;
@@ -164,7 +167,8 @@ std::vector<SlotLinks> Links(const std::vector<CardSlot*>& p_slots) {
   std::vector<SlotLinks> links(p_slots.size());
   auto keep = [&](const std::vector<int32_t>& p_indexes, std::vector<std::size_t>& o_list) {
     for (const int32_t index : p_indexes)
-      if (index >= 0 && static_cast<std::size_t>(index) < p_slots.size()) o_list.push_back(static_cast<std::size_t>(index));
+      if (index >= 0 && static_cast<std::size_t>(index) < p_slots.size())
+        o_list.push_back(static_cast<std::size_t>(index));
   };
   for (std::size_t i = 0; i < p_slots.size(); ++i) {
     if (p_slots[i] == nullptr) continue;
@@ -179,7 +183,9 @@ std::vector<SlotLinks> Links(const std::vector<CardSlot*>& p_slots) {
 // it. A slot that neither covers nor is covered joins the row before or after it, the back or front
 // row when it can.
 std::vector<std::vector<std::size_t>> LayoutRows(const std::vector<SlotLinks>& p_links) {
-  auto isolated = [&](std::size_t p_index) { return p_links[p_index].covers.empty() && p_links[p_index].coveredBy.empty(); };
+  auto isolated = [&](std::size_t p_index) {
+    return p_links[p_index].covers.empty() && p_links[p_index].coveredBy.empty();
+  };
   auto shares = [](const std::vector<std::size_t>& p_a, const std::vector<std::size_t>& p_b) {
     for (const std::size_t a : p_a)
       if (std::find(p_b.begin(), p_b.end(), a) != p_b.end()) return true;
@@ -193,8 +199,10 @@ std::vector<std::vector<std::size_t>> LayoutRows(const std::vector<SlotLinks>& p
     if (!newRow) {
       bool covers = false, sibling = false;
       for (std::size_t member : rows.back()) {
-        if (std::find(p_links[i].covers.begin(), p_links[i].covers.end(), member) != p_links[i].covers.end()) covers = true;
-        if (shares(p_links[i].coveredBy, p_links[member].coveredBy) || shares(p_links[i].covers, p_links[member].covers))
+        if (std::find(p_links[i].covers.begin(), p_links[i].covers.end(), member) != p_links[i].covers.end())
+          covers = true;
+        if (shares(p_links[i].coveredBy, p_links[member].coveredBy) ||
+            shares(p_links[i].covers, p_links[member].covers))
           sibling = true;
       }
       newRow = covers || !sibling;
@@ -279,14 +287,16 @@ ShownCost ObelonCostFor(PlayerSO* p_seat, ObelonElement* p_obelon) {
 
 std::string CostText(const ShownCost& p_cost, const PlayerSO* p_seat) {
   if (p_cost.link != nullptr)
-    return Tr("cost/chain", {{"card", p_cost.linkCard != nullptr ? DisplayName(p_cost.linkCard) : DisplayName(p_cost.link)}});
+    return Tr("cost/chain",
+              {{"card", p_cost.linkCard != nullptr ? DisplayName(p_cost.linkCard) : DisplayName(p_cost.link)}});
   if (p_cost.coins == 0) return Tr("cost/free");
   std::vector<std::string> parts;
   if (p_cost.purchase.GoldCost() > 0) parts.push_back(TrCount("coins", p_cost.purchase.GoldCost()));
   // Each resource bought, with its trade price: the base price plus what the opponent makes, or fixed.
   std::vector<std::pair<ResourceElement*, int>> bought;
   for (const auto& entry : p_cost.purchase.ResourcesToBuy()) {
-    auto found = std::find_if(bought.begin(), bought.end(), [&](const auto& p_b) { return p_b.first == entry.Resource; });
+    auto found =
+        std::find_if(bought.begin(), bought.end(), [&](const auto& p_b) { return p_b.first == entry.Resource; });
     if (found == bought.end())
       bought.emplace_back(entry.Resource, 1);
     else
@@ -348,7 +358,8 @@ std::vector<LayoutCell> LayoutCells(const CardsPyramid& p_pyramid) {
           if (placed[below]) under.push_back(half[below]);
         const int offset = 2 * static_cast<int>(k);
         if (pass == 0 && under.size() >= 2) {
-          start = (*std::min_element(under.begin(), under.end()) + *std::max_element(under.begin(), under.end())) / 2 - offset;
+          start = (*std::min_element(under.begin(), under.end()) + *std::max_element(under.begin(), under.end())) / 2 -
+                  offset;
           found = true;
         } else if (pass == 1 && under.size() == 1) {
           start = under[0] + (k * 2 < row.size() ? -1 : 1) - offset;
@@ -449,9 +460,9 @@ std::string MilitaryText(const GameAccessors* p_accessors, std::size_t p_width) 
       c = static_cast<char>('0' + block->VictoryPoint());
     row += c;
   }
-  std::string text = Wrapped(Tr("military/line", {{"player", DisplayName(track->Player())},
-                                                   {"opponent", DisplayName(track->Opponent())}}),
-                             p_width, 4);
+  std::string text = Wrapped(
+      Tr("military/line", {{"player", DisplayName(track->Player())}, {"opponent", DisplayName(track->Opponent())}}),
+      p_width, 4);
   text += "  [" + row + "]\n" + std::string(3 + static_cast<std::size_t>(front), ' ') + "^\n";
   // The zones, from the middle outwards, as the content sets them.
   std::vector<std::string> zones;
@@ -462,20 +473,26 @@ std::string MilitaryText(const GameAccessors* p_accessors, std::size_t p_width) 
     previous = block;
     int first = i, end = i;
     while (end + 1 < last && blocks[static_cast<std::size_t>(end + 1)] == block) ++end;
-    std::string zone = Tr("military/zone", {{"from", std::to_string(first - start)}, {"to", std::to_string(end - start)},
+    std::string zone = Tr("military/zone", {{"from", std::to_string(first - start)},
+                                            {"to", std::to_string(end - start)},
                                             {"points", TrCount("points", block->VictoryPoint())}});
     if (const MilitaryGoldBlock* gold = block->AsGoldBlock(); gold != nullptr && gold->GoldLoose() > 0)
       zone += " " + Tr("military/looting", {{"coins", TrCount("coins", gold->GoldLoose())}});
     zones.push_back(zone);
   }
-  text += Wrapped("  " + Tr("military/legend", {{"zones", Join(zones, Tr("semicolon"))}, {"end", std::to_string(last - start)}}), p_width, 4);
+  text += Wrapped(
+      "  " + Tr("military/legend", {{"zones", Join(zones, Tr("semicolon"))}, {"end", std::to_string(last - start)}}),
+      p_width, 4);
   const PlayerSO* loser = track->GetMilitaryLoser();
   if (loser != nullptr)
-    text += Wrapped("  " + Tr("military/leads", {{"name", DisplayName(loser->Opponant())},
-                                                  {"steps", TrCount("steps", std::abs(front - start))},
-                                                  {"points", TrCount("points", track->CurrentBlock() != nullptr ? track->CurrentBlock()->VictoryPoint() : 0)},
-                                                  {"left", TrCount("steps", track->ShieldNeededForSupremacy())}}),
-                    p_width, 4);
+    text += Wrapped(
+        "  " + Tr("military/leads",
+                  {{"name", DisplayName(loser->Opponant())},
+                   {"steps", TrCount("steps", std::abs(front - start))},
+                   {"points",
+                    TrCount("points", track->CurrentBlock() != nullptr ? track->CurrentBlock()->VictoryPoint() : 0)},
+                   {"left", TrCount("steps", track->ShieldNeededForSupremacy())}}),
+        p_width, 4);
   return text;
 }
 
@@ -507,7 +524,9 @@ std::string BoardText(const GameAccessors* p_accessors, PlayerSO* p_seat, std::s
       text += Wrapped(entry, p_width, 7);
     }
   } else if (p_accessors->BoardObelons() != nullptr) {
-    text += Tr("layout/draft", {{"monuments", TrCount("monuments", static_cast<int>(p_accessors->BoardObelons()->Objects().size()))}}) + "\n";
+    text += Tr("layout/draft",
+               {{"monuments", TrCount("monuments", static_cast<int>(p_accessors->BoardObelons()->Objects().size()))}}) +
+            "\n";
   }
   if (const CardsContainer* discard = p_accessors->Discard(); discard != nullptr && !discard->Objects().empty()) {
     std::vector<std::string> names;
@@ -532,10 +551,12 @@ std::string ChoicesText(const ConsoleChoices& p_choices, std::size_t p_width) {
     text += Tr("choices/monuments") + "\n";
     for (std::size_t i = 0; i < p_choices.obelons.size(); ++i) {
       const std::string gives = GivesText(p_choices.obelons[i]);
-      text += Wrapped("  " + Tr("choices/monument", {{"m", std::to_string(i + 1)}, {"name", DisplayName(p_choices.obelons[i])},
-                                                      {"gives", gives},
-                                                      {"cost", CostText(ObelonCostFor(seat, p_choices.obelons[i]), seat)}}),
-                      p_width, 6);
+      text +=
+          Wrapped("  " + Tr("choices/monument", {{"m", std::to_string(i + 1)},
+                                                 {"name", DisplayName(p_choices.obelons[i])},
+                                                 {"gives", gives},
+                                                 {"cost", CostText(ObelonCostFor(seat, p_choices.obelons[i]), seat)}}),
+                  p_width, 6);
     }
   }
   text += Tr("choices/moves") + "\n";
@@ -549,13 +570,15 @@ std::string InfoText(const Element* p_element, PlayerSO* p_seat, std::size_t p_w
   if (p_element == nullptr) return {};
   std::vector<std::string> lines;
   if (const auto* card = dynamic_cast<const CardElement*>(p_element)) {
-    lines.push_back(Tr("info/card", {{"name", DisplayName(card)}, {"colour", ColorOf(card)}, {"age", std::to_string(card->Age())}}));
+    lines.push_back(Tr("info/card",
+                       {{"name", DisplayName(card)}, {"colour", ColorOf(card)}, {"age", std::to_string(card->Age())}}));
     std::vector<std::string> printed;
     if (card->GoldCost() > 0) printed.push_back(TrCount("coins", card->GoldCost()));
     for (const ResourceElement* resource : card->ResourcesCost()) printed.push_back(DisplayName(resource));
     lines.push_back(Tr("info/printed", {{"cost", printed.empty() ? Tr("cost/free") : Join(printed, ", ")}}));
     if (p_seat != nullptr)
-      lines.push_back(Tr("cost/label", {{"cost", CostText(CardCostFor(p_seat, const_cast<CardElement*>(card)), p_seat)}}));
+      lines.push_back(
+          Tr("cost/label", {{"cost", CostText(CardCostFor(p_seat, const_cast<CardElement*>(card)), p_seat)}}));
     if (const std::string links = LinksText(card); !links.empty()) lines.push_back(links);
   } else if (const auto* obelon = dynamic_cast<const ObelonElement*>(p_element)) {
     lines.push_back(Tr("info/monument", {{"name", DisplayName(obelon)}}));
@@ -566,7 +589,8 @@ std::string InfoText(const Element* p_element, PlayerSO* p_seat, std::size_t p_w
     if (p_seat != nullptr) {
       const auto& mine = p_seat->Obelons();
       if (std::find(mine.begin(), mine.end(), obelon) != mine.end() && !obelon->IsBuild())
-        lines.push_back(Tr("cost/label", {{"cost", CostText(ObelonCostFor(p_seat, const_cast<ObelonElement*>(obelon)), p_seat)}}));
+        lines.push_back(
+            Tr("cost/label", {{"cost", CostText(ObelonCostFor(p_seat, const_cast<ObelonElement*>(obelon)), p_seat)}}));
     }
     lines.push_back(Tr(obelon->IsBuild() ? "city/built" : "city/notBuilt"));
   } else {

@@ -58,10 +58,10 @@ std::string LastSegment(const std::string& p_name) {
   return slash == std::string::npos ? p_name : p_name.substr(slash + 1);
 }
 
-const char* const k_orders[] = {"orders/draftObelon",     "orders/buildOrSell",     "orders/pickProgress",
-                                "orders/pickOutProgress", "orders/destroyGreyCard", "orders/destroyBrownCard",
+const char* const k_orders[] = {"orders/draftObelon",      "orders/buildOrSell",     "orders/pickProgress",
+                                "orders/pickOutProgress",  "orders/destroyGreyCard", "orders/destroyBrownCard",
                                 "orders/buildFromDiscard", "orders/chooseNextPlayer"};
-const char* const k_tries[] = {"try/draftObelon", "try/buildCard",   "try/sellCard",         "try/buildObelon",
+const char* const k_tries[] = {"try/draftObelon", "try/buildCard",    "try/sellCard",         "try/buildObelon",
                                "try/destroy",     "try/pickProgress", "try/buildFromDiscard", "try/chooseNextPlayer"};
 
 std::string NameOf(const Zelmor::Arg& p_arg) {
@@ -102,7 +102,8 @@ class MatchWatch : public Zelmor::Engine::Object {
     m_progress = true;
     m_lastOrder.clear();
     // The frame of the move is that of its try; its move-done comes a frame later.
-    if (!m_quiet) m_out << Tr("match/move", {{"n", std::to_string(m_moves)}, {"move", m_lastTry}}) << m_lastTryFrame << "\n";
+    if (!m_quiet)
+      m_out << Tr("match/move", {{"n", std::to_string(m_moves)}, {"move", m_lastTry}}) << m_lastTryFrame << "\n";
     if (m_narrator != nullptr) m_narrator->MoveDone();
     if (m_onMove) m_onMove(m_moves, *m_db);
   }
@@ -117,8 +118,8 @@ class MatchWatch : public Zelmor::Engine::Object {
     float seconds = 0.0f;
     if (p_args.size() >= 2) p_args[1].TryGet(seconds);
     if (!m_quiet)
-      m_out << Tr("match/timerStarted", {{"name", p_args.empty() ? std::string("?") : NameOf(p_args[0])},
-                                          {"seconds", Seconds(seconds)}})
+      m_out << Tr("match/timerStarted",
+                  {{"name", p_args.empty() ? std::string("?") : NameOf(p_args[0])}, {"seconds", Seconds(seconds)}})
             << FrameText() << "\n";
   }
   void OnTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
@@ -266,8 +267,8 @@ std::string CheckSeatKind(const std::string& p_kind) {
   if (p_kind == "random" || p_kind == "semirandom" || p_kind == "human" || p_kind == "tutorial") return {};
   std::string preset;
   if (ScoringPreset(p_kind, preset)) {
-    if (preset.empty() || preset.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
-                              std::string::npos)
+    if (preset.empty() || preset.find_first_not_of(
+                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
       return "a scoring preset is a name of letters, digits, '_' and '-'";
     return {};
   }
@@ -284,7 +285,8 @@ std::string CheckSeatKind(const std::string& p_kind) {
     }
     return {};
   }
-  return "unknown seat kind \"" + p_kind + "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET], human, tutorial)";
+  return "unknown seat kind \"" + p_kind +
+         "\" (known: random, semirandom, delayed:INNER[:SECONDS], scoring[:PRESET], human, tutorial)";
 }
 
 std::string CheckOptions(const MatchOptions& p_options) {
@@ -295,13 +297,15 @@ std::string CheckOptions(const MatchOptions& p_options) {
     // Its script is written for the tutorial's fixed deal.
     if (*kind == "tutorial" && p_options.sceneId != k_tutorialScene) return "seat tutorial: plays only in --tutorial";
     if (IsSemiRandom(*kind) && p_options.turnTime <= 0.0f)
-      return "seat " + *kind + ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
+      return "seat " + *kind +
+             ": a semirandom seat leaves its card and token moves to the turn timer: give --turn-time";
   }
   // The watchdog counts frames in an int; an order left to the timer must fit in it, twice over.
   if (p_options.turnTime > 0.0f && 2.0 * p_options.turnTime / p_options.frameTime + 60.0 > k_maxWatchFrames)
-    return fmt::format("--turn-time {} at a frame time of {} s needs more than {} frames per order: give a larger --dt "
-                       "or a shorter --turn-time",
-                       p_options.turnTime, p_options.frameTime, k_maxWatchFrames);
+    return fmt::format(
+        "--turn-time {} at a frame time of {} s needs more than {} frames per order: give a larger --dt "
+        "or a shorter --turn-time",
+        p_options.turnTime, p_options.frameTime, k_maxWatchFrames);
   const bool human1 = p_options.seat1 == "human", human2 = p_options.seat2 == "human";
   if (!p_options.humanScript.empty() && !human1 && !human2) return "--human-script needs a human seat";
   if (!p_options.humanScript2.empty() && !(human1 && human2))
@@ -393,7 +397,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
   std::unique_ptr<ConsoleInput> input1, input2;
   const bool human1 = p_options.seat1 == "human", human2 = p_options.seat2 == "human";
   if (human1 || human2) {
-    for (auto [path, input] : {std::pair{&p_options.humanScript, &input1}, std::pair{&p_options.humanScript2, &input2}}) {
+    for (auto [path, input] :
+         {std::pair{&p_options.humanScript, &input1}, std::pair{&p_options.humanScript2, &input2}}) {
       if (path->empty()) continue;
       std::string why;
       *input = ConsoleInput::FromScript(*path, why);
@@ -505,8 +510,10 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
     watch.m_showFrames = p_options.turnTime > 0.0f;
 
     if (!p_options.quiet || p_options.games > 1)
-      p_out << Tr("match/header", {{"n", std::to_string(game + 1)}, {"seed", std::to_string(seed)},
-                                   {"seat1", p_options.seat1}, {"seat2", p_options.seat2}})
+      p_out << Tr("match/header", {{"n", std::to_string(game + 1)},
+                                   {"seed", std::to_string(seed)},
+                                   {"seat1", p_options.seat1},
+                                   {"seat2", p_options.seat2}})
             << "\n";
     Zelmor::Engine::SceneObject* scene = Zelmor::Engine::Instantiate(*sceneTemplate);
     MatchResult result;
@@ -547,10 +554,11 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         console->m_input = seatInputs[side];
         console->m_out = &p_out;
         console->m_hasTurnTimer = p_options.turnTime > 0.0f;
-        if (auto* timer = scene->GetComponentInChildren<NetworkGameTimer>(true)) console->m_timerElapsed = timer->m_timerElapsedEvent;
-        Zelmor::Event** orders[] = {&console->m_orderDraftObelon,     &console->m_orderBuildOrSell,
-                                    &console->m_orderPickProgress,    &console->m_orderPickProgressOut,
-                                    &console->m_orderDestroyGreyCard, &console->m_orderDestroyBrownCard,
+        if (auto* timer = scene->GetComponentInChildren<NetworkGameTimer>(true))
+          console->m_timerElapsed = timer->m_timerElapsedEvent;
+        Zelmor::Event** orders[] = {&console->m_orderDraftObelon,      &console->m_orderBuildOrSell,
+                                    &console->m_orderPickProgress,     &console->m_orderPickProgressOut,
+                                    &console->m_orderDestroyGreyCard,  &console->m_orderDestroyBrownCard,
                                     &console->m_orderBuildFromDiscard, &console->m_orderChooseNextPlayer};
         for (std::size_t i = 0; i < std::size(orders); ++i) *orders[i] = db.Get<Zelmor::Event>(k_orders[i]);
         for (const char* id : k_tries)
@@ -590,8 +598,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         quit = quit || console->Quit();
         anyReading = anyReading || console->ReadingInput();
         // A timed "wait" is a seat taking its time too.
-        personThinking = personThinking || (console->ReadingInput() && console->m_input->Interactive()) ||
-                         console->WaitingSeconds();
+        personThinking =
+            personThinking || (console->ReadingInput() && console->m_input->Interactive()) || console->WaitingSeconds();
       }
       if (inputEnded || quit) break;
       // What a person types while no seat of theirs is asked is not the next move.
@@ -619,7 +627,8 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       score["player"] = DisplayName(players->Player());
       score["playerPoints"] = TrCount("points", players->Player() != nullptr ? players->Player()->VictoryPoints() : 0);
       score["opponent"] = DisplayName(players->Opponent());
-      score["opponentPoints"] = TrCount("points", players->Opponent() != nullptr ? players->Opponent()->VictoryPoints() : 0);
+      score["opponentPoints"] =
+          TrCount("points", players->Opponent() != nullptr ? players->Opponent()->VictoryPoints() : 0);
       return score;
     };
     if (inputEnded) {
@@ -630,8 +639,9 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       p_out << Tr("match/left", scoreSoFar()) << "\n";
     } else if (result.stalled) {
       p_err << "tarvo_match: stall after " << watch.m_moves << " moves (seed " << seed << "): open order "
-            << (watch.m_lastOrder.empty() ? std::string("none") : watch.m_lastOrder + " for " +
-                                                   (watch.m_lastOrderHasPlayer ? NameOf(watch.m_lastOrderPlayer) : "?"))
+            << (watch.m_lastOrder.empty() ? std::string("none")
+                                          : watch.m_lastOrder + " for " +
+                                                (watch.m_lastOrderHasPlayer ? NameOf(watch.m_lastOrderPlayer) : "?"))
             << "\n";
       code = k_exitStall;
     } else if (sceneFault) {
@@ -646,9 +656,12 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
       result.winner = gameOver->Winner != nullptr ? gameOver->Winner->Pseudo() : "none";
       if (gameOver->Winner != nullptr && gameOver->Winner == players->Player()) result.winnerSeat = 0;
       if (gameOver->Winner != nullptr && gameOver->Winner == players->Opponent()) result.winnerSeat = 1;
-      const std::string victory = gameOver->VictoryType != nullptr ? LastSegment(gameOver->VictoryType->Name()) : "none";
-      p_out << Tr("match/gameOver", {{"moves", TrCount("moves", watch.m_moves)}, {"victory", Tr("victory/" + victory)},
-                                     {"winner", gameOver->Winner != nullptr ? DisplayName(gameOver->Winner) : Tr("nobody")}})
+      const std::string victory =
+          gameOver->VictoryType != nullptr ? LastSegment(gameOver->VictoryType->Name()) : "none";
+      p_out << Tr("match/gameOver",
+                  {{"moves", TrCount("moves", watch.m_moves)},
+                   {"victory", Tr("victory/" + victory)},
+                   {"winner", gameOver->Winner != nullptr ? DisplayName(gameOver->Winner) : Tr("nobody")}})
             << "\n";
       int side = 0;
       for (PlayerSO* player : {players->Player(), players->Opponent()}) {
@@ -658,11 +671,16 @@ int RunMatches(const MatchOptions& p_options, std::ostream& p_out, std::ostream&
         result.running[side] = player->VictoryPoints();
         result.total[side++] = total;
         p_out << "  "
-              << Tr("match/score", {{"name", DisplayName(player)}, {"total", TrCount("points", total)},
-                                    {"running", std::to_string(player->VictoryPoints())}, {"blue", std::to_string(blue)},
-                                    {"green", std::to_string(green)}, {"yellow", std::to_string(yellow)},
-                                    {"guilds", std::to_string(guild)}, {"monuments", std::to_string(obelons)},
-                                    {"tokens", std::to_string(progress)}, {"coins", std::to_string(gold)},
+              << Tr("match/score", {{"name", DisplayName(player)},
+                                    {"total", TrCount("points", total)},
+                                    {"running", std::to_string(player->VictoryPoints())},
+                                    {"blue", std::to_string(blue)},
+                                    {"green", std::to_string(green)},
+                                    {"yellow", std::to_string(yellow)},
+                                    {"guilds", std::to_string(guild)},
+                                    {"monuments", std::to_string(obelons)},
+                                    {"tokens", std::to_string(progress)},
+                                    {"coins", std::to_string(gold)},
                                     {"military", std::to_string(military)}})
               << "\n";
       }

@@ -156,8 +156,7 @@ std::string SnapshotRun::SceneStarted(Zelmor::Engine::SceneObject& p_scene, Zelm
   m_loader = nullptr;
   for (AsyncGameController* controller : p_scene.GetComponents<AsyncGameController>())
     if (dynamic_cast<AutoSnapGameModel*>(controller) == nullptr) m_loader = controller;
-  if (!m_options.saveFile.empty() && m_recorder == nullptr)
-    return "the match scene has no automatic snapshot to save";
+  if (!m_options.saveFile.empty() && m_recorder == nullptr) return "the match scene has no automatic snapshot to save";
   const std::filesystem::path& file = m_options.LoadFile();
   if (!file.empty()) {
     if (const std::string why = PrepareLoad(file); !why.empty()) return why;

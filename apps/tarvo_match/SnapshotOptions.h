@@ -40,7 +40,8 @@ struct SnapshotOptions {
 
 // Empty when the snapshot options fit together and with the others, else why not.
 inline std::string CheckSnapshotOptions(const SnapshotOptions& p_snapshot, int p_games) {
-  if (!p_snapshot.replayFile.empty() && !p_snapshot.resumeFile.empty()) return "--replay and --resume exclude each other";
+  if (!p_snapshot.replayFile.empty() && !p_snapshot.resumeFile.empty())
+    return "--replay and --resume exclude each other";
   if (p_snapshot.saveAfter > 0 && p_snapshot.saveFile.empty()) return "--save-after needs --save-snapshot";
   if (p_snapshot.Any() && p_games != 1) return "--save-snapshot, --replay and --resume play one match: drop --games";
   return {};

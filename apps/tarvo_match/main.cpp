@@ -111,7 +111,8 @@ const std::vector<OptionRow>& Options() {
          o.frameTime = seconds;
          return std::string();
        }},
-      {"--swap-seats", nullptr, "tournament: play the seeds again with the seats swapped (two equal kinds: the next seeds) and print win rates",
+      {"--swap-seats", nullptr,
+       "tournament: play the seeds again with the seats swapped (two equal kinds: the next seeds) and print win rates",
        [](const char*, Tarvo::MatchOptions& o) {
          o.swapSeats = true;
          return std::string();
@@ -160,7 +161,8 @@ const std::vector<OptionRow>& Options() {
 void Usage(std::ostream& p_out) {
   p_out << "usage: tarvo_match [options]\n";
   for (const OptionRow& row : Options()) {
-    std::string head = std::string("  ") + row.name + (row.valueName != nullptr ? std::string(" ") + row.valueName : "");
+    std::string head =
+        std::string("  ") + row.name + (row.valueName != nullptr ? std::string(" ") + row.valueName : "");
     if (head.size() < 27) head.resize(27, ' ');
     p_out << head << " " << row.help << "\n";
   }

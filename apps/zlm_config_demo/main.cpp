@@ -102,8 +102,9 @@ class ConfigDemoHost : public Engine::Component {
 
       const SpawnerSettings spawner = ReadSection<SpawnerSettings>(
           "SpawnerSettings", {"127.0.0.1", 8000, "", 0, "International", {{"MySampleGame", "path/to/mysamplegame"}}});
-      logger->TLog(LogLevel::Info, k_tag,
-                   "Spawner region " + spawner.Region + ", " + std::to_string(spawner.SupportedGames.size()) + " game(s)");
+      logger->TLog(
+          LogLevel::Info, k_tag,
+          "Spawner region " + spawner.Region + ", " + std::to_string(spawner.SupportedGames.size()) + " game(s)");
       Engine::Application::Quit(0);
     } catch (const ConfigurationException& e) {
       std::cerr << e.what() << std::endl;
@@ -120,8 +121,7 @@ class ConfigDemoHost : public Engine::Component {
 int main(int argc, char** argv) {
   Engine::EngineConfig config = Engine::EngineConfig::Headless("ConfigDemo");
   config.loadHooks.push_back([] { CommandLineArgs::OnApplicationLaunch(); });
-  config.buildScenes.push_back(Engine::SceneSource::Code("ConfigDemo", [](Engine::SceneBuilder& p_scene) {
-    p_scene.CreateRoot("Host")->AddComponent<ConfigDemoHost>();
-  }));
+  config.buildScenes.push_back(Engine::SceneSource::Code(
+      "ConfigDemo", [](Engine::SceneBuilder& p_scene) { p_scene.CreateRoot("Host")->AddComponent<ConfigDemoHost>(); }));
   return Engine::Engine::Run(std::move(config), argc, argv);
 }

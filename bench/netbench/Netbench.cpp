@@ -315,7 +315,8 @@ std::vector<std::uint8_t> Tagged(std::uint8_t p_tag, std::size_t p_size) {
 
 // Sends p_count sinks in chunks, each followed by an echo; at most four chunks wait for their echo, so
 // neither end's queue grows without bound. Then the peer's count.
-void RawOneWay(EnetClient& p_client, const std::string& p_key, std::size_t p_size, int p_count, int p_chunk, bool p_flushEach) {
+void RawOneWay(EnetClient& p_client, const std::string& p_key, std::size_t p_size, int p_count, int p_chunk,
+               bool p_flushEach) {
   const auto sink = Tagged(k_sink, p_size);
   const auto echo = Tagged(k_echo, 39);
   int sent = 0, waiting = 0;
@@ -487,20 +488,21 @@ void PlainRate(FrameLoop& p_loop, std::vector<UdpClientSocket*> p_clients, const
           p_clients[c]->SendMessage(Code(NetbenchProtocol::Sink), std::optional<Bytes>(payload), DeliveryType::Reliable,
                                     ResultCallback{});
         ++waiting[c];
-        p_clients[c]->SendMessage(k_ping, std::optional<Bytes>(),
-                                  [&waiting, c](ResponseStatus, const IncommingMessagePtr&, NetworkError) { --waiting[c]; },
-                                  60);
+        p_clients[c]->SendMessage(
+            k_ping, std::optional<Bytes>(),
+            [&waiting, c](ResponseStatus, const IncommingMessagePtr&, NetworkError) { --waiting[c]; }, 60);
       }
     }
     p_loop.Frame();
   }
   for (auto* client : p_clients) {
-    client->SendMessage(Code(NetbenchProtocol::Report), std::optional<Bytes>(),
-                        [&](ResponseStatus, const IncommingMessagePtr& p_answer, NetworkError) {
-                          ++reported;
-                          if (!p_answer || p_answer->AsInt() != share) ++wrong;
-                        },
-                        60);
+    client->SendMessage(
+        Code(NetbenchProtocol::Report), std::optional<Bytes>(),
+        [&](ResponseStatus, const IncommingMessagePtr& p_answer, NetworkError) {
+          ++reported;
+          if (!p_answer || p_answer->AsInt() != share) ++wrong;
+        },
+        60);
   }
   p_loop.Until([&] { return reported == static_cast<int>(p_clients.size()); }, 60s, "plain report");
   if (wrong > 0) throw std::runtime_error("the handler missed messages");
@@ -536,13 +538,14 @@ void AckRate(FrameLoop& p_loop, UdpClientSocket& p_client, const std::string& p_
   int sent = 0, done = 0, failed = 0;
   std::function<void()> next = [&] {
     ++sent;
-    p_client.SendMessage(p_code, std::optional<Bytes>(payload),
-                         [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
-                           ++done;
-                           if (p_status != ResponseStatus::Success || !p_answer || p_answer->AsBytes() != payload) ++failed;
-                           if (sent < p_total) next();
-                         },
-                         60);
+    p_client.SendMessage(
+        p_code, std::optional<Bytes>(payload),
+        [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+          ++done;
+          if (p_status != ResponseStatus::Success || !p_answer || p_answer->AsBytes() != payload) ++failed;
+          if (sent < p_total) next();
+        },
+        60);
   };
   const auto started = Clock::now();
   for (int i = 0; i < p_outstanding; ++i) next();
@@ -691,13 +694,14 @@ void TimeoutCase() {
   const auto started = Clock::now();
   for (int i = 0; i < count; ++i) {
     sentAt[static_cast<std::size_t>(i)] = Clock::now();
-    client->SendMessage(Code(NetbenchProtocol::Hold), std::optional<Bytes>(),
-                        [&, i](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
-                          doneAt[static_cast<std::size_t>(i)] = Clock::now();
-                          if (p_status == ResponseStatus::Failed && p_error == NetworkError::Timeout) timedOut.fetch_add(1);
-                          done.fetch_add(1);
-                        },
-                        3);
+    client->SendMessage(
+        Code(NetbenchProtocol::Hold), std::optional<Bytes>(),
+        [&, i](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
+          doneAt[static_cast<std::size_t>(i)] = Clock::now();
+          if (p_status == ResponseStatus::Failed && p_error == NetworkError::Timeout) timedOut.fetch_add(1);
+          done.fetch_add(1);
+        },
+        3);
   }
   loop.Until([&] { return done.load() == count; }, 20s, "time-outs");
   const double elapsed = Seconds(started);
@@ -773,14 +777,16 @@ void IdleCases() {
   if (after.peers < count) throw std::runtime_error("idle clients were dropped");
 
   char note[200];
-  std::snprintf(note, sizeof(note), "server %.1f kB/client (%.1f MB before, slots preallocated), client process %.1f kB/client",
+  std::snprintf(note, sizeof(note),
+                "server %.1f kB/client (%.1f MB before, slots preallocated), client process %.1f kB/client",
                 static_cast<double>(connected.rssKb - before.rssKb) / count, static_cast<double>(before.rssKb) / 1024,
                 static_cast<double>(clientConnected - clientBefore) / count);
   Put("fw.idle.memory").note = std::string(note) + ", " + std::to_string(count) + " clients";
   const double serverUsed = static_cast<double>(after.cpuMicros - connected.cpuMicros);
-  std::snprintf(note, sizeof(note),
-                "server %.1f %% of a core (%.2f µs per client per second); client process %.1f %% with its 1000 pumps; %.0f s",
-                serverUsed / elapsed / 1e4, serverUsed / elapsed / count, clientUsed / elapsed / 1e4, elapsed);
+  std::snprintf(
+      note, sizeof(note),
+      "server %.1f %% of a core (%.2f µs per client per second); client process %.1f %% with its 1000 pumps; %.0f s",
+      serverUsed / elapsed / 1e4, serverUsed / elapsed / count, clientUsed / elapsed / 1e4, elapsed);
   Put("fw.idle.cpu").note = note;
 }
 
@@ -789,17 +795,22 @@ void IdleCases() {
 std::string Figure(const std::optional<double>& p_micros) {
   if (!p_micros) return "";
   char text[32];
-  if (std::fabs(*p_micros) >= 10000) std::snprintf(text, sizeof(text), "%.1f ms", *p_micros / 1000);
-  else std::snprintf(text, sizeof(text), "%.0f µs", *p_micros);
+  if (std::fabs(*p_micros) >= 10000)
+    std::snprintf(text, sizeof(text), "%.1f ms", *p_micros / 1000);
+  else
+    std::snprintf(text, sizeof(text), "%.0f µs", *p_micros);
   return text;
 }
 
 std::string RateText(const std::optional<double>& p_rate) {
   if (!p_rate) return "";
   char text[32];
-  if (*p_rate >= 1e6) std::snprintf(text, sizeof(text), "%.2f M/s", *p_rate / 1e6);
-  else if (*p_rate >= 1e4) std::snprintf(text, sizeof(text), "%.1f k/s", *p_rate / 1e3);
-  else std::snprintf(text, sizeof(text), "%.0f /s", *p_rate);
+  if (*p_rate >= 1e6)
+    std::snprintf(text, sizeof(text), "%.2f M/s", *p_rate / 1e6);
+  else if (*p_rate >= 1e4)
+    std::snprintf(text, sizeof(text), "%.1f k/s", *p_rate / 1e3);
+  else
+    std::snprintf(text, sizeof(text), "%.0f /s", *p_rate);
   return text;
 }
 
@@ -808,8 +819,9 @@ void PrintTable() {
   std::ifstream("/proc/loadavg") >> load[0] >> load[1] >> load[2];
   std::printf("netbench%s on 127.0.0.1: %ld cores, load average %.1f %.1f %.1f\n", g_quick ? " --quick" : "",
               sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
-  std::printf("Latencies are round trips (fw.timeout: how late past 3 s); ratios are to the raw ENet row named, "
-              "measured in this run; targets are shown, never enforced.\n\n");
+  std::printf(
+      "Latencies are round trips (fw.timeout: how late past 3 s); ratios are to the raw ENet row named, "
+      "measured in this run; targets are shown, never enforced.\n\n");
   std::printf("| %-22s | %-52s | %9s | %9s | %9s | %10s | %-28s | %-22s | %s\n", "row", "case", "p50", "p99", "p99.9",
               "rate", "ratio to raw ENet", "target", "note");
   for (const RowSpec& spec : Specs()) {
@@ -821,18 +833,19 @@ void PrintTable() {
       const auto matched = g_rows.find(spec.match);
       std::optional<double> ratio;
       if (matched != g_rows.end()) {
-        if (spec.compare == Compare::Latency && row.p50 && matched->second.p50)
-          ratio = *row.p50 / *matched->second.p50;
-        if (spec.compare == Compare::Rate && row.rate && matched->second.rate) ratio = *row.rate / *matched->second.rate;
+        if (spec.compare == Compare::Latency && row.p50 && matched->second.p50) ratio = *row.p50 / *matched->second.p50;
+        if (spec.compare == Compare::Rate && row.rate && matched->second.rate)
+          ratio = *row.rate / *matched->second.rate;
       }
       char text[96];
       if (ratio) {
-        std::snprintf(text, sizeof(text), "%.2f × %s%s", *ratio, spec.match, spec.compare == Compare::Latency ? " p50" : "");
+        std::snprintf(text, sizeof(text), "%.2f × %s%s", *ratio, spec.match,
+                      spec.compare == Compare::Latency ? " p50" : "");
         ratioText = text;
         if (spec.targetRatio > 0) {
           const bool met = spec.compare == Compare::Latency ? *ratio <= spec.targetRatio : *ratio >= spec.targetRatio;
-          std::snprintf(text, sizeof(text), "%s %.1f ×: %s", spec.compare == Compare::Latency ? "<=" : ">=",
-                        spec.targetRatio, met ? "met" : "MISSED");
+          std::snprintf(text, sizeof(text), "%s %.1f ×: %s",
+                        spec.compare == Compare::Latency ? "<=" : ">=", spec.targetRatio, met ? "met" : "MISSED");
           targetText = text;
         }
       } else {

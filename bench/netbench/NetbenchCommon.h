@@ -37,12 +37,12 @@ struct RawReport {
 // Framework codes of the peer: Sink counts, Report answers the sender's count (and forgets it), Hold
 // is never answered, AesEcho answers its payload (AES both ways), Stats answers
 // "<rss kB> <cpu µs> <peers> <invalid bytes>", Echo answers its payload in the clear.
-#define ZLM_NETBENCH_PROTOCOL(X)                                                                  \
-  X(Sink, 292)                                                                                    \
-  X(Report, 293)                                                                                  \
-  X(Hold, 294)                                                                                    \
+#define ZLM_NETBENCH_PROTOCOL(X)                                                                \
+  X(Sink, 292)                                                                                  \
+  X(Report, 293)                                                                                \
+  X(Hold, 294)                                                                                  \
   X(AesEcho, 295, ::Zelmor::Networking::Encryption::Aes, ::Zelmor::Networking::Encryption::Aes) \
-  X(Stats, 296)                                                                                  \
+  X(Stats, 296)                                                                                 \
   X(Echo, 297)
 ZLM_DECLARE_PROTOCOL(NetbenchProtocol, "Zelmor.Bench.NetbenchProtocol", ZLM_NETBENCH_PROTOCOL)
 

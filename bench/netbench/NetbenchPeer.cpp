@@ -69,7 +69,9 @@ int RawUdpPeer() {
     const ssize_t got = recvfrom(fd, data, sizeof(data), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (got <= 0) continue;
     switch (data[0]) {
-      case k_echo: sendto(fd, data, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength); break;
+      case k_echo:
+        sendto(fd, data, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+        break;
       case k_sink:
         last = Clock::now();
         if (report.count++ == 0) first = last;
@@ -79,7 +81,8 @@ int RawUdpPeer() {
         sendto(fd, &report, sizeof(report), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
         report = RawReport{};
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return 0;
@@ -175,7 +178,8 @@ class Handlers {
   }
   void Stats(const IncommingMessagePtr& p_message) {
     p_message->Respond(std::to_string(ResidentKb()) + " " + std::to_string(CpuMicroseconds()) + " " +
-                           std::to_string(m_server.Peers().size()) + " " + std::to_string(m_server.InvalidBytesReceived()),
+                           std::to_string(m_server.Peers().size()) + " " +
+                           std::to_string(m_server.InvalidBytesReceived()),
                        ResultCallback{}, ResponseStatus::Success);
   }
 
@@ -262,10 +266,14 @@ int RunPeer(int p_argc, char** p_argv) {
       if (!read) return Usage("--capacity takes 1 to 4095");
       capacity = *read;
     } else if (option == "--keys") {
-      if (value == "none") keys = Keys::None;
-      else if (value == "pool") keys = Keys::Pool;
-      else if (value == "fresh") keys = Keys::Fresh;
-      else return Usage("--keys takes none, pool or fresh");
+      if (value == "none")
+        keys = Keys::None;
+      else if (value == "pool")
+        keys = Keys::Pool;
+      else if (value == "fresh")
+        keys = Keys::Fresh;
+      else
+        return Usage("--keys takes none, pool or fresh");
     } else if (option == "--services") {
       services = value;
     } else {

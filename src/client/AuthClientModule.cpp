@@ -95,7 +95,8 @@ void AuthClientModule::OnClientConnect(const void*, const PeerPtr&) {
 void AuthClientModule::LocalLogOut() {
   LogLine(LogLevel::Debug, k_tag, "Internal LogOut...");
   m_accountInfo.reset();
-  if (PlayerLoggedOut.HasListeners()) InvokeCallback([this, token = Token()] {
+  if (PlayerLoggedOut.HasListeners())
+    InvokeCallback([this, token = Token()] {
       if (token->alive.load()) PlayerLoggedOut();
     });
 }
@@ -125,13 +126,14 @@ void AuthClientModule::Refuse(const std::string& p_operation, AuthOperationResul
 void AuthClientModule::RefuseLogIn(AuthOperationResult p_result, LogInCallback p_callback) {
   Summary("LogIn", ResponseStatus::Error, NetworkError::NoError, p_result);
   if (p_callback)
-    InvokeCallback([p_callback, p_result] { p_callback(nullptr, ResponseStatus::Error, NetworkError::NoError, p_result); });
+    InvokeCallback(
+        [p_callback, p_result] { p_callback(nullptr, ResponseStatus::Error, NetworkError::NoError, p_result); });
 }
 
 void AuthClientModule::SendSimple(const std::string& p_operation, const MessagePtr& p_message, AuthCallback p_callback,
                                   std::function<void(ResponseStatus)> p_onReply) {
-  SendRequest(p_message, [this, p_operation, p_callback, p_onReply](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
-                                                                     NetworkError p_error) {
+  SendRequest(p_message, [this, p_operation, p_callback, p_onReply](
+                             ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
     const auto result = static_cast<AuthOperationResult>(MapRequestResult(p_status, p_reply));
     if (p_onReply) p_onReply(p_status);
     Summary(p_operation, p_status, p_error, result);
@@ -181,8 +183,8 @@ bool AuthClientModule::ReadAccount(const IncommingMessagePtr& p_reply, AccountPt
   return true;
 }
 
-void AuthClientModule::HandleLogInReply(ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error,
-                                        const LogInCallback& p_callback) {
+void AuthClientModule::HandleLogInReply(ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                        NetworkError p_error, const LogInCallback& p_callback) {
   _isLoggingIn = false;
   auto result = static_cast<AuthOperationResult>(MapRequestResult(p_status, p_reply));
   if (p_status == ResponseStatus::Success) {
@@ -204,8 +206,8 @@ void AuthClientModule::HandleLogInReply(ResponseStatus p_status, const Incomming
 
 // ---- other operations ----
 
-void AuthClientModule::Register(const std::string& p_email, const std::string& p_password, const std::string& p_username,
-                                AuthCallback p_callback) {
+void AuthClientModule::Register(const std::string& p_email, const std::string& p_password,
+                                const std::string& p_username, AuthCallback p_callback) {
   const std::string op = "RegisterAccount";
   if (_isRegistering) return Refuse(op, AuthOperationResult::AlreadyRegistering, std::move(p_callback));
   PlayerRegistrationData data;
@@ -215,9 +217,10 @@ void AuthClientModule::Register(const std::string& p_email, const std::string& p
   auto body = RsaBody(data);
   if (!body) return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
   _isRegistering = true;
-  LogLine(LogLevel::Trace, k_tag, "RegisterAccount : Mail : " + data.Email().value_or("") + " - Username : " + p_username + "...");
-  SendSimple(op, Message::Create(Code(AuthProtocol::RegisterAccount), std::move(body)),
-             std::move(p_callback), [this](ResponseStatus p_status) {
+  LogLine(LogLevel::Trace, k_tag,
+          "RegisterAccount : Mail : " + data.Email().value_or("") + " - Username : " + p_username + "...");
+  SendSimple(op, Message::Create(Code(AuthProtocol::RegisterAccount), std::move(body)), std::move(p_callback),
+             [this](ResponseStatus p_status) {
                _isRegistering = false;
                if (p_status == ResponseStatus::Success && PlayerRegistered.HasListeners()) PlayerRegistered();
              });
@@ -229,13 +232,15 @@ void AuthClientModule::PasswordResetCodeRequest(const std::string& p_mail, AuthC
   // Accounts keep their e-mail lower-cased: sent as typed, a capital would miss a real account.
   const std::string mail = PayloadHelpers::ToLowerCase(std::string_view(p_mail));
   LogLine(LogLevel::Trace, k_tag, "PasswordResetCodeRequest on mail : " + mail + "...");
-  SendSimple(op, Message::Create(Code(AuthProtocol::PasswordResetCodeRequest), std::string_view(mail)), std::move(p_callback));
+  SendSimple(op, Message::Create(Code(AuthProtocol::PasswordResetCodeRequest), std::string_view(mail)),
+             std::move(p_callback));
 }
 
 void AuthClientModule::RequestEmailConfirmCode(AuthCallback p_callback) {
   const std::string name = m_accountInfo ? m_accountInfo->Username() : std::string();
   LogLine(LogLevel::Trace, k_tag, "RequestEmailConfirmCode from user '" + name + "'...");
-  SendSimple("RequestEmailConfirmCode", Message::Create(Code(AuthProtocol::RequestEmailConfirmCode)), std::move(p_callback));
+  SendSimple("RequestEmailConfirmCode", Message::Create(Code(AuthProtocol::RequestEmailConfirmCode)),
+             std::move(p_callback));
 }
 
 void AuthClientModule::ConfirmEmail(const std::string& p_confirmCode, AuthCallback p_callback) {
@@ -243,7 +248,8 @@ void AuthClientModule::ConfirmEmail(const std::string& p_confirmCode, AuthCallba
   if (p_confirmCode.empty()) return Refuse(op, AuthOperationResult::InvalidConfirmCode, std::move(p_callback));
   const std::string name = m_accountInfo ? m_accountInfo->Username() : std::string();
   LogLine(LogLevel::Trace, k_tag, "ConfirmEmail from user '" + name + "'...");
-  SendSimple(op, Message::Create(Code(AuthProtocol::ConfirmEmail), std::string_view(p_confirmCode)), std::move(p_callback));
+  SendSimple(op, Message::Create(Code(AuthProtocol::ConfirmEmail), std::string_view(p_confirmCode)),
+             std::move(p_callback));
 }
 
 void AuthClientModule::GetLoggedUsersCount(CountCallback p_callback) {
@@ -268,7 +274,8 @@ void AuthClientModule::GetLoggedUsersCount(CountCallback p_callback) {
 void AuthClientModule::SetPassword(const std::string& p_oldPassword, const std::string& p_newPassword,
                                    AuthCallback p_callback) {
   const std::string op = "SetPassword";
-  if (p_oldPassword.empty() || p_newPassword.empty()) return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
+  if (p_oldPassword.empty() || p_newPassword.empty())
+    return Refuse(op, AuthOperationResult::InvalidData, std::move(p_callback));
   SetPasswordData data;
   data.resetType = SetPasswordData::ResetType::Standard;
   data.oldPassword = p_oldPassword;
@@ -292,8 +299,7 @@ void AuthClientModule::SetPasswordWithRestCode(const std::string& p_mail, const 
   auto body = RsaBody(data);
   if (!body) return Refuse(refusal, AuthOperationResult::InvalidData, std::move(p_callback));
   LogLine(LogLevel::Trace, k_tag, "SetPassword...");
-  SendSimple("SetPassword", Message::Create(Code(AuthProtocol::SetPassword), std::move(body)),
-             std::move(p_callback));
+  SendSimple("SetPassword", Message::Create(Code(AuthProtocol::SetPassword), std::move(body)), std::move(p_callback));
 }
 
 void AuthClientModule::SetStatus(const std::string& p_newStatus, AuthCallback p_callback) {
@@ -314,8 +320,8 @@ void AuthClientModule::LogOut(AuthCallback p_callback) {
               });
 }
 
-void AuthClientModule::HandleLogOutReply(ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error,
-                                         const AuthCallback& p_callback) {
+void AuthClientModule::HandleLogOutReply(ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                         NetworkError p_error, const AuthCallback& p_callback) {
   LogLine(LogLevel::Trace, k_tag, fmt::format("LogOut reponse : {0}...", ResponseStatusName(p_status)));
   ResponseStatus status = p_status;
   AuthOperationResult result = AuthOperationResult::UnknownError;
@@ -339,7 +345,8 @@ void AuthClientModule::HandleLogOutReply(ResponseStatus p_status, const Incommin
 // ---- the saved identity ----
 
 std::string AuthClientModule::TokenFilePath() const {
-  return IO::Tools::CleanPath(m_tokenFile, m_dataFolder ? m_dataFolder : std::optional(Engine::Application::PersistentDataPath()));
+  return IO::Tools::CleanPath(m_tokenFile,
+                              m_dataFolder ? m_dataFolder : std::optional(Engine::Application::PersistentDataPath()));
 }
 
 Platform::IKeyStore& AuthClientModule::KeyStore() {

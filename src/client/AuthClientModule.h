@@ -97,7 +97,8 @@ class AuthClientModule : public ClientModuleBehaviour {
   void OnClientConnect(const void* p_sender, const PeerPtr& p_peer) override;
 
  private:
-  void Summary(const std::string& p_operation, ResponseStatus p_status, NetworkError p_error, AuthOperationResult p_result);
+  void Summary(const std::string& p_operation, ResponseStatus p_status, NetworkError p_error,
+               AuthOperationResult p_result);
   void Refuse(const std::string& p_operation, AuthOperationResult p_result, AuthCallback p_callback);
   void RefuseLogIn(AuthOperationResult p_result, LogInCallback p_callback);
   void SendLogIn(const PlayerLoginData& p_data, std::string p_traceText, LogInCallback p_callback);
@@ -124,6 +125,5 @@ class AuthClientModule : public ClientModuleBehaviour {
   std::shared_ptr<Platform::IKeyStore> m_keyStore;
   std::optional<std::string> m_dataFolder;
 };
-
 
 }  // namespace Zelmor::Networking::Client

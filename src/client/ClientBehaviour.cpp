@@ -82,7 +82,8 @@ std::vector<ClientModuleBehaviour*> ClientBehaviour::FindModules() const {
   std::vector<Engine::Scene> scenes{Engine::SceneManager::PersistentScene()};
   for (int i = 0; i < Engine::SceneManager::SceneCount(); ++i) scenes.push_back(Engine::SceneManager::GetSceneAt(i));
   for (const Engine::Scene& scene : scenes)
-    for (Engine::SceneObject* root : scene.GetRootObjects()) keepActive(root->GetComponentsInChildren<ClientModuleBehaviour>());
+    for (Engine::SceneObject* root : scene.GetRootObjects())
+      keepActive(root->GetComponentsInChildren<ClientModuleBehaviour>());
   return found;
 }
 
@@ -226,15 +227,16 @@ void ClientBehaviour::ConnectToMasterServer(const std::string& p_address, ErrorC
   ConnectToMasterServer(p_address, m_masterServerPort, std::move(p_callback));
 }
 
-void ClientBehaviour::ConnectToMasterServer(const std::string& p_address, std::int32_t p_port, ErrorCallback p_callback) {
+void ClientBehaviour::ConnectToMasterServer(const std::string& p_address, std::int32_t p_port,
+                                            ErrorCallback p_callback) {
   LogText(LogLevel::Info, fmt::format("ConnectToMasterServer | {0}:{1}...", p_address, p_port));
   auto finish = [this, callback = p_callback](NetworkError p_error) {
     InvokeCallback(WhileAlive([this, callback, p_error] {
       if (p_error == NetworkError::NoError) {
         LogText(LogLevel::Debug, "Connected to master server.");
       } else {
-        LogText(LogLevel::Error, fmt::format("Connection to master server failed. NetworkError = {0}...",
-                                             NetworkErrorName(p_error)));
+        LogText(LogLevel::Error,
+                fmt::format("Connection to master server failed. NetworkError = {0}...", NetworkErrorName(p_error)));
       }
       if (callback) callback(p_error);
     }));
@@ -249,7 +251,8 @@ void ClientBehaviour::ConnectToMasterServer(const std::string& p_address, std::i
 }
 
 void ClientBehaviour::PingMasterServer(StatusCallback p_callback) {
-  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
+  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&,
+                                             NetworkError p_error) {
     InvokeCallback(WhileAlive([this, p_callback, p_status, p_error] {
       if (p_error != NetworkError::NoError)
         LogText(LogLevel::Error, fmt::format("PingMasterServer : Error = {0}", NetworkErrorName(p_error)));
@@ -265,7 +268,8 @@ void ClientBehaviour::PingMasterServer(StatusCallback p_callback) {
 
 void ClientBehaviour::ValidateProtocolVersion(StatusErrorCallback p_callback) {
   LogText(LogLevel::Info, "Checking protocol version...");
-  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
+  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&,
+                                             NetworkError p_error) {
     InvokeCallback(WhileAlive([this, p_callback, p_status, p_error] {
       if (p_error == NetworkError::NoError && p_status == ResponseStatus::Success) {
         LogText(LogLevel::Debug, "Protocol version OK.");

@@ -11,10 +11,14 @@ std::string ModuleTypeName(const ICLientModule& p_module) { return Engine::Deman
 
 std::string ClientModuleBehaviour::ModuleStateName(ModuleState p_state) {
   switch (p_state) {
-    case ModuleState::NotInitialized: return "NotInitialized";
-    case ModuleState::Running: return "Running";
-    case ModuleState::Stopped: return "Stopped";
-    case ModuleState::Pause: return "Pause";
+    case ModuleState::NotInitialized:
+      return "NotInitialized";
+    case ModuleState::Running:
+      return "Running";
+    case ModuleState::Stopped:
+      return "Stopped";
+    case ModuleState::Pause:
+      return "Pause";
   }
   return std::to_string(static_cast<std::int32_t>(p_state));
 }
@@ -59,8 +63,8 @@ void ClientModuleBehaviour::Log(LogLevel p_level, std::string_view p_tag, const 
 
 void ClientModuleBehaviour::OnApplicationPause(bool p_paused) {
   LogLine(LogLevel::Trace, k_tag,
-          "[" + ModuleName() + "] ApplicationPause : " + (p_paused ? "True" : "False") + " | State : " +
-              ModuleStateName(State));
+          "[" + ModuleName() + "] ApplicationPause : " + (p_paused ? "True" : "False") +
+              " | State : " + ModuleStateName(State));
   if (p_paused && State == ModuleState::Running) {
     Pause();
   } else if (!p_paused && State == ModuleState::Pause) {

@@ -16,16 +16,13 @@ const char* Guard::AgainstNull(const char* p_text, std::string_view p_paramName,
 }
 
 const std::optional<std::string>& Guard::AgainstNull(const std::optional<std::string>& p_text,
-                                                     std::string_view p_paramName,
-                                                     std::string_view p_message) {
+                                                     std::string_view p_paramName, std::string_view p_message) {
   if (!p_text) ThrowArgumentNullException(p_paramName, Or(p_message, k_nullText));
   return p_text;
 }
 
-const char* Guard::AgainstNullOrEmpty(const char* p_text, std::string_view p_paramName,
-                                      std::string_view p_message) {
-  if (p_text == nullptr || *p_text == '\0')
-    ThrowArgumentException(p_paramName, Or(p_message, k_nullOrEmptyText));
+const char* Guard::AgainstNullOrEmpty(const char* p_text, std::string_view p_paramName, std::string_view p_message) {
+  if (p_text == nullptr || *p_text == '\0') ThrowArgumentException(p_paramName, Or(p_message, k_nullOrEmptyText));
   return p_text;
 }
 
@@ -36,8 +33,7 @@ const std::string& Guard::AgainstNullOrEmpty(const std::string& p_text, std::str
 }
 
 const std::optional<std::string>& Guard::AgainstNullOrEmpty(const std::optional<std::string>& p_text,
-                                                            std::string_view p_paramName,
-                                                            std::string_view p_message) {
+                                                            std::string_view p_paramName, std::string_view p_message) {
   if (!p_text || p_text->empty()) ThrowArgumentException(p_paramName, Or(p_message, k_nullOrEmptyText));
   return p_text;
 }
@@ -58,8 +54,7 @@ const std::string& Guard::AgainstNullOrWhiteSpace(const std::string& p_text, std
 const std::optional<std::string>& Guard::AgainstNullOrWhiteSpace(const std::optional<std::string>& p_text,
                                                                  std::string_view p_paramName,
                                                                  std::string_view p_message) {
-  if (!p_text || IsWhiteSpace(*p_text))
-    ThrowArgumentException(p_paramName, Or(p_message, k_nullOrWhiteSpaceText));
+  if (!p_text || IsWhiteSpace(*p_text)) ThrowArgumentException(p_paramName, Or(p_message, k_nullOrWhiteSpaceText));
   return p_text;
 }
 

@@ -30,8 +30,7 @@ class ArgumentException : public std::invalid_argument {
         m_paramName(p_paramName) {}
 
  private:
-  static std::string Compose(const std::string& p_message, const std::string& p_paramName,
-                             const char* p_defaultText) {
+  static std::string Compose(const std::string& p_message, const std::string& p_paramName, const char* p_defaultText) {
     std::string text = p_message.empty() ? std::string(p_defaultText) : p_message;
     if (!p_paramName.empty()) text += " (Parameter '" + p_paramName + "')";
     return text;
@@ -73,8 +72,7 @@ class Guard {
 
   // Pointers, smart pointers, engine handles: anything testable against null.
   template <typename T>
-  static const T& AgainstNull(const T& p_value, std::string_view p_paramName = {},
-                              std::string_view p_message = {}) {
+  static const T& AgainstNull(const T& p_value, std::string_view p_paramName = {}, std::string_view p_message = {}) {
     if (IsNull(p_value)) ThrowArgumentNullException(p_paramName, Or(p_message, k_nullText));
     return p_value;
   }
@@ -96,8 +94,7 @@ class Guard {
 
   static const char* AgainstNullOrWhiteSpace(const char* p_text, std::string_view p_paramName = {},
                                              std::string_view p_message = {});
-  static const std::string& AgainstNullOrWhiteSpace(const std::string& p_text,
-                                                    std::string_view p_paramName = {},
+  static const std::string& AgainstNullOrWhiteSpace(const std::string& p_text, std::string_view p_paramName = {},
                                                     std::string_view p_message = {});
   static const std::optional<std::string>& AgainstNullOrWhiteSpace(const std::optional<std::string>& p_text,
                                                                    std::string_view p_paramName = {},
@@ -121,9 +118,8 @@ class Guard {
   static const T& GreaterThan(const T& p_limit, const T& p_value, std::string_view p_paramName = {},
                               std::string_view p_message = {}) {
     if (!(p_limit < p_value))
-      ThrowOutOfRangeException(p_paramName, p_message.empty()
-                                                ? fmt::format(fmt::runtime(k_greaterThanText), p_limit)
-                                                : std::string(p_message));
+      ThrowOutOfRangeException(p_paramName, p_message.empty() ? fmt::format(fmt::runtime(k_greaterThanText), p_limit)
+                                                              : std::string(p_message));
     return p_value;
   }
 
@@ -131,9 +127,8 @@ class Guard {
   static const T& FewerThan(const T& p_limit, const T& p_value, std::string_view p_paramName = {},
                             std::string_view p_message = {}) {
     if (!(p_value < p_limit))
-      ThrowOutOfRangeException(p_paramName, p_message.empty()
-                                                ? fmt::format(fmt::runtime(k_fewerThanText), p_limit)
-                                                : std::string(p_message));
+      ThrowOutOfRangeException(p_paramName, p_message.empty() ? fmt::format(fmt::runtime(k_fewerThanText), p_limit)
+                                                              : std::string(p_message));
     return p_value;
   }
 
@@ -141,9 +136,8 @@ class Guard {
   static const T& InRange(const T& p_min, const T& p_max, const T& p_value, std::string_view p_paramName = {},
                           std::string_view p_message = {}) {
     if (p_value < p_min || p_max < p_value)
-      ThrowOutOfRangeException(p_paramName, p_message.empty()
-                                                ? fmt::format(fmt::runtime(k_inRangeText), p_min, p_max)
-                                                : std::string(p_message));
+      ThrowOutOfRangeException(p_paramName, p_message.empty() ? fmt::format(fmt::runtime(k_inRangeText), p_min, p_max)
+                                                              : std::string(p_message));
     return p_value;
   }
 
@@ -155,8 +149,7 @@ class Guard {
   }
 
   // Null-argument error with whatever of the two texts is given.
-  [[noreturn]] static void ThrowArgumentNullException(std::string_view p_paramName,
-                                                      std::string_view p_message);
+  [[noreturn]] static void ThrowArgumentNullException(std::string_view p_paramName, std::string_view p_message);
   // Without a message: an invalid-argument error with neither text nor name.
   [[noreturn]] static void ThrowArgumentException(std::string_view p_paramName, std::string_view p_message);
   // Without a message: an out-of-range error with neither text nor name.

@@ -57,7 +57,7 @@ void* TakeBlock(std::size_t p_bytes) {
       return block;
     }
   }
-  return ::operator new(size * k_granule);
+  return ::operator new(size* k_granule);
 }
 
 void GiveBlock(void* p_block, std::size_t p_bytes) noexcept {

@@ -82,9 +82,10 @@ int CommandLineArgs::ExtractValueInt(const SupportedArgument& p_option, int p_de
   int result = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw CommandLineFormatException(fmt::format("Invalid value '{0}' for the command line argument {1}: a whole "
-                                                 "number is expected. Use {2} --help for supported list.",
-                                                 value, p_option.ShortArg, ExecutableName()));
+    throw CommandLineFormatException(
+        fmt::format("Invalid value '{0}' for the command line argument {1}: a whole "
+                    "number is expected. Use {2} --help for supported list.",
+                    value, p_option.ShortArg, ExecutableName()));
   return result;
 }
 
@@ -129,6 +130,8 @@ void CommandLineArgs::OnApplicationLaunch() {
   s_isInitialized = true;
 }
 
-void CommandLineArgs::RegisterLoadHook() { Engine::Application::AddLoadHook([] { OnApplicationLaunch(); }); }
+void CommandLineArgs::RegisterLoadHook() {
+  Engine::Application::AddLoadHook([] { OnApplicationLaunch(); });
+}
 
 }  // namespace Zelmor

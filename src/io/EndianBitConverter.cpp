@@ -30,8 +30,7 @@ std::int64_t BigEndianBitConverter::FromBytes(const std::uint8_t* p_value, int p
   return static_cast<std::int64_t>(result);
 }
 
-void BigEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std::uint8_t* p_buffer,
-                                      int p_index) const {
+void BigEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std::uint8_t* p_buffer, int p_index) const {
   auto value = static_cast<std::uint64_t>(p_value);
   const int count = ClampCount(p_bytes);
   for (int i = count - 1; i >= 0; --i) {
@@ -48,8 +47,7 @@ std::int64_t LittleEndianBitConverter::FromBytes(const std::uint8_t* p_value, in
   return static_cast<std::int64_t>(result);
 }
 
-void LittleEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std::uint8_t* p_buffer,
-                                         int p_index) const {
+void LittleEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std::uint8_t* p_buffer, int p_index) const {
   auto value = static_cast<std::uint64_t>(p_value);
   const int count = ClampCount(p_bytes);
   for (int i = 0; i < count; ++i) {
@@ -58,14 +56,15 @@ void LittleEndianBitConverter::CopyBytes(std::int64_t p_value, int p_bytes, std:
   }
 }
 
-void EndianBitConverter::CheckByteArgument(std::span<const std::uint8_t> p_value, int p_startIndex,
-                                           int p_bytesRequired, const char* p_arrayName, const char* p_indexName) {
+void EndianBitConverter::CheckByteArgument(std::span<const std::uint8_t> p_value, int p_startIndex, int p_bytesRequired,
+                                           const char* p_arrayName, const char* p_indexName) {
   if (p_value.data() == nullptr) throw ArgumentNullException("", p_arrayName);
-  if (p_startIndex < 0 || static_cast<long long>(p_startIndex) + p_bytesRequired > static_cast<long long>(p_value.size()))
-    throw ArgumentOutOfRangeException(
-        "Index " + std::to_string(p_startIndex) + " leaves fewer than " + std::to_string(p_bytesRequired) +
-            " bytes in an array of " + std::to_string(p_value.size()),
-        p_indexName);
+  if (p_startIndex < 0 ||
+      static_cast<long long>(p_startIndex) + p_bytesRequired > static_cast<long long>(p_value.size()))
+    throw ArgumentOutOfRangeException("Index " + std::to_string(p_startIndex) + " leaves fewer than " +
+                                          std::to_string(p_bytesRequired) + " bytes in an array of " +
+                                          std::to_string(p_value.size()),
+                                      p_indexName);
 }
 
 std::int64_t EndianBitConverter::CheckedFromBytes(std::span<const std::uint8_t> p_value, int p_startIndex,

@@ -48,7 +48,8 @@ bool ObjectFile::Unwrap(std::span<const std::uint8_t> p_bytes, const std::string
                         std::span<const std::uint8_t>& o_body) {
   if (p_bytes.size() < 4 + 4 || p_bytes.size() > k_maxFileSize) return false;
   const std::span<const std::uint8_t> covered = p_bytes.first(p_bytes.size() - 4);
-  const auto stored = static_cast<std::uint32_t>(EndianBitConverter::Big().ToInt32(p_bytes, static_cast<int>(covered.size())));
+  const auto stored =
+      static_cast<std::uint32_t>(EndianBitConverter::Big().ToInt32(p_bytes, static_cast<int>(covered.size())));
   if (Crc32(covered) != stored) return false;
   try {
     SpanReadStream stream(covered);

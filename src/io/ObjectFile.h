@@ -22,7 +22,7 @@ concept HasOwnByteForm = requires(const T& p_object, std::vector<std::uint8_t>& 
 };
 
 template <class T>
-concept ObjectFileRecord = HasOwnByteForm<T> || (Engine::HasFields<T> && std::is_default_constructible_v<T>);
+concept ObjectFileRecord = HasOwnByteForm<T> ||(Engine::HasFields<T>&& std::is_default_constructible_v<T>);
 
 // The whole-object format: a closed, versioned envelope around one record.
 //

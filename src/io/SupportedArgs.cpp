@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "platform/engine/Log.h"
 
 namespace Zelmor {
@@ -21,9 +20,8 @@ bool& DefaultsRegistered() {
 const SupportedArgument SupportedArgs::Help("-h", "Show this help", "--help");
 const SupportedArgument SupportedArgs::NoLog("-nolog", "Do not produce an output log.");
 const SupportedArgument SupportedArgs::ConfigFile("-c", "Config file (default : Config.toml)", "--config");
-const SupportedArgument SupportedArgs::Port("-p", fmt::format("Port number for the master server (default : {0})",
-                                                              SupportedArgs::k_defaultPort),
-                                            "--port");
+const SupportedArgument SupportedArgs::Port(
+    "-p", fmt::format("Port number for the master server (default : {0})", SupportedArgs::k_defaultPort), "--port");
 const SupportedArgument SupportedArgs::Ip("-ip", "Listen address for the master server (default : 0.0.0.0)",
                                           "--adress");
 

@@ -9,7 +9,8 @@ namespace Zelmor {
 // One command-line option. Its value is stored under the short form.
 class SupportedArgument {
  public:
-  SupportedArgument(std::string p_shortArg, std::string p_shortDesc, std::optional<std::string> p_longArg = std::nullopt,
+  SupportedArgument(std::string p_shortArg, std::string p_shortDesc,
+                    std::optional<std::string> p_longArg = std::nullopt,
                     std::optional<std::string> p_help = std::nullopt, bool p_isMandatory = false);
 
   // Replaces all five values.

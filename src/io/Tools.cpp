@@ -82,8 +82,8 @@ bool Tools::WriteFile(const std::string& p_path, std::span<const std::uint8_t> p
 bool Tools::WriteFile(const std::string& p_path, std::string_view p_text, mode_t p_mode) {
   std::string scratch;
   const std::string_view bytes = Encoding::UTF8().GetBytes(p_text, scratch);
-  return WriteFile(p_path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                   p_mode);
+  return WriteFile(
+      p_path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), p_mode);
 }
 
 std::optional<std::string> Tools::FolderOrPersistent(const std::optional<std::string>& p_folder) {

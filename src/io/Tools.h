@@ -59,7 +59,8 @@ class Tools {
   static std::optional<T> DeserializeFromFile(std::string_view p_fileName,
                                               const std::optional<std::string>& p_folder = std::nullopt) {
     try {
-      const auto bytes = ReadFileBounded(CleanPath(p_fileName, FolderOrPersistent(p_folder)), ObjectFile::k_maxFileSize);
+      const auto bytes =
+          ReadFileBounded(CleanPath(p_fileName, FolderOrPersistent(p_folder)), ObjectFile::k_maxFileSize);
       if (!bytes) return std::nullopt;
       return ObjectFile::DeserializeFromBytes<T>(*bytes);
     } catch (...) {

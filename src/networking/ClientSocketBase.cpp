@@ -85,8 +85,8 @@ void ClientSocketBase::SendMessage(std::int16_t p_code, const ISerializableData&
   SendAcknowledged([&] { return Message::Create(p_code, p_payload); }, std::move(p_callback), std::nullopt);
 }
 
-void ClientSocketBase::SendMessage(std::int16_t p_code, const ISerializableData& p_payload,
-                                   ResponseCallback p_callback, std::int32_t p_timeoutSecs) {
+void ClientSocketBase::SendMessage(std::int16_t p_code, const ISerializableData& p_payload, ResponseCallback p_callback,
+                                   std::int32_t p_timeoutSecs) {
   SendAcknowledged([&] { return Message::Create(p_code, p_payload); }, std::move(p_callback), p_timeoutSecs);
 }
 

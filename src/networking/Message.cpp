@@ -54,7 +54,8 @@ void Require(std::span<const std::uint8_t> p_frame, std::size_t p_offset, std::s
 
 std::int32_t ReadInt32(std::span<const std::uint8_t> p_frame, std::size_t p_offset) {
   Require(p_frame, p_offset, 4);
-  return static_cast<std::int32_t>(IO::EndianBitConverter::Big().FromBytes(p_frame.data(), static_cast<int>(p_offset), 4));
+  return static_cast<std::int32_t>(
+      IO::EndianBitConverter::Big().FromBytes(p_frame.data(), static_cast<int>(p_offset), 4));
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ Bytes Message::ToBytes(IPeer* p_peer) const {
     const Encryption encryption = PayloadEncryption(m_msgCode, m_ackResponseId.has_value());
     if (encryption != Encryption::Uncrypted) {
       const auto security = SecurityOf(p_peer);
-      p_peer->Log(LogLevel::Trace, k_tag, [encryption] { return "Encrypting data using " + EncryptionName(encryption); });
+      p_peer->Log(LogLevel::Trace, k_tag,
+                  [encryption] { return "Encrypting data using " + EncryptionName(encryption); });
       encrypted = security->Encrypt(encryption, payload);
       payload = encrypted;
     }
@@ -129,15 +131,17 @@ Bytes Message::ToBytes(IPeer* p_peer) const {
   }
   if (m_ackResponseId) {
     converter.CopyBytes(*m_ackResponseId, MsgackIdSize, frame.data(), offset);
-    frame[static_cast<std::size_t>(offset + MsgackIdSize)] = static_cast<std::uint8_t>(static_cast<std::int32_t>(m_status) & 0xFF);
+    frame[static_cast<std::size_t>(offset + MsgackIdSize)] =
+        static_cast<std::uint8_t>(static_cast<std::int32_t>(m_status) & 0xFF);
   }
   return frame;
 }
 
 std::string Message::ToLogString() const {
-  return fmt::format("{} - Status : {} - HasData : {} - {}{}", Protocol::Instance().ToLogString(m_msgCode, k_fullLogName),
-                     ResponseStatusName(m_status), HasData() ? "True" : "False",
-                     OptionalId("AckRequestId : ", m_ackRequestId), OptionalId("AckResponseId : ", m_ackResponseId));
+  return fmt::format("{} - Status : {} - HasData : {} - {}{}",
+                     Protocol::Instance().ToLogString(m_msgCode, k_fullLogName), ResponseStatusName(m_status),
+                     HasData() ? "True" : "False", OptionalId("AckRequestId : ", m_ackRequestId),
+                     OptionalId("AckResponseId : ", m_ackResponseId));
 }
 
 std::string Message::ToShortLogString() const { return Protocol::Instance().ToLogString(m_msgCode, k_fullLogName); }
@@ -179,14 +183,16 @@ IncommingMessage::IncommingMessage(std::int16_t p_code, std::optional<Bytes> p_d
 std::shared_ptr<IncommingMessage> IncommingMessage::FromBytes(std::span<const std::uint8_t> p_bytes,
                                                               std::size_t p_start, IPeer* p_peer) {
   const DateTime receptionDate = std::chrono::system_clock::now();
-  if (p_start > p_bytes.size()) throw IO::EndOfStreamException::Missing(static_cast<long long>(p_start - p_bytes.size()));
+  if (p_start > p_bytes.size())
+    throw IO::EndOfStreamException::Missing(static_cast<long long>(p_start - p_bytes.size()));
   const std::span<const std::uint8_t> frame = p_bytes.subspan(p_start);
 
   Require(frame, 0, k_headerSize);
   const std::uint8_t format = frame[0];
   const bool hasRequestId = (format & 1) != 0;
   const bool isAnswer = (format & 2) != 0;
-  const auto code = static_cast<std::int16_t>(IO::EndianBitConverter::Big().FromBytes(frame.data(), MsgFormatSize, MsgCodeSize));
+  const auto code =
+      static_cast<std::int16_t>(IO::EndianBitConverter::Big().FromBytes(frame.data(), MsgFormatSize, MsgCodeSize));
   const std::int32_t length = ReadInt32(frame, MsgFormatSize + MsgCodeSize);
 
   std::optional<Bytes> data;
@@ -201,7 +207,8 @@ std::shared_ptr<IncommingMessage> IncommingMessage::FromBytes(std::span<const st
       data.emplace(wire.begin(), wire.end());
     } else {
       const auto security = SecurityOf(p_peer);
-      p_peer->Log(LogLevel::Trace, k_tag, [encryption] { return "Decrypting data using " + EncryptionName(encryption); });
+      p_peer->Log(LogLevel::Trace, k_tag,
+                  [encryption] { return "Decrypting data using " + EncryptionName(encryption); });
       data = security->Decrypt(encryption, wire);
     }
     offset += static_cast<std::size_t>(length);

@@ -21,7 +21,9 @@ namespace {
 std::mutex _idGenerationLock;
 std::int32_t _peerIdGenerator = 0;
 
-std::string NoCallbackText(std::int32_t p_id) { return fmt::format("Aucune callback pour l'accusé de reception #{}", p_id); }
+std::string NoCallbackText(std::int32_t p_id) {
+  return fmt::format("Aucune callback pour l'accusé de reception #{}", p_id);
+}
 
 std::int32_t ClampCount(std::size_t p_count) {
   return static_cast<std::int32_t>(std::min<std::size_t>(p_count, std::numeric_limits<std::int32_t>::max()));
@@ -38,7 +40,8 @@ class PeerBase::AcknowledgementTable {
 
   std::int32_t Register(ResponseCallback p_callback) {
     std::lock_guard lock(m_mutex);
-    m_nextAckIdGenerator = m_nextAckIdGenerator == std::numeric_limits<std::int32_t>::max() ? 1 : m_nextAckIdGenerator + 1;
+    m_nextAckIdGenerator =
+        m_nextAckIdGenerator == std::numeric_limits<std::int32_t>::max() ? 1 : m_nextAckIdGenerator + 1;
     m_entries.insert_or_assign(m_nextAckIdGenerator, std::move(p_callback));
     return m_nextAckIdGenerator;
   }
@@ -223,7 +226,8 @@ void PeerBase::SendMessage(const MessagePtr& p_message, ResponseCallback p_callb
   try {
     SendMessage(p_message, p_delivery, [table, peer, id, timeoutMs](NetworkError p_error) {
       if (p_error == NetworkError::NoError) {
-        SharedTimer().AddTimer(timeoutMs, [table, peer, id](const std::any&) { OnAcknowledgeTimerDone(table, peer, id); });
+        SharedTimer().AddTimer(timeoutMs,
+                               [table, peer, id](const std::any&) { OnAcknowledgeTimerDone(table, peer, id); });
         return;
       }
       std::optional<ResponseCallback> callback = table->Take(id);

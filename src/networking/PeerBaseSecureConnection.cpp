@@ -47,7 +47,8 @@ void GetAesKey(IPeer& p_peer, const std::shared_ptr<PeerSecurityExtension>& p_ex
         }
         if (p_status == ResponseStatus::Success) {
           const std::string key = p_answer ? p_answer->AsString(std::string_view()) : std::string();
-          LogTo(weak, LogLevel::Debug, [id = IdOf(weak)] { return "Nouvelle clé AES recue du peer #" + std::to_string(id); });
+          LogTo(weak, LogLevel::Debug,
+                [id = IdOf(weak)] { return "Nouvelle clé AES recue du peer #" + std::to_string(id); });
           p_extension->SetAesKey(key);
           next(p_extension->HasAesKey() ? SecurityError::Success : SecurityError::Unknown, p_status, p_error);
           return;
@@ -63,7 +64,8 @@ void GetAesKey(IPeer& p_peer, const std::shared_ptr<PeerSecurityExtension>& p_ex
 void GetRsaKey(IPeer& p_peer, const std::shared_ptr<PeerSecurityExtension>& p_extension,
                SecureConnectionCallback p_callback) {
   const std::weak_ptr<IPeer> weak = p_peer.weak_from_this();
-  auto done = [callback = std::move(p_callback)](SecurityError p_result, ResponseStatus p_status, NetworkError p_error) {
+  auto done = [callback = std::move(p_callback)](SecurityError p_result, ResponseStatus p_status,
+                                                 NetworkError p_error) {
     if (callback) callback(p_result, p_status, p_error);
   };
   if (p_extension->HasPeerRsaPublicKey()) {
@@ -86,7 +88,8 @@ void GetRsaKey(IPeer& p_peer, const std::shared_ptr<PeerSecurityExtension>& p_ex
           return;
         }
         const std::string text = p_answer ? p_answer->AsString(std::string_view()) : std::string();
-        LogTo(weak, LogLevel::Debug, [id = IdOf(weak)] { return "Fixe la clef RSA public du pair #" + std::to_string(id); });
+        LogTo(weak, LogLevel::Debug,
+              [id = IdOf(weak)] { return "Fixe la clef RSA public du pair #" + std::to_string(id); });
         LogTo(weak, LogLevel::Trace, [&text] { return "Clef RSA public :\n" + text; });
         try {
           p_extension->SetPeerRsaPublicKey(text);
@@ -105,7 +108,8 @@ void PeerBase::SecureConnection(SecureConnectionCallback p_callback) {
   std::shared_ptr<PeerSecurityExtension> extension = GetExtension<PeerSecurityExtension>();
   if (!extension) {
     extension = std::make_shared<PeerSecurityExtension>();
-    Log(LogLevel::Debug, k_tag, [&extension] { return "Generation d'une nouvelle clef RSA public :\n" + extension->GetRsaPublicKey(); });
+    Log(LogLevel::Debug, k_tag,
+        [&extension] { return "Generation d'une nouvelle clef RSA public :\n" + extension->GetRsaPublicKey(); });
     AddExtension<PeerSecurityExtension>(extension);
   }
   Log(LogLevel::Trace, k_tag, [] { return std::string("Récupération de la clé AES..."); });

@@ -12,9 +12,8 @@ namespace Zelmor::Networking {
 namespace {
 
 bool IsBlank(std::string_view p_text) {
-  return std::all_of(p_text.begin(), p_text.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  });
+  return std::all_of(p_text.begin(), p_text.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
 }
 
 }  // namespace
@@ -114,19 +113,26 @@ Bytes PeerSecurityExtension::DecryptAES(std::span<const std::uint8_t> p_data) co
 Bytes PeerSecurityExtension::Encrypt(Encryption p_encryption, std::span<const std::uint8_t> p_data) {
   switch (p_encryption) {
     case Encryption::Default:
-    case Encryption::Uncrypted: return Bytes(p_data.begin(), p_data.end());
-    case Encryption::Rsa: return EncryptRSA(p_data);
-    case Encryption::Aes: return EncryptAES(p_data);
+    case Encryption::Uncrypted:
+      return Bytes(p_data.begin(), p_data.end());
+    case Encryption::Rsa:
+      return EncryptRSA(p_data);
+    case Encryption::Aes:
+      return EncryptAES(p_data);
   }
   throw SecurityNotImplementedException(p_encryption);
 }
 
 Bytes PeerSecurityExtension::Decrypt(Encryption p_encryption, std::span<const std::uint8_t> p_data) {
   switch (p_encryption) {
-    case Encryption::Uncrypted: return Bytes(p_data.begin(), p_data.end());
-    case Encryption::Aes: return DecryptAES(p_data);
-    case Encryption::Rsa: return DecryptRSA(p_data);
-    case Encryption::Default: break;
+    case Encryption::Uncrypted:
+      return Bytes(p_data.begin(), p_data.end());
+    case Encryption::Aes:
+      return DecryptAES(p_data);
+    case Encryption::Rsa:
+      return DecryptRSA(p_data);
+    case Encryption::Default:
+      break;
   }
   throw SecurityNotImplementedException(p_encryption);
 }

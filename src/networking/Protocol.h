@@ -23,7 +23,8 @@ struct EncryptionTypeAttribute {
   Encryption ResponseEncryption = Encryption::Default;
 
   constexpr EncryptionTypeAttribute() = default;
-  constexpr explicit EncryptionTypeAttribute(Encryption p_both) : RequestEncryption(p_both), ResponseEncryption(p_both) {}
+  constexpr explicit EncryptionTypeAttribute(Encryption p_both)
+      : RequestEncryption(p_both), ResponseEncryption(p_both) {}
   constexpr EncryptionTypeAttribute(Encryption p_request, Encryption p_response)
       : RequestEncryption(p_request), ResponseEncryption(p_response) {}
 
@@ -157,7 +158,8 @@ class Protocol {
  private:
   bool AddFamily(std::type_index p_type, const ProtocolFamily& p_family);
   bool IsRegistered(std::type_index p_type) const;
-  static std::optional<EncryptionTypeAttribute> FindMarker(const ProtocolFamily& p_family, std::string_view p_memberName);
+  static std::optional<EncryptionTypeAttribute> FindMarker(const ProtocolFamily& p_family,
+                                                           std::string_view p_memberName);
   std::string NameLocked(std::int16_t p_code, OutputLogFormat p_format) const;
   Encryption ResolveLocked(Encryption p_stored) const;
   Encryption LookUp(std::int16_t p_code, bool p_response) const;
@@ -182,12 +184,11 @@ constexpr std::optional<EncryptionTypeAttribute> Marker(Encryption p_request, En
 // DescribeProtocol in the enumeration's namespace. MEMBERS(X) lists X(Name, code) or
 // X(Name, code, both) or X(Name, code, request, response), the encryptions written as Encryption::...
 #define ZLM_PROTOCOL_ENUM_ENTRY(p_name, p_value, ...) p_name = p_value,
-#define ZLM_PROTOCOL_ROW_ENTRY(p_name, p_value, ...)                 \
+#define ZLM_PROTOCOL_ROW_ENTRY(p_name, p_value, ...)                   \
   ::Zelmor::Networking::ProtocolMember{#p_name, std::int16_t{p_value}, \
                                        ::Zelmor::Networking::Detail::Marker(__VA_ARGS__)},
-#define ZLM_DECLARE_PROTOCOL(p_enum, p_fullName, p_members)                                                    \
-  enum class p_enum : std::int16_t { p_members(ZLM_PROTOCOL_ENUM_ENTRY) };                                      \
-  inline constexpr ::Zelmor::Networking::ProtocolMember k_##p_enum##Members[] = {p_members(ZLM_PROTOCOL_ROW_ENTRY)}; \
-  inline constexpr ::Zelmor::Networking::ProtocolFamily k_##p_enum##Family{#p_enum, p_fullName,                  \
-                                                                           k_##p_enum##Members};              \
+#define ZLM_DECLARE_PROTOCOL(p_enum, p_fullName, p_members)                                                           \
+  enum class p_enum : std::int16_t { p_members(ZLM_PROTOCOL_ENUM_ENTRY) };                                            \
+  inline constexpr ::Zelmor::Networking::ProtocolMember k_##p_enum##Members[] = {p_members(ZLM_PROTOCOL_ROW_ENTRY)};  \
+  inline constexpr ::Zelmor::Networking::ProtocolFamily k_##p_enum##Family{#p_enum, p_fullName, k_##p_enum##Members}; \
   constexpr const ::Zelmor::Networking::ProtocolFamily& DescribeProtocol(p_enum) { return k_##p_enum##Family; }

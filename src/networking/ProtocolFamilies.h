@@ -13,7 +13,7 @@ namespace Zelmor::Networking {
   X(ProtocolVersion, 49)
 ZLM_DECLARE_PROTOCOL(ServerBaseProtocol, "Zelmor.Networking.ServerBaseProtocol", ZLM_SERVER_BASE_PROTOCOL)
 
-#define ZLM_SECURITY_PROTOCOL(X)                                 \
+#define ZLM_SECURITY_PROTOCOL(X)                               \
   X(AesKeyRequest, 68, Encryption::Uncrypted, Encryption::Rsa) \
   X(RsaKeyRequest, 69, Encryption::Aes, Encryption::Aes)       \
   X(RequestPermissionLevel, 70)                                \
@@ -30,7 +30,7 @@ ZLM_DECLARE_PROTOCOL(DiagnosticProtocol, "Zelmor.Networking.DiagnosticProtocol",
   X(TransitMessage, 109)
 ZLM_DECLARE_PROTOCOL(RelayProtocol, "Zelmor.Networking.RelayProtocol", ZLM_RELAY_PROTOCOL)
 
-#define ZLM_SPAWNER_PROTOCOL(X)                                     \
+#define ZLM_SPAWNER_PROTOCOL(X)                                 \
   X(RegisterSpawner, 148, Encryption::Aes, Encryption::Default) \
   X(SpawnRequest, 149)                                          \
   X(KillRequest, 150)                                           \
@@ -38,35 +38,35 @@ ZLM_DECLARE_PROTOCOL(RelayProtocol, "Zelmor.Networking.RelayProtocol", ZLM_RELAY
   X(TaskKilled, 152)
 ZLM_DECLARE_PROTOCOL(SpawnerProtocol, "Zelmor.Networking.SpawnerProtocol", ZLM_SPAWNER_PROTOCOL)
 
-#define ZLM_AUTH_PROTOCOL(X)                                                \
-  X(LogIn, 168, Encryption::Rsa, Encryption::Aes)                       \
-  X(RegisterAccount, 169, Encryption::Rsa, Encryption::Aes)             \
-  X(PasswordResetCodeRequest, 170, Encryption::Aes, Encryption::Aes)    \
-  X(RequestEmailConfirmCode, 171)                                       \
-  X(ConfirmEmail, 172)                                                  \
-  X(GetLoggedInCount, 173)                                              \
-  X(SetPassword, 174, Encryption::Rsa, Encryption::Aes)                 \
-  X(SetStatus, 175)                                                     \
-  X(GetPeerAccountInfo, 176)                                            \
+#define ZLM_AUTH_PROTOCOL(X)                                         \
+  X(LogIn, 168, Encryption::Rsa, Encryption::Aes)                    \
+  X(RegisterAccount, 169, Encryption::Rsa, Encryption::Aes)          \
+  X(PasswordResetCodeRequest, 170, Encryption::Aes, Encryption::Aes) \
+  X(RequestEmailConfirmCode, 171)                                    \
+  X(ConfirmEmail, 172)                                               \
+  X(GetLoggedInCount, 173)                                           \
+  X(SetPassword, 174, Encryption::Rsa, Encryption::Aes)              \
+  X(SetStatus, 175)                                                  \
+  X(GetPeerAccountInfo, 176)                                         \
   X(LogOut, 177)
 ZLM_DECLARE_PROTOCOL(AuthProtocol, "Zelmor.Networking.AuthProtocol", ZLM_AUTH_PROTOCOL)
 
-#define ZLM_SOCIAL_PROTOCOL(X)                    \
-  X(FindUser, 188)                                \
-  X(FriendRequest, 189)                           \
-  X(FriendRequestNotification, 190)               \
-  X(CancelFriendRequest, 191)                     \
-  X(FriendRequestCancelledNotification, 192)      \
-  X(FriendRequestReply, 193)                      \
-  X(FriendRequestReplyNotification, 194)          \
-  X(RejectFriend, 195)                            \
-  X(RejectedByFriendNotification, 196)            \
-  X(GetFriendList, 197)                           \
-  X(GameRequest, 198)                             \
-  X(GameRequestNotification, 199)                 \
-  X(CancelGameRequest, 200)                       \
-  X(GameRequestCancelledNotification, 201)        \
-  X(GameRequestReply, 202)                        \
+#define ZLM_SOCIAL_PROTOCOL(X)               \
+  X(FindUser, 188)                           \
+  X(FriendRequest, 189)                      \
+  X(FriendRequestNotification, 190)          \
+  X(CancelFriendRequest, 191)                \
+  X(FriendRequestCancelledNotification, 192) \
+  X(FriendRequestReply, 193)                 \
+  X(FriendRequestReplyNotification, 194)     \
+  X(RejectFriend, 195)                       \
+  X(RejectedByFriendNotification, 196)       \
+  X(GetFriendList, 197)                      \
+  X(GameRequest, 198)                        \
+  X(GameRequestNotification, 199)            \
+  X(CancelGameRequest, 200)                  \
+  X(GameRequestCancelledNotification, 201)   \
+  X(GameRequestReply, 202)                   \
   X(GameRequestReplyNotification, 203)
 ZLM_DECLARE_PROTOCOL(SocialProtocol, "Zelmor.Networking.SocialProtocol", ZLM_SOCIAL_PROTOCOL)
 

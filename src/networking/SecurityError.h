@@ -17,11 +17,16 @@ enum class SecurityError : std::int32_t {
 // The member name, as log lines print it; a value outside the enumeration gives its number.
 inline std::string SecurityErrorName(SecurityError p_error) {
   switch (p_error) {
-    case SecurityError::Success: return "Success";
-    case SecurityError::FailedToSecureConnection: return "FailedToSecureConnection";
-    case SecurityError::FailedToGetAesKey: return "FailedToGetAesKey";
-    case SecurityError::FailedToGetRsaPublicKey: return "FailedToGetRsaPublicKey";
-    case SecurityError::Unknown: return "Unknown";
+    case SecurityError::Success:
+      return "Success";
+    case SecurityError::FailedToSecureConnection:
+      return "FailedToSecureConnection";
+    case SecurityError::FailedToGetAesKey:
+      return "FailedToGetAesKey";
+    case SecurityError::FailedToGetRsaPublicKey:
+      return "FailedToGetRsaPublicKey";
+    case SecurityError::Unknown:
+      return "Unknown";
   }
   return std::to_string(static_cast<std::int32_t>(p_error));
 }

@@ -23,7 +23,8 @@ std::shared_ptr<PeerSecurityExtension> ExtensionOrError(const IncommingMessagePt
 
 void StorePeerKeyIfUnknown(IPeer& p_peer, PeerSecurityExtension& p_extension, const std::string& p_text) {
   if (p_extension.HasPeerRsaPublicKey()) return;
-  p_peer.Log(LogLevel::Debug, SecurityHandlers::k_tag, [&p_text] { return "Fixe la clef RSA public du pair :\n" + p_text; });
+  p_peer.Log(LogLevel::Debug, SecurityHandlers::k_tag,
+             [&p_text] { return "Fixe la clef RSA public du pair :\n" + p_text; });
   p_extension.SetPeerRsaPublicKey(p_text);
 }
 

@@ -11,7 +11,9 @@ namespace Zelmor::Networking {
 
 namespace {
 
-std::string CodeName(std::int16_t p_code) { return Protocol::Instance().ToLogString(p_code, OutputLogFormat::MessageName); }
+std::string CodeName(std::int16_t p_code) {
+  return Protocol::Instance().ToLogString(p_code, OutputLogFormat::MessageName);
+}
 
 PeerPtr Shared(IPeer& p_peer) { return p_peer.weak_from_this().lock(); }
 
@@ -19,20 +21,28 @@ PeerPtr Shared(IPeer& p_peer) { return p_peer.weak_from_this().lock(); }
 
 std::string ConnectionStatusName(ConnectionStatus p_status) {
   switch (p_status) {
-    case ConnectionStatus::Disconnected: return "Disconnected";
-    case ConnectionStatus::Connecting: return "Connecting";
-    case ConnectionStatus::Connected: return "Connected";
-    case ConnectionStatus::Disconnecting: return "Disconnecting";
+    case ConnectionStatus::Disconnected:
+      return "Disconnected";
+    case ConnectionStatus::Connecting:
+      return "Connecting";
+    case ConnectionStatus::Connected:
+      return "Connected";
+    case ConnectionStatus::Disconnecting:
+      return "Disconnecting";
   }
   return std::to_string(static_cast<std::int32_t>(p_status));
 }
 
 std::string ServerStateName(ServerState p_state) {
   switch (p_state) {
-    case ServerState::Stopped: return "Stopped";
-    case ServerState::Starting: return "Starting";
-    case ServerState::Started: return "Started";
-    case ServerState::Stopping: return "Stopping";
+    case ServerState::Stopped:
+      return "Stopped";
+    case ServerState::Starting:
+      return "Starting";
+    case ServerState::Started:
+      return "Started";
+    case ServerState::Stopping:
+      return "Stopping";
   }
   return std::to_string(static_cast<std::int32_t>(p_state));
 }
@@ -49,21 +59,42 @@ bool SocketBase::SetLegacyTopology(const Legacy::HostTopology& p_topology) {
   for (std::size_t channel = 0; channel < channels.size() && channel <= 255; ++channel) {
     DeliveryType delivery;
     switch (channels[channel]) {
-      case QosType::Unreliable: delivery = DeliveryType::Unreliable; break;
-      case QosType::UnreliableFragmented: delivery = DeliveryType::UnreliableFragmented; break;
-      case QosType::UnreliableSequenced: delivery = DeliveryType::UnreliableSequenced; break;
-      case QosType::Reliable: delivery = DeliveryType::Reliable; break;
-      case QosType::ReliableFragmented: delivery = DeliveryType::ReliableFragmented; break;
-      case QosType::ReliableSequenced: delivery = DeliveryType::ReliableSequenced; break;
-      case QosType::StateUpdate: delivery = DeliveryType::StateUpdate; break;
-      case QosType::ReliableStateUpdate: delivery = DeliveryType::ReliableStateUpdate; break;
-      case QosType::AllCostDelivery: delivery = DeliveryType::AllCostDelivery; break;
-      case QosType::UnreliableFragmentedSequenced: delivery = DeliveryType::UnreliableFragmentedSequenced; break;
-      case QosType::ReliableFragmentedSequenced: delivery = DeliveryType::ReliableFragmentedSequenced; break;
+      case QosType::Unreliable:
+        delivery = DeliveryType::Unreliable;
+        break;
+      case QosType::UnreliableFragmented:
+        delivery = DeliveryType::UnreliableFragmented;
+        break;
+      case QosType::UnreliableSequenced:
+        delivery = DeliveryType::UnreliableSequenced;
+        break;
+      case QosType::Reliable:
+        delivery = DeliveryType::Reliable;
+        break;
+      case QosType::ReliableFragmented:
+        delivery = DeliveryType::ReliableFragmented;
+        break;
+      case QosType::ReliableSequenced:
+        delivery = DeliveryType::ReliableSequenced;
+        break;
+      case QosType::StateUpdate:
+        delivery = DeliveryType::StateUpdate;
+        break;
+      case QosType::ReliableStateUpdate:
+        delivery = DeliveryType::ReliableStateUpdate;
+        break;
+      case QosType::AllCostDelivery:
+        delivery = DeliveryType::AllCostDelivery;
+        break;
+      case QosType::UnreliableFragmentedSequenced:
+        delivery = DeliveryType::UnreliableFragmentedSequenced;
+        break;
+      case QosType::ReliableFragmentedSequenced:
+        delivery = DeliveryType::ReliableFragmentedSequenced;
+        break;
       default:
-        Log(LogLevel::Error, k_tag, [kind = channels[channel]] {
-          return "Unsupported channel QosType '" + Legacy::QosTypeName(kind) + "'.";
-        });
+        Log(LogLevel::Error, k_tag,
+            [kind = channels[channel]] { return "Unsupported channel QosType '" + Legacy::QosTypeName(kind) + "'."; });
         return false;
     }
     m_legacyChannels[static_cast<std::size_t>(delivery)] = static_cast<std::uint8_t>(channel);
@@ -169,7 +200,9 @@ void SocketBase::AnswerIfExpected(const IncommingMessagePtr& p_message, Response
   }
 }
 
-void SocketBase::HandlePeerDisconnect(IPeer& p_peer) { NotifyDisconnection(this, Shared(p_peer), NetworkError::NoError); }
+void SocketBase::HandlePeerDisconnect(IPeer& p_peer) {
+  NotifyDisconnection(this, Shared(p_peer), NetworkError::NoError);
+}
 
 void SocketBase::HandlePeerError(const void* p_sender, IPeer& p_peer, NetworkError p_error) {
   if (m_errorEvent.HasListeners()) {

@@ -171,9 +171,8 @@ void ServerBehaviour::StartServer() {
   if (m_lookForRoles) {
     Log(LogLevel::Debug, k_tag, [] { return std::string("Recherche des rôles du serveur."); });
     const std::vector<ServerRoleBehaviour*> found = CollectRoles();
-    Log(LogLevel::Trace, k_tag, [count = found.size()] {
-      return std::to_string(count) + " rôles trouvé" + (count > 1 ? "s." : ".");
-    });
+    Log(LogLevel::Trace, k_tag,
+        [count = found.size()] { return std::to_string(count) + " rôles trouvé" + (count > 1 ? "s." : "."); });
     try {
       for (ServerRoleBehaviour* role : found) AddRole(*role);
       InitializeRoles();
@@ -335,7 +334,8 @@ void ServerBehaviour::Log(LogLevel p_level, std::string_view p_tag, const Networ
   m_fileTrace->TLog(p_level, p_tag, p_text());
 }
 
-void ServerBehaviour::ForwardSocketLog(LogLevel p_level, std::string_view p_tag, const Networking::LogTextProducer& p_text) {
+void ServerBehaviour::ForwardSocketLog(LogLevel p_level, std::string_view p_tag,
+                                       const Networking::LogTextProducer& p_text) {
   Log(p_level, p_tag, p_text);
 }
 

@@ -108,9 +108,7 @@ class ServerBehaviour : public Engine::Component, public IServer {
   void OnDestroy() override;
 
   virtual void OnConnected(const void* p_sender, const Networking::PeerPtr& p_peer) { (void)p_sender, (void)p_peer; }
-  virtual void OnDisconnected(const void* p_sender, const Networking::PeerPtr& p_peer) {
-    (void)p_sender, (void)p_peer;
-  }
+  virtual void OnDisconnected(const void* p_sender, const Networking::PeerPtr& p_peer) { (void)p_sender, (void)p_peer; }
   virtual void OnError(const void* p_sender, Networking::NetworkError p_error) { (void)p_sender, (void)p_error; }
   virtual void OnServerStarted() {}
   virtual void InitializeServer() {}

@@ -98,10 +98,8 @@ class ServerRoleBehaviour : public Engine::Component, public IServerRole {
 
   // A family's result code as the 16-bit answer payload.
   template <class E>
-    requires std::is_enum_v<E>
-  static std::int16_t Code(E p_value) {
-    return static_cast<std::int16_t>(p_value);
-  }
+  requires std::is_enum_v<E>
+  static std::int16_t Code(E p_value) { return static_cast<std::int16_t>(p_value); }
 
  protected:
   // Each role registers its handlers here with Server()->SetHandler (or SetNotHandledHandler).

@@ -29,10 +29,9 @@ class Action {
 
   // Any other callable: a closure with an identity of its own.
   template <class F>
-    requires(std::invocable<F&> && !std::is_same_v<std::remove_cvref_t<F>, Action> &&
-             !std::is_same_v<std::remove_cvref_t<F>, DelegateType> &&
-             !std::is_same_v<std::decay_t<F>, void (*)()>)
-  Action(F&& p_callable)  // NOLINT: implicit on purpose
+  requires(std::invocable<F&> && !std::is_same_v<std::remove_cvref_t<F>, Action> &&
+           !std::is_same_v<std::remove_cvref_t<F>, DelegateType> && !std::is_same_v<std::decay_t<F>, void (*)()>)
+      Action(F&& p_callable)  // NOLINT: implicit on purpose
       : m_closure(MakeClosure(std::forward<F>(p_callable))) {}
 
   bool IsEmpty() const { return m_delegate.IsEmpty() && (!m_closure || m_closure->Empty()); }

@@ -10,16 +10,19 @@ namespace Zelmor::Threading {
 namespace {
 const char* PhaseName(EngineSyncPoint p_syncPoint) {
   switch (p_syncPoint) {
-    case EngineSyncPoint::Frame: return "Frame";
-    case EngineSyncPoint::LateFrame: return "LateFrame";
-    case EngineSyncPoint::FixedStep: return "FixedStep";
+    case EngineSyncPoint::Frame:
+      return "Frame";
+    case EngineSyncPoint::LateFrame:
+      return "LateFrame";
+    case EngineSyncPoint::FixedStep:
+      return "FixedStep";
   }
   return "?";
 }
 
 void LogFailure(const char* p_what, EngineSyncPoint p_syncPoint, const char* p_detail) {
-  Engine::Log::Error(std::string("<") + MainThreadDispatcher::k_tag + "> " + p_what + " of " +
-                     PhaseName(p_syncPoint) + " threw: " + p_detail);
+  Engine::Log::Error(std::string("<") + MainThreadDispatcher::k_tag + "> " + p_what + " of " + PhaseName(p_syncPoint) +
+                     " threw: " + p_detail);
 }
 }  // namespace
 
@@ -29,9 +32,12 @@ MainThreadDispatcher::~MainThreadDispatcher() { Reset(false); }
 
 MainThreadDispatcher::Queue* MainThreadDispatcher::QueueOf(EngineSyncPoint p_syncPoint) {
   switch (p_syncPoint) {
-    case EngineSyncPoint::Frame: return &m_frameActionsQueue;
-    case EngineSyncPoint::LateFrame: return &m_lateFrameActionsQueue;
-    case EngineSyncPoint::FixedStep: return &m_fixedStepActionsQueue;
+    case EngineSyncPoint::Frame:
+      return &m_frameActionsQueue;
+    case EngineSyncPoint::LateFrame:
+      return &m_lateFrameActionsQueue;
+    case EngineSyncPoint::FixedStep:
+      return &m_fixedStepActionsQueue;
   }
   return nullptr;
 }
@@ -42,9 +48,12 @@ const MainThreadDispatcher::Queue* MainThreadDispatcher::QueueOf(EngineSyncPoint
 
 MainThreadDispatcher::RunnerList* MainThreadDispatcher::RunnersOf(EngineSyncPoint p_syncPoint) {
   switch (p_syncPoint) {
-    case EngineSyncPoint::Frame: return &m_frameRunners;
-    case EngineSyncPoint::LateFrame: return &m_lateFrameRunners;
-    case EngineSyncPoint::FixedStep: return &m_fixedStepRunners;
+    case EngineSyncPoint::Frame:
+      return &m_frameRunners;
+    case EngineSyncPoint::LateFrame:
+      return &m_lateFrameRunners;
+    case EngineSyncPoint::FixedStep:
+      return &m_fixedStepRunners;
   }
   return nullptr;
 }
@@ -271,8 +280,6 @@ std::size_t MainThreadDispatcher::ThreadRunnerCount() const {
   return m_threads.size();
 }
 
-std::uint64_t MainThreadDispatcher::DroppedCount() const {
-  return m_dropped.load(std::memory_order_relaxed);
-}
+std::uint64_t MainThreadDispatcher::DroppedCount() const { return m_dropped.load(std::memory_order_relaxed); }
 
 }  // namespace Zelmor::Threading

@@ -35,7 +35,8 @@ void ZLMThread::ExecuteOnMainThread(Action p_action, float p_delaySeconds, bool 
 
 void ZLMThread::ExecuteOnMainThread(Action p_action, EngineSyncPoint p_syncPoint, float p_delaySeconds,
                                     bool p_keepOnSceneUnload) {
-  if (auto core = Core(true)) core->ExecuteOnMainThread(std::move(p_action), p_syncPoint, p_delaySeconds, p_keepOnSceneUnload);
+  if (auto core = Core(true))
+    core->ExecuteOnMainThread(std::move(p_action), p_syncPoint, p_delaySeconds, p_keepOnSceneUnload);
 }
 
 void ZLMThread::ExecuteOnMainThread(Engine::Routine p_routine, float p_delaySeconds) {

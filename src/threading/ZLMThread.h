@@ -134,9 +134,8 @@ void ZLMThread::ExecuteInBackground(F&& p_function, C&& p_callback) {
       return;
     }
     if (!callback) return;
-    ExecuteOnMainThread(
-        [callback = std::move(callback), result = std::move(result)] { callback(std::move(*result)); },
-        EngineSyncPoint::Frame, 0.0f, true);
+    ExecuteOnMainThread([callback = std::move(callback), result = std::move(result)] { callback(std::move(*result)); },
+                        EngineSyncPoint::Frame, 0.0f, true);
   });
 }
 

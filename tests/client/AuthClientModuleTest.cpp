@@ -32,7 +32,8 @@ struct Outcome {
     };
   }
   AuthClientModule::LogInCallback LogIn(Recorder* p_recorder = nullptr) {
-    return [this, p_recorder](const AuthClientModule::AccountPtr& a, ResponseStatus s, NetworkError e, AuthOperationResult r) {
+    return [this, p_recorder](const AuthClientModule::AccountPtr& a, ResponseStatus s, NetworkError e,
+                              AuthOperationResult r) {
       ++calls;
       account = a;
       status = s;
@@ -92,28 +93,50 @@ TEST_F(AuthClientModuleTest, LocalRefusalsAnswerAtOnceInTheirTestOrderAndSendNot
   };
   const std::string at111(105, 'p');  // "a@b.io" is 6 bytes: 111 in all
   const Case before[] = {
-      {"empty e-mail", [&](Outcome& o) { auth->LogIn("", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail, "LogIn"},
-      {"no at sign", [&](Outcome& o) { auth->LogIn("ab.io", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail, "LogIn"},
-      {"no full stop", [&](Outcome& o) { auth->LogIn("a@bio", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail, "LogIn"},
-      {"no password", [&](Outcome& o) { auth->LogIn("a@b.io", "", o.LogIn()); }, AuthOperationResult::MissingPassword, "LogIn"},
-      {"bad e-mail before no password", [&](Outcome& o) { auth->LogIn("a@bio", "", o.LogIn()); }, AuthOperationResult::InvalidEmail, "LogIn"},
-      {"over one RSA block", [&](Outcome& o) { auth->LogIn("a@b.io", at111 + "p", o.LogIn()); }, AuthOperationResult::InvalidData, "LogIn"},
-      {"no saved identity", [&](Outcome& o) { auth->LogLastUser(o.LogIn()); }, AuthOperationResult::WrongToken, "LogIn"},
-      {"no reset e-mail", [&](Outcome& o) { auth->PasswordResetCodeRequest("", o.Simple()); }, AuthOperationResult::MissingMail, "PasswordResetCodeRequest"},
-      {"no confirm code", [&](Outcome& o) { auth->ConfirmEmail("", o.Simple()); }, AuthOperationResult::InvalidConfirmCode, "ConfirmEmail"},
-      {"no old password", [&](Outcome& o) { auth->SetPassword("", "new", o.Simple()); }, AuthOperationResult::InvalidData, "SetPassword"},
-      {"no new password", [&](Outcome& o) { auth->SetPassword("old", "", o.Simple()); }, AuthOperationResult::InvalidData, "SetPassword"},
-      {"password change too long", [&](Outcome& o) { auth->SetPassword(std::string(60, 'o'), std::string(54, 'n'), o.Simple()); }, AuthOperationResult::InvalidData, "SetPassword"},
-      {"no reset code", [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "", "new", o.Simple()); }, AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
-      {"no new password with code", [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "c", "", o.Simple()); }, AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
-      {"reset change too long", [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "c", std::string(104, 'n'), o.Simple()); }, AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
-      {"registration too long", [&](Outcome& o) { auth->Register("a@b.io", std::string(102, 'p'), "name", o.Simple()); }, AuthOperationResult::InvalidData, "RegisterAccount"},
-      {"no status", [&](Outcome& o) { auth->SetStatus("", o.Simple()); }, AuthOperationResult::InvalidData, "SetStatus"},
+      {"empty e-mail", [&](Outcome& o) { auth->LogIn("", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail,
+       "LogIn"},
+      {"no at sign", [&](Outcome& o) { auth->LogIn("ab.io", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail,
+       "LogIn"},
+      {"no full stop", [&](Outcome& o) { auth->LogIn("a@bio", "pw", o.LogIn()); }, AuthOperationResult::InvalidEmail,
+       "LogIn"},
+      {"no password", [&](Outcome& o) { auth->LogIn("a@b.io", "", o.LogIn()); }, AuthOperationResult::MissingPassword,
+       "LogIn"},
+      {"bad e-mail before no password", [&](Outcome& o) { auth->LogIn("a@bio", "", o.LogIn()); },
+       AuthOperationResult::InvalidEmail, "LogIn"},
+      {"over one RSA block", [&](Outcome& o) { auth->LogIn("a@b.io", at111 + "p", o.LogIn()); },
+       AuthOperationResult::InvalidData, "LogIn"},
+      {"no saved identity", [&](Outcome& o) { auth->LogLastUser(o.LogIn()); }, AuthOperationResult::WrongToken,
+       "LogIn"},
+      {"no reset e-mail", [&](Outcome& o) { auth->PasswordResetCodeRequest("", o.Simple()); },
+       AuthOperationResult::MissingMail, "PasswordResetCodeRequest"},
+      {"no confirm code", [&](Outcome& o) { auth->ConfirmEmail("", o.Simple()); },
+       AuthOperationResult::InvalidConfirmCode, "ConfirmEmail"},
+      {"no old password", [&](Outcome& o) { auth->SetPassword("", "new", o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPassword"},
+      {"no new password", [&](Outcome& o) { auth->SetPassword("old", "", o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPassword"},
+      {"password change too long",
+       [&](Outcome& o) { auth->SetPassword(std::string(60, 'o'), std::string(54, 'n'), o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPassword"},
+      {"no reset code", [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "", "new", o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
+      {"no new password with code", [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "c", "", o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
+      {"reset change too long",
+       [&](Outcome& o) { auth->SetPasswordWithRestCode("a@b.io", "c", std::string(104, 'n'), o.Simple()); },
+       AuthOperationResult::InvalidData, "SetPasswordWithRestCode"},
+      {"registration too long",
+       [&](Outcome& o) { auth->Register("a@b.io", std::string(102, 'p'), "name", o.Simple()); },
+       AuthOperationResult::InvalidData, "RegisterAccount"},
+      {"no status", [&](Outcome& o) { auth->SetStatus("", o.Simple()); }, AuthOperationResult::InvalidData,
+       "SetStatus"},
   };
   auto check = [&](const Case& c) {
     Outcome o;
     const std::size_t sent = socket->Pair().Client()->SentFrames().size();
-    const int errors = recorder.Count(LogLevel::Error, std::string("[Auth] ") + c.operation + " : Status.Error | NetError.NoError | AuthResult." + ToString(c.result));
+    const int errors =
+        recorder.Count(LogLevel::Error, std::string("[Auth] ") + c.operation +
+                                            " : Status.Error | NetError.NoError | AuthResult." + ToString(c.result));
     c.call(o);
     EXPECT_EQ(o.calls, 1) << c.name;
     EXPECT_EQ(o.status, ResponseStatus::Error) << c.name;
@@ -121,7 +144,11 @@ TEST_F(AuthClientModuleTest, LocalRefusalsAnswerAtOnceInTheirTestOrderAndSendNot
     EXPECT_EQ(o.result, c.result) << c.name;
     EXPECT_EQ(o.account, nullptr) << c.name;
     EXPECT_EQ(socket->Pair().Client()->SentFrames().size(), sent) << c.name;
-    EXPECT_EQ(recorder.Count(LogLevel::Error, std::string("[Auth] ") + c.operation + " : Status.Error | NetError.NoError | AuthResult." + ToString(c.result)), errors + 1) << c.name;
+    EXPECT_EQ(
+        recorder.Count(LogLevel::Error, std::string("[Auth] ") + c.operation +
+                                            " : Status.Error | NetError.NoError | AuthResult." + ToString(c.result)),
+        errors + 1)
+        << c.name;
   };
   for (const Case& c : before) check(c);
   EXPECT_FALSE(auth->IsLoggingIn());
@@ -135,10 +162,13 @@ TEST_F(AuthClientModuleTest, LocalRefusalsAnswerAtOnceInTheirTestOrderAndSendNot
   Outcome reg;
   auth->Register("a@b.io", "pw", "name", reg.Simple());
   const Case during[] = {
-      {"second log-in", [&](Outcome& o) { auth->LogIn("", "", o.LogIn()); }, AuthOperationResult::AlreadyLogging, "LogIn"},
-      {"token log-in without identity", [&](Outcome& o) { auth->LogLastUser(o.LogIn()); }, AuthOperationResult::WrongToken, "LogIn"},
+      {"second log-in", [&](Outcome& o) { auth->LogIn("", "", o.LogIn()); }, AuthOperationResult::AlreadyLogging,
+       "LogIn"},
+      {"token log-in without identity", [&](Outcome& o) { auth->LogLastUser(o.LogIn()); },
+       AuthOperationResult::WrongToken, "LogIn"},
       {"log-out", [&](Outcome& o) { auth->LogOut(o.Simple()); }, AuthOperationResult::AlreadyLogging, "LogOut"},
-      {"second registration", [&](Outcome& o) { auth->Register("", "", "", o.Simple()); }, AuthOperationResult::AlreadyRegistering, "RegisterAccount"},
+      {"second registration", [&](Outcome& o) { auth->Register("", "", "", o.Simple()); },
+       AuthOperationResult::AlreadyRegistering, "RegisterAccount"},
   };
   for (const Case& c : during) check(c);
   Pump();
@@ -159,17 +189,26 @@ TEST_F(AuthClientModuleTest, ResponseCasesMapToTheirResults) {
     AuthOperationResult result;
   };
   const Case cases[] = {
-      {"not connected", [] {}, [] {}, ResponseStatus::Failed, NetworkError::NotConnected, AuthOperationResult::UnknownError},
-      {"no key", [&] { Connect(false); }, [] {}, ResponseStatus::Failed, NetworkError::Unsecure, AuthOperationResult::UnknownError},
-      {"send refused", [&] { Connect(); socket->Pair().Client()->FailSends(NetworkError::NetworkSendQueueFull); }, [] {},
-       ResponseStatus::Failed, NetworkError::NetworkSendQueueFull, AuthOperationResult::UnknownError},
+      {"not connected", [] {}, [] {}, ResponseStatus::Failed, NetworkError::NotConnected,
+       AuthOperationResult::UnknownError},
+      {"no key", [&] { Connect(false); }, [] {}, ResponseStatus::Failed, NetworkError::Unsecure,
+       AuthOperationResult::UnknownError},
+      {"send refused",
+       [&] {
+         Connect();
+         socket->Pair().Client()->FailSends(NetworkError::NetworkSendQueueFull);
+       },
+       [] {}, ResponseStatus::Failed, NetworkError::NetworkSendQueueFull, AuthOperationResult::UnknownError},
       {"error with code", [&] { Connect(); }, [&] { AnswerCode(AuthOperationResult::UserNotExists); },
        ResponseStatus::Error, NetworkError::NoError, AuthOperationResult::UserNotExists},
       {"error without body", [&] { Connect(); }, [&] { Answer(std::nullopt, ResponseStatus::Error); },
        ResponseStatus::Error, NetworkError::NoError, AuthOperationResult::UnknownError},
-      {"success", [&] { Connect(); }, [&] { Answer(std::nullopt, ResponseStatus::Success); },
-       ResponseStatus::Success, NetworkError::NoError, AuthOperationResult::Success},
-      {"not handled", [&] { Connect(); }, [&] { Answer(Bytes{0, 16}, ResponseStatus::NotHandled); },
+      {"success", [&] { Connect(); }, [&] { Answer(std::nullopt, ResponseStatus::Success); }, ResponseStatus::Success,
+       NetworkError::NoError, AuthOperationResult::Success},
+      {"not handled", [&] { Connect(); },
+       [&] {
+         Answer(Bytes{0, 16}, ResponseStatus::NotHandled);
+       },
        ResponseStatus::NotHandled, NetworkError::NoError, AuthOperationResult::UnknownError},
   };
   for (const Case& c : cases) {
@@ -190,7 +229,8 @@ TEST_F(AuthClientModuleTest, ResponseCasesMapToTheirResults) {
       EXPECT_EQ(recorder.requests[0]->AsString(), "alice@x.io") << c.name;
     }
     const bool ok = c.result == AuthOperationResult::Success;
-    EXPECT_EQ(recorder.Count(ok ? LogLevel::Trace : LogLevel::Error, "[Auth] PasswordResetCodeRequest : Status."), 1) << c.name;
+    EXPECT_EQ(recorder.Count(ok ? LogLevel::Trace : LogLevel::Error, "[Auth] PasswordResetCodeRequest : Status."), 1)
+        << c.name;
   }
 }
 
@@ -211,7 +251,8 @@ TEST_F(AuthClientModuleTest, ASuccessfulLogInSavesTheIdentityProtectedAndRaisesT
   EXPECT_EQ(o.account->Username(), "alice");
   EXPECT_TRUE(auth->IsLoggedIn());
   EXPECT_TRUE(auth->hasConnectionToken());
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"ClientInitialized", "ClientConnect", "PlayerLoggedIn", "callback"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"ClientInitialized", "ClientConnect", "PlayerLoggedIn", "callback"}));
 
   struct stat st {};
   ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);

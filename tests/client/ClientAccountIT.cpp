@@ -62,8 +62,8 @@ class ClientAccountIT : public ::testing::Test {
   std::unique_ptr<ClientProcess> Client(const std::string& p_keys = "keys", std::uint16_t p_port = 0) {
     ClientProcess::Options options;
     const std::uint16_t port = p_port != 0 ? p_port : m_server->Port();
-    options.arguments = {"--master", "127.0.0.1:" + std::to_string(port), "--data-dir", (m_root / "data").string(),
-                         "--key-dir", (m_root / p_keys).string(), "--seed", "7"};
+    options.arguments = {"--master",  "127.0.0.1:" + std::to_string(port), "--data-dir", (m_root / "data").string(),
+                         "--key-dir", (m_root / p_keys).string(),          "--seed",     "7"};
     return std::make_unique<ClientProcess>(options);
   }
 
@@ -193,8 +193,8 @@ TEST_F(ClientAccountIT, OneRsaBlockResetCodesAndAChangedIdentityFile) {
   auto bytes = ReadBytes(UserFile());
   ASSERT_FALSE(bytes.empty());
   bytes[bytes.size() - 3] ^= 0x20;
-  std::ofstream(UserFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(UserFile(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   m_client = Client();
   EXPECT_TRUE(m_client->WaitFor(ClientProcess::LogContaining("LoadToken : Failed to load Token."), 0, 5s));
   ASSERT_NO_FATAL_FAILURE(Open(*m_client));
@@ -229,9 +229,14 @@ TEST_F(ClientAccountIT, WithNoServerListeningConnectTimesOutOnceBeforeTheDisconn
 }
 
 TEST(ClientProgramTest, BadOptionsEndWithCodeTwoAndBadLinesChangeNothing) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--master", "localhost:80"}, {"--master", "127.0.0.1:0"}, {"--master", "127.0.0.1:99999"},
-           {"--seed", "-1"}, {"--seed", "12x"}, {"--data-dir"}, {"--key-dir", ""}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                                    {"--master", "localhost:80"},
+                                                                                    {"--master", "127.0.0.1:0"},
+                                                                                    {"--master", "127.0.0.1:99999"},
+                                                                                    {"--seed", "-1"},
+                                                                                    {"--seed", "12x"},
+                                                                                    {"--data-dir"},
+                                                                                    {"--key-dir", ""}}) {
     ClientProcess::Options options;
     options.arguments = args;
     options.waitForReady = false;

@@ -171,8 +171,9 @@ class ClientHostTest : public ClientFixture {
 TEST_F(ClientHostTest, OperationsOnADisconnectedSocketAnswerNotConnected) {
   std::vector<std::string> got;
   host->PingMasterServer([&](ResponseStatus s) { got.push_back("ping " + ResponseStatusName(s)); });
-  host->ValidateProtocolVersion(
-      [&](ResponseStatus s, NetworkError e) { got.push_back("protocol " + ResponseStatusName(s) + " " + NetworkErrorName(e)); });
+  host->ValidateProtocolVersion([&](ResponseStatus s, NetworkError e) {
+    got.push_back("protocol " + ResponseStatusName(s) + " " + NetworkErrorName(e));
+  });
   host->SecureConnection([&](SecurityError x, ResponseStatus s, NetworkError e) {
     got.push_back("secure " + SecurityErrorName(x) + " " + ResponseStatusName(s) + " " + NetworkErrorName(e));
   });
@@ -249,11 +250,11 @@ TEST(RequestResultTest, ResultMappingAndSummaryLine) {
     std::int32_t result;
   };
   const Case cases[] = {
-      {ResponseStatus::Success, std::nullopt, 1},        {ResponseStatus::Success, Bytes{0, 16}, 1},
-      {ResponseStatus::Error, Bytes{0, 16}, 16},         {ResponseStatus::Error, std::nullopt, 0},
-      {ResponseStatus::Error, Bytes{7}, 0},              {ResponseStatus::NotHandled, Bytes{0, 16}, 0},
-      {ResponseStatus::Failed, std::nullopt, 0},         {ResponseStatus::Unauthorized, Bytes{0, 4}, 0},
-      {ResponseStatus::NotSecure, std::nullopt, 0},      {ResponseStatus::Default, Bytes{0, 2}, 0},
+      {ResponseStatus::Success, std::nullopt, 1},   {ResponseStatus::Success, Bytes{0, 16}, 1},
+      {ResponseStatus::Error, Bytes{0, 16}, 16},    {ResponseStatus::Error, std::nullopt, 0},
+      {ResponseStatus::Error, Bytes{7}, 0},         {ResponseStatus::NotHandled, Bytes{0, 16}, 0},
+      {ResponseStatus::Failed, std::nullopt, 0},    {ResponseStatus::Unauthorized, Bytes{0, 4}, 0},
+      {ResponseStatus::NotSecure, std::nullopt, 0}, {ResponseStatus::Default, Bytes{0, 2}, 0},
   };
   for (const Case& c : cases) {
     auto reply = std::make_shared<IncommingMessage>(175, c.body, nullptr, std::chrono::system_clock::now());
@@ -261,7 +262,8 @@ TEST(RequestResultTest, ResultMappingAndSummaryLine) {
   }
   EXPECT_EQ(MapRequestResult(ResponseStatus::Error, nullptr), 0);
 
-  RequestSummary s{SummaryForm::Bracketed, "Auth", "LogIn", "AuthResult", ResponseStatus::Success, NetworkError::NoError, 1, "Success"};
+  RequestSummary s{SummaryForm::Bracketed, "Auth", "LogIn",  "AuthResult", ResponseStatus::Success,
+                   NetworkError::NoError,  1,      "Success"};
   EXPECT_EQ(s.Text(), "[Auth] LogIn : Status.Success | NetError.NoError | AuthResult.Success");
   EXPECT_EQ(s.Level(), LogLevel::Trace);
   s.result = 16;

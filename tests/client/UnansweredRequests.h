@@ -24,8 +24,8 @@ struct UnansweredRun {
   std::size_t timedOut = 0;
   bool finished = false;
 
-  void Run(Zelmor::Engine::EngineHarness& p_engine, Zelmor::Networking::Client::AuthClientModule& p_auth, std::size_t p_count,
-           std::chrono::seconds p_limit) {
+  void Run(Zelmor::Engine::EngineHarness& p_engine, Zelmor::Networking::Client::AuthClientModule& p_auth,
+           std::size_t p_count, std::chrono::seconds p_limit) {
     using namespace Zelmor::Networking;
     count = p_count;
     calls = std::make_unique<std::atomic<int>[]>(p_count);

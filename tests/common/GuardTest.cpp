@@ -40,9 +40,8 @@ TEST(GuardTest, FailingChecksRaiseTheirKindWithTheDefaultText) {
   auto null = Catch<ArgumentNullException>([&] { Guard::AgainstNull(none, "p_event"); });
   EXPECT_EQ(null.Message(), "Required parameter is null.");
   EXPECT_EQ(null.ParamName(), "p_event");
-  EXPECT_EQ(
-      Catch<ArgumentNullException>([] { Guard::AgainstNull(static_cast<const char*>(nullptr)); }).Message(),
-      "Required parameter is null.");
+  EXPECT_EQ(Catch<ArgumentNullException>([] { Guard::AgainstNull(static_cast<const char*>(nullptr)); }).Message(),
+            "Required parameter is null.");
   EXPECT_EQ(Catch<ArgumentNullException>([] { Guard::AgainstNull(std::optional<std::string>()); }).Message(),
             "Required parameter is null.");
 
@@ -80,17 +79,13 @@ TEST(GuardTest, FailingChecksRaiseTheirKindWithTheDefaultText) {
 }
 
 TEST(GuardTest, ACallerMessageReplacesTheDefault) {
-  EXPECT_EQ(Catch<ArgumentOutOfRangeException>([] { Guard::InRange(1, 3, 9, "p_n", "too big"); }).Message(),
-            "too big");
-  EXPECT_EQ(Catch<ArgumentNullException>([] {
-              Guard::AgainstNull(static_cast<int*>(nullptr), "p", "gone");
-            }).Message(),
+  EXPECT_EQ(Catch<ArgumentOutOfRangeException>([] { Guard::InRange(1, 3, 9, "p_n", "too big"); }).Message(), "too big");
+  EXPECT_EQ(Catch<ArgumentNullException>([] { Guard::AgainstNull(static_cast<int*>(nullptr), "p", "gone"); }).Message(),
             "gone");
 }
 
 TEST(GuardTest, TheThrowOperationsCarryWhatIsGiven) {
-  auto withMessage =
-      Catch<ArgumentOutOfRangeException>([] { Guard::ThrowOutOfRangeException("", "message only"); });
+  auto withMessage = Catch<ArgumentOutOfRangeException>([] { Guard::ThrowOutOfRangeException("", "message only"); });
   EXPECT_EQ(withMessage.Message(), "message only");
   EXPECT_EQ(withMessage.ParamName(), "");
   EXPECT_STREQ(withMessage.what(), "message only");

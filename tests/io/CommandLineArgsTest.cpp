@@ -82,8 +82,9 @@ TEST_F(CommandLineArgsTest, AnOptionGivenTwiceWarns) {
   Engine::ScopedLogCapture capture;
   CommandLineArgs::ParseArguments({"-p", "1", "--port", "2"});
   EXPECT_EQ(CommandLineArgs::ExtractValueInt(SupportedArgs::Port, 0), 2);
-  EXPECT_EQ(capture.Count(Engine::LogType::Warning, "-p, est d\xC3\xA9"
-                                                     "finit plusieurs fois"),
+  EXPECT_EQ(capture.Count(Engine::LogType::Warning,
+                          "-p, est d\xC3\xA9"
+                          "finit plusieurs fois"),
             1);
 }
 
@@ -100,8 +101,8 @@ TEST_F(CommandLineArgsTest, UnsupportedTokenPrintsTheMessageAndQuits) {
 }
 
 TEST_F(CommandLineArgsTest, NameValueFormAndBlankTokensAreUnsupported) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--config=x"}, std::vector<std::string>{""},
-                                               std::vector<std::string>{"x"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--config=x"}, std::vector<std::string>{""}, std::vector<std::string>{"x"}}) {
     CoutCapture out;
     CommandLineArgs::ParseArguments(args);
     EXPECT_TRUE(CommandLineArgs::NeedToQuit()) << args[0];

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     (void)CommandLineArgs::ExtractValue(*option, "default");
     try {
       (void)CommandLineArgs::ExtractValueInt(*option, 1);
-    } catch (const CommandLineFormatException&) {
-    }
+    } catch (const CommandLineFormatException&) {}
   }
   (void)CommandLineArgs::HelpToConsoleString();
   return 0;

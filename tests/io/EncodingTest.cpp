@@ -20,12 +20,12 @@ TEST(EncodingTest, DecodingReplacesEachMaximalIllFormedSubpart) {
   const std::vector<Case> cases = {
       {"plain", "plain"},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x83\x8F", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x83\x8F"},
-      {"\x80", R},                              // stray continuation
-      {"\xC0\xAF", R + R},                      // overlong: C0 is never a lead byte
-      {"\xE0\x80\xAF", R + R + R},              // overlong three-byte form
-      {"\xED\xA0\x80", R + R + R},              // surrogate bytes, as received
-      {"\xF4\x90\x80\x80", R + R + R + R},      // above U+10FFFF
-      {"\xE2\x82", R},                          // truncated at the end: one subpart
+      {"\x80", R},                          // stray continuation
+      {"\xC0\xAF", R + R},                  // overlong: C0 is never a lead byte
+      {"\xE0\x80\xAF", R + R + R},          // overlong three-byte form
+      {"\xED\xA0\x80", R + R + R},          // surrogate bytes, as received
+      {"\xF4\x90\x80\x80", R + R + R + R},  // above U+10FFFF
+      {"\xE2\x82", R},                      // truncated at the end: one subpart
       {"\xE2\x82x", R + "x"},
       {"\xF0\x9F\x83", R},
       {"\xFF\xFE", R + R},

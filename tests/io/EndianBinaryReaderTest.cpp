@@ -52,8 +52,9 @@ class TrickleStream final : public Stream {
 }  // namespace
 
 TEST(EndianBinaryReaderTest, ReadsTheGoldenBytes) {
-  const auto bytes = Hex("02 AB FF FF FE 00 00 00 01 3F 80 00 00 3F F0 00 00 00 00 00 00 00 02 C3 A9 "
-                         "33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF 00 00");
+  const auto bytes =
+      Hex("02 AB FF FF FE 00 00 00 01 3F 80 00 00 3F F0 00 00 00 00 00 00 00 02 C3 A9 "
+          "33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF 00 00");
   SpanReadStream stream(bytes);
   EndianBinaryReader reader(EndianBitConverter::Big(), stream);
   EXPECT_TRUE(reader.ReadBoolean());  // any non-zero byte is true
@@ -66,7 +67,8 @@ TEST(EndianBinaryReaderTest, ReadsTheGoldenBytes) {
   EXPECT_EQ(reader.ReadString(), "\xC3\xA9");
   EXPECT_EQ(reader.ReadGuid().ToString(), "00112233-4455-6677-8899-aabbccddeeff");
   EXPECT_EQ(reader.ReadString(), "");
-  EXPECT_EQ(EndOfStreamMessage({}, [](auto& r) { r.ReadBoolean(); }), "End of stream reached with 1 byte left to read.");
+  EXPECT_EQ(EndOfStreamMessage({}, [](auto& r) { r.ReadBoolean(); }),
+            "End of stream reached with 1 byte left to read.");
 }
 
 TEST(EndianBinaryReaderTest, EndOfStreamMessages) {
@@ -101,7 +103,9 @@ TEST(EndianBinaryReaderTest, InvalidUtf8DecodesToReplacementCharacters) {
   const auto bytes = Hex("00 06 C3 80 80 C0 AF 41");
   SpanReadStream stream(bytes);
   EndianBinaryReader reader(EndianBitConverter::Big(), stream);
-  EXPECT_EQ(reader.ReadString(), "\xC3\x80\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "A");
+  EXPECT_EQ(reader.ReadString(),
+            "\xC3\x80\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A");
 }
 
 // ReadBytes gives the bytes that are there, never a zero-filled array of the asked length.
@@ -162,7 +166,8 @@ TEST(EndianBinaryReaderTest, DisposedReaderAndUnreadableStream) {
 TEST(EndianBinaryReaderTest, RoundTripOfRandomValues) {
   std::mt19937 rng(12345);
   auto randomText = [&rng] {
-    static const std::vector<std::string> pieces = {"a", "Z", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x83\x8F", "\n"};
+    static const std::vector<std::string> pieces = {"a", "Z", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x83\x8F",
+                                                    "\n"};
     std::string s;
     const int n = static_cast<int>(rng() % 40);
     for (int i = 0; i < n; ++i) s += pieces[rng() % pieces.size()];

@@ -54,7 +54,11 @@ TEST(EndianBinaryWriterTest, GoldenBytes) {
       // The GUID layout does not follow the converter.
       {"guid", [](auto& w) { w.Write(k_guid); }, "33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF",
        "33 22 11 00 55 44 77 66 88 99 AA BB CC DD EE FF"},
-      {"raw bytes", [](auto& w) { w.Write(std::vector<std::uint8_t>{1, 2, 3}); }, "01 02 03", "01 02 03"},
+      {"raw bytes",
+       [](auto& w) {
+         w.Write(std::vector<std::uint8_t>{1, 2, 3});
+       },
+       "01 02 03", "01 02 03"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Written(c.write), c.bigEndian) << c.name;

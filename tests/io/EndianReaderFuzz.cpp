@@ -20,12 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     const std::uint8_t plan = reader.ReadByte();
     for (int step = 0; step < 16; ++step) {
       switch ((plan + step * 7) % 10) {
-        case 0: reader.ReadString(); break;
-        case 1: SerializationExtensions::ReadListString(reader); break;
-        case 2: SerializationExtensions::ReadDictionary(reader); break;
-        case 3: SerializationExtensions::ReadDictionaryStringInt(reader); break;
-        case 4: SerializationExtensions::ReadDictionaryIntInt(reader); break;
-        case 5: reader.ReadGuid(); break;
+        case 0:
+          reader.ReadString();
+          break;
+        case 1:
+          SerializationExtensions::ReadListString(reader);
+          break;
+        case 2:
+          SerializationExtensions::ReadDictionary(reader);
+          break;
+        case 3:
+          SerializationExtensions::ReadDictionaryStringInt(reader);
+          break;
+        case 4:
+          SerializationExtensions::ReadDictionaryIntInt(reader);
+          break;
+        case 5:
+          reader.ReadGuid();
+          break;
         case 6: {
           StringMap map;
           SerializationExtensions::FromReader(map, reader);
@@ -36,11 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
           if (bytes.capacity() > p_size) std::abort();
           break;
         }
-        case 8: reader.ReadDouble(); break;
-        default: reader.ReadInt16(); break;
+        case 8:
+          reader.ReadDouble();
+          break;
+        default:
+          reader.ReadInt16();
+          break;
       }
     }
-  } catch (const IOException&) {
-  }
+  } catch (const IOException&) {}
   return 0;
 }

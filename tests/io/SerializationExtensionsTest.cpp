@@ -52,8 +52,7 @@ TEST(SerializationExtensionsTest, FieldFormGoldenBytes) {
   const IntIntMap iim{{1, -1}};
   EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::Write(w, iim); }),
             "00 00 00 0C 00 00 00 01 00 00 00 01 FF FF FF FF");
-  EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::ToWriter(&sm, w); }),
-            "00 00 00 01 00 01 6B 00 01 76");
+  EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::ToWriter(&sm, w); }), "00 00 00 01 00 01 6B 00 01 76");
   EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::ToWriter(nullptr, w); }), "00 00 00 00");
   EXPECT_EQ(ToHex(SerializationExtensions::ToBytes(static_cast<const StringMap*>(nullptr))), "00 00 00 00");
   EXPECT_EQ(ToHex(SerializationExtensions::ToBytes(std::string_view("\xC3\xA9"))), "C3 A9");
@@ -97,8 +96,7 @@ TEST(SerializationExtensionsTest, RepeatedKeysKeepTheLastValueAndListsKeepDuplic
 // A count or a length larger than the data ends in the end-of-stream error, never in a large
 // allocation: nothing is reserved from a count read off the wire.
 TEST(SerializationExtensionsTest, TruncatedAndInflatedLengthsFailCleanly) {
-  EXPECT_THROW(ReadFrom(Hex("7F FF FF FF 00 00 00 01"), SerializationExtensions::ReadListString),
-               EndOfStreamException);
+  EXPECT_THROW(ReadFrom(Hex("7F FF FF FF 00 00 00 01"), SerializationExtensions::ReadListString), EndOfStreamException);
   EXPECT_THROW(ReadFrom(Hex("00 00 00 08 7F FF FF FF 00 01"), SerializationExtensions::ReadDictionary),
                EndOfStreamException);
   StringList list;

@@ -102,26 +102,43 @@ std::vector<Form> Forms() {
   return {
       {"1 code", [](auto& s, auto& o) { s.SendMessage(c, o.Result()); }, {}, false, D::Reliable},
       {"2 record", [=](auto& s, auto& o) { s.SendMessage(c, record, o.Result()); }, k_record, false, D::Reliable},
-      {"3 record+delivery", [=](auto& s, auto& o) { s.SendMessage(c, record, D::Unreliable, o.Result()); }, k_record, false, D::Unreliable},
+      {"3 record+delivery", [=](auto& s, auto& o) { s.SendMessage(c, record, D::Unreliable, o.Result()); }, k_record,
+       false, D::Unreliable},
       {"4 record ack", [=](auto& s, auto& o) { s.SendMessage(c, record, o.Response()); }, k_record, true, D::Reliable},
-      {"5 record ack+timeout", [=](auto& s, auto& o) { s.SendMessage(c, record, o.Response(), 9); }, k_record, true, D::Reliable},
+      {"5 record ack+timeout", [=](auto& s, auto& o) { s.SendMessage(c, record, o.Response(), 9); }, k_record, true,
+       D::Reliable},
       {"6 code ack", [](auto& s, auto& o) { s.SendMessage(c, o.Response()); }, {}, true, D::Reliable},
       {"7 bytes", [](auto& s, auto& o) { s.SendMessage(c, k_raw, o.Result()); }, k_raw, false, D::Reliable},
-      {"8 bytes+delivery", [](auto& s, auto& o) { s.SendMessage(c, k_raw, D::UnreliableSequenced, o.Result()); }, k_raw, false, D::UnreliableSequenced},
+      {"8 bytes+delivery", [](auto& s, auto& o) { s.SendMessage(c, k_raw, D::UnreliableSequenced, o.Result()); }, k_raw,
+       false, D::UnreliableSequenced},
       {"9 bytes ack", [](auto& s, auto& o) { s.SendMessage(c, k_raw, o.Response()); }, k_raw, true, D::Reliable},
-      {"10 bytes ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, k_raw, o.Response(), 9); }, k_raw, true, D::Reliable},
+      {"10 bytes ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, k_raw, o.Response(), 9); }, k_raw, true,
+       D::Reliable},
       {"11 text", [](auto& s, auto& o) { s.SendMessage(c, "hi", o.Result()); }, k_text, false, D::Reliable},
-      {"12 text+delivery", [](auto& s, auto& o) { s.SendMessage(c, "hi", D::ReliableSequenced, o.Result()); }, k_text, false, D::ReliableSequenced},
+      {"12 text+delivery", [](auto& s, auto& o) { s.SendMessage(c, "hi", D::ReliableSequenced, o.Result()); }, k_text,
+       false, D::ReliableSequenced},
       {"13 text ack", [](auto& s, auto& o) { s.SendMessage(c, "hi", o.Response()); }, k_text, true, D::Reliable},
-      {"14 text ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, "hi", o.Response(), 9); }, k_text, true, D::Reliable},
-      {"15 value", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Result()); }, k_value, false, D::Reliable},
-      {"16 value+delivery", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, D::Unreliable, o.Result()); }, k_value, false, D::Unreliable},
-      {"17 value ack", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Response()); }, k_value, true, D::Reliable},
-      {"18 value ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Response(), 9); }, k_value, true, D::Reliable},
-      {"19 message", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Result()); }, k_raw, false, D::Reliable},
-      {"20 message+delivery", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), D::UnreliableFragmentedSequenced, o.Result()); }, k_raw, false, D::UnreliableFragmentedSequenced},
-      {"21 message ack", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Response()); }, k_raw, true, D::Reliable},
-      {"22 message ack+timeout", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Response(), 9); }, k_raw, true, D::Reliable},
+      {"14 text ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, "hi", o.Response(), 9); }, k_text, true,
+       D::Reliable},
+      {"15 value", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Result()); }, k_value, false,
+       D::Reliable},
+      {"16 value+delivery", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, D::Unreliable, o.Result()); },
+       k_value, false, D::Unreliable},
+      {"17 value ack", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Response()); }, k_value, true,
+       D::Reliable},
+      {"18 value ack+timeout", [](auto& s, auto& o) { s.SendMessage(c, std::int32_t{258}, o.Response(), 9); }, k_value,
+       true, D::Reliable},
+      {"19 message", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Result()); }, k_raw, false,
+       D::Reliable},
+      {"20 message+delivery",
+       [=](auto& s, auto& o) {
+         s.SendMessage(Message::Create(c, k_raw), D::UnreliableFragmentedSequenced, o.Result());
+       },
+       k_raw, false, D::UnreliableFragmentedSequenced},
+      {"21 message ack", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Response()); }, k_raw, true,
+       D::Reliable},
+      {"22 message ack+timeout", [=](auto& s, auto& o) { s.SendMessage(Message::Create(c, k_raw), o.Response(), 9); },
+       k_raw, true, D::Reliable},
   };
 }
 
@@ -166,8 +183,9 @@ TEST_F(ClientSocketBaseTest, FormsRefuseASocketThatIsNotConnectedButTheTextForm)
     }
     EXPECT_EQ(pair.Client()->SentFrames().size(), before) << form.name;
     if (form.acknowledged) {
-      EXPECT_EQ(outcomes.Responses(), (std::vector<std::pair<ResponseStatus, NetworkError>>{
-                                          {ResponseStatus::Failed, NetworkError::NotConnected}}))
+      EXPECT_EQ(
+          outcomes.Responses(),
+          (std::vector<std::pair<ResponseStatus, NetworkError>>{{ResponseStatus::Failed, NetworkError::NotConnected}}))
           << form.name;
     } else {
       EXPECT_EQ(outcomes.Results(), std::vector<NetworkError>{NetworkError::NotConnected}) << form.name;

@@ -152,23 +152,78 @@ TEST_F(MessageTest, FramesReadBackAndTolerateWhatTheReaderMustIgnore) {
     ResponseStatus status;
   } cases[] = {
       {"bare", {0, 0, 7, 0, 0, 0, 0}, 0, 7, std::nullopt, std::nullopt, std::nullopt, ResponseStatus::Default},
-      {"request of 49", {1, 0, 0x31, 0, 0, 0, 4, 0, 0, 0, 0x2A, 0, 0, 0, 1}, 0, 49, Bytes{0, 0, 0, 0x2A}, 1, std::nullopt,
+      {"request of 49",
+       {1, 0, 0x31, 0, 0, 0, 4, 0, 0, 0, 0x2A, 0, 0, 0, 1},
+       0,
+       49,
+       Bytes{0, 0, 0, 0x2A},
+       1,
+       std::nullopt,
        ResponseStatus::Default},
-      {"answer", {2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 5, 1}, 0, 48, std::nullopt, std::nullopt, 5, ResponseStatus::Success},
-      {"bits 2 to 7 set", {0xFD, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 9}, 0, 48, std::nullopt, 9, std::nullopt,
+      {"answer",
+       {2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 5, 1},
+       0,
+       48,
+       std::nullopt,
+       std::nullopt,
+       5,
+       ResponseStatus::Success},
+      {"bits 2 to 7 set",
+       {0xFD, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 9},
+       0,
+       48,
+       std::nullopt,
+       9,
+       std::nullopt,
        ResponseStatus::Default},
-      {"trailing bytes", {0, 0, 7, 0, 0, 0, 1, 0xAB, 0xCD, 0xEF}, 0, 7, Bytes{0xAB}, std::nullopt, std::nullopt,
+      {"trailing bytes",
+       {0, 0, 7, 0, 0, 0, 1, 0xAB, 0xCD, 0xEF},
+       0,
+       7,
+       Bytes{0xAB},
+       std::nullopt,
+       std::nullopt,
        ResponseStatus::Default},
-      {"negative length", {1, 0, 0x31, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 9}, 0, 49, std::nullopt, 9, std::nullopt,
+      {"negative length",
+       {1, 0, 0x31, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 9},
+       0,
+       49,
+       std::nullopt,
+       9,
+       std::nullopt,
        ResponseStatus::Default},
-      {"from an offset", {0xEE, 0xEE, 0, 0, 7, 0, 0, 0, 1, 0x11}, 2, 7, Bytes{0x11}, std::nullopt, std::nullopt,
+      {"from an offset",
+       {0xEE, 0xEE, 0, 0, 7, 0, 0, 0, 1, 0x11},
+       2,
+       7,
+       Bytes{0x11},
+       std::nullopt,
+       std::nullopt,
        ResponseStatus::Default},
-      {"status byte above the enumeration", {2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 1, 0xC8}, 0, 48, std::nullopt,
-       std::nullopt, 1, static_cast<ResponseStatus>(200)},
-      {"answer of 168 decrypts with Aes", {2, 0, 0xA8, 0, 0, 0, 2, 0x02, 9 ^ 0x5A, 0, 0, 0, 4, 1}, 0, 168, Bytes{9},
-       std::nullopt, 4, ResponseStatus::Success},
-      {"request of 168 decrypts with Rsa", {0, 0, 0xA8, 0, 0, 0, 3, 0x03, 1 ^ 0x5A, 2 ^ 0x5A}, 0, 168, Bytes{1, 2},
-       std::nullopt, std::nullopt, ResponseStatus::Default},
+      {"status byte above the enumeration",
+       {2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 1, 0xC8},
+       0,
+       48,
+       std::nullopt,
+       std::nullopt,
+       1,
+       static_cast<ResponseStatus>(200)},
+      {"answer of 168 decrypts with Aes",
+       {2, 0, 0xA8, 0, 0, 0, 2, 0x02, 9 ^ 0x5A, 0, 0, 0, 4, 1},
+       0,
+       168,
+       Bytes{9},
+       std::nullopt,
+       4,
+       ResponseStatus::Success},
+      {"request of 168 decrypts with Rsa",
+       {0, 0, 0xA8, 0, 0, 0, 3, 0x03, 1 ^ 0x5A, 2 ^ 0x5A},
+       0,
+       168,
+       Bytes{1, 2},
+       std::nullopt,
+       std::nullopt,
+       ResponseStatus::Default},
   };
   for (const auto& c : cases) {
     const auto message = IncommingMessage::FromBytes(c.frame, c.start, peer);
@@ -204,7 +259,8 @@ TEST_F(MessageTest, UnreadableFramesFailWithoutAMessage) {
       {"start past the end", {0, 0, 7, 0, 0, 0, 0}, 8},
       {"start at the end", {0, 0, 7, 0, 0, 0, 0}, 7},
   };
-  for (const auto& c : cases) EXPECT_THROW(IncommingMessage::FromBytes(c.frame, c.start, clear), IO::IOException) << c.name;
+  for (const auto& c : cases)
+    EXPECT_THROW(IncommingMessage::FromBytes(c.frame, c.start, clear), IO::IOException) << c.name;
 
   // A payload that must be decrypted: no extension, a missing key, a failed decryption.
   const Bytes encrypted = {0, 0, 0xA8, 0, 0, 0, 2, 0x03, 0x00};
@@ -276,14 +332,27 @@ TEST_F(MessageTest, EveryRespondFormAnswersWithItsPayloadAndTheRequestsId) {
     std::int16_t code;
     Bytes payload;
   } cases[] = {
-      {"message", [](IIncommingMessage& m) { m.Respond(Message::Create(31, Bytes{8}), {}, ResponseStatus::Success); },
-       31, {8}},
-      {"bytes", [](IIncommingMessage& m) { m.Respond(Bytes{1, 2}, {}, ResponseStatus::Success); }, 7, {1, 2}},
+      {"message",
+       [](IIncommingMessage& m) { m.Respond(Message::Create(31, Bytes{8}), {}, ResponseStatus::Success); },
+       31,
+       {8}},
+      {"bytes",
+       [](IIncommingMessage& m) {
+         m.Respond(Bytes{1, 2}, {}, ResponseStatus::Success);
+       },
+       7,
+       {1, 2}},
       {"payload", [&](IIncommingMessage& m) { m.Respond(login, {}, ResponseStatus::Success); }, 7, {0, 1, 'e', 0, 0}},
       {"nothing", [](IIncommingMessage& m) { m.Respond(ResultCallback(), ResponseStatus::Success); }, 7, {}},
       {"text", [](IIncommingMessage& m) { m.Respond("hi", {}, ResponseStatus::Success); }, 7, {'h', 'i'}},
-      {"16-bit", [](IIncommingMessage& m) { m.Respond(std::int16_t{-3}, {}, ResponseStatus::Success); }, 7, {0xFF, 0xFD}},
-      {"32-bit", [](IIncommingMessage& m) { m.Respond(std::int32_t{258}, {}, ResponseStatus::Success); }, 7, {0, 0, 1, 2}},
+      {"16-bit",
+       [](IIncommingMessage& m) { m.Respond(std::int16_t{-3}, {}, ResponseStatus::Success); },
+       7,
+       {0xFF, 0xFD}},
+      {"32-bit",
+       [](IIncommingMessage& m) { m.Respond(std::int32_t{258}, {}, ResponseStatus::Success); },
+       7,
+       {0, 0, 1, 2}},
   };
   for (const auto& c : cases) {
     const auto request = IncommingMessage::FromBytes(Bytes{1, 0, 7, 0, 0, 0, 0, 0, 0, 0, 12}, 0, m_pair.Server().get());
@@ -304,7 +373,8 @@ TEST_F(MessageTest, AnswerToAPlainMessageIsAPlainMessageOfTheSameCode) {
   const auto request = IncommingMessage::FromBytes(Bytes{0, 0, 7, 0, 0, 0, 0}, 0, m_pair.Server().get());
   EXPECT_FALSE(request->IsExpectingResponse());
   NetworkError outcome = NetworkError::Undefined;
-  request->Respond(std::int32_t{5}, [&](NetworkError p_error) { outcome = p_error; }, ResponseStatus::Error);
+  request->Respond(
+      std::int32_t{5}, [&](NetworkError p_error) { outcome = p_error; }, ResponseStatus::Error);
   EXPECT_EQ(outcome, NetworkError::NoError);
   // Without an AckResponseId the status has no place in the frame.
   EXPECT_EQ(m_pair.Server()->LastSentFrame(), (Bytes{0, 0, 7, 0, 0, 0, 4, 0, 0, 0, 5}));
@@ -342,10 +412,12 @@ TEST_F(MessageTest, LogFormsNameTheCodeAndNeverShowThePayload) {
   const Bytes frame = WithIds(Message::Create(168, login), 9, std::nullopt)->ToBytes(m_pair.Client().get());
   const auto received = IncommingMessage::FromBytes(frame, 0, m_pair.Server().get());
   ASSERT_EQ(received->Deserialize<Login>()->password, "hunter2-secret");
-  EXPECT_EQ(received->ToLogString(), "AuthProtocol:LogIn - Status : Default - With data  - From : 127.0.0.1:40002\nAckRequestId : 9");
+  EXPECT_EQ(received->ToLogString(),
+            "AuthProtocol:LogIn - Status : Default - With data  - From : 127.0.0.1:40002\nAckRequestId : 9");
   EXPECT_EQ(received->ToString(), received->ToLogString());
   const auto bare = IncommingMessage::FromBytes(Bytes{2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 4, 1}, 0, m_pair.Server().get());
-  EXPECT_EQ(bare->ToLogString(), "ServerBaseProtocol:Ping - Status : Success - No Data - From : 127.0.0.1:40002\nAckResponseId : 4");
+  EXPECT_EQ(bare->ToLogString(),
+            "ServerBaseProtocol:Ping - Status : Success - No Data - From : 127.0.0.1:40002\nAckResponseId : 4");
 }
 
 TEST_F(MessageTest, ReadingAndEncryptingLogThroughThePeer) {

@@ -11,9 +11,9 @@ TEST(NetworkErrorHelperTest, LegacyCodesShiftByOneAndOthersAreUndefined) {
     int code;
     NetworkError expected;
   } cases[] = {
-      {0, NetworkError::NoError},          {1, NetworkError::HostUnavailable}, {6, NetworkError::Timeout},
-      {7, NetworkError::MessageToLong},    {12, NetworkError::UsageError},     {13, NetworkError::Undefined},
-      {-1, NetworkError::Undefined},       {1000, NetworkError::Undefined},
+      {0, NetworkError::NoError},       {1, NetworkError::HostUnavailable}, {6, NetworkError::Timeout},
+      {7, NetworkError::MessageToLong}, {12, NetworkError::UsageError},     {13, NetworkError::Undefined},
+      {-1, NetworkError::Undefined},    {1000, NetworkError::Undefined},
   };
   for (const auto& c : cases) EXPECT_EQ(NetworkErrorHelper::FromLegacyError(c.code), c.expected) << c.code;
 }
@@ -23,12 +23,18 @@ TEST(NetworkErrorHelperTest, UdpStatusesMapByNameAndOthersAreUndefined) {
     int status;
     NetworkError expected;
   } cases[] = {
-      {-1, NetworkError::NetworkIdMismatch},        {-2, NetworkError::NetworkVersionMismatch},
-      {-3, NetworkError::NetworkStateMismatch},     {-4, NetworkError::NetworkPacketOverflow},
-      {-5, NetworkError::NetworkSendQueueFull},     {-6, NetworkError::NetworkHeaderInvalid},
-      {-7, NetworkError::NetworkDriverParallelForErr}, {-8, NetworkError::NetworkSendHandleInvalid},
-      {-9, NetworkError::NetworkArgumentMismatch},  {-10, NetworkError::Undefined},
-      {0, NetworkError::Undefined},                 {1, NetworkError::Undefined},
+      {-1, NetworkError::NetworkIdMismatch},
+      {-2, NetworkError::NetworkVersionMismatch},
+      {-3, NetworkError::NetworkStateMismatch},
+      {-4, NetworkError::NetworkPacketOverflow},
+      {-5, NetworkError::NetworkSendQueueFull},
+      {-6, NetworkError::NetworkHeaderInvalid},
+      {-7, NetworkError::NetworkDriverParallelForErr},
+      {-8, NetworkError::NetworkSendHandleInvalid},
+      {-9, NetworkError::NetworkArgumentMismatch},
+      {-10, NetworkError::Undefined},
+      {0, NetworkError::Undefined},
+      {1, NetworkError::Undefined},
   };
   for (const auto& c : cases) EXPECT_EQ(NetworkErrorHelper::FromUdpStatusCode(c.status), c.expected) << c.status;
 }

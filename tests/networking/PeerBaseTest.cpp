@@ -81,7 +81,8 @@ TEST_F(PeerBaseTest, RequestIdsCountPerPeerAndAnAnswerCompletesItsCallbackOnceOn
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(RequestIdOf(sent[0]), 1);
   EXPECT_EQ(RequestIdOf(sent[1]), 2);
-  EXPECT_EQ(m_pair.Client()->SentDeliveries(), (std::vector<DeliveryType>{DeliveryType::Reliable, DeliveryType::Reliable}));
+  EXPECT_EQ(m_pair.Client()->SentDeliveries(),
+            (std::vector<DeliveryType>{DeliveryType::Reliable, DeliveryType::Reliable}));
 
   // Another peer starts at 1 too.
   InMemoryPeerPair other;
@@ -201,7 +202,8 @@ TEST_F(PeerBaseTest, SendsThatCannotGoFailAtOnceAndLeaveNothingPending) {
   EXPECT_EQ(offline.thread, std::this_thread::get_id());
   EXPECT_EQ(m_pair.Client()->PendingAcknowledgementCount(), 0u);
   NetworkError plain = NetworkError::Undefined;
-  m_pair.Client()->SendMessage(Message::Create(48), DeliveryType::Unreliable, [&](NetworkError p_error) { plain = p_error; });
+  m_pair.Client()->SendMessage(Message::Create(48), DeliveryType::Unreliable,
+                               [&](NetworkError p_error) { plain = p_error; });
   EXPECT_EQ(plain, NetworkError::NotConnected);
 }
 
@@ -238,7 +240,8 @@ TEST_F(PeerBaseTest, UnreadableFramesAreCountedAsInvalidAndRaiseBadMessage) {
   PeerRecorder client(*m_pair.Client());
   m_pair.Client()->SendMessage(
       Message::Create(48),
-      [](ResponseStatus, const IncommingMessagePtr&, NetworkError) { throw std::runtime_error("callback failed"); }, 60);
+      [](ResponseStatus, const IncommingMessagePtr&, NetworkError) { throw std::runtime_error("callback failed"); },
+      60);
   m_pair.Client()->Deliver(Bytes{2, 0, 0x30, 0, 0, 0, 0, 0, 0, 0, 1, 1});
   EXPECT_EQ(client.Errors(), std::vector<NetworkError>{NetworkError::BadMessage});
   EXPECT_EQ(m_pair.Client()->InvlidBytesReceived(), 12);

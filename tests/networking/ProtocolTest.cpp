@@ -171,7 +171,8 @@ TEST(ProtocolTest, TheStartUpListRegistersEveryFamilyWithOnlyTheSevenMarkedCodes
   for (int code = -32768; code <= 32767; ++code) {
     const auto description = registry.GetDescription(static_cast<std::int16_t>(code));
     if (!description) continue;
-    const auto* mark = std::find_if(std::begin(marked), std::end(marked), [&](const auto& m) { return m.code == code; });
+    const auto* mark =
+        std::find_if(std::begin(marked), std::end(marked), [&](const auto& m) { return m.code == code; });
     const Encryption request = mark != std::end(marked) ? mark->request : Encryption::Uncrypted;
     const Encryption response = mark != std::end(marked) ? mark->response : Encryption::Uncrypted;
     EXPECT_EQ(description->requestEncryption, request) << code;
@@ -180,5 +181,6 @@ TEST(ProtocolTest, TheStartUpListRegistersEveryFamilyWithOnlyTheSevenMarkedCodes
   EXPECT_EQ(registry.ToLogString(900, k_familyAndName), "UdpLobbyProtocol:PlayerLobbyID");
   EXPECT_EQ(registry.ToLogString(555, k_familyAndName), "TarvoUserProtocol:EloScoreUpdated");
   EXPECT_EQ(registry.ToLogString(701, k_familyAndName), "SarnicStatisticsProtocol:GetPlayerStats");
-  EXPECT_EQ(registry.ToLogString(500, k_nameOnly), "Unsupported Message Code : 500.") << "the in-match family joins later";
+  EXPECT_EQ(registry.ToLogString(500, k_nameOnly), "Unsupported Message Code : 500.")
+      << "the in-match family joins later";
 }

@@ -30,7 +30,9 @@ struct Calls {
     if (firstThrows) throw std::runtime_error("broken handler");
   }
   void Second(const IncommingMessagePtr&) { log.push_back("second"); }
-  void Unhandled(const IncommingMessagePtr& p_message) { log.push_back("unhandled:" + std::to_string(p_message->MsgCode())); }
+  void Unhandled(const IncommingMessagePtr& p_message) {
+    log.push_back("unhandled:" + std::to_string(p_message->MsgCode()));
+  }
 };
 
 struct Lines {
@@ -71,7 +73,9 @@ class SocketBaseTest : public ::testing::Test {
     std::lock_guard lock(*mutex);
     return *answers;
   }
-  MessageHandler Handler(void (Calls::*p_method)(const IncommingMessagePtr&)) { return MessageHandler(&calls, p_method); }
+  MessageHandler Handler(void (Calls::*p_method)(const IncommingMessagePtr&)) {
+    return MessageHandler(&calls, p_method);
+  }
 
   InMemoryPeerPair pair;
   ExposedSocket socket;
@@ -172,8 +176,9 @@ TEST_F(SocketBaseTest, MisuseIsRefusedWithItsOwnText) {
   EXPECT_EQ(socket.GetLegacyChannel(DeliveryType::ReliableSequenced), 2);
   EXPECT_EQ(message([&] { socket.GetLegacyChannel(DeliveryType::StateUpdate); }),
             "[SOCKET] No legacy channel set for delivery type 'StateUpdate'.");
-  EXPECT_EQ(message([&] { socket.GetLegacyChannel(static_cast<DeliveryType>(11)); })
-                .rfind("[SOCKET] Type de livraison de message non supporté.", 0),
+  EXPECT_EQ(message([&] {
+              socket.GetLegacyChannel(static_cast<DeliveryType>(11));
+            }).rfind("[SOCKET] Type de livraison de message non supporté.", 0),
             0u);
 
   socket.HandlePeerMessage(nullptr);

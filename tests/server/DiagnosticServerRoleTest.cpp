@@ -40,9 +40,8 @@ TEST(DiagnosticServerRoleTest, TheSamplingClockRestartsOncePerPeriodAndCodes88An
     auto status = std::make_shared<Networking::ResponseStatus>(Networking::ResponseStatus::Default);
     pair->Client()->SendMessage(
         Networking::Message::Create(code),
-        [status](Networking::ResponseStatus p_status, const Networking::IncommingMessagePtr&, Networking::NetworkError) {
-          *status = p_status;
-        },
+        [status](Networking::ResponseStatus p_status, const Networking::IncommingMessagePtr&,
+                 Networking::NetworkError) { *status = p_status; },
         3, Networking::DeliveryType::Reliable);
     pair->PumpAll();
     EXPECT_EQ(*status, Networking::ResponseStatus::NotHandled);

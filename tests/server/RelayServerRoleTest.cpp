@@ -47,8 +47,9 @@ TEST_F(RelayServerRoleTest, APairedPeersUnhandledCodeReachesItsPartnerByteForByt
   auto status = std::make_shared<ResponseStatus>(ResponseStatus::Default);
   a->Client()->SendMessage(Message::Create(108, payload), DeliveryType::Reliable, {});
   a->Client()->SendMessage(
-      Message::Create(48), [status](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) { *status = p_status; },
-      3, DeliveryType::Reliable);
+      Message::Create(48),
+      [status](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) { *status = p_status; }, 3,
+      DeliveryType::Reliable);
   PumpAll();
 
   const auto received = atB.Messages();
@@ -79,7 +80,8 @@ TEST_F(RelayServerRoleTest, CreateRelayLeavesAPairedPeerAsItIs) {
 TEST_F(RelayServerRoleTest, AnUnpairedPeersUnknownRequestIsDroppedWithoutAnAnswer) {
   auto answered = std::make_shared<bool>(false);
   c->Client()->SendMessage(
-      Message::Create(777), [answered](ResponseStatus, const IncommingMessagePtr&, NetworkError p_error) {
+      Message::Create(777),
+      [answered](ResponseStatus, const IncommingMessagePtr&, NetworkError p_error) {
         *answered = p_error == NetworkError::NoError;
       },
       3, DeliveryType::Reliable);

@@ -228,8 +228,8 @@ TEST_F(ServerBehaviourTest, StartLogsTheRolesFoundInitialisesThemAndTellsEachOnc
   EXPECT_TRUE(host->IsRunning());
   EXPECT_EQ(InitOrder(), (std::vector<std::string>{"PROBE1", "PROBE2"}));
   EXPECT_EQ(log.Count("3 rôles trouvés."), 1);
-  EXPECT_TRUE(log.Contains("Certains rôles ne se sont pas initialisés correctement : \n" +
-                           Engine::TypeName<ProbeRole<3>>()));
+  EXPECT_TRUE(
+      log.Contains("Certains rôles ne se sont pas initialisés correctement : \n" + Engine::TypeName<ProbeRole<3>>()));
   EXPECT_TRUE(log.Contains("Rôles initialisés : \n" + Engine::TypeName<ProbeRole<1>>() + " \n + " +
                            Engine::TypeName<ProbeRole<2>>()));
   EXPECT_TRUE(log.Contains("Adding role '" + Engine::TypeName<ProbeRole<1>>() + "' to server."));
@@ -409,12 +409,9 @@ TEST_F(ServerBehaviourTest, PingAndProtocolVersionAnswers) {
     std::optional<Bytes> body;
     ResponseStatus expected;
   } cases[] = {
-      {48, std::nullopt, ResponseStatus::Success},
-      {49, Int32Bytes(1), ResponseStatus::Success},
-      {49, Int32Bytes(2), ResponseStatus::Error},
-      {49, std::nullopt, ResponseStatus::Error},
-      {49, Bytes{0, 1}, ResponseStatus::Error},
-      {777, std::nullopt, ResponseStatus::NotHandled},
+      {48, std::nullopt, ResponseStatus::Success}, {49, Int32Bytes(1), ResponseStatus::Success},
+      {49, Int32Bytes(2), ResponseStatus::Error},  {49, std::nullopt, ResponseStatus::Error},
+      {49, Bytes{0, 1}, ResponseStatus::Error},    {777, std::nullopt, ResponseStatus::NotHandled},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -431,7 +428,7 @@ TEST_F(ServerBehaviourTest, TheHelpersAnswerTheFamilyCodeOrLeaveTheFailureToTheD
   auto* role = AddChildComponent<HelperRole>(*root, "helper");
   StartHost();
   const auto pair = host->MemorySocket()->Connect();
-  const Bytes readable = {0, 0, 0, 0};        // an empty key list
+  const Bytes readable = {0, 0, 0, 0};       // an empty key list
   const Bytes unreadable = {0, 0, 0, 9, 1};  // a block longer than the body
   const struct {
     const char* name;
@@ -463,9 +460,7 @@ TEST_F(ServerBehaviourTest, TheHelpersAnswerTheFamilyCodeOrLeaveTheFailureToTheD
 TEST_F(ServerBehaviourTest, TheMissingDataLineNamesTheCodeWithItsFamily) {
   struct SettingsProbe : ServerRoleBehaviour {
     std::string RoleName() const override { return "SETTINGS"; }
-    void RegisterProtocolDelegates() override {
-      Server()->SetHandler(248, MessageHandler(this, &SettingsProbe::Read));
-    }
+    void RegisterProtocolDelegates() override { Server()->SetHandler(248, MessageHandler(this, &SettingsProbe::Read)); }
     void Read(const IncommingMessagePtr& p_message) {
       GetSettingsData data;
       TryGetMessageData(p_message, 5, data);
@@ -475,8 +470,9 @@ TEST_F(ServerBehaviourTest, TheMissingDataLineNamesTheCodeWithItsFamily) {
   StartHost();
   const auto pair = host->MemorySocket()->Connect();
   Ask(*pair, 248, std::nullopt);
-  EXPECT_TRUE(log.Contains("[SETTINGS] Impossible de récupérer les données du message SettingsProtocol:GetSettings de "
-                           "PeerId : "));
+  EXPECT_TRUE(
+      log.Contains("[SETTINGS] Impossible de récupérer les données du message SettingsProtocol:GetSettings de "
+                   "PeerId : "));
 }
 
 TEST_F(ServerBehaviourTest, WithoutALoggerEveryLineBecomesTheSkipLine) {

@@ -18,12 +18,12 @@ using namespace ZlmTest;
 namespace {
 
 const IO::StringMap k_defaults = {
-    {"RankReference00", "0"},    {"RankReference01", "1000"}, {"RankReference02", "1100"},
-    {"RankReference03", "1200"}, {"RankReference04", "1300"}, {"RankReference05", "1400"},
-    {"RankReference06", "1500"}, {"RankReference07", "1600"}, {"RankReference08", "1700"},
-    {"RankReference09", "1800"}, {"RankReference10", "1900"}, {"RankReference11", "2000"},
-    {"RankReference12", "2100"}, {"RankReference13", "2200"}, {"RankReference14", "2300"},
-    {"RankReference15", "2400"}, {"mm_defaultElo", "1300"},   {"mm_maxResearchCount", "50"},
+    {"RankReference00", "0"},        {"RankReference01", "1000"}, {"RankReference02", "1100"},
+    {"RankReference03", "1200"},     {"RankReference04", "1300"}, {"RankReference05", "1400"},
+    {"RankReference06", "1500"},     {"RankReference07", "1600"}, {"RankReference08", "1700"},
+    {"RankReference09", "1800"},     {"RankReference10", "1900"}, {"RankReference11", "2000"},
+    {"RankReference12", "2100"},     {"RankReference13", "2200"}, {"RankReference14", "2300"},
+    {"RankReference15", "2400"},     {"mm_defaultElo", "1300"},   {"mm_maxResearchCount", "50"},
     {"mm_eloToleranceGrowth", "50"},
 };
 
@@ -146,8 +146,9 @@ TEST_F(SettingsServerRoleTest, WithoutAStoreTheRoleSaysSoAndAnswersADatabaseErro
   auto status = std::make_shared<ResponseStatus>(ResponseStatus::Default);
   GetSettingsData all;
   otherPair->Client()->SendMessage(
-      Message::Create(248, all), [status](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) { *status = p_status; },
-      3, DeliveryType::Reliable);
+      Message::Create(248, all),
+      [status](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) { *status = p_status; }, 3,
+      DeliveryType::Reliable);
   otherPair->PumpAll();
   EXPECT_EQ(*status, ResponseStatus::Error);
   EXPECT_EQ(otherLog.Count("Database manquante."), 2);

@@ -102,10 +102,11 @@ TEST_F(StoreSelectionTest, TheTypeNameChoosesTheStoreAndEveryFailureFallsBackToM
 }
 
 TEST_F(StoreSelectionTest, AnOpenedMongoStoreIsRegisteredAndAnOpenerFailureIsReported) {
-  MongoStoreFactory::Register<IProbeDatabase>([](const DatabaseSettings& p_settings) -> std::shared_ptr<IDatabaseProvider> {
-    if (p_settings.DatabaseHost == "down") throw std::runtime_error("No suitable servers found");
-    return std::make_shared<MongoDBProbeDatabase>();
-  });
+  MongoStoreFactory::Register<IProbeDatabase>(
+      [](const DatabaseSettings& p_settings) -> std::shared_ptr<IDatabaseProvider> {
+        if (p_settings.DatabaseHost == "down") throw std::runtime_error("No suitable servers found");
+        return std::make_shared<MongoDBProbeDatabase>();
+      });
   const auto store = Selection().Select(Settings("mongo"));
   EXPECT_NE(std::dynamic_pointer_cast<MongoDBProbeDatabase>(DatabaseUtility::DataProvider<IProbeDatabase>()), nullptr);
   EXPECT_EQ(lines, (Lines{{LogLevel::Info, "Utilisation d'une base de donnée Mongo"},
@@ -117,7 +118,8 @@ TEST_F(StoreSelectionTest, AnOpenedMongoStoreIsRegisteredAndAnOpenerFailureIsRep
   DatabaseSettings down = Settings("Mongo");
   down.DatabaseHost = "down";
   Selection().Select(down);
-  EXPECT_EQ(lines.at(2), std::make_pair(LogLevel::Error, std::string("Erreur de connection a la base : No suitable servers found")));
+  EXPECT_EQ(lines.at(2),
+            std::make_pair(LogLevel::Error, std::string("Erreur de connection a la base : No suitable servers found")));
   EXPECT_NE(std::dynamic_pointer_cast<NoDBProbeDatabase>(DatabaseUtility::DataProvider<IProbeDatabase>()), nullptr);
 }
 

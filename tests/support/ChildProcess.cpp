@@ -55,7 +55,8 @@ ProcessResult RunProcess(const std::vector<std::string>& p_args, double p_timeou
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_timeoutSeconds);
   char buffer[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       ::kill(pid, SIGKILL);
@@ -94,8 +95,8 @@ StartedServer StartServerProcess(const std::vector<std::string>& p_args, const s
   argv.push_back(nullptr);
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return started;
-  const int errorFile = ::open(p_errorPath.empty() ? "/dev/null" : p_errorPath.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int errorFile =
+      ::open(p_errorPath.empty() ? "/dev/null" : p_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t parent = ::getpid();
   started.pid = ::fork();
   if (started.pid == 0) {
@@ -111,7 +112,8 @@ StartedServer StartServerProcess(const std::vector<std::string>& p_args, const s
   if (errorFile >= 0) ::close(errorFile);
   const auto deadline = std::chrono::steady_clock::now() + p_timeout;
   while (started.pid > 0 && !started.ready) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd poller{output[0], POLLIN, 0};
     if (::poll(&poller, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -19,12 +19,12 @@ long CountAllocations(const std::function<void()>& p_work);
 
 // Counts the allocations made during its lifetime.
 class AllocationScope {
-public:
-    AllocationScope() : m_start(AllocationCount()) {}
-    long Count() const { return AllocationCount() - m_start; }
+ public:
+  AllocationScope() : m_start(AllocationCount()) {}
+  long Count() const { return AllocationCount() - m_start; }
 
-private:
-    long m_start;
+ private:
+  long m_start;
 };
 
 }  // namespace Zelmor::Testing

@@ -75,7 +75,8 @@ HostedServicesProcess::HostedServicesProcess(const Options& p_options) : m_error
   const auto deadline = std::chrono::steady_clock::now() + p_options.startTimeout;
   std::string seen;
   while (m_httpPort == 0 || m_relayPort == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd wait{output[0], POLLIN, 0};
     if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -122,8 +123,7 @@ void HostedServicesProcess::Kill() {
   if (m_pid <= 0) return;
   ::kill(m_pid, SIGKILL);
   int status = 0;
-  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
   m_pid = -1;
 }
 

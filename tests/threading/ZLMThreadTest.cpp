@@ -137,8 +137,8 @@ TEST_F(ZLMThreadTest, FixedStepQueueCountsFixedSteps) {
 TEST_F(ZLMThreadTest, WorkPostedDuringAFrameRunsAtTheStartOfTheNextFramesPhase) {
   SceneObject::Create("poster")->AddComponent<Poster>();
   harness.StepFrames(3, 0.02f);
-  EXPECT_EQ(Seen(), (std::vector<std::string>{"update 1", "posted in update 1", "update 2", "posted in update 2",
-                                             "update 3"}));
+  EXPECT_EQ(Seen(),
+            (std::vector<std::string>{"update 1", "posted in update 1", "update 2", "posted in update 2", "update 3"}));
 }
 
 TEST_F(ZLMThreadTest, SamePassAndNextPassRules) {
@@ -227,10 +227,11 @@ TEST_F(ZLMThreadTest, RunnerIdentityThroughTheDispatcher) {
 TEST_F(ZLMThreadTest, BackgroundResultComesBackOnTheMainThreadEvenAcrossAnUnload) {
   std::thread::id ranOn;
   int result = 0;
-  ZLMThread::ExecuteInBackground([] { return 42; }, [&](int p_value) {
-    result = p_value;
-    ranOn = std::this_thread::get_id();
-  });
+  ZLMThread::ExecuteInBackground([] { return 42; },
+                                 [&](int p_value) {
+                                   result = p_value;
+                                   ranOn = std::this_thread::get_id();
+                                 });
   ZLMThread::ExecuteInBackground([] { return std::string("ignored"); }, std::function<void(std::string)>{});
   bool actionRan = false;
   ZLMThread::ExecuteInBackground(Action([&] { actionRan = true; }));
@@ -243,7 +244,7 @@ TEST_F(ZLMThreadTest, BackgroundResultComesBackOnTheMainThreadEvenAcrossAnUnload
   worker.join();
   EXPECT_TRUE(actionRan);
   EXPECT_EQ(result, 0);  // the callback waits for the main thread
-  UnloadGame();  // the result is kept across the unload
+  UnloadGame();          // the result is kept across the unload
   harness.Step(0.02f);
   EXPECT_EQ(result, 42);
   EXPECT_EQ(ranOn, std::this_thread::get_id());

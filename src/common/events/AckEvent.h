@@ -29,8 +29,7 @@ class AckEvent : public Event {
   // Drops the first registration of the listener and one acknowledgement it owes, which may complete the
   // raise.
   void Unregister(Engine::Object* p_listener, const OnRaiseDelegate& p_delegate) override {
-    const auto it =
-        std::find(m_currentRegisteredObjects.begin(), m_currentRegisteredObjects.end(), p_listener);
+    const auto it = std::find(m_currentRegisteredObjects.begin(), m_currentRegisteredObjects.end(), p_listener);
     if (it != m_currentRegisteredObjects.end()) m_currentRegisteredObjects.erase(it);
     Event::Unregister(p_listener, p_delegate);
     RemoveListener(p_listener);
@@ -43,8 +42,7 @@ class AckEvent : public Event {
   // Every registration owes one acknowledgement, then the delegates run as Event::Raise runs them. Bypasses
   // the queue: the queue raises through it.
   void RaiseImmediate(const Args& p_params) {
-    m_waitingAck.insert(m_waitingAck.end(), m_currentRegisteredObjects.begin(),
-                        m_currentRegisteredObjects.end());
+    m_waitingAck.insert(m_waitingAck.end(), m_currentRegisteredObjects.begin(), m_currentRegisteredObjects.end());
     Event::Raise(p_params);
   }
 

@@ -79,8 +79,7 @@ class AckEventQueue : public Singleton<TSelf> {
   void SetState(ManagerState p_state) {
     if (p_state == m_managerState) return;
     m_managerState = p_state;
-    if (m_managerState == ManagerState::Running && !m_currentEvent.Event && !m_events.empty())
-      RaiseNextEvent();
+    if (m_managerState == ManagerState::Running && !m_currentEvent.Event && !m_events.empty()) RaiseNextEvent();
   }
 
  private:

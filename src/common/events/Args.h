@@ -293,8 +293,7 @@ class ArgReaders {
   template <class T>
   static bool TryFindArgsAt(T& o_value, int p_index, const Args* p_params) {
     o_value = T{};
-    if (p_params == nullptr || p_index < 0 || static_cast<std::size_t>(p_index) >= p_params->size())
-      return false;
+    if (p_params == nullptr || p_index < 0 || static_cast<std::size_t>(p_index) >= p_params->size()) return false;
     const Arg& item = (*p_params)[static_cast<std::size_t>(p_index)];
     if (!item.IsOfType<T>() || !item.TryGet(o_value)) {
       o_value = T{};

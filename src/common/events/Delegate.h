@@ -49,9 +49,7 @@ class Delegate<R(A...)> {
   // The target object (nullptr for a free function).
   const void* Target() const { return m_target; }
   // False once an engine-object target has been destroyed; true for any other non-empty delegate.
-  bool IsAlive() const {
-    return m_invoker != nullptr && (!m_token || m_token->alive.load(std::memory_order_acquire));
-  }
+  bool IsAlive() const { return m_invoker != nullptr && (!m_token || m_token->alive.load(std::memory_order_acquire)); }
 
   // Calls the handler; does nothing (and gives R's default) when empty or when the target was destroyed.
   R operator()(A... p_args) const {

@@ -17,22 +17,38 @@ namespace {
 
 const char* HtmlColor(ConsoleColor p_color) {
   switch (static_cast<int>(p_color)) {
-    case 0: return "#000000";
-    case 1: return "#000080";
-    case 2: return "#008000";
-    case 3: return "#008080";
-    case 4: return "#800000";
-    case 5: return "#800080";
-    case 6: return "#808000";
-    case 7: return "#808080";
-    case 8: return "#404040";
-    case 9: return "#0000ff";
-    case 10: return "#00ff00";
-    case 11: return "#00ffff";
-    case 12: return "#ff0000";
-    case 13: return "#ff00ff";
-    case 14: return "#ffff00";
-    default: return "#ffffff";
+    case 0:
+      return "#000000";
+    case 1:
+      return "#000080";
+    case 2:
+      return "#008000";
+    case 3:
+      return "#008080";
+    case 4:
+      return "#800000";
+    case 5:
+      return "#800080";
+    case 6:
+      return "#808000";
+    case 7:
+      return "#808080";
+    case 8:
+      return "#404040";
+    case 9:
+      return "#0000ff";
+    case 10:
+      return "#00ff00";
+    case 11:
+      return "#00ffff";
+    case 12:
+      return "#ff0000";
+    case 13:
+      return "#ff00ff";
+    case 14:
+      return "#ffff00";
+    default:
+      return "#ffffff";
   }
 }
 
@@ -127,13 +143,20 @@ std::string FileLogger::FileLine(std::chrono::system_clock::time_point p_now, Lo
 
 ConsoleColor FileLogger::ColorOf(LogLevel p_level) {
   switch (p_level) {
-    case LogLevel::Fatal: return ConsoleColor::Red;
-    case LogLevel::Error: return ConsoleColor::DarkRed;
-    case LogLevel::Warning: return ConsoleColor::DarkYellow;
-    case LogLevel::Info: return ConsoleColor::White;
-    case LogLevel::Debug: return ConsoleColor::Gray;
-    case LogLevel::Trace: return ConsoleColor::DarkGray;
-    default: return ConsoleColor::White;
+    case LogLevel::Fatal:
+      return ConsoleColor::Red;
+    case LogLevel::Error:
+      return ConsoleColor::DarkRed;
+    case LogLevel::Warning:
+      return ConsoleColor::DarkYellow;
+    case LogLevel::Info:
+      return ConsoleColor::White;
+    case LogLevel::Debug:
+      return ConsoleColor::Gray;
+    case LogLevel::Trace:
+      return ConsoleColor::DarkGray;
+    default:
+      return ConsoleColor::White;
   }
 }
 
@@ -153,7 +176,8 @@ void FileLogger::OutputToConsole(std::string_view p_text, ConsoleColor p_textCol
   if (m_console == nullptr) return;
   // Colours only on a terminal: a redirected console (a service log, CI) gets plain lines.
   if (m_consoleIsTerminal)
-    *m_console << fmt::format("\x1b[{};{}m{}\x1b[0m\n", AnsiColor(p_textColor), AnsiColor(p_backgroundColor) + 10, p_text);
+    *m_console << fmt::format("\x1b[{};{}m{}\x1b[0m\n", AnsiColor(p_textColor), AnsiColor(p_backgroundColor) + 10,
+                              p_text);
   else
     *m_console << p_text << '\n';
   m_console->flush();
@@ -164,7 +188,8 @@ std::string FileLogger::ColoredText(std::string_view p_text, ConsoleColor p_colo
   std::size_t start = 0;
   while (start <= p_text.size()) {
     std::size_t end = p_text.find_first_of("\r\n", start);
-    const std::string_view line = p_text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view line =
+        p_text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     out += " <color=" + std::string(HtmlColor(p_color)) + ">" + std::string(line) + "</color>\n";
     if (end == std::string_view::npos) break;
     start = end + ((p_text[end] == '\r' && end + 1 < p_text.size() && p_text[end + 1] == '\n') ? 2 : 1);

@@ -21,8 +21,22 @@ namespace Zelmor {
 
 // Console colour numbers.
 enum class ConsoleColor : int {
-  Black = 0, DarkBlue = 1, DarkGreen = 2, DarkCyan = 3, DarkRed = 4, DarkMagenta = 5, DarkYellow = 6, Gray = 7,
-  DarkGray = 8, Blue = 9, Green = 10, Cyan = 11, Red = 12, Magenta = 13, Yellow = 14, White = 15
+  Black = 0,
+  DarkBlue = 1,
+  DarkGreen = 2,
+  DarkCyan = 3,
+  DarkRed = 4,
+  DarkMagenta = 5,
+  DarkYellow = 6,
+  Gray = 7,
+  DarkGray = 8,
+  Blue = 9,
+  Green = 10,
+  Cyan = 11,
+  Red = 12,
+  Magenta = 13,
+  Yellow = 14,
+  White = 15
 };
 
 // Level-filtered logger: coloured lines on the console, and lines queued for a background writer
@@ -76,7 +90,8 @@ class FileLogger : public Engine::Component {
 
   // The two line formats (without the colours).
   static std::string ConsoleLine(LogLevel p_level, std::string_view p_message);
-  static std::string FileLine(std::chrono::system_clock::time_point p_now, LogLevel p_level, std::string_view p_message);
+  static std::string FileLine(std::chrono::system_clock::time_point p_now, LogLevel p_level,
+                              std::string_view p_message);
   // Local date and time, "dd/MM/yyyy HH:mm:ss".
   static std::string LocalDateTime(std::chrono::system_clock::time_point p_time);
 

@@ -6,13 +6,20 @@ namespace Zelmor {
 
 std::string_view LogLevelName(LogLevel p_level) {
   switch (p_level) {
-    case LogLevel::Off: return "Off";
-    case LogLevel::Fatal: return "Fatal";
-    case LogLevel::Error: return "Error";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Info: return "Info";
-    case LogLevel::Debug: return "Debug";
-    case LogLevel::Trace: return "Trace";
+    case LogLevel::Off:
+      return "Off";
+    case LogLevel::Fatal:
+      return "Fatal";
+    case LogLevel::Error:
+      return "Error";
+    case LogLevel::Warning:
+      return "Warning";
+    case LogLevel::Info:
+      return "Info";
+    case LogLevel::Debug:
+      return "Debug";
+    case LogLevel::Trace:
+      return "Trace";
   }
   return "Unknown";
 }

@@ -103,11 +103,17 @@ void Trace::Write(const Engine::Object* /*p_context*/, LogLevel p_level, std::st
   if (!text.empty() && text.back() == '\n') text.pop_back();  // the engine log ends its own lines
   switch (p_level) {
     case LogLevel::Fatal:
-    case LogLevel::Error: Engine::Log::Error(text); break;
+    case LogLevel::Error:
+      Engine::Log::Error(text);
+      break;
     case LogLevel::Info:
     case LogLevel::Debug:
-    case LogLevel::Trace: Engine::Log::Message(text); break;
-    default: Engine::Log::Warning(text); break;
+    case LogLevel::Trace:
+      Engine::Log::Message(text);
+      break;
+    default:
+      Engine::Log::Warning(text);
+      break;
   }
 }
 

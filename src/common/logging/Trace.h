@@ -27,11 +27,12 @@ class Trace {
   static constexpr char k_defaultCloseTagChar = '>';
 
   template <class... A>
-  static void Log(const Engine::Object* p_context, LogLevel p_level, fmt::format_string<A...> p_message, A&&... p_args) {
+  static void Log(const Engine::Object* p_context, LogLevel p_level, fmt::format_string<A...> p_message,
+                  A&&... p_args) {
     TLog(p_context, p_level, DefaultTag(), p_message, std::forward<A>(p_args)...);
   }
   template <class F>
-    requires std::is_invocable_r_v<std::string, F>
+  requires std::is_invocable_r_v<std::string, F>
   static void Log(const Engine::Object* p_context, LogLevel p_level, F&& p_message) {
     TLog(p_context, p_level, DefaultTag(), std::forward<F>(p_message));
   }
@@ -42,7 +43,7 @@ class Trace {
     Write(p_context, p_level, p_tag, fmt::format(p_message, std::forward<A>(p_args)...));
   }
   template <class F>
-    requires std::is_invocable_r_v<std::string, F>
+  requires std::is_invocable_r_v<std::string, F>
   static void TLog(const Engine::Object* p_context, LogLevel p_level, std::string_view p_tag, F&& p_message) {
     if (!NeedToLog(p_level, p_tag)) return;
     Write(p_context, p_level, p_tag, std::forward<F>(p_message)());
@@ -100,7 +101,8 @@ class Trace {
   static void ResetConfig();
 
  private:
-  static void Write(const Engine::Object* p_context, LogLevel p_level, std::string_view p_tag, const std::string& p_message);
+  static void Write(const Engine::Object* p_context, LogLevel p_level, std::string_view p_tag,
+                    const std::string& p_message);
 };
 
 }  // namespace Zelmor

@@ -58,8 +58,8 @@ std::optional<TraceTime> TraceFile::ParseTime(std::string_view p_text) {
     return std::nullopt;
   int y, mo, d, h, mi, s, ms;
   if (!ParseInt(p_text.substr(0, 4), y) || !ParseInt(p_text.substr(5, 2), mo) || !ParseInt(p_text.substr(8, 2), d) ||
-      !ParseInt(p_text.substr(11, 2), h) || !ParseInt(p_text.substr(14, 2), mi) ||
-      !ParseInt(p_text.substr(17, 2), s) || !ParseInt(p_text.substr(20, 3), ms))
+      !ParseInt(p_text.substr(11, 2), h) || !ParseInt(p_text.substr(14, 2), mi) || !ParseInt(p_text.substr(17, 2), s) ||
+      !ParseInt(p_text.substr(20, 3), ms))
     return std::nullopt;
   const year_month_day ymd(year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d)));
   if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
@@ -90,7 +90,8 @@ std::optional<TraceEntry> TraceFile::ReadFileEntry(std::string_view p_line) {
   for (auto it = std::sregex_iterator(line.begin(), line.end(), s_field); it != std::sregex_iterator(); ++it)
     fields.push_back((*it)[1].str());
   int optionBits = 0;
-  if (fields.size() < static_cast<std::size_t>(MinimumElements) || !ParseInt(fields[0], optionBits)) return std::nullopt;
+  if (fields.size() < static_cast<std::size_t>(MinimumElements) || !ParseInt(fields[0], optionBits))
+    return std::nullopt;
   const auto options = static_cast<TraceFileOptions>(optionBits);
   const bool hasTime = HasOption(options, TraceFileOptions::Time);
   const bool hasTag = HasOption(options, TraceFileOptions::Tag);

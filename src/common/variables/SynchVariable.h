@@ -13,8 +13,7 @@ namespace Zelmor {
 // How a SynchVariable<T> passes its value to listeners: small trivially copyable values by value, others
 // by const reference.
 template <class T>
-using SynchParam =
-    std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 2 * sizeof(void*), T, const T&>;
+using SynchParam = std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 2 * sizeof(void*), T, const T&>;
 
 // Equality and default of the change rule. Floating point values compare by value with two NaN equal
 // (so 0.0 and -0.0 are both the default); references compare by identity, a destroyed object being none;

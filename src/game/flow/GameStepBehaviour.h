@@ -10,8 +10,8 @@ class GameStepBehaviour : public Zelmor::StateMachineBehaviour<Zelmor::Event, Ga
                                                                GameStepTransitionSO, GameStepMachineSO> {
  public:
   static void Describe(Zelmor::Engine::FieldList<GameStepBehaviour>& p_fields) {
-    p_fields.Base<Zelmor::StateMachineBehaviour<Zelmor::Event, GameStepStateSO, Zelmor::ActionSO,
-                                                GameStepTransitionSO, GameStepMachineSO>>();
+    p_fields.Base<Zelmor::StateMachineBehaviour<Zelmor::Event, GameStepStateSO, Zelmor::ActionSO, GameStepTransitionSO,
+                                                GameStepMachineSO>>();
   }
 };
 

@@ -10,15 +10,15 @@ class ColorElement;
 
 // A chain-link symbol: a card that gives it makes a later card whose link cost is this very asset free.
 class ChainLinkElement : public Element {
-public:
-    static constexpr const char* k_tag = "ChainLinkElement";
+ public:
+  static constexpr const char* k_tag = "ChainLinkElement";
 
-    ColorElement* m_color = nullptr;
-    std::string m_nameId;
+  ColorElement* m_color = nullptr;
+  std::string m_nameId;
 
-    static void Describe(Zelmor::Engine::FieldList<ChainLinkElement>& p_fields);
+  static void Describe(Zelmor::Engine::FieldList<ChainLinkElement>& p_fields);
 
-    const std::string& NameID() const { return m_nameId; }
+  const std::string& NameID() const { return m_nameId; }
 };
 
 }  // namespace Tarvo

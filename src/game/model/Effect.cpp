@@ -9,128 +9,116 @@
 
 namespace Tarvo {
 
-void Effect::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_player;
-    (void)p_element;
-    (void)p_count;
+void Effect::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_player;
+  (void)p_element;
+  (void)p_count;
 }
 
-void Effect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_player;
-    (void)p_element;
-    (void)p_count;
+void Effect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_player;
+  (void)p_element;
+  (void)p_count;
 }
 
-void GetEffect::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    if (p_player == nullptr || p_element == nullptr) {
-        return;
-    }
-    if (auto* resource = dynamic_cast<ResourceElement*>(p_element)) {
-        for (int i = 0; i < p_count; ++i) {
-            p_player->AddResource(resource);
-        }
-        return;
-    }
-    if (auto* symbol = dynamic_cast<ScientificSymbol*>(p_element)) {
-        for (int i = 0; i < p_count; ++i) {
-            p_player->AddScientificSymbol(symbol);
-        }
-        return;
-    }
-    const ElementManager* elements = PowerContext::Elements();
-    if (elements == nullptr) {
-        return;
-    }
-    if (elements->IsShield(p_element)) {
-        p_player->SetShields(p_player->Shields() + p_count);
-    } else if (elements->IsCoin(p_element)) {
-        p_player->AddGold(p_count);
-    } else if (elements->IsVictoryPoint(p_element)) {
-        p_player->SetVictoryPoints(p_player->VictoryPoints() + p_count);
-    }
-}
-
-void GetEffect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    // Coins, shields, points and symbols stay: only production is taken back.
-    auto* resource = dynamic_cast<ResourceElement*>(p_element);
-    if (p_player == nullptr || resource == nullptr) {
-        return;
-    }
+void GetEffect::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  if (p_player == nullptr || p_element == nullptr) {
+    return;
+  }
+  if (auto* resource = dynamic_cast<ResourceElement*>(p_element)) {
     for (int i = 0; i < p_count; ++i) {
-        p_player->RemoveResource(resource);
+      p_player->AddResource(resource);
     }
+    return;
+  }
+  if (auto* symbol = dynamic_cast<ScientificSymbol*>(p_element)) {
+    for (int i = 0; i < p_count; ++i) {
+      p_player->AddScientificSymbol(symbol);
+    }
+    return;
+  }
+  const ElementManager* elements = PowerContext::Elements();
+  if (elements == nullptr) {
+    return;
+  }
+  if (elements->IsShield(p_element)) {
+    p_player->SetShields(p_player->Shields() + p_count);
+  } else if (elements->IsCoin(p_element)) {
+    p_player->AddGold(p_count);
+  } else if (elements->IsVictoryPoint(p_element)) {
+    p_player->SetVictoryPoints(p_player->VictoryPoints() + p_count);
+  }
 }
 
-void SetResourceCost::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    auto* resource = dynamic_cast<ResourceElement*>(p_element);
-    if (p_player != nullptr && resource != nullptr) {
-        p_player->SetResourceCost(resource, p_count, true);
-    }
+void GetEffect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count) {
+  // Coins, shields, points and symbols stay: only production is taken back.
+  auto* resource = dynamic_cast<ResourceElement*>(p_element);
+  if (p_player == nullptr || resource == nullptr) {
+    return;
+  }
+  for (int i = 0; i < p_count; ++i) {
+    p_player->RemoveResource(resource);
+  }
 }
 
-void Remove::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    const ElementManager* elements = PowerContext::Elements();
-    if (p_player != nullptr && elements != nullptr && elements->IsCoin(p_element)) {
-        p_player->AddGold(-p_count);
-    }
+void SetResourceCost::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  auto* resource = dynamic_cast<ResourceElement*>(p_element);
+  if (p_player != nullptr && resource != nullptr) {
+    p_player->SetResourceCost(resource, p_count, true);
+  }
 }
 
-void BuildFromDiscard::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_element;
-    (void)p_count;
-    if (p_player != nullptr) {
-        p_player->SetNextAction(m_waitForBuildFromDiscard);
-    }
+void Remove::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  const ElementManager* elements = PowerContext::Elements();
+  if (p_player != nullptr && elements != nullptr && elements->IsCoin(p_element)) {
+    p_player->AddGold(-p_count);
+  }
 }
 
-void GetProgressFrom3OutGame::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_element;
-    (void)p_count;
-    if (p_player != nullptr) {
-        p_player->SetNextAction(m_pickOutProgress);
-    }
+void BuildFromDiscard::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_element;
+  (void)p_count;
+  if (p_player != nullptr) {
+    p_player->SetNextAction(m_waitForBuildFromDiscard);
+  }
 }
 
-void Replay::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_element;
-    (void)p_count;
-    if (m_replayEvent != nullptr) {
-        m_replayEvent->Raise({p_player});
-    }
+void GetProgressFrom3OutGame::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_element;
+  (void)p_count;
+  if (p_player != nullptr) {
+    p_player->SetNextAction(m_pickOutProgress);
+  }
 }
 
-void Economy::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_element;
-    (void)p_count;
-    if (p_player != nullptr) {
-        p_player->SetHasEconomy(true);
-    }
+void Replay::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_element;
+  (void)p_count;
+  if (m_replayEvent != nullptr) {
+    m_replayEvent->Raise({p_player});
+  }
 }
 
-void ReduceBuildResource::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    if (p_player != nullptr) {
-        p_player->AddCostReduction(p_element, p_count);
-    }
+void Economy::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_element;
+  (void)p_count;
+  if (p_player != nullptr) {
+    p_player->SetHasEconomy(true);
+  }
 }
 
-void ReplayOnBuild::Apply(PlayerSO* p_player, Element* p_element, int p_count)
-{
-    (void)p_element;
-    (void)p_count;
-    if (p_player != nullptr) {
-        p_player->SetHasTheology(true);
-    }
+void ReduceBuildResource::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  if (p_player != nullptr) {
+    p_player->AddCostReduction(p_element, p_count);
+  }
+}
+
+void ReplayOnBuild::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
+  (void)p_element;
+  (void)p_count;
+  if (p_player != nullptr) {
+    p_player->SetHasTheology(true);
+  }
 }
 
 }  // namespace Tarvo

@@ -7,45 +7,33 @@
 
 namespace Tarvo {
 
-bool ElementManager::IsCoin(const Element* p_element) const
-{
-    return p_element != nullptr && p_element == m_coin;
+bool ElementManager::IsCoin(const Element* p_element) const { return p_element != nullptr && p_element == m_coin; }
+
+bool ElementManager::IsShield(const Element* p_element) const { return p_element != nullptr && p_element == m_shield; }
+
+bool ElementManager::IsVictoryPoint(const Element* p_element) const {
+  return p_element != nullptr && p_element == m_victoryPoints;
 }
 
-bool ElementManager::IsShield(const Element* p_element) const
-{
-    return p_element != nullptr && p_element == m_shield;
+bool ElementManager::IsResource(const Element* p_element) const {
+  return dynamic_cast<const ResourceElement*>(p_element) != nullptr;
 }
 
-bool ElementManager::IsVictoryPoint(const Element* p_element) const
-{
-    return p_element != nullptr && p_element == m_victoryPoints;
+bool ElementManager::IsPrimaryResource(const Element* p_element) const {
+  return dynamic_cast<const Tarvo::PrimaryResource*>(p_element) != nullptr;
 }
 
-bool ElementManager::IsResource(const Element* p_element) const
-{
-    return dynamic_cast<const ResourceElement*>(p_element) != nullptr;
+bool ElementManager::IsManufacturedResource(const Element* p_element) const {
+  return dynamic_cast<const Tarvo::ManufacturedResource*>(p_element) != nullptr;
 }
 
-bool ElementManager::IsPrimaryResource(const Element* p_element) const
-{
-    return dynamic_cast<const Tarvo::PrimaryResource*>(p_element) != nullptr;
+bool ElementManager::IsScientificSymbol(const Element* p_element) const {
+  return dynamic_cast<const ScientificSymbol*>(p_element) != nullptr;
 }
 
-bool ElementManager::IsManufacturedResource(const Element* p_element) const
-{
-    return dynamic_cast<const Tarvo::ManufacturedResource*>(p_element) != nullptr;
-}
-
-bool ElementManager::IsScientificSymbol(const Element* p_element) const
-{
-    return dynamic_cast<const ScientificSymbol*>(p_element) != nullptr;
-}
-
-bool ElementManager::IsCardOfColor(const Element* p_element, const CardColor* p_color) const
-{
-    const auto* card = dynamic_cast<const CardElement*>(p_element);
-    return card != nullptr && p_color != nullptr && card->m_color == p_color;
+bool ElementManager::IsCardOfColor(const Element* p_element, const CardColor* p_color) const {
+  const auto* card = dynamic_cast<const CardElement*>(p_element);
+  return card != nullptr && p_color != nullptr && card->m_color == p_color;
 }
 
 bool ElementManager::IsRedCard(const Element* p_element) const { return IsCardOfColor(p_element, m_redCard); }
@@ -56,9 +44,8 @@ bool ElementManager::IsGreyCard(const Element* p_element) const { return IsCardO
 bool ElementManager::IsBrownCard(const Element* p_element) const { return IsCardOfColor(p_element, m_brownCard); }
 bool ElementManager::IsPurpleCard(const Element* p_element) const { return IsCardOfColor(p_element, m_purpleCard); }
 
-bool ElementManager::IsResourceCard(const Element* p_element) const
-{
-    return IsBrownCard(p_element) || IsGreyCard(p_element);
+bool ElementManager::IsResourceCard(const Element* p_element) const {
+  return IsBrownCard(p_element) || IsGreyCard(p_element);
 }
 
 }  // namespace Tarvo

@@ -9,38 +9,38 @@ namespace Tarvo {
 
 // A card colour (seven colours and the resource-card pseudo colour of the element manager).
 class CardColor : public Element {
-public:
-    static constexpr const char* k_tag = "CardColor";
+ public:
+  static constexpr const char* k_tag = "CardColor";
 };
 
 // The colour of a chain-link symbol.
 class ColorElement : public Element {
-public:
-    static constexpr const char* k_tag = "ColorElement";
+ public:
+  static constexpr const char* k_tag = "ColorElement";
 };
 
 // A further element kind that no rule reads.
 class RangeElement : public Element {
-public:
-    static constexpr const char* k_tag = "RangeElement";
+ public:
+  static constexpr const char* k_tag = "RangeElement";
 };
 
 // A power condition kind (see ConditionManager).
 class Condition : public Zelmor::Engine::DataAsset {
-public:
-    static constexpr const char* k_tag = "Condition";
+ public:
+  static constexpr const char* k_tag = "Condition";
 };
 
 // A power target kind (see TargetManager).
 class Target : public Zelmor::Engine::DataAsset {
-public:
-    static constexpr const char* k_tag = "Target";
+ public:
+  static constexpr const char* k_tag = "Target";
 };
 
 // A way a match ends: civil victory, tie, military or scientific supremacy, abandon.
 class VictoryType : public Zelmor::Engine::DataAsset {
-public:
-    static constexpr const char* k_tag = "VictoryType";
+ public:
+  static constexpr const char* k_tag = "VictoryType";
 };
 
 }  // namespace Tarvo

@@ -5,38 +5,36 @@
 
 namespace Tarvo {
 
-void PlayerCardsContainer::OnNewObject(CardElement* p_card)
-{
-    CardsContainer::OnNewObject(p_card);
-    PlayerSO* owner = Owner();
-    if (owner == nullptr) {
-        return;
+void PlayerCardsContainer::OnNewObject(CardElement* p_card) {
+  CardsContainer::OnNewObject(p_card);
+  PlayerSO* owner = Owner();
+  if (owner == nullptr) {
+    return;
+  }
+  if (p_card->m_chainLink != nullptr) {
+    owner->AddChainLink(p_card->m_chainLink);
+  }
+  for (Power* power : p_card->m_powers) {
+    if (power != nullptr) {
+      power->Execute(owner);
     }
-    if (p_card->m_chainLink != nullptr) {
-        owner->AddChainLink(p_card->m_chainLink);
-    }
-    for (Power* power : p_card->m_powers) {
-        if (power != nullptr) {
-            power->Execute(owner);
-        }
-    }
+  }
 }
 
-void PlayerCardsContainer::OnObjectRemoved(CardElement* p_card)
-{
-    CardsContainer::OnObjectRemoved(p_card);
-    PlayerSO* owner = Owner();
-    if (owner == nullptr) {
-        return;
+void PlayerCardsContainer::OnObjectRemoved(CardElement* p_card) {
+  CardsContainer::OnObjectRemoved(p_card);
+  PlayerSO* owner = Owner();
+  if (owner == nullptr) {
+    return;
+  }
+  if (p_card->m_chainLink != nullptr) {
+    owner->RemoveChainLink(p_card->m_chainLink);
+  }
+  for (Power* power : p_card->m_powers) {
+    if (power != nullptr) {
+      power->ExecuteInverse(owner);
     }
-    if (p_card->m_chainLink != nullptr) {
-        owner->RemoveChainLink(p_card->m_chainLink);
-    }
-    for (Power* power : p_card->m_powers) {
-        if (power != nullptr) {
-            power->ExecuteInverse(owner);
-        }
-    }
+  }
 }
 
 }  // namespace Tarvo

@@ -4,18 +4,17 @@
 
 namespace Tarvo {
 
-void PlayerProgressContainer::OnNewObject(ProgressElement* p_token)
-{
-    ProgressContainer::OnNewObject(p_token);
-    PlayerSO* owner = Owner();
-    if (owner == nullptr) {
-        return;
+void PlayerProgressContainer::OnNewObject(ProgressElement* p_token) {
+  ProgressContainer::OnNewObject(p_token);
+  PlayerSO* owner = Owner();
+  if (owner == nullptr) {
+    return;
+  }
+  for (Power* power : p_token->m_powers) {
+    if (power != nullptr) {
+      power->Execute(owner);
     }
-    for (Power* power : p_token->m_powers) {
-        if (power != nullptr) {
-            power->Execute(owner);
-        }
-    }
+  }
 }
 
 }  // namespace Tarvo

@@ -8,14 +8,14 @@ namespace Tarvo {
 
 // A player's production: resource -> units.
 class ResourcesContainer : public TarvoDictionaryContainer<ResourceElement> {
-public:
-    static constexpr const char* k_tag = "ResourcesContainer";
+ public:
+  static constexpr const char* k_tag = "ResourcesContainer";
 };
 
 // A player's symbols: symbol -> copies held.
 class ScientificSymbolsContainer : public TarvoDictionaryContainer<ScientificSymbol> {
-public:
-    static constexpr const char* k_tag = "ScientificSymbolsContainer";
+ public:
+  static constexpr const char* k_tag = "ScientificSymbolsContainer";
 };
 
 }  // namespace Tarvo

@@ -16,32 +16,32 @@ class TargetManager;
 // or free-standing as in tests). With none, Instance creates an empty one in the active scene, on which
 // every registry reads as absent; it goes with that scene, and an instance made later is used before it.
 class SOManagers : public Zelmor::ZelmorBehavior {
-public:
-    static constexpr const char* k_tag = "SOManagers";
+ public:
+  static constexpr const char* k_tag = "SOManagers";
 
-    Tarvo::TargetManager* m_targetManager = nullptr;
-    Tarvo::ElementManager* m_elementManager = nullptr;
-    Tarvo::GameAccessors* m_gameAccessors = nullptr;
-    ConditionManager* m_powerConditionsManager = nullptr;
+  Tarvo::TargetManager* m_targetManager = nullptr;
+  Tarvo::ElementManager* m_elementManager = nullptr;
+  Tarvo::GameAccessors* m_gameAccessors = nullptr;
+  ConditionManager* m_powerConditionsManager = nullptr;
 
-    SOManagers();
-    ~SOManagers() override;
-    SOManagers(const SOManagers&) = delete;
-    SOManagers& operator=(const SOManagers&) = delete;
+  SOManagers();
+  ~SOManagers() override;
+  SOManagers(const SOManagers&) = delete;
+  SOManagers& operator=(const SOManagers&) = delete;
 
-    // The first live instance, else the empty one created when there was none; null only off the main
-    // thread with none (an instance is created on the main thread only).
-    static SOManagers* Instance();
+  // The first live instance, else the empty one created when there was none; null only off the main
+  // thread with none (an instance is created on the main thread only).
+  static SOManagers* Instance();
 
-    static void Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields);
+  static void Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields);
 
-    Tarvo::TargetManager* TargetManager() const { return m_targetManager; }
-    Tarvo::ElementManager* ElementManager() const { return m_elementManager; }
-    Tarvo::GameAccessors* GameAccessors() const { return m_gameAccessors; }
-    ConditionManager* PowerConditionsManager() const { return m_powerConditionsManager; }
+  Tarvo::TargetManager* TargetManager() const { return m_targetManager; }
+  Tarvo::ElementManager* ElementManager() const { return m_elementManager; }
+  Tarvo::GameAccessors* GameAccessors() const { return m_gameAccessors; }
+  ConditionManager* PowerConditionsManager() const { return m_powerConditionsManager; }
 
-private:
-    bool m_createdEmpty = false;  // made by Instance because there was none
+ private:
+  bool m_createdEmpty = false;  // made by Instance because there was none
 };
 
 }  // namespace Tarvo

@@ -8,20 +8,20 @@ namespace Tarvo {
 
 // A scientific symbol kind.
 class ScientificSymbol : public Element {
-public:
-    static constexpr const char* k_tag = "ScientificSymbol";
+ public:
+  static constexpr const char* k_tag = "ScientificSymbol";
 
-    std::string m_uiMaterial;
-    std::string m_nameId;
-    std::string m_uiInactiveMaterial;
-    std::string m_viewTemplate;
+  std::string m_uiMaterial;
+  std::string m_nameId;
+  std::string m_uiInactiveMaterial;
+  std::string m_viewTemplate;
 
-    static void Describe(Zelmor::Engine::FieldList<ScientificSymbol>& p_fields);
+  static void Describe(Zelmor::Engine::FieldList<ScientificSymbol>& p_fields);
 
-    const std::string& Material() const { return m_uiMaterial; }
-    const std::string& NameID() const { return m_nameId; }
-    const std::string& InactiveMaterial() const { return m_uiInactiveMaterial; }
-    const std::string& ViewTemplate() const { return m_viewTemplate; }
+  const std::string& Material() const { return m_uiMaterial; }
+  const std::string& NameID() const { return m_nameId; }
+  const std::string& InactiveMaterial() const { return m_uiInactiveMaterial; }
+  const std::string& ViewTemplate() const { return m_viewTemplate; }
 };
 
 }  // namespace Tarvo

@@ -30,44 +30,41 @@ int DrawIndex(int p_upperExclusive);
 // An ordered container with an owner and add, remove and clear events.
 template <class T>
 class TarvoContainer : public Container<T> {
-public:
-    PlayerSO* m_owner = nullptr;
-    Zelmor::Event* m_eventOnAdd = nullptr;
-    Zelmor::Event* m_eventOnRemove = nullptr;
-    Zelmor::Event* m_eventOnClear = nullptr;
+ public:
+  PlayerSO* m_owner = nullptr;
+  Zelmor::Event* m_eventOnAdd = nullptr;
+  Zelmor::Event* m_eventOnRemove = nullptr;
+  Zelmor::Event* m_eventOnClear = nullptr;
 
-    static void Describe(Zelmor::Engine::FieldList<TarvoContainer>& p_fields);
+  static void Describe(Zelmor::Engine::FieldList<TarvoContainer>& p_fields);
 
-    ~TarvoContainer() override = default;
+  ~TarvoContainer() override = default;
 
-    PlayerSO* Owner() const { return m_owner; }
-    void SetOwner(PlayerSO* p_owner) { m_owner = p_owner; }
-    Zelmor::Event* EventOnAdd() const { return m_eventOnAdd; }
-    Zelmor::Event* EventOnRemove() const { return m_eventOnRemove; }
-    Zelmor::Event* EventOnClear() const { return m_eventOnClear; }
+  PlayerSO* Owner() const { return m_owner; }
+  void SetOwner(PlayerSO* p_owner) { m_owner = p_owner; }
+  Zelmor::Event* EventOnAdd() const { return m_eventOnAdd; }
+  Zelmor::Event* EventOnRemove() const { return m_eventOnRemove; }
+  Zelmor::Event* EventOnClear() const { return m_eventOnClear; }
 
-    std::string GetTag() const override { return this->Name(); }
+  std::string GetTag() const override { return this->Name(); }
 
-    // Uniform permutation in place (from the end), from the engine's global random source. No events.
-    void Shuffle()
-    {
-        auto& objects = this->m_objects;
-        for (int i = static_cast<int>(objects.size()) - 1; i >= 1; --i) {
-            int j = ContainerEvents::DrawIndex(i + 1);
-            std::swap(objects[static_cast<size_t>(i)], objects[static_cast<size_t>(j)]);
-        }
+  // Uniform permutation in place (from the end), from the engine's global random source. No events.
+  void Shuffle() {
+    auto& objects = this->m_objects;
+    for (int i = static_cast<int>(objects.size()) - 1; i >= 1; --i) {
+      int j = ContainerEvents::DrawIndex(i + 1);
+      std::swap(objects[static_cast<size_t>(i)], objects[static_cast<size_t>(j)]);
     }
+  }
 
-protected:
-    void OnNewObject(T* p_element) override
-    {
-        ContainerEvents::RaiseElement(m_eventOnAdd, this, p_element, m_owner, false);
-    }
-    void OnObjectRemoved(T* p_element) override
-    {
-        ContainerEvents::RaiseElement(m_eventOnRemove, this, p_element, m_owner, false);
-    }
-    void OnObjectsClear() override { ContainerEvents::RaiseClear(m_eventOnClear, this, m_owner, false); }
+ protected:
+  void OnNewObject(T* p_element) override {
+    ContainerEvents::RaiseElement(m_eventOnAdd, this, p_element, m_owner, false);
+  }
+  void OnObjectRemoved(T* p_element) override {
+    ContainerEvents::RaiseElement(m_eventOnRemove, this, p_element, m_owner, false);
+  }
+  void OnObjectsClear() override { ContainerEvents::RaiseClear(m_eventOnClear, this, m_owner, false); }
 };
 
 }  // namespace Tarvo

@@ -115,8 +115,8 @@ bool GameHistorySO::AddChooseFirstPlayer(bool p_ownPlayer, bool p_ownPlayerChose
   }
   std::int32_t code = 0;
   if (!Codec::EncodeChooseFirstPlayer(p_ownPlayer, p_ownPlayerChosen, p_order, code)) {
-    Zelmor::Engine::Log::Error(fmt::format(
-        "{}: ChooseFirstPlayer of order {} not recorded: the order is outside 0-255", k_tag, p_order));
+    Zelmor::Engine::Log::Error(
+        fmt::format("{}: ChooseFirstPlayer of order {} not recorded: the order is outside 0-255", k_tag, p_order));
     return false;
   }
   return AddAction(p_order, code);

@@ -53,8 +53,7 @@ class GameHistorySO : public Zelmor::Engine::DataAsset {
   bool AddDestroyCard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order);
   bool AddBuildFromDiscard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order);
   bool AddPickProgress(bool p_ownPlayer, const ProgressElement* p_progress, std::int32_t p_order);
-  bool AddBuildObelon(bool p_ownPlayer, const CardElement* p_card, const ObelonElement* p_obelon,
-                      std::int32_t p_order);
+  bool AddBuildObelon(bool p_ownPlayer, const CardElement* p_card, const ObelonElement* p_obelon, std::int32_t p_order);
   bool AddChooseFirstPlayer(bool p_ownPlayer, bool p_ownPlayerChosen, std::int32_t p_order);
 
   // Editor-set references, for run-time wiring and tests.

@@ -20,7 +20,7 @@ using Zelmor::IO::MemoryStream;
 
 std::uint16_t ReadU16(EndianBinaryReader& p_reader) { return static_cast<std::uint16_t>(p_reader.ReadInt16()); }
 
-constexpr const char* k_listNames[] = {"box monuments", "age I deck",  "age II deck",
+constexpr const char* k_listNames[] = {"box monuments", "age I deck",   "age II deck",
                                        "age III deck",  "board tokens", "box tokens"};
 
 }  // namespace
@@ -44,8 +44,8 @@ bool GameSnapshot::ToBytes(std::vector<std::uint8_t>& o_bytes, std::string& o_er
   }
   for (std::size_t i = 0; i < std::size(lists); ++i) {
     if (lists[i]->size() > k_maxListLength) {
-      o_error = fmt::format("{} ids in the {}, at most {} can be stored", lists[i]->size(), k_listNames[i],
-                            k_maxListLength);
+      o_error =
+          fmt::format("{} ids in the {}, at most {} can be stored", lists[i]->size(), k_listNames[i], k_maxListLength);
       return false;
     }
   }
@@ -120,8 +120,8 @@ std::optional<GameSnapshot> GameSnapshot::FromBytes(std::span<const std::uint8_t
       const std::uint8_t order = reader.ReadByte();
       const std::int32_t code = reader.ReadInt32();
       if (static_cast<int>(order) <= previousOrder) {
-        o_error = fmt::format("action order {} follows order {}: orders must be unique and ascending", order,
-                              previousOrder);
+        o_error =
+            fmt::format("action order {} follows order {}: orders must be unique and ascending", order, previousOrder);
         return std::nullopt;
       }
       previousOrder = order;
@@ -129,9 +129,8 @@ std::optional<GameSnapshot> GameSnapshot::FromBytes(std::span<const std::uint8_t
     }
     snapshot.m_actions = std::move(actions);
 
-    std::vector<std::uint8_t>* lists[] = {&snapshot.m_obelons,       &snapshot.m_cards_AgeI,
-                                          &snapshot.m_cards_AgeII,   &snapshot.m_cards_AgeIII,
-                                          &snapshot.m_progressBoard, &snapshot.m_progressBox};
+    std::vector<std::uint8_t>* lists[] = {&snapshot.m_obelons,      &snapshot.m_cards_AgeI,    &snapshot.m_cards_AgeII,
+                                          &snapshot.m_cards_AgeIII, &snapshot.m_progressBoard, &snapshot.m_progressBox};
     for (std::size_t i = 0; i < std::size(lists); ++i) {
       part = k_listNames[i];
       const std::uint16_t count = ReadU16(reader);

@@ -17,9 +17,9 @@ namespace Tarvo {
 bool GameSnapshotSO::Parse(const GameSnapshot& p_gameSnapshot, const TarvoNetworkIDsManager& p_IDsManager,
                            PlayerSO* p_player, PlayerSO* p_opponent) {
   if (p_gameSnapshot.Version() != p_IDsManager.Version()) {
-    Zelmor::Engine::Log::Warning(fmt::format(
-        "{}: snapshot refused: it was made with id table version {}, the content has version {}", k_tag,
-        p_gameSnapshot.Version(), p_IDsManager.Version()));
+    Zelmor::Engine::Log::Warning(
+        fmt::format("{}: snapshot refused: it was made with id table version {}, the content has version {}", k_tag,
+                    p_gameSnapshot.Version(), p_IDsManager.Version()));
     return false;
   }
   m_actions = p_gameSnapshot.Actions() ? p_gameSnapshot.Actions() : std::make_shared<ActionsMap>();

@@ -74,7 +74,8 @@ bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, cons
   return SerializeToFile(p_gameSnapshot, p_filename, folder);
 }
 
-std::optional<GameSnapshot> GameSnapshotUtils::DeserializeFromFile(const std::string& p_filename, std::string* o_error) {
+std::optional<GameSnapshot> GameSnapshotUtils::DeserializeFromFile(const std::string& p_filename,
+                                                                   std::string* o_error) {
   return DeserializeFromFile(p_filename, Zelmor::Engine::Application::PersistentDataPath(), o_error);
 }
 
@@ -91,8 +92,7 @@ bool GameSnapshotUtils::SerializeToFile(const GameSnapshot& p_gameSnapshot, cons
   try {
     Zelmor::IO::Tools::WriteFile(path.string(), std::span<const std::uint8_t>(bytes));
   } catch (const std::exception& p_error) {
-    Zelmor::Engine::Log::Error(
-        fmt::format("{}: snapshot not saved to {}: {}", k_tag, path.string(), p_error.what()));
+    Zelmor::Engine::Log::Error(fmt::format("{}: snapshot not saved to {}: {}", k_tag, path.string(), p_error.what()));
     return false;
   }
   return true;

@@ -28,8 +28,7 @@ std::vector<IdTableFinding> CheckIdTables(const Zelmor::Engine::AssetDatabase& p
     for (TarvoNetworkIDsManager::TableFault& fault : table->Faults()) {
       errors.push_back({table, std::move(fault.field), std::move(fault.text)});
     }
-    CheckCovered<CardElement>(p_database, *table, "card", "m_networkCards", &TarvoNetworkIDsManager::GetCardID,
-                              errors);
+    CheckCovered<CardElement>(p_database, *table, "card", "m_networkCards", &TarvoNetworkIDsManager::GetCardID, errors);
     CheckCovered<ProgressElement>(p_database, *table, "progress token", "m_networkProgress",
                                   &TarvoNetworkIDsManager::GetProgressID, errors);
     CheckCovered<ObelonElement>(p_database, *table, "monument", "m_networkObelons",

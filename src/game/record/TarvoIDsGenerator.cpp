@@ -17,13 +17,20 @@ bool IsContainerKind(std::size_t p_kind) { return p_kind >= TarvoIDsGenerator::C
 
 const char* TarvoIDsGenerator::FieldName(Kind p_kind) {
   switch (p_kind) {
-    case Cards: return "m_networkCards";
-    case Progress: return "m_networkProgress";
-    case Obelons: return "m_networkObelons";
-    case CardsContainers: return "m_networkCardsContainers";
-    case ProgressContainers: return "m_networkProgressContainers";
-    case ObelonsContainers: return "m_networkObelonContainers";
-    case KindCount: break;
+    case Cards:
+      return "m_networkCards";
+    case Progress:
+      return "m_networkProgress";
+    case Obelons:
+      return "m_networkObelons";
+    case CardsContainers:
+      return "m_networkCardsContainers";
+    case ProgressContainers:
+      return "m_networkProgressContainers";
+    case ObelonsContainers:
+      return "m_networkObelonContainers";
+    case KindCount:
+      break;
   }
   return "";
 }
@@ -95,7 +102,8 @@ bool TarvoIDsGenerator::ReadTable(const Json& p_file, Table& o_table, std::vecto
   return true;
 }
 
-bool TarvoIDsGenerator::Assign(const Table* p_previous, const std::array<std::vector<std::string>, KindCount>& p_current,
+bool TarvoIDsGenerator::Assign(const Table* p_previous,
+                               const std::array<std::vector<std::string>, KindCount>& p_current,
                                const std::string& p_tableId, Table& o_table, std::string& o_error) {
   o_table = Table();
   o_table.id = p_previous != nullptr && !p_previous->id.empty() ? p_previous->id : p_tableId;

@@ -64,9 +64,9 @@ bool TarvoNetworkActionsManager::EncodeAction(TarvoGameAction p_action, bool p_o
   return WriteFields(p_action, p_ownPlayer, id, p_order, o_code);
 }
 
-bool TarvoNetworkActionsManager::EncodeAction(TarvoGameAction p_action, bool p_ownPlayer,
-                                              const ObelonElement* p_obelon, std::int32_t p_order,
-                                              const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code) {
+bool TarvoNetworkActionsManager::EncodeAction(TarvoGameAction p_action, bool p_ownPlayer, const ObelonElement* p_obelon,
+                                              std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
+                                              std::int32_t& o_code) {
   o_code = 0;
   std::uint8_t id = 0;
   if (!p_idsManager.GetObelonID(p_obelon, id)) {
@@ -124,9 +124,8 @@ bool TarvoNetworkActionsManager::EncodeBuildFromDiscard(bool p_ownPlayer, const 
   return EncodeAction(TarvoGameAction::BuildFromDiscard, p_ownPlayer, p_card, p_order, p_idsManager, o_code);
 }
 
-bool TarvoNetworkActionsManager::EncodeDestroyCard(bool p_ownPlayer, const CardElement* p_card,
-                                                   std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
-                                                   std::int32_t& o_code) {
+bool TarvoNetworkActionsManager::EncodeDestroyCard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order,
+                                                   const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code) {
   return EncodeAction(TarvoGameAction::Destroy, p_ownPlayer, p_card, p_order, p_idsManager, o_code);
 }
 
@@ -136,8 +135,8 @@ bool TarvoNetworkActionsManager::EncodePickProgress(bool p_ownPlayer, const Prog
   return EncodeAction(TarvoGameAction::PickProgress, p_ownPlayer, p_progress, p_order, p_idsManager, o_code);
 }
 
-bool TarvoNetworkActionsManager::EncodeChooseFirstPlayer(bool p_ownPlayer, bool p_ownPlayerChosen,
-                                                         std::int32_t p_order, std::int32_t& o_code) {
+bool TarvoNetworkActionsManager::EncodeChooseFirstPlayer(bool p_ownPlayer, bool p_ownPlayerChosen, std::int32_t p_order,
+                                                         std::int32_t& o_code) {
   o_code = 0;
   return WriteFields(TarvoGameAction::ChooseFirstPlayer, p_ownPlayer, p_ownPlayerChosen ? 1 : 0, p_order, o_code);
 }

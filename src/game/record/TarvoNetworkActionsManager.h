@@ -50,8 +50,7 @@ class TarvoNetworkActionsManager {
   static bool EncodeSellCard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order,
                              const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
   static bool EncodeBuildObelon(bool p_ownPlayer, const CardElement* p_card, const ObelonElement* p_obelon,
-                                std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
-                                std::int32_t& o_code);
+                                std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
   static bool EncodeBuildFromDiscard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order,
                                      const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
   static bool EncodeDestroyCard(bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order,
@@ -64,15 +63,12 @@ class TarvoNetworkActionsManager {
 
   // One element kind each: the code is reset to 0, the element's id looked up, then action, flag,
   // element and order written; the first field that fails ends the encoding with false.
-  static bool EncodeAction(TarvoGameAction p_action, bool p_ownPlayer, const CardElement* p_card,
-                           std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
-                           std::int32_t& o_code);
+  static bool EncodeAction(TarvoGameAction p_action, bool p_ownPlayer, const CardElement* p_card, std::int32_t p_order,
+                           const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
   static bool EncodeAction(TarvoGameAction p_action, bool p_ownPlayer, const ObelonElement* p_obelon,
-                           std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
-                           std::int32_t& o_code);
+                           std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
   static bool EncodeAction(TarvoGameAction p_action, bool p_ownPlayer, const ProgressElement* p_progress,
-                           std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager,
-                           std::int32_t& o_code);
+                           std::int32_t p_order, const TarvoNetworkIDsManager& p_idsManager, std::int32_t& o_code);
 
   // Field writers: false, the code unchanged, when the value does not fit the field.
   static bool AddAction(TarvoGameAction p_action, std::int32_t& o_code);
@@ -89,8 +85,8 @@ class TarvoNetworkActionsManager {
   static std::int32_t ParseData(std::int32_t p_code);
 
  private:
-  static bool WriteFields(TarvoGameAction p_action, bool p_ownPlayer, std::uint8_t p_elementId,
-                          std::int32_t p_order, std::int32_t& o_code);
+  static bool WriteFields(TarvoGameAction p_action, bool p_ownPlayer, std::uint8_t p_elementId, std::int32_t p_order,
+                          std::int32_t& o_code);
 };
 
 }  // namespace Tarvo

@@ -27,8 +27,8 @@ void ValidateKind(const std::vector<Entry>& p_entries, const char* p_kind, const
   for (std::size_t i = 0; i < p_entries.size(); ++i) {
     const Entry& entry = p_entries[i];
     if (entry.Object() == nullptr) {
-      o_errors.push_back(
-          {fmt::format("{}/{}", p_field, i), fmt::format("{} entry {} (id {}) links no object", p_kind, i, entry.NetID())});
+      o_errors.push_back({fmt::format("{}/{}", p_field, i),
+                          fmt::format("{} entry {} (id {}) links no object", p_kind, i, entry.NetID())});
       continue;
     }
     const auto [idIt, newId] = firstById.emplace(entry.NetID(), i);
@@ -40,8 +40,8 @@ void ValidateKind(const std::vector<Entry>& p_entries, const char* p_kind, const
     const auto [objectIt, newObject] = firstByObject.emplace(entry.Object(), i);
     if (!newObject) {
       o_errors.push_back({fmt::format("{}/{}", p_field, i),
-                          fmt::format("{} \"{}\" is listed twice, with ids {} and {}", p_kind, AssetName(entry.Object()),
-                                      p_entries[objectIt->second].NetID(), entry.NetID())});
+                          fmt::format("{} \"{}\" is listed twice, with ids {} and {}", p_kind,
+                                      AssetName(entry.Object()), p_entries[objectIt->second].NetID(), entry.NetID())});
     }
   }
 }
@@ -62,9 +62,9 @@ void CollectContainerIds(const std::vector<Entry>& p_entries, int p_kind, const 
     }
     const auto [it, added] = io_owners.emplace(entry.NetID(), ContainerOwner{p_kind, AssetName(entry.Object())});
     if (!added && it->second.kind != p_kind) {
-      o_errors.push_back({fmt::format("{}/{}", p_field, i),
-                          fmt::format("container id {} is given to \"{}\" and to \"{}\"", entry.NetID(),
-                                      it->second.name, AssetName(entry.Object()))});
+      o_errors.push_back(
+          {fmt::format("{}/{}", p_field, i), fmt::format("container id {} is given to \"{}\" and to \"{}\"",
+                                                         entry.NetID(), it->second.name, AssetName(entry.Object()))});
     }
   }
 }
@@ -174,8 +174,7 @@ std::vector<ObelonElement*> TarvoNetworkIDsManager::GetObelonsFromIDs(const std:
   return FromIds(m_networkObelons, p_ids);
 }
 
-std::vector<ProgressElement*> TarvoNetworkIDsManager::GetProgressFromIDs(
-    const std::vector<std::uint8_t>& p_ids) const {
+std::vector<ProgressElement*> TarvoNetworkIDsManager::GetProgressFromIDs(const std::vector<std::uint8_t>& p_ids) const {
   return FromIds(m_networkProgress, p_ids);
 }
 

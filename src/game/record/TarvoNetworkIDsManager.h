@@ -102,9 +102,7 @@ class TarvoNetworkIDsManager : public Zelmor::Engine::DataAsset {
   const std::vector<NetworkProgres>& NetworkProgress() const { return m_networkProgress; }
   const std::vector<NetworkObelon>& NetworkObelons() const { return m_networkObelons; }
   const std::vector<NetworkCardsContainer>& NetworkCardsContainers() const { return m_networkCardsContainers; }
-  const std::vector<NetworkProgressContainer>& NetworkProgressContainers() const {
-    return m_networkProgressContainers;
-  }
+  const std::vector<NetworkProgressContainer>& NetworkProgressContainers() const { return m_networkProgressContainers; }
   const std::vector<NetworkObelonsContainer>& NetworkObelonsContainers() const { return m_networkObelonContainers; }
 
   bool GetCardID(const CardElement* p_card, std::uint8_t& o_netID) const;

@@ -47,7 +47,8 @@ Json RawValue(const std::string& p_text) {
   return Json::binary(std::vector<std::uint8_t>(p_text.begin(), p_text.end()), k_rawSubtype);
 }
 
-Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlDocument::Path, TomlComments>& o_comments);
+Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path,
+            std::map<TomlDocument::Path, TomlComments>& o_comments);
 
 Json TableToJson(const TomlValue& p_value, TomlDocument::Path& p_path,
                  std::map<TomlDocument::Path, TomlComments>& o_comments) {
@@ -62,12 +63,17 @@ Json TableToJson(const TomlValue& p_value, TomlDocument::Path& p_path,
   return out;
 }
 
-Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlDocument::Path, TomlComments>& o_comments) {
+Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path,
+            std::map<TomlDocument::Path, TomlComments>& o_comments) {
   switch (p_value.type()) {
-    case toml::value_t::boolean: return p_value.as_boolean();
-    case toml::value_t::integer: return static_cast<std::int64_t>(p_value.as_integer());
-    case toml::value_t::floating: return static_cast<double>(p_value.as_floating());
-    case toml::value_t::string: return p_value.as_string().str;
+    case toml::value_t::boolean:
+      return p_value.as_boolean();
+    case toml::value_t::integer:
+      return static_cast<std::int64_t>(p_value.as_integer());
+    case toml::value_t::floating:
+      return static_cast<double>(p_value.as_floating());
+    case toml::value_t::string:
+      return p_value.as_string().str;
     case toml::value_t::array: {
       Json out = Json::array();
       // Comments inside arrays are not kept: only keys carry comments.
@@ -75,7 +81,8 @@ Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlD
       for (const auto& item : p_value.as_array()) out.push_back(ToJson(item, p_path, ignored));
       return out;
     }
-    case toml::value_t::table: return TableToJson(p_value, p_path, o_comments);
+    case toml::value_t::table:
+      return TableToJson(p_value, p_path, o_comments);
     case toml::value_t::offset_datetime:
     case toml::value_t::local_datetime:
     case toml::value_t::local_date:
@@ -87,7 +94,8 @@ Json ToJson(const TomlValue& p_value, TomlDocument::Path& p_path, std::map<TomlD
       if (p_value.is_local_time()) text << p_value.as_local_time();
       return RawValue(text.str());
     }
-    case toml::value_t::empty: break;
+    case toml::value_t::empty:
+      break;
   }
   return nullptr;
 }
@@ -104,13 +112,27 @@ std::string Quoted(std::string_view p_text) {
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (u < 0x20 || u == 0x7F)
           out += fmt::format("\\u{:04X}", u);
@@ -123,9 +145,9 @@ std::string Quoted(std::string_view p_text) {
 }
 
 std::string Key(std::string_view p_key) {
-  const bool bare = !p_key.empty() && p_key.find_first_not_of(
-                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
-                                          std::string_view::npos;
+  const bool bare =
+      !p_key.empty() && p_key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
+                            std::string_view::npos;
   return bare ? std::string(p_key) : Quoted(p_key);
 }
 
@@ -144,15 +166,19 @@ std::string Value(const Json& p_value) {
     return std::string(bytes.begin(), bytes.end());
   }
   switch (p_value.type()) {
-    case Json::value_t::boolean: return p_value.get<bool>() ? "true" : "false";
-    case Json::value_t::number_integer: return std::to_string(p_value.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return std::to_string(p_value.get<std::uint64_t>());
+    case Json::value_t::boolean:
+      return p_value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer:
+      return std::to_string(p_value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return std::to_string(p_value.get<std::uint64_t>());
     case Json::value_t::number_float: {
       std::string text = fmt::format("{}", p_value.get<double>());
       if (text.find_first_of(".eEn") == std::string::npos) text += ".0";  // "inf" and "nan" hold an 'n'
       return text;
     }
-    case Json::value_t::string: return Quoted(p_value.get<std::string>());
+    case Json::value_t::string:
+      return Quoted(p_value.get<std::string>());
     case Json::value_t::array: {
       std::string out = "[";
       for (std::size_t i = 0; i < p_value.size(); ++i) {
@@ -172,7 +198,8 @@ std::string Value(const Json& p_value) {
       }
       return out + (first ? "}" : " }");
     }
-    default: return "\"\"";
+    default:
+      return "\"\"";
   }
 }
 
@@ -347,7 +374,8 @@ const Json* TomlDocument::Section(std::string_view p_name) const {
   return &*it;
 }
 
-void TomlDocument::SetSection(const std::string& p_name, const Json& p_table, const std::vector<Engine::FieldInfo>& p_fields) {
+void TomlDocument::SetSection(const std::string& p_name, const Json& p_table,
+                              const std::vector<Engine::FieldInfo>& p_fields) {
   // The old keys' comments go with the old keys; the header's own comments stay.
   for (auto it = m_comments.begin(); it != m_comments.end();) {
     if (it->first.size() > 1 && it->first[0] == p_name)
@@ -370,7 +398,9 @@ const TomlComments* TomlDocument::CommentsOf(const Path& p_path) const {
   return it == m_comments.end() ? nullptr : &it->second;
 }
 
-void TomlDocument::SetComments(const Path& p_path, TomlComments p_comments) { m_comments[p_path] = std::move(p_comments); }
+void TomlDocument::SetComments(const Path& p_path, TomlComments p_comments) {
+  m_comments[p_path] = std::move(p_comments);
+}
 
 std::string TomlDocument::Emit() const {
   std::string out;

@@ -51,7 +51,8 @@ class TomlDocument {
   const Engine::Json* Section(std::string_view p_name) const;
   // Replaces the section's keys and comments (keeping its place and the comments above its header),
   // or appends it.
-  void SetSection(const std::string& p_name, const Engine::Json& p_table, const std::vector<Engine::FieldInfo>& p_fields);
+  void SetSection(const std::string& p_name, const Engine::Json& p_table,
+                  const std::vector<Engine::FieldInfo>& p_fields);
 
   const TomlComments* CommentsOf(const Path& p_path) const;
   void SetComments(const Path& p_path, TomlComments p_comments);

@@ -25,9 +25,9 @@ template <class F>
 void Post(PlayerController* p_player, float p_delay, F p_move) {
   Zelmor::Engine::Ref<PlayerController> player(p_player);
   Zelmor::Threading::ZLMThread::ExecuteOnMainThread(Zelmor::Threading::Action([player, p_move]() {
-                                           if (PlayerController* live = player.Get()) p_move(live);
-                                         }),
-                                         p_delay);
+                                                      if (PlayerController* live = player.Get()) p_move(live);
+                                                    }),
+                                                    p_delay);
 }
 
 template <class T>

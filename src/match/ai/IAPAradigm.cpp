@@ -8,12 +8,11 @@ namespace Tarvo {
 
 namespace {
 
-std::shared_ptr<const IAParadigmSnapshot> Checked(std::shared_ptr<const IAParadigmSnapshot> p_snapshot)
-{
-    if (!p_snapshot) {
-        throw std::invalid_argument("IAPAradigm needs a snapshot of the match");
-    }
-    return p_snapshot;
+std::shared_ptr<const IAParadigmSnapshot> Checked(std::shared_ptr<const IAParadigmSnapshot> p_snapshot) {
+  if (!p_snapshot) {
+    throw std::invalid_argument("IAPAradigm needs a snapshot of the match");
+  }
+  return p_snapshot;
 }
 
 }  // namespace
@@ -26,9 +25,8 @@ IAPAradigm::IAPAradigm(std::shared_ptr<const IAParadigmSnapshot> p_snapshot)
       m_playerParadigm(m_snapshot->sides[0], this),
       m_opponentParadigm(m_snapshot->sides[1], this),
       m_cardsPyramid(*m_snapshot),
-      m_militaryTrack(*m_snapshot)
-{
-    LinkSides();
+      m_militaryTrack(*m_snapshot) {
+  LinkSides();
 }
 
 IAPAradigm::IAPAradigm(const IAPAradigm& p_source)
@@ -37,39 +35,30 @@ IAPAradigm::IAPAradigm(const IAPAradigm& p_source)
       m_playerParadigm(p_source.m_playerParadigm, this),
       m_opponentParadigm(p_source.m_opponentParadigm, this),
       m_cardsPyramid(p_source.m_cardsPyramid),
-      m_militaryTrack(p_source.m_militaryTrack)
-{
-    ++s_copyCount;
-    LinkSides();
+      m_militaryTrack(p_source.m_militaryTrack) {
+  ++s_copyCount;
+  LinkSides();
 }
 
-void IAPAradigm::LinkSides()
-{
-    m_playerParadigm.SetOpponentParadigm(&m_opponentParadigm);
-    m_opponentParadigm.SetOpponentParadigm(&m_playerParadigm);
+void IAPAradigm::LinkSides() {
+  m_playerParadigm.SetOpponentParadigm(&m_opponentParadigm);
+  m_opponentParadigm.SetOpponentParadigm(&m_playerParadigm);
 }
 
-int IAPAradigm::BuiltObelonsCount() const
-{
-    return m_playerParadigm.BuiltObelonsCount() + m_opponentParadigm.BuiltObelonsCount();
+int IAPAradigm::BuiltObelonsCount() const {
+  return m_playerParadigm.BuiltObelonsCount() + m_opponentParadigm.BuiltObelonsCount();
 }
 
-int IAPAradigm::BuildableObelonLeft() const
-{
-    return IAValues::MaxBuiltObelonsCount - BuiltObelonsCount();
-}
+int IAPAradigm::BuildableObelonLeft() const { return IAValues::MaxBuiltObelonsCount - BuiltObelonsCount(); }
 
-IAPlayerParadigm& IAPAradigm::GetCurerntPlayerTargetParadigm(bool p_isOpponent)
-{
-    return p_isOpponent ? m_opponentParadigm : m_playerParadigm;
+IAPlayerParadigm& IAPAradigm::GetCurerntPlayerTargetParadigm(bool p_isOpponent) {
+  return p_isOpponent ? m_opponentParadigm : m_playerParadigm;
 }
 
 bool IAPAradigm::SimulateRemoveCard(CardElement* p_card, int& p_discoveredCardsCount,
                                     SimulatedCardsPyramid::CardList& p_hidenDiscoveredCards,
-                                    SimulatedCardsPyramid::CardList& p_unhidenDiscoveredCards)
-{
-    return m_cardsPyramid.RemoveCard(p_card, p_discoveredCardsCount, p_hidenDiscoveredCards,
-                                     p_unhidenDiscoveredCards);
+                                    SimulatedCardsPyramid::CardList& p_unhidenDiscoveredCards) {
+  return m_cardsPyramid.RemoveCard(p_card, p_discoveredCardsCount, p_hidenDiscoveredCards, p_unhidenDiscoveredCards);
 }
 
 }  // namespace Tarvo

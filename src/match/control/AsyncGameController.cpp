@@ -73,15 +73,15 @@ bool AsyncGameController::LoadSnapshot(const std::string& p_snapshotFilename) {
   if (record->Version() != m_IDsManager->Version()) {
     m_lastLoadError = fmt::format("made with version {} of the id table, this one is version {}", record->Version(),
                                   m_IDsManager->Version());
-    Zelmor::Engine::Log::Error(fmt::format("{}: no snapshot loaded from {}: {}", k_tag, p_snapshotFilename,
-                                           m_lastLoadError));
+    Zelmor::Engine::Log::Error(
+        fmt::format("{}: no snapshot loaded from {}: {}", k_tag, p_snapshotFilename, m_lastLoadError));
     return false;
   }
   // A left-out element would deal another starting position than the one the moves were made on.
   if (const std::string list = UnknownIdsList(*record, *m_IDsManager); !list.empty()) {
     m_lastLoadError = "the " + list + " name ids the table does not know";
-    Zelmor::Engine::Log::Error(fmt::format("{}: no snapshot loaded from {}: {}", k_tag, p_snapshotFilename,
-                                           m_lastLoadError));
+    Zelmor::Engine::Log::Error(
+        fmt::format("{}: no snapshot loaded from {}: {}", k_tag, p_snapshotFilename, m_lastLoadError));
     return false;
   }
   if (!m_gameSnapshot->Parse(*record, *m_IDsManager, *m_playersCtrl)) {

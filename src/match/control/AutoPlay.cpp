@@ -96,7 +96,8 @@ void AutoPlay::OnPickProgressOrder(PlayerSO*) {
 void AutoPlay::OnPickProgressOutOrder(PlayerSO*) {
   m_forcePlayAction = [this] {
     if (m_gameAccessors == nullptr || m_gameAccessors->BoxProgress() == nullptr) return;
-    if (ProgressElement* progress = Draw(m_gameAccessors->BoxProgress()->Objects(), GameAccessors::k_outProgressChoices))
+    if (ProgressElement* progress =
+            Draw(m_gameAccessors->BoxProgress()->Objects(), GameAccessors::k_outProgressChoices))
       RaiseIfSet(m_autoPlayEvent_pickProgress, {progress});
   };
 }

@@ -25,8 +25,7 @@ void BuildCardZoneAction::Describe(Zelmor::Engine::FieldList<BuildCardZoneAction
 
 void BuildCardZoneAction::HandleCardDroppedOnZone(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
   Zelmor::AckOnExit ack(p_event, this);
-  if (m_affectedPlayer != nullptr &&
-      (m_playersCtrl == nullptr || m_playersCtrl->CurrentPlayer() != m_affectedPlayer))
+  if (m_affectedPlayer != nullptr && (m_playersCtrl == nullptr || m_playersCtrl->CurrentPlayer() != m_affectedPlayer))
     return;
   if (p_args.empty() || ViewOf<ICardView>(p_args[0]) == nullptr || m_actionOnDropEvent == nullptr) return;
   m_actionOnDropEvent->Raise({HumanOrder::CardAction::BuildCard, p_args[0]});

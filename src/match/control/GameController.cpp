@@ -146,8 +146,7 @@ void GameController::OnEnable() {
 
 void GameController::OnDisable() {
   BindGuards(false);
-  auto remove = [this](Zelmor::Event* p_event,
-                       void (GameController::*p_handler)(Zelmor::Event&, const Zelmor::Args&)) {
+  auto remove = [this](Zelmor::Event* p_event, void (GameController::*p_handler)(Zelmor::Event&, const Zelmor::Args&)) {
     if (p_event != nullptr) p_event->Unregister(this, Zelmor::OnRaiseDelegate(this, p_handler));
   };
   remove(m_replayEvent, &GameController::HandleReplay);
@@ -373,8 +372,6 @@ void GameController::HandlePlayerLostConnection(Zelmor::Event&, const Zelmor::Ar
   SetPlayerWonBySurrender(m_playersCtrl->Opponent());
 }
 
-void RegisterGameControllerTypes() {
-  Zelmor::Engine::TypeRegistry::Register<GameController>("Tarvo.GameController");
-}
+void RegisterGameControllerTypes() { Zelmor::Engine::TypeRegistry::Register<GameController>("Tarvo.GameController"); }
 
 }  // namespace Tarvo

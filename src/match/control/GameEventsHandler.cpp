@@ -52,7 +52,8 @@ void GameEventsHandler::HandleResult(Zelmor::Event& p_event, const Zelmor::Args&
     if (ArgReaders::TryParseArgs(player, other, card, &p_args)) OnCardDestroyed(player, other, card);
   } else if (channel == m_obelonBuilt) {
     Purchase purchase;
-    if (ArgReaders::TryParseArgs(player, obelon, card, purchase, &p_args)) OnObelonBuilt(player, obelon, card, purchase);
+    if (ArgReaders::TryParseArgs(player, obelon, card, purchase, &p_args))
+      OnObelonBuilt(player, obelon, card, purchase);
   } else if (channel == m_obelonDrafted) {
     PlayerObelonsContainer* container = nullptr;
     if (ArgReaders::TryParseArgs(container, obelon, player, &p_args)) OnObelonDrafted(player, obelon);

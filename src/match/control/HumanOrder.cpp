@@ -118,8 +118,7 @@ void HumanOrder::ParseBuildCardAction(PlayerController& p_ctrl, const Zelmor::Ar
   p_ctrl.TryToBuild(ElementAt(p_args, 1, p_origin, &ICardView::Card));
 }
 
-void HumanOrder::ParseBuildObelonAction(PlayerController& p_ctrl, const Zelmor::Args& p_args,
-                                        ActionOrigin p_origin) {
+void HumanOrder::ParseBuildObelonAction(PlayerController& p_ctrl, const Zelmor::Args& p_args, ActionOrigin p_origin) {
   CardElement* card = ElementAt(p_args, 1, p_origin, &ICardView::Card);
   ObelonElement* obelon = ElementAt(p_args, 2, p_origin, &IObelonView::Obelon);
   p_ctrl.TryToBuildObelon(obelon, card);

@@ -191,7 +191,8 @@ void PlayerController::HandlePickProgressOut(Zelmor::Event& p_event, const Zelmo
   GameAccessors* accessors = Accessors();
   if (accessors != nullptr && accessors->BoxProgress() != nullptr) {
     const auto& box = accessors->BoxProgress()->Objects();
-    for (std::size_t i = 0; i < box.size() && i < GameAccessors::k_outProgressChoices; ++i) m_outProgress.push_back(box[i]);
+    for (std::size_t i = 0; i < box.size() && i < GameAccessors::k_outProgressChoices; ++i)
+      m_outProgress.push_back(box[i]);
   }
   m_brain->PickProgress(this, m_outProgress);
 }
@@ -201,7 +202,8 @@ void PlayerController::HandleDestroyBrownCard(Zelmor::Event& p_event, const Zelm
   ElementManager* elements = Elements();
   PlayerSO* opponent = m_player->Opponant();
   m_destroyCandidates.clear();
-  if (opponent != nullptr && elements != nullptr) m_destroyCandidates = opponent->GetCardsByColor(elements->BrownCard());
+  if (opponent != nullptr && elements != nullptr)
+    m_destroyCandidates = opponent->GetCardsByColor(elements->BrownCard());
   m_brain->DestroyCard(this, m_destroyCandidates);
 }
 
@@ -320,8 +322,8 @@ void PlayerController::ComputeDynamicVPPowers(PlayerSO* p_playerWhoBuild, Elemen
 
 void PlayerController::UpdatePassiveState() {
   const bool wasPassive = m_passive;
-  m_passive = m_gameStatus != nullptr && m_gameStatus->Value() != nullptr &&
-              m_gameStatus->Value() == m_gameAsyncReplaying;
+  m_passive =
+      m_gameStatus != nullptr && m_gameStatus->Value() != nullptr && m_gameStatus->Value() == m_gameAsyncReplaying;
   // Leaving the replay: an order for this player that arrived while passive is still open, so the
   // brain gets it now; without this a resumed match waits forever.
   if (wasPassive && !m_passive && m_lastOrderMissed && m_lastOrder != nullptr && m_player != nullptr &&
@@ -371,7 +373,8 @@ void PlayerController::Subscribe(bool p_subscribe) {
 void PlayerController::OnEnable() {
   UpdatePassiveState();
   if (m_gameStatus != nullptr)
-    m_gameStatus->OnValueChanged.Add(Zelmor::Delegate<void(GameStatusSO*)>(this, &PlayerController::OnGameStatusChanged));
+    m_gameStatus->OnValueChanged.Add(
+        Zelmor::Delegate<void(GameStatusSO*)>(this, &PlayerController::OnGameStatusChanged));
   Subscribe(true);
 }
 
@@ -396,9 +399,9 @@ void PlayerOrderHandler::Describe(Zelmor::Engine::FieldList<PlayerOrderHandler>&
 }
 
 void PlayerOrderHandler::Subscribe(bool p_subscribe) {
-  for (Zelmor::Event* order : {m_orderDraftObelon, m_orderBuildOrSell, m_orderBuildFromDiscard, m_orderPickProgress,
-                               m_orderPickProgressOut, m_orderDestroyGreyCard, m_orderDestroyBrownCard,
-                               m_orderChooseNextPlayer}) {
+  for (Zelmor::Event* order :
+       {m_orderDraftObelon, m_orderBuildOrSell, m_orderBuildFromDiscard, m_orderPickProgress, m_orderPickProgressOut,
+        m_orderDestroyGreyCard, m_orderDestroyBrownCard, m_orderChooseNextPlayer}) {
     if (order == nullptr) continue;
     Zelmor::OnRaiseDelegate handler(this, &PlayerOrderHandler::HandleOrder);
     if (p_subscribe)
@@ -412,14 +415,22 @@ void PlayerOrderHandler::HandleOrder(Zelmor::Event& p_event, const Zelmor::Args&
   PlayerSO* player = nullptr;
   if (!Zelmor::ArgReaders::TryParseArgs(player, &p_args)) return;
   const Zelmor::Event* order = &p_event;
-  if (order == m_orderDraftObelon) OnDraftObelonOrder(player);
-  else if (order == m_orderBuildOrSell) OnPlayCardOrder(player);
-  else if (order == m_orderBuildFromDiscard) OnBuildFromDiscardOrder(player);
-  else if (order == m_orderPickProgress) OnPickProgressOrder(player);
-  else if (order == m_orderPickProgressOut) OnPickProgressOutOrder(player);
-  else if (order == m_orderDestroyBrownCard) OnDestroyCardBrownOrder(player);
-  else if (order == m_orderDestroyGreyCard) OnDestroyCardGreyOrder(player);
-  else if (order == m_orderChooseNextPlayer) OnSelectNextPlayerOrder(player);
+  if (order == m_orderDraftObelon)
+    OnDraftObelonOrder(player);
+  else if (order == m_orderBuildOrSell)
+    OnPlayCardOrder(player);
+  else if (order == m_orderBuildFromDiscard)
+    OnBuildFromDiscardOrder(player);
+  else if (order == m_orderPickProgress)
+    OnPickProgressOrder(player);
+  else if (order == m_orderPickProgressOut)
+    OnPickProgressOutOrder(player);
+  else if (order == m_orderDestroyBrownCard)
+    OnDestroyCardBrownOrder(player);
+  else if (order == m_orderDestroyGreyCard)
+    OnDestroyCardGreyOrder(player);
+  else if (order == m_orderChooseNextPlayer)
+    OnSelectNextPlayerOrder(player);
 }
 
 void PlayerOrderHandler::OnEnable() { Subscribe(true); }

@@ -66,8 +66,8 @@ void ReplayHistoryController::OnEnable() {
   m_movesReplayed = 0;
   m_refusedOrder = -1;
   if (m_gameSynchronized != nullptr)
-    m_gameSynchronized->Register(
-        this, Zelmor::OnRaiseDelegate(this, &ReplayHistoryController::HandleSequenceReadyGameSync));
+    m_gameSynchronized->Register(this,
+                                 Zelmor::OnRaiseDelegate(this, &ReplayHistoryController::HandleSequenceReadyGameSync));
   PlayerOrderHandler::OnEnable();
   SubscribeMoveResults(true);
   m_initialized = true;
@@ -165,7 +165,8 @@ void ReplayHistoryController::SendEncodedEventAction(std::int32_t p_encodedActio
                  {CardAction::BuildObelon, card(), m_idManager != nullptr ? m_idManager->GetObelon(dataId) : nullptr});
       break;
     case Action::PickProgress:
-      RaiseIfSet(m_autoPlayEvent_pickProgress, {m_idManager != nullptr ? m_idManager->GetProgress(elementId) : nullptr});
+      RaiseIfSet(m_autoPlayEvent_pickProgress,
+                 {m_idManager != nullptr ? m_idManager->GetProgress(elementId) : nullptr});
       break;
     case Action::BuildFromDiscard:
       RaiseIfSet(m_autoPlayEvent_buildFromDiscard, {card()});
@@ -197,8 +198,8 @@ void ReplayHistoryController::EndReplay() {
 
 void ReplayHistoryController::RefuseMove(std::int32_t p_order, std::int32_t p_code) {
   Zelmor::Engine::Log::Error(fmt::format(
-      "{}: the recorded move of order {} (code {:#010x}) was refused; the replay ends and the players take over",
-      k_tag, p_order, static_cast<std::uint32_t>(p_code)));
+      "{}: the recorded move of order {} (code {:#010x}) was refused; the replay ends and the players take over", k_tag,
+      p_order, static_cast<std::uint32_t>(p_code)));
   m_refusedOrder = p_order;
   // What follows the refused move was never played here: dropped, so the seats' moves are recorded.
   ActionsMap& actions = *m_gameHistory->Actions();

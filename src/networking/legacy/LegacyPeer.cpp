@@ -64,7 +64,8 @@ void LegacyPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_deliver
     });
     return;
   } catch (const MessageTooLongException& e) {
-    Log(LogLevel::Error, k_tag, [what = std::string(e.what())] { return "[Legacy Peer] Send message failed : " + what; });
+    Log(LogLevel::Error, k_tag,
+        [what = std::string(e.what())] { return "[Legacy Peer] Send message failed : " + what; });
     Report(std::move(p_callback), NetworkError::MessageToLong);
     return;
   }
@@ -75,22 +76,22 @@ void LegacyPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_deliver
   }
   if (!ZLMThread::Dispatcher()) {
     // Nothing would ever run the send: the caller hears it now rather than never.
-    Log(LogLevel::Error, k_tag, [] { return std::string("[Legacy Peer] Send message failed : no main-thread dispatcher"); });
+    Log(LogLevel::Error, k_tag,
+        [] { return std::string("[Legacy Peer] Send message failed : no main-thread dispatcher"); });
     Report(std::move(p_callback), NetworkError::OperationImpossible);
     return;
   }
   std::weak_ptr<IPeer> self = weak_from_this();
-  ZLMThread::ExecuteOnMainThread(
-      Threading::Action([self, p_message, socketId, channel, bytes = std::move(bytes),
-                         callback = std::move(p_callback)]() mutable {
-        const auto peer = std::static_pointer_cast<LegacyPeer>(self.lock());
-        if (!peer) {
-          Report(std::move(callback), NetworkError::NotConnected);
-          return;
-        }
-        peer->SendBytes(p_message, socketId, channel, bytes, std::move(callback));
-      }),
-      0.0f, true);
+  ZLMThread::ExecuteOnMainThread(Threading::Action([self, p_message, socketId, channel, bytes = std::move(bytes),
+                                                    callback = std::move(p_callback)]() mutable {
+                                   const auto peer = std::static_pointer_cast<LegacyPeer>(self.lock());
+                                   if (!peer) {
+                                     Report(std::move(callback), NetworkError::NotConnected);
+                                     return;
+                                   }
+                                   peer->SendBytes(p_message, socketId, channel, bytes, std::move(callback));
+                                 }),
+                                 0.0f, true);
 }
 
 void LegacyPeer::SendBytes(const MessagePtr& p_message, std::int32_t p_socketId, std::uint8_t p_channel,

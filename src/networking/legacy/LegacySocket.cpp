@@ -31,7 +31,8 @@ bool LegacySocket::OpenHost(std::string_view p_ip, std::int32_t p_port, ResultCa
   m_hostId = LegacyTransport::AddHost(*topology, p_port, p_ip);
   if (m_hostId < 0) {
     const std::string ip(p_ip);
-    Log(LogLevel::Error, k_tag, [ip, p_port] { return "Failed to open a host on " + ip + ":" + std::to_string(p_port); });
+    Log(LogLevel::Error, k_tag,
+        [ip, p_port] { return "Failed to open a host on " + ip + ":" + std::to_string(p_port); });
     if (p_callback) p_callback(NetworkError::HostUnavailable);
     return false;
   }
@@ -86,8 +87,11 @@ void LegacySocket::_process() {
     const LegacyEventType type = LegacyTransport::ReceiveFromHost(
         m_hostId, connection, channel, m_buffer.data(), static_cast<std::int32_t>(m_buffer.size()), size, error);
     switch (type) {
-      case LegacyEventType::Nothing: return;
-      case LegacyEventType::Connect: _handleConnect(connection); break;
+      case LegacyEventType::Nothing:
+        return;
+      case LegacyEventType::Connect:
+        _handleConnect(connection);
+        break;
       case LegacyEventType::Data: {
         if (error == NetworkError::MessageToLong && size > static_cast<std::int32_t>(m_buffer.size())) {
           m_buffer.resize(static_cast<std::size_t>(size));  // the event waits for the bigger buffer
@@ -98,7 +102,9 @@ void LegacySocket::_process() {
           peer->HandleData(std::span<const std::uint8_t>(m_buffer.data(), static_cast<std::size_t>(size)));
         break;
       }
-      case LegacyEventType::Disconnect: _handleDisconnect(connection, error); break;
+      case LegacyEventType::Disconnect:
+        _handleDisconnect(connection, error);
+        break;
     }
   }
 }

@@ -30,8 +30,7 @@ void LogFailure(const char* p_call) {
     throw;
   } catch (const std::exception& e) {
     what = e.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   Engine::Log::Error(std::string("[") + LegacyTransport::k_tag + "] " + p_call + " failed : " + what);
 }
 
@@ -105,15 +104,17 @@ bool LegacyTransport::RemoveHost(std::int32_t p_hostId) {
 }
 
 std::int32_t LegacyTransport::GetHostPort(std::int32_t p_hostId) {
-  return Guarded("GetHostPort", [&](Legacy::ILegacyLayer& p_layer) { return p_layer.GetHostPort(p_hostId); },
-                 [] { return -1; });
+  return Guarded(
+      "GetHostPort", [&](Legacy::ILegacyLayer& p_layer) { return p_layer.GetHostPort(p_hostId); }, [] { return -1; });
 }
 
 std::int32_t LegacyTransport::Connect(std::int32_t p_hostId, std::string_view p_address, std::int32_t p_port,
                                       std::int32_t p_exceptionConnectionId, NetworkError& o_error) {
-  return Guarded("Connect", Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-                   return p_layer.Connect(p_hostId, p_address, p_port, p_exceptionConnectionId, o_code);
-                 }),
+  return Guarded("Connect",
+                 Mapping(o_error,
+                         [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
+                           return p_layer.Connect(p_hostId, p_address, p_port, p_exceptionConnectionId, o_code);
+                         }),
                  [&] {
                    o_error = NetworkError::Undefined;
                    return -1;
@@ -152,20 +153,23 @@ void LegacyTransport::ConnectAsNetworkHost(std::int32_t p_hostId, std::string_vi
 }
 
 bool LegacyTransport::Disconnect(std::int32_t p_hostId, std::int32_t p_connectionId, NetworkError& o_error) {
-  return Guarded("Disconnect", Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-                   return p_layer.Disconnect(p_hostId, p_connectionId, o_code);
-                 }),
-                 [&] {
-                   o_error = NetworkError::Undefined;
-                   return false;
-                 });
+  return Guarded(
+      "Disconnect",
+      Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer,
+                           std::uint8_t& o_code) { return p_layer.Disconnect(p_hostId, p_connectionId, o_code); }),
+      [&] {
+        o_error = NetworkError::Undefined;
+        return false;
+      });
 }
 
 bool LegacyTransport::Send(std::int32_t p_hostId, std::int32_t p_connectionId, std::int32_t p_channelId,
                            const std::uint8_t* p_buffer, std::int32_t p_size, NetworkError& o_error) {
-  return Guarded("Send", Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-                   return p_layer.Send(p_hostId, p_connectionId, p_channelId, p_buffer, p_size, o_code);
-                 }),
+  return Guarded("Send",
+                 Mapping(o_error,
+                         [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
+                           return p_layer.Send(p_hostId, p_connectionId, p_channelId, p_buffer, p_size, o_code);
+                         }),
                  [&] {
                    o_error = NetworkError::Undefined;
                    return false;
@@ -175,10 +179,12 @@ bool LegacyTransport::Send(std::int32_t p_hostId, std::int32_t p_connectionId, s
 LegacyEventType LegacyTransport::Receive(std::int32_t& o_hostId, std::int32_t& o_connectionId,
                                          std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_size,
                                          std::int32_t& o_receivedSize, NetworkError& o_error) {
-  return Guarded("Receive", Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-                   return p_layer.Receive(o_hostId, o_connectionId, o_channelId, p_buffer, p_size, o_receivedSize,
-                                          o_code);
-                 }),
+  return Guarded("Receive",
+                 Mapping(o_error,
+                         [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
+                           return p_layer.Receive(o_hostId, o_connectionId, o_channelId, p_buffer, p_size,
+                                                  o_receivedSize, o_code);
+                         }),
                  [&] {
                    o_hostId = -1;
                    return NoEvent(o_connectionId, o_channelId, o_receivedSize, o_error);
@@ -186,26 +192,28 @@ LegacyEventType LegacyTransport::Receive(std::int32_t& o_hostId, std::int32_t& o
 }
 
 LegacyEventType LegacyTransport::ReceiveFromHost(std::int32_t p_hostId, std::int32_t& o_connectionId,
-                                                 std::int32_t& o_channelId, std::uint8_t* p_buffer,
-                                                 std::int32_t p_size, std::int32_t& o_receivedSize,
-                                                 NetworkError& o_error) {
-  return Guarded("ReceiveFromHost", Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-                   return p_layer.ReceiveFromHost(p_hostId, o_connectionId, o_channelId, p_buffer, p_size,
-                                                  o_receivedSize, o_code);
-                 }),
+                                                 std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_size,
+                                                 std::int32_t& o_receivedSize, NetworkError& o_error) {
+  return Guarded("ReceiveFromHost",
+                 Mapping(o_error,
+                         [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
+                           return p_layer.ReceiveFromHost(p_hostId, o_connectionId, o_channelId, p_buffer, p_size,
+                                                          o_receivedSize, o_code);
+                         }),
                  [&] { return NoEvent(o_connectionId, o_channelId, o_receivedSize, o_error); });
 }
 
 void LegacyTransport::GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_connectionId, std::string& o_address,
                                         std::int32_t& o_port, std::uint64_t& o_networkId, std::uint16_t& o_nodeId,
                                         NetworkError& o_error) {
-  const bool answered = Guarded(
-      "GetConnectionInfo",
-      Mapping(o_error, [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
-        p_layer.GetConnectionInfo(p_hostId, p_connectionId, o_address, o_port, o_networkId, o_nodeId, o_code);
-        return true;
-      }),
-      [] { return false; });
+  const bool answered = Guarded("GetConnectionInfo",
+                                Mapping(o_error,
+                                        [&](Legacy::ILegacyLayer& p_layer, std::uint8_t& o_code) {
+                                          p_layer.GetConnectionInfo(p_hostId, p_connectionId, o_address, o_port,
+                                                                    o_networkId, o_nodeId, o_code);
+                                          return true;
+                                        }),
+                                [] { return false; });
   if (answered) return;
   o_address.clear();
   o_port = -1;
@@ -214,9 +222,9 @@ void LegacyTransport::GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_co
   o_error = NetworkError::Undefined;
 }
 
-std::string LegacyTransport::GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_connectionId,
-                                               std::int32_t& o_port, std::uint64_t& o_networkId,
-                                               std::uint16_t& o_nodeId, NetworkError& o_error) {
+std::string LegacyTransport::GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_connectionId, std::int32_t& o_port,
+                                               std::uint64_t& o_networkId, std::uint16_t& o_nodeId,
+                                               NetworkError& o_error) {
   std::string address;
   GetConnectionInfo(p_hostId, p_connectionId, address, o_port, o_networkId, o_nodeId, o_error);
   return address;

@@ -56,9 +56,8 @@ class LegacyTransport {
                                          std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_size,
                                          std::int32_t& o_receivedSize, NetworkError& o_error);
   static Legacy::LegacyEventType ReceiveFromHost(std::int32_t p_hostId, std::int32_t& o_connectionId,
-                                                 std::int32_t& o_channelId, std::uint8_t* p_buffer,
-                                                 std::int32_t p_size, std::int32_t& o_receivedSize,
-                                                 NetworkError& o_error);
+                                                 std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_size,
+                                                 std::int32_t& o_receivedSize, NetworkError& o_error);
   static void GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_connectionId, std::string& o_address,
                                 std::int32_t& o_port, std::uint64_t& o_networkId, std::uint16_t& o_nodeId,
                                 NetworkError& o_error);

@@ -24,9 +24,12 @@ std::string Recipients(const Smtp::MailMessage& p_mail) {
 
 void EngineLog(LogLevel p_level, std::string_view p_tag, const std::string& p_text) {
   const std::string line = "[" + std::string(p_tag) + "] " + p_text;
-  if (p_level == LogLevel::Fatal || p_level == LogLevel::Error) Engine::Log::Error(line);
-  else if (p_level == LogLevel::Warning) Engine::Log::Warning(line);
-  else Engine::Log::Message(line);
+  if (p_level == LogLevel::Fatal || p_level == LogLevel::Error)
+    Engine::Log::Error(line);
+  else if (p_level == LogLevel::Warning)
+    Engine::Log::Warning(line);
+  else
+    Engine::Log::Message(line);
 }
 
 }  // namespace
@@ -109,8 +112,8 @@ Mailer::Mailer(std::string p_smtpHost, std::int32_t p_smtpPort, std::string p_sm
   m_core->timeouts = p_timeouts;
   ConfigureSmtp(std::move(p_smtpHost), p_smtpPort, std::move(p_smtpUsername), std::move(p_smtpPassword),
                 p_smtpEnableSsl, std::move(p_emailFrom), std::move(p_senderDisplayName));
-  m_threadRunner = Threading::ZLMThread::BeginThread(
-      [core = m_core] { core->CheckMailsToSend(core); }, k_runnerName, false);
+  m_threadRunner =
+      Threading::ZLMThread::BeginThread([core = m_core] { core->CheckMailsToSend(core); }, k_runnerName, false);
   if (!m_threadRunner) EngineLog(LogLevel::Error, k_tag, "No main-thread dispatcher: the mailer sends nothing.");
 }
 
@@ -213,10 +216,10 @@ std::size_t Mailer::QueuedCount() const {
 
 bool Mailer::IsSending() const { return m_core->isSending.load(); }
 
-#define ZLM_MAILER_GETTER(type, name, field)     \
-  type Mailer::name() const {                    \
-    std::lock_guard lock(m_core->mutex);         \
-    return m_core->field;                        \
+#define ZLM_MAILER_GETTER(type, name, field) \
+  type Mailer::name() const {                \
+    std::lock_guard lock(m_core->mutex);     \
+    return m_core->field;                    \
   }
 ZLM_MAILER_GETTER(std::string, SmtpHost, host)
 ZLM_MAILER_GETTER(std::int32_t, SmtpPort, port)

@@ -81,8 +81,8 @@ class AccountInfoData : public SerializableData, public IAccountInfoData {
 
  private:
   auto Tie() const {
-    return std::tie(m_userUUID, m_username, m_password, m_email, m_userToken, m_isAdmin, m_isGuest,
-                    m_isEmailConfirmed, m_properties, m_status);
+    return std::tie(m_userUUID, m_username, m_password, m_email, m_userToken, m_isAdmin, m_isGuest, m_isEmailConfirmed,
+                    m_properties, m_status);
   }
 
   IO::Guid m_userUUID;

@@ -12,8 +12,8 @@ std::string NetInterfaceInfo::ToString() const {
 }
 
 std::string ProcessInfo::ToString() const {
-  return fmt::format("Instance : {} User Time : {}% Privileged Time {}% Processor Time {}% Thread Count : {}",
-                     instance, userTime, privilegedTime, processorTime, threadCount);
+  return fmt::format("Instance : {} User Time : {}% Privileged Time {}% Processor Time {}% Thread Count : {}", instance,
+                     userTime, privilegedTime, processorTime, threadCount);
 }
 
 }  // namespace Zelmor::Networking

@@ -62,7 +62,7 @@ class FriendListData : public SerializableData, public IFriendListData {
   // Each entry is created empty as a T and filled by its own reader. Nothing is reserved from a count
   // off the wire: entries are read one by one until the count or the input ends.
   template <class T>
-    requires std::derived_from<T, ISocialUserData> && std::default_initializable<T>
+  requires std::derived_from<T, ISocialUserData> && std::default_initializable<T>
   void FromBinaryReader(IO::EndianBinaryReader& p_reader) {
     for (SocialUserList* list : {&m_friends, &m_receivedFriendRequests, &m_sentFriendRequests}) {
       const std::int32_t count = p_reader.ReadInt32();

@@ -23,10 +23,14 @@ std::string TwoByTwo(float p_value) {
 
 std::string OrdinalSuffix(std::int32_t p_place) {
   switch (p_place) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
   }
 }
 
@@ -76,13 +80,12 @@ void SerializedPlayerSarnicStats::FromBinaryReader(IO::EndianBinaryReader& p_rea
   Positions = SerializationExtensions::ReadDictionaryIntInt(p_reader);
   Obelons = SerializationExtensions::ReadDictionaryIntInt(p_reader);
   PlayersCount = SerializationExtensions::ReadDictionaryIntInt(p_reader);
-  for (std::int32_t* sum : {&SumGold, &SumDebts, &SumObelonStepsBuilt, &SumShields, &SumWarDefeatToken,
-                            &SumWarToken1, &SumWarToken3, &SumWarToken5}) {
+  for (std::int32_t* sum : {&SumGold, &SumDebts, &SumObelonStepsBuilt, &SumShields, &SumWarDefeatToken, &SumWarToken1,
+                            &SumWarToken3, &SumWarToken5}) {
     *sum = p_reader.ReadInt32();
   }
-  for (float* average : {&AvgScoreMilitaire, &AvgScoreTresorAvg, &AvgScoreObelon, &AvgScoreCivil,
-                         &AvgScoreScientific, &AvgScoreCommerce, &AvgScoreGuildes, &AvgScoreQuorvel,
-                         &AvgScoreDremma}) {
+  for (float* average : {&AvgScoreMilitaire, &AvgScoreTresorAvg, &AvgScoreObelon, &AvgScoreCivil, &AvgScoreScientific,
+                         &AvgScoreCommerce, &AvgScoreGuildes, &AvgScoreQuorvel, &AvgScoreDremma}) {
     *average = p_reader.ReadSingle();
   }
 }
@@ -90,7 +93,8 @@ void SerializedPlayerSarnicStats::FromBinaryReader(IO::EndianBinaryReader& p_rea
 std::string SerializedPlayerSarnicStats::ToString() const {
   std::string text = "Global player stats :";
   text += "\n\n--------- Game Mode ---------";
-  AppendTable(text, GameMode, [](int p_mode, int p_count) { return fmt::format("\nGame mode #{} : x{}", p_mode, p_count); });
+  AppendTable(text, GameMode,
+              [](int p_mode, int p_count) { return fmt::format("\nGame mode #{} : x{}", p_mode, p_count); });
   text += "\n\n--------- Positions ---------";
   AppendTable(text, Positions, [](int p_place, int p_count) {
     return fmt::format("\n{}{} : x{}", p_place, OrdinalSuffix(p_place), p_count);
@@ -102,11 +106,14 @@ std::string SerializedPlayerSarnicStats::ToString() const {
               [](int p_players, int p_count) { return fmt::format("\n{} players : x{}", p_players, p_count); });
 
   text += "\n\n---------- Totaux ----------";
-  const std::pair<const char*, std::int32_t> sums[] = {
-      {"Gold", SumGold},           {"Debts", SumDebts},
-      {"ObelonStepsBuilt", SumObelonStepsBuilt}, {"Shields", SumShields},
-      {"War Defeat Token", SumWarDefeatToken},   {"War Token I", SumWarToken1},
-      {"War Token II", SumWarToken3},            {"War Token III", SumWarToken5}};
+  const std::pair<const char*, std::int32_t> sums[] = {{"Gold", SumGold},
+                                                       {"Debts", SumDebts},
+                                                       {"ObelonStepsBuilt", SumObelonStepsBuilt},
+                                                       {"Shields", SumShields},
+                                                       {"War Defeat Token", SumWarDefeatToken},
+                                                       {"War Token I", SumWarToken1},
+                                                       {"War Token II", SumWarToken3},
+                                                       {"War Token III", SumWarToken5}};
   for (const auto& [label, value] : sums) text += fmt::format("\n{:<20} : {}", label, value);
 
   text += "\n\n---------- Average ----------";

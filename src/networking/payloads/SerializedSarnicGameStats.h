@@ -66,11 +66,10 @@ class SerializedSarnicGameStats : public SerializableData {
 
  private:
   auto Tie() const {
-    return std::make_tuple(UUID, ClientVersion, GameID, Expansions, GameMode, PlayerCount, Position, Obelon,
-                           ObelonFace, ObelonStepBuilt, ScoreGuildes, ScoreCivil, ScoreCommerce, ScoreObelon,
-                           ScoreMilitaire, ScoreScientifique, ScoreTresor, ScoreQuorvel, ScoreDremma, Shields,
-                           DefeatToken, WarToken1, WarToken3, WarToken5, Gold, Debts,
-                           std::bit_cast<std::uint64_t>(Timestamp));
+    return std::make_tuple(UUID, ClientVersion, GameID, Expansions, GameMode, PlayerCount, Position, Obelon, ObelonFace,
+                           ObelonStepBuilt, ScoreGuildes, ScoreCivil, ScoreCommerce, ScoreObelon, ScoreMilitaire,
+                           ScoreScientifique, ScoreTresor, ScoreQuorvel, ScoreDremma, Shields, DefeatToken, WarToken1,
+                           WarToken3, WarToken5, Gold, Debts, std::bit_cast<std::uint64_t>(Timestamp));
   }
 
  public:

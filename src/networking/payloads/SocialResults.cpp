@@ -5,8 +5,8 @@
 namespace Zelmor::Networking {
 
 std::string ToString(SocialOperationResult p_value) {
-  static constexpr std::array<const char*, 8> k_names = {"UnknownError", "Success",      "NotConnected",
-                                                         "InvalidData",  "DatabaseError", "NotLogged",
+  static constexpr std::array<const char*, 8> k_names = {"UnknownError", "Success",         "NotConnected",
+                                                         "InvalidData",  "DatabaseError",   "NotLogged",
                                                          "UserNotFound", "UsetNotConnected"};
   return EnumText(p_value, k_names);
 }

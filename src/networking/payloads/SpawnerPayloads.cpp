@@ -11,14 +11,14 @@ namespace Zelmor::Networking {
 
 std::string SpawnErrorName(SpawnError p_error) {
   static constexpr std::array<const char*, 8> k_names = {
-      "Success", "Failed", "SecretMismatch", "FailedToSpawnServer", "Invalid", "ProcessNotFound",
-      "FailedToKillProcess", "UnknownError"};
+      "Success", "Failed",          "SecretMismatch",      "FailedToSpawnServer",
+      "Invalid", "ProcessNotFound", "FailedToKillProcess", "UnknownError"};
   return EnumText(p_error, k_names);
 }
 
 std::string TaskStatusName(TaskStatus p_status) {
-  static constexpr std::array<const char*, 7> k_names = {"Killed",  "Killing", "Aborting", "Unknown",
-                                                         "WaitingForProcess", "Running", "Completed"};
+  static constexpr std::array<const char*, 7> k_names = {
+      "Killed", "Killing", "Aborting", "Unknown", "WaitingForProcess", "Running", "Completed"};
   const auto index = static_cast<std::int32_t>(p_status) + 3;
   if (index >= 0 && index < static_cast<std::int32_t>(k_names.size())) return k_names[static_cast<std::size_t>(index)];
   return std::to_string(static_cast<std::int32_t>(p_status));

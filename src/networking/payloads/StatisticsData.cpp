@@ -55,9 +55,7 @@ void FriendsVersusStatsRequestData::FromBinaryReader(IO::EndianBinaryReader& p_r
   uuidB = p_reader.ReadGuid();
 }
 
-std::string FriendsVersusStatsRequestData::ToString() const {
-  return uuidA.ToString() + " vs " + uuidB.ToString();
-}
+std::string FriendsVersusStatsRequestData::ToString() const { return uuidA.ToString() + " vs " + uuidB.ToString(); }
 
 void FriendsVersusStatsData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
   p_writer.Write(Tie);

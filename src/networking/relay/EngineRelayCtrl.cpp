@@ -19,7 +19,9 @@ EngineRelayCtrl::EngineRelayCtrl() : m_alive(std::make_shared<EngineRelayCtrl*>(
 
 EngineRelayCtrl::~EngineRelayCtrl() { *m_alive = nullptr; }
 
-void EngineRelayCtrl::SetService(std::shared_ptr<Services::IRelayService> p_service) { m_service = std::move(p_service); }
+void EngineRelayCtrl::SetService(std::shared_ptr<Services::IRelayService> p_service) {
+  m_service = std::move(p_service);
+}
 
 Services::IRelayService& EngineRelayCtrl::Service() {
   if (!m_service) m_service = Services::MakeRelayService(m_servicesUrl);
@@ -49,8 +51,10 @@ void EngineRelayCtrl::RequestAllocation(std::int32_t p_maxConnections, ReasonCal
   Service().CreateAllocation(p_maxConnections, [alive = m_alive, callback = std::move(p_callback)](
                                                    Services::ServiceResult<Services::RelayAllocation> p_result) {
     std::int32_t reason = k_noError;
-    if (p_result.error) reason = ReasonOf(p_result.error);
-    else if (*alive) (*alive)->m_allocation = std::make_shared<const Services::RelayAllocation>(std::move(*p_result.value));
+    if (p_result.error)
+      reason = ReasonOf(p_result.error);
+    else if (*alive)
+      (*alive)->m_allocation = std::make_shared<const Services::RelayAllocation>(std::move(*p_result.value));
     if (callback) callback(reason);
   });
 }
@@ -59,8 +63,10 @@ void EngineRelayCtrl::RequestJoinCode(JoinCodeCallback p_callback) {
   auto complete = [alive = m_alive, callback = std::move(p_callback)](Services::ServiceResult<std::string> p_result) {
     std::int32_t reason = k_noError;
     std::string code;
-    if (p_result.error) reason = ReasonOf(p_result.error);
-    else code = std::move(*p_result.value);
+    if (p_result.error)
+      reason = ReasonOf(p_result.error);
+    else
+      code = std::move(*p_result.value);
     if (*alive) (*alive)->m_joinCode = code;
     if (callback) callback(code, reason);
   };
@@ -77,7 +83,8 @@ void EngineRelayCtrl::JoinAllocation(const std::string& p_joinCode, ReasonCallba
   Service().JoinAllocation(p_joinCode, [alive = m_alive, callback = std::move(p_callback)](
                                            Services::ServiceResult<Services::RelayJoinAllocation> p_result) {
     std::int32_t reason = k_noError;
-    if (p_result.error) reason = ReasonOf(p_result.error);
+    if (p_result.error)
+      reason = ReasonOf(p_result.error);
     else if (*alive)
       (*alive)->m_joinedAllocation = std::make_shared<const Services::RelayJoinAllocation>(std::move(*p_result.value));
     if (callback) callback(reason);
@@ -85,13 +92,16 @@ void EngineRelayCtrl::JoinAllocation(const std::string& p_joinCode, ReasonCallba
 }
 
 void EngineRelayCtrl::RequestRegions(RegionsCallback p_callback) {
-  Service().ListRegions([callback = std::move(p_callback)](Services::ServiceResult<std::vector<Services::RelayRegion>> p_result) {
-    std::int32_t reason = k_noError;
-    std::vector<Services::RelayRegion> regions;
-    if (p_result.error) reason = ReasonOf(p_result.error);
-    else regions = std::move(*p_result.value);
-    if (callback) callback(regions, reason);
-  });
+  Service().ListRegions(
+      [callback = std::move(p_callback)](Services::ServiceResult<std::vector<Services::RelayRegion>> p_result) {
+        std::int32_t reason = k_noError;
+        std::vector<Services::RelayRegion> regions;
+        if (p_result.error)
+          reason = ReasonOf(p_result.error);
+        else
+          regions = std::move(*p_result.value);
+        if (callback) callback(regions, reason);
+      });
 }
 
 void EngineRelayCtrl::Reset() {

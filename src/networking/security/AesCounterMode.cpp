@@ -82,7 +82,8 @@ void AesCounterMode::Transform(std::span<std::uint8_t> o_output, std::span<const
     }
     m_counterEncryptor->EncryptBlocks(std::span<const std::uint8_t>(counters.data(), blocks * 16), keystream);
     const std::size_t n = std::min(remaining, blocks * 16);
-    for (std::size_t i = 0; i < n; ++i) o_output[done + i] = static_cast<std::uint8_t>(p_input[done + i] ^ keystream[i]);
+    for (std::size_t i = 0; i < n; ++i)
+      o_output[done + i] = static_cast<std::uint8_t>(p_input[done + i] ^ keystream[i]);
     done += n;
   }
   Crypto::Cleanse(keystream);
@@ -95,15 +96,16 @@ void AesCounterMode::WorkBytes(Bytes* o_output, const Bytes* p_input, int p_coun
     throw ArgumentOutOfRangeException("The number of bytes to read must be between [0..input.Length]", "count");
   }
   if (o_output->size() < static_cast<std::size_t>(p_count)) {
-    throw ArgumentException("Output byte array should be able to take at least " + std::to_string(p_count),
-                            "output");
+    throw ArgumentException("Output byte array should be able to take at least " + std::to_string(p_count), "output");
   }
   if (m_isDisposed) throw std::logic_error("AES_CTR has already been disposed");
   Transform(std::span<std::uint8_t>(*o_output).first(static_cast<std::size_t>(p_count)),
             std::span<const std::uint8_t>(*p_input).first(static_cast<std::size_t>(p_count)));
 }
 
-void AesCounterMode::EncryptBytes(Bytes* o_output, const Bytes* p_input, int p_count) { WorkBytes(o_output, p_input, p_count); }
+void AesCounterMode::EncryptBytes(Bytes* o_output, const Bytes* p_input, int p_count) {
+  WorkBytes(o_output, p_input, p_count);
+}
 void AesCounterMode::EncryptBytes(Bytes* o_output, const Bytes* p_input) {
   WorkBytes(o_output, p_input, p_input != nullptr ? static_cast<int>(p_input->size()) : 0);
 }
@@ -115,9 +117,13 @@ AesCounterMode::Bytes AesCounterMode::EncryptBytes(const Bytes* p_input, int p_c
 AesCounterMode::Bytes AesCounterMode::EncryptBytes(const Bytes* p_input) {
   return EncryptBytes(p_input, p_input != nullptr ? static_cast<int>(p_input->size()) : 0);
 }
-void AesCounterMode::DecryptBytes(Bytes* o_output, const Bytes* p_input, int p_count) { WorkBytes(o_output, p_input, p_count); }
+void AesCounterMode::DecryptBytes(Bytes* o_output, const Bytes* p_input, int p_count) {
+  WorkBytes(o_output, p_input, p_count);
+}
 void AesCounterMode::DecryptBytes(Bytes* o_output, const Bytes* p_input) { EncryptBytes(o_output, p_input); }
-AesCounterMode::Bytes AesCounterMode::DecryptBytes(const Bytes* p_input, int p_count) { return EncryptBytes(p_input, p_count); }
+AesCounterMode::Bytes AesCounterMode::DecryptBytes(const Bytes* p_input, int p_count) {
+  return EncryptBytes(p_input, p_count);
+}
 AesCounterMode::Bytes AesCounterMode::DecryptBytes(const Bytes* p_input) { return EncryptBytes(p_input); }
 
 AesCounterMode::Bytes AesCounterMode::EncryptString(std::string_view p_text) {

@@ -6,8 +6,8 @@ namespace Zelmor::Networking {
 
 std::string HashPasswordUtility::HashPassword(std::string_view p_playerPassword,
                                               std::string_view p_playerSaltBase64) const {
-  return ImportedScryptHash::Hash(p_playerPassword, p_playerSaltBase64, m_base64_signer_key,
-                                  m_base64_salt_separator, m_rounds, m_memcost);
+  return ImportedScryptHash::Hash(p_playerPassword, p_playerSaltBase64, m_base64_signer_key, m_base64_salt_separator,
+                                  m_rounds, m_memcost);
 }
 
 void HashPasswordUtility::Describe(Engine::FieldList<HashPasswordUtility>& p_fields) {

@@ -32,8 +32,7 @@ void CheckSalt(std::string_view p_salt) {
   for (char c : p_salt) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (p_salt.size() != Security::k_saltLength || !ascii) {
     throw ArgumentException("The key-derivation salt must be exactly " + std::to_string(Security::k_saltLength) +
-                                " ASCII characters (got " +
-                                std::to_string(p_salt.size()) + " bytes)",
+                                " ASCII characters (got " + std::to_string(p_salt.size()) + " bytes)",
                             "Salt");
   }
 }
@@ -89,7 +88,8 @@ void Security::SetSalt(std::string_view p_salt) {
 }
 
 void Security::LoadSaltSetting() {
-  const std::optional<SecuritySettings> settings = IO::Toml::TomlConfiguration::GetConfig<SecuritySettings>(k_settingsSection);
+  const std::optional<SecuritySettings> settings =
+      IO::Toml::TomlConfiguration::GetConfig<SecuritySettings>(k_settingsSection);
   SetSalt(settings ? settings->Salt : std::string(k_defaultSalt));
 }
 
@@ -226,7 +226,9 @@ Security::Bytes Security::PBKDF2(std::string_view p_password, ByteView p_salt, i
 
 bool Security::SlowEquals(ByteView p_a, ByteView p_b) { return Crypto::SlowEquals(p_a, p_b); }
 
-Security::Bytes Security::Hash(std::string_view p_text, ByteView p_salt) { return Hash(Crypto::AsBytes(p_text), p_salt); }
+Security::Bytes Security::Hash(std::string_view p_text, ByteView p_salt) {
+  return Hash(Crypto::AsBytes(p_text), p_salt);
+}
 
 Security::Bytes Security::Hash(ByteView p_bytes, ByteView p_salt) {
   const Crypto::Sha256Digest digest = Crypto::Sha256(p_bytes, p_salt);

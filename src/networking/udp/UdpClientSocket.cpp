@@ -103,7 +103,8 @@ IClientSocket& UdpClientSocket::Connect(std::string_view p_ip, std::int32_t p_po
   SetConnectionEndpoint(endpoint->ToString(), endpoint->port);
 
   const Transport::ConnectionId connection =
-      m_driver ? m_driver->Connect(*endpoint, UdpNetSettings::ConnectTimeoutFor(p_timeoutMs)) : Transport::k_nullConnection;
+      m_driver ? m_driver->Connect(*endpoint, UdpNetSettings::ConnectTimeoutFor(p_timeoutMs))
+               : Transport::k_nullConnection;
   if (connection == Transport::k_nullConnection) {
     const NetworkError error = NetworkError::OperationImpossible;
     Log(LogLevel::Error, k_tag, [error] { return "Connecting error : " + NetworkErrorName(error); });
@@ -130,7 +131,9 @@ void UdpClientSocket::_process() {
       case Transport::EventType::Data:
         if (m_udpPeer) m_udpPeer->Receive(event.data);
         break;
-      case Transport::EventType::Connect: _handleConnect(NetworkError::NoError); break;
+      case Transport::EventType::Connect:
+        _handleConnect(NetworkError::NoError);
+        break;
       case Transport::EventType::Disconnect: {
         const NetworkError error = EndErrorOf(event.reason);
         // A connect given up still answers its caller, once.
@@ -139,7 +142,8 @@ void UdpClientSocket::_process() {
         _disconnect(error);
         break;
       }
-      case Transport::EventType::Empty: break;
+      case Transport::EventType::Empty:
+        break;
     }
   }
   // The peer itself may have ended the connection: the socket is then done with it.
@@ -170,7 +174,8 @@ void UdpClientSocket::_disconnect(NetworkError p_error) {
     const auto state = m_driver->GetConnectionState(m_connection);
     if (state == Transport::ConnectionState::Connecting || state == Transport::ConnectionState::Connected) {
       if (!m_driver->Disconnect(m_connection))
-        Log(LogLevel::Warning, k_tag, [] { return "Error on disconnect : " + NetworkErrorName(NetworkError::Undefined); });
+        Log(LogLevel::Warning, k_tag,
+            [] { return "Error on disconnect : " + NetworkErrorName(NetworkError::Undefined); });
     }
   }
   SetStatus(ConnectionStatus::Disconnected);

@@ -15,7 +15,7 @@ Transport::TransportSettings UdpNetSettings::BuildDefaultNetworkSetting() {
 }
 
 Transport::TransportSettings UdpNetSettings::WithRelay(Transport::TransportSettings p_settings,
-                                                      const Transport::RelayServerData& p_relay) {
+                                                       const Transport::RelayServerData& p_relay) {
   p_settings.relay = p_relay;
   p_settings.relayKeepAliveMs = k_relayConnectionTimeMS;
   return p_settings;

@@ -30,17 +30,26 @@ bool UdpPeer::IsConnected() const {
 bool UdpPeer::TryGetPipeline(DeliveryType p_delivery, Transport::Pipeline& o_pipeline) {
   UdpPipelines key = UdpPipelines::Unknow;
   switch (p_delivery) {
-    case DeliveryType::Reliable: key = UdpPipelines::Reliable; break;
-    case DeliveryType::ReliableSequenced: key = UdpPipelines::Reliable | UdpPipelines::Sequenced; break;
+    case DeliveryType::Reliable:
+      key = UdpPipelines::Reliable;
+      break;
+    case DeliveryType::ReliableSequenced:
+      key = UdpPipelines::Reliable | UdpPipelines::Sequenced;
+      break;
     case DeliveryType::ReliableFragmentedSequenced:
       key = UdpPipelines::Reliable | UdpPipelines::Sequenced | UdpPipelines::Fragmented;
       break;
-    case DeliveryType::Unreliable: key = UdpPipelines::Unreliable; break;
-    case DeliveryType::UnreliableSequenced: key = UdpPipelines::Unreliable | UdpPipelines::Sequenced; break;
+    case DeliveryType::Unreliable:
+      key = UdpPipelines::Unreliable;
+      break;
+    case DeliveryType::UnreliableSequenced:
+      key = UdpPipelines::Unreliable | UdpPipelines::Sequenced;
+      break;
     case DeliveryType::UnreliableFragmentedSequenced:
       key = UdpPipelines::Unreliable | UdpPipelines::Sequenced | UdpPipelines::Fragmented;
       break;
-    default: break;
+    default:
+      break;
   }
   const auto found = m_pipelines->find(key);
   if (found == m_pipelines->end()) {
@@ -54,7 +63,8 @@ bool UdpPeer::TryGetPipeline(DeliveryType p_delivery, Transport::Pipeline& o_pip
 
 void UdpPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_delivery, ResultCallback p_callback) {
   const std::int16_t code = p_message->MsgCode();
-  Log(LogLevel::Trace, k_tag, [code] { return "[Udp Peer] Try sending message (Message code = " + std::to_string(code) + ")"; });
+  Log(LogLevel::Trace, k_tag,
+      [code] { return "[Udp Peer] Try sending message (Message code = " + std::to_string(code) + ")"; });
   if (!IsConnected()) {
     Log(LogLevel::Error, k_tag, [] { return Text("[Udp Peer] Send message failed : Not connected"); });
     if (p_callback) p_callback(NetworkError::NotConnected);
@@ -90,12 +100,13 @@ void UdpPeer::SendMessage(const MessagePtr& p_message, DeliveryType p_delivery, 
   }
 }
 
-void UdpPeer::SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline, ResultCallback& p_callback) {
+void UdpPeer::SendFrame(const MessagePtr& p_message, const Transport::Pipeline& p_pipeline,
+                        ResultCallback& p_callback) {
   const Bytes frame = p_message->ToBytes(this);
   if (const auto responseId = p_message->AckResponseId()) {
     Log(LogLevel::Trace, k_tag, [&p_message, id = *responseId] {
-      return "<RSP> #" + std::to_string(id) + " " + p_message->ToLogString() + " RT : " +
-             std::to_string(p_message->ResponseTimeInMS()) + "ms";
+      return "<RSP> #" + std::to_string(id) + " " + p_message->ToLogString() +
+             " RT : " + std::to_string(p_message->ResponseTimeInMS()) + "ms";
     });
   } else {
     Log(LogLevel::Trace, k_tag, [&p_message] { return "<MSG> " + p_message->ToLogString(); });
@@ -117,8 +128,8 @@ void UdpPeer::SendFrame(const MessagePtr& p_message, const Transport::Pipeline& 
     case Transport::SendStatus::TooLarge:
     case Transport::SendStatus::Refused:
       Log(LogLevel::Error, k_tag, [&p_message, size = frame.size()] {
-        return "Send failed : " + p_message->ToShortLogString() + " - " + NetworkErrorName(NetworkError::OperationImpossible) +
-               " (" + std::to_string(size) + " bytes)";
+        return "Send failed : " + p_message->ToShortLogString() + " - " +
+               NetworkErrorName(NetworkError::OperationImpossible) + " (" + std::to_string(size) + " bytes)";
       });
       Report(std::move(p_callback), NetworkError::OperationImpossible);
       return;

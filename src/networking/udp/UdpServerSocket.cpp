@@ -88,7 +88,8 @@ bool UdpServerSocket::_awaitRelay() {
     SetStatus(ServerState::Started);
     if (callback) callback(NetworkError::NoError);
   } else {
-    Log(LogLevel::Error, k_tag, [] { return "Relay bind failed : " + NetworkErrorName(NetworkError::HostUnavailable); });
+    Log(LogLevel::Error, k_tag,
+        [] { return "Relay bind failed : " + NetworkErrorName(NetworkError::HostUnavailable); });
     StopProcessing();
     if (callback) callback(NetworkError::HostUnavailable);
   }
@@ -153,15 +154,19 @@ Transport::ConnectionId UdpServerSocket::ProcessSocketData(UdpPeer& p_peer) {
     if (connection == Transport::k_nullConnection) return connection;
     Transport::Event event = m_driver->PopEventForConnection(connection);
     switch (event.type) {
-      case Transport::EventType::Empty: return p_peer.Connection();
-      case Transport::EventType::Data: p_peer.Receive(event.data); break;
+      case Transport::EventType::Empty:
+        return p_peer.Connection();
+      case Transport::EventType::Data:
+        p_peer.Receive(event.data);
+        break;
       case Transport::EventType::Connect:
         Log(LogLevel::Debug, k_tag, [&p_peer] { return "Peer #" + std::to_string(p_peer.Id()) + " - Connect Event."; });
         break;
       case Transport::EventType::Disconnect:
-        Log(LogLevel::Debug, k_tag, [&p_peer] { return "Peer #" + std::to_string(p_peer.Id()) + " Disconnect Event."; });
+        Log(LogLevel::Debug, k_tag,
+            [&p_peer] { return "Peer #" + std::to_string(p_peer.Id()) + " Disconnect Event."; });
         p_peer.SetEndError(event.reason == Transport::DisconnectReason::Timeout ? NetworkError::Timeout
-                                                                               : NetworkError::NoError);
+                                                                                : NetworkError::NoError);
         return Transport::k_nullConnection;
     }
     if (Status() != ServerState::Started) return p_peer.Connection();
@@ -231,12 +236,15 @@ std::int64_t UdpServerSocket::TotalBytesSent() const {
 void UdpServerSocket::ExtractNetworkMetricsFromPipeline(const Transport::Pipeline& p_pipeline,
                                                         Transport::ConnectionId p_connection) {
   const Transport::ConnectionMetrics metrics = m_driver->Metrics(p_pipeline, p_connection);
-  const std::pair<const char*, std::uint64_t> lines[] = {
-      {"WindowSize", metrics.windowSize},         {"PacketsDropped", metrics.packetsDropped},
-      {"PacketsDuplicated", metrics.packetsDuplicated}, {"PacketsOutOfOrder", metrics.packetsOutOfOrder},
-      {"PacketsReceived", metrics.packetsReceived}, {"PacketsResent", metrics.packetsResent},
-      {"PacketsSent", metrics.packetsSent},       {"PacketsStale", metrics.packetsStale},
-      {"RTT", metrics.roundTripTimeMs}};
+  const std::pair<const char*, std::uint64_t> lines[] = {{"WindowSize", metrics.windowSize},
+                                                         {"PacketsDropped", metrics.packetsDropped},
+                                                         {"PacketsDuplicated", metrics.packetsDuplicated},
+                                                         {"PacketsOutOfOrder", metrics.packetsOutOfOrder},
+                                                         {"PacketsReceived", metrics.packetsReceived},
+                                                         {"PacketsResent", metrics.packetsResent},
+                                                         {"PacketsSent", metrics.packetsSent},
+                                                         {"PacketsStale", metrics.packetsStale},
+                                                         {"RTT", metrics.roundTripTimeMs}};
   for (const auto& [name, value] : lines) Engine::Log::Message(std::string(name) + " : " + std::to_string(value));
 }
 

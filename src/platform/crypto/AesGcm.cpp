@@ -24,7 +24,8 @@ void CheckSizes(ByteView p_key, ByteView p_nonce) {
 }
 
 int Length(std::size_t p_size) {
-  if (p_size > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw CryptoError("AES-256-GCM input too long");
+  if (p_size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw CryptoError("AES-256-GCM input too long");
   return static_cast<int>(p_size);
 }
 
@@ -51,7 +52,8 @@ GcmSealed AesGcmEncrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedD
   sealed.ciphertext.resize(p_plaintext.size());
   int written = 0;
   if (!p_plaintext.empty()) {
-    if (EVP_EncryptUpdate(ctx.get(), sealed.ciphertext.data(), &len, p_plaintext.data(), Length(p_plaintext.size())) != 1)
+    if (EVP_EncryptUpdate(ctx.get(), sealed.ciphertext.data(), &len, p_plaintext.data(), Length(p_plaintext.size())) !=
+        1)
       Detail::Fail("AES-256-GCM encrypt");
     written = len;
   }

@@ -33,10 +33,14 @@ const EVP_CIPHER* AesEcb(std::size_t p_keySize) {
   static const EVP_CIPHER* s_192 = FetchedCipher("AES-192-ECB");
   static const EVP_CIPHER* s_256 = FetchedCipher("AES-256-ECB");
   switch (p_keySize) {
-    case 16: return s_128;
-    case 24: return s_192;
-    case 32: return s_256;
-    default: throw CryptoError("AES key length must be 16, 24 or 32 bytes");
+    case 16:
+      return s_128;
+    case 24:
+      return s_192;
+    case 32:
+      return s_256;
+    default:
+      throw CryptoError("AES key length must be 16, 24 or 32 bytes");
   }
 }
 
@@ -125,9 +129,8 @@ void Pbkdf2HmacSha1(ByteView p_password, ByteView p_salt, int p_iterations, std:
   const char* password = p_password.empty() ? &k_empty : reinterpret_cast<const char*>(p_password.data());
   static const unsigned char k_emptySalt = 0;
   const unsigned char* salt = p_salt.empty() ? &k_emptySalt : p_salt.data();
-  if (PKCS5_PBKDF2_HMAC(password, CheckedInt(p_password.size(), "password"), salt,
-                        CheckedInt(p_salt.size(), "salt"), p_iterations, Sha1(),
-                        CheckedInt(o_key.size(), "PBKDF2 output"), o_key.data()) != 1) {
+  if (PKCS5_PBKDF2_HMAC(password, CheckedInt(p_password.size(), "password"), salt, CheckedInt(p_salt.size(), "salt"),
+                        p_iterations, Sha1(), CheckedInt(o_key.size(), "PBKDF2 output"), o_key.data()) != 1) {
     Detail::Fail("PBKDF2 failed");
   }
 }
@@ -158,8 +161,8 @@ Sha256Digest HmacSha256(ByteView p_key, ByteView p_data) {
   Sha256Digest mac{};
   std::size_t length = 0;
   static const unsigned char k_emptyKey = 0;
-  if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, p_key.empty() ? &k_emptyKey : p_key.data(),
-                p_key.size(), p_data.data(), p_data.size(), mac.data(), mac.size(), &length) == nullptr ||
+  if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, p_key.empty() ? &k_emptyKey : p_key.data(), p_key.size(),
+                p_data.data(), p_data.size(), mac.data(), mac.size(), &length) == nullptr ||
       length != mac.size()) {
     Detail::Fail("HMAC-SHA256 failed");
   }
@@ -175,7 +178,8 @@ Bytes Scrypt(ByteView p_password, ByteView p_salt, std::uint64_t p_n, std::uint3
   // The working set is 128 r N bytes for V plus 128 r p for B (and a little for XY); a bound derived
   // from the parameters replaces the library's 32 MiB default.
   constexpr std::uint64_t k_max = std::numeric_limits<std::uint64_t>::max();
-  if (p_n > k_max - p_p - 2 || (p_n + p_p + 2) > k_max / 256 / p_r) throw CryptoError("scrypt parameters are too large");
+  if (p_n > k_max - p_p - 2 || (p_n + p_p + 2) > k_max / 256 / p_r)
+    throw CryptoError("scrypt parameters are too large");
   std::uint64_t maxMem = 128 * static_cast<std::uint64_t>(p_r) * (p_n + p_p + 2) + (1u << 20);
 
   Detail::KdfCtx ctx = Detail::NewKdf("SCRYPT");
@@ -185,8 +189,7 @@ Bytes Scrypt(ByteView p_password, ByteView p_salt, std::uint64_t p_n, std::uint3
   OSSL_PARAM params[] = {
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD, const_cast<std::uint8_t*>(p_password.data()),
                                         p_password.size()),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(p_salt.data()),
-                                        p_salt.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(p_salt.data()), p_salt.size()),
       OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_SCRYPT_N, &n),
       OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_R, &r),
       OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_P, &p),
@@ -209,7 +212,8 @@ Bytes AesCbcEncryptRuns(ByteView p_key, ByteView p_iv, ByteView p_prefix, ByteVi
   int last = 0;
   int bodyWritten = 0;
   if (!ctx || EVP_EncryptInit_ex2(ctx.get(), Aes256Cbc(), p_key.data(), p_iv.data(), nullptr) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), out.data(), &written, p_prefix.data(), CheckedInt(p_prefix.size(), "plaintext")) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), out.data(), &written, p_prefix.data(), CheckedInt(p_prefix.size(), "plaintext")) !=
+          1 ||
       EVP_EncryptUpdate(ctx.get(), out.data() + written, &bodyWritten, p_body.data(),
                         CheckedInt(p_body.size(), "plaintext")) != 1 ||
       EVP_EncryptFinal_ex(ctx.get(), out.data() + written + bodyWritten, &last) != 1) {

@@ -69,8 +69,8 @@ struct GcmSealed {
   std::array<std::uint8_t, k_gcmTagSize> tag{};
 };
 GcmSealed AesGcmEncrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedData, ByteView p_plaintext);
-std::optional<Bytes> AesGcmDecrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedData,
-                                   ByteView p_ciphertext, ByteView p_tag);
+std::optional<Bytes> AesGcmDecrypt(ByteView p_key, ByteView p_nonce, ByteView p_associatedData, ByteView p_ciphertext,
+                                   ByteView p_tag);
 
 // The raw AES block function (ECB, no padding) under a 16, 24 or 32-byte key, for modes built on top
 // of it. One instance is used by one thread at a time.

@@ -130,8 +130,8 @@ RsaKeyPair RsaKeyPair::Generate(int p_bits) {
   if (p_bits < 512) throw CryptoError("RSA keys are at least 512 bits");
   Detail::PkeyCtx ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* raw = nullptr;
-  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 ||
-      EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), p_bits) != 1 || EVP_PKEY_generate(ctx.get(), &raw) != 1) {
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), p_bits) != 1 ||
+      EVP_PKEY_generate(ctx.get(), &raw) != 1) {
     Detail::Fail("RSA key generation failed");
   }
   auto impl = std::make_shared<Impl>();

@@ -71,7 +71,8 @@ AssetDatabase::LoadResult AssetDatabase::LoadWalked(const std::filesystem::path&
   }
   std::vector<std::string> errors;
   const std::vector<std::filesystem::path> files = JsonFiles(p_folder, p_assetsOnly, &errors);
-  if (p_assetsOnly && files.empty() && errors.empty()) errors.push_back(fmt::format("{}: no content files", p_folder.string()));
+  if (p_assetsOnly && files.empty() && errors.empty())
+    errors.push_back(fmt::format("{}: no content files", p_folder.string()));
   result = LoadFiles(files);
   if (!errors.empty()) {
     result.ok = false;
@@ -109,9 +110,7 @@ std::vector<std::filesystem::path> AssetDatabase::JsonFiles(const std::filesyste
   return files;
 }
 
-AssetDatabase::LoadResult AssetDatabase::LoadFile(const std::filesystem::path& p_file) {
-  return LoadFiles({p_file});
-}
+AssetDatabase::LoadResult AssetDatabase::LoadFile(const std::filesystem::path& p_file) { return LoadFiles({p_file}); }
 
 AssetDatabase::LoadResult AssetDatabase::LoadFiles(const std::vector<std::filesystem::path>& p_files) {
   std::vector<Source> sources;
@@ -186,8 +185,7 @@ AssetDatabase::LoadResult AssetDatabase::Load(const std::vector<Source>& p_sourc
       try {
         created = registered->create();
       } catch (const std::exception& e) {
-        result.errors.push_back(
-            Locate(source.name, idText, pointer, fmt::format("cannot be created: {}", e.what())));
+        result.errors.push_back(Locate(source.name, idText, pointer, fmt::format("cannot be created: {}", e.what())));
         continue;
       }
       if (dynamic_cast<DataAsset*>(created.get()) == nullptr) {

@@ -71,8 +71,8 @@ bool WriteFileAtomically(const std::filesystem::path& p_path, std::string_view p
                          std::string& o_error) {
   RemoveStaleTemporaries(p_path);
   static std::atomic<unsigned> s_counter{0};
-  const std::string temporary = fmt::format("{}{}{}-{}", p_path.string(), k_temporaryMark, ::getpid(),
-                                            s_counter.fetch_add(1));
+  const std::string temporary =
+      fmt::format("{}{}{}-{}", p_path.string(), k_temporaryMark, ::getpid(), s_counter.fetch_add(1));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, p_mode);
   if (fd < 0) {
     o_error = ErrnoText("cannot create", temporary);

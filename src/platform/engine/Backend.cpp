@@ -49,7 +49,8 @@ void HeadlessBackend::EndFrame(const IClock& p_clock, IClock::Duration p_frameSt
     if (rest > IClock::Duration::zero() && g_signal == 0) std::this_thread::sleep_for(rest);
     return;
   }
-  const auto slot = std::chrono::duration_cast<IClock::Duration>(std::chrono::duration<double>(1.0 / p_targetFrameRate));
+  const auto slot =
+      std::chrono::duration_cast<IClock::Duration>(std::chrono::duration<double>(1.0 / p_targetFrameRate));
   const auto wait = p_frameStart + slot - p_clock.Now();
   if (wait > IClock::Duration::zero() && g_signal == 0) std::this_thread::sleep_for(wait);
 }

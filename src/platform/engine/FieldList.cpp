@@ -59,16 +59,25 @@ FieldContext::PathScope::PathScope(FieldContext& p_ctx, std::size_t p_index)
 
 const char* JsonTypeName(const Json& p_value) {
   switch (p_value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::binary: return "binary data";
-    case Json::value_t::discarded: return "nothing";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::binary:
+      return "binary data";
+    case Json::value_t::discarded:
+      return "nothing";
   }
   return "nothing";
 }
@@ -175,11 +184,9 @@ const TypeRegistry::Entry& TypeRegistry::Add(Entry p_entry) {
   std::lock_guard lock(r.mutex);
   auto byName = r.byName.find(p_entry.name);
   auto byType = r.byType.find(p_entry.type);
-  if (byName != r.byName.end() && byType != r.byType.end() && byName->second == byType->second)
-    return *byName->second;
+  if (byName != r.byName.end() && byType != r.byType.end() && byName->second == byType->second) return *byName->second;
   if (byName != r.byName.end())
-    throw std::logic_error("type name \"" + p_entry.name + "\" is already registered for " +
-                           byName->second->cppName);
+    throw std::logic_error("type name \"" + p_entry.name + "\" is already registered for " + byName->second->cppName);
   if (byType != r.byType.end())
     throw std::logic_error("type is already registered as \"" + byType->second->name + "\"");
   r.entries.push_back(std::move(p_entry));

@@ -46,7 +46,9 @@ template <class T>
 class FieldList;
 
 template <class T>
-concept Described = requires(FieldList<T>& p_list) { T::Describe(p_list); };
+concept Described = requires(FieldList<T>& p_list) {
+  T::Describe(p_list);
+};
 
 namespace detail {
 template <class F>
@@ -57,7 +59,9 @@ struct DescribeArg<void (*)(FieldList<B>&)> {
 };
 // T has no Describe of its own but inherits one from a base B.
 template <class T>
-concept InheritsDescribe = !Described<T> && requires { typename DescribeArg<decltype(&T::Describe)>::type; };
+concept InheritsDescribe = !Described<T> && requires {
+  typename DescribeArg<decltype(&T::Describe)>::type;
+};
 }  // namespace detail
 
 // T saves fields (its own Describe or an inherited one).
@@ -268,10 +272,10 @@ class TypeRegistry {
 
 #define ZLM_REGISTER_TYPE_CAT2(a, b) a##b
 #define ZLM_REGISTER_TYPE_CAT(a, b) ZLM_REGISTER_TYPE_CAT2(a, b)
-#define ZLM_REGISTER_TYPE(Class, Name)                                                            \
-  namespace {                                                                                     \
-  [[maybe_unused]] const auto& ZLM_REGISTER_TYPE_CAT(zlm_registered_type_, __LINE__) =            \
-      ::Zelmor::Engine::TypeRegistry::Register<Class>(Name);                                      \
+#define ZLM_REGISTER_TYPE(Class, Name)                                                 \
+  namespace {                                                                          \
+  [[maybe_unused]] const auto& ZLM_REGISTER_TYPE_CAT(zlm_registered_type_, __LINE__) = \
+      ::Zelmor::Engine::TypeRegistry::Register<Class>(Name);                           \
   }
 
 // ---- codecs -------------------------------------------------------------------------------------
@@ -485,7 +489,8 @@ struct FieldCodec<V, std::enable_if_t<HasFields<V> && !std::is_base_of_v<Object,
 // References to engine objects.
 template <class V>
 struct FieldCodec<V, std::enable_if_t<detail::IsRef<V>::value ||
-                                      (std::is_pointer_v<V> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>)>> {
+                                      (std::is_pointer_v<V> &&
+                                       std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>)>> {
   template <class P>
   struct Target;
   template <class U>
@@ -507,8 +512,8 @@ struct FieldCodec<V, std::enable_if_t<detail::IsRef<V>::value ||
     }
     auto* typed = dynamic_cast<U*>(object);
     if (typed == nullptr) {
-      ctx.Error("reference \"" + v.at("$ref").template get<std::string>() + "\" is a " +
-                TypeRegistry::NameOf(*object) + ", expected " + TypeName<std::remove_cv_t<U>>());
+      ctx.Error("reference \"" + v.at("$ref").template get<std::string>() + "\" is a " + TypeRegistry::NameOf(*object) +
+                ", expected " + TypeName<std::remove_cv_t<U>>());
       return;
     }
     o = typed;

@@ -24,9 +24,12 @@ void WriteToStderr(LogType p_type, std::string_view p_text) {
 
 const char* Log::TypeLabel(LogType p_type) {
   switch (p_type) {
-    case LogType::Error: return "error";
-    case LogType::Warning: return "warning";
-    case LogType::Message: return "message";
+    case LogType::Error:
+      return "error";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Message:
+      return "message";
   }
   return "message";
 }

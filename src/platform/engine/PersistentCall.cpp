@@ -26,8 +26,7 @@ ExposedTable& Table() {
 }
 }  // namespace
 
-void ExposedMethods::Add(std::string p_name, std::function<bool(const Object&)> p_accepts,
-                         Invoker p_invoker) {
+void ExposedMethods::Add(std::string p_name, std::function<bool(const Object&)> p_accepts, Invoker p_invoker) {
   ExposedTable& table = Table();
   std::lock_guard lock(table.mutex);
   table.entries.push_back({std::move(p_name), std::move(p_accepts), std::move(p_invoker)});
@@ -45,14 +44,14 @@ const ExposedMethods::Invoker* ExposedMethods::Find(const Object& p_target, std:
 bool PersistentCall::Invoke() const {
   Object* target = m_target.Get();
   if (target == nullptr) {
-    Log::Warning(fmt::format("<{}> call of \"{}\" skipped: its target is gone", PersistentCallList::k_tag,
-                             m_methodName));
+    Log::Warning(
+        fmt::format("<{}> call of \"{}\" skipped: its target is gone", PersistentCallList::k_tag, m_methodName));
     return false;
   }
   const ExposedMethods::Invoker* method = ExposedMethods::Find(*target, m_methodName);
   if (method == nullptr) {
-    Log::Warning(fmt::format("<{}> \"{}\" exposes no method \"{}\"", PersistentCallList::k_tag,
-                             target->Name(), m_methodName));
+    Log::Warning(
+        fmt::format("<{}> \"{}\" exposes no method \"{}\"", PersistentCallList::k_tag, target->Name(), m_methodName));
     return false;
   }
   (*method)(*target);

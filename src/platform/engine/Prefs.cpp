@@ -87,8 +87,8 @@ bool PrefsStore::Load() {
   }
   const std::filesystem::path bad = m_file.string() + ".bad";
   std::filesystem::rename(m_file, bad, ec);
-  Log::Error(fmt::format("<{}> {}: {}; starting with empty preferences, file kept as {}", k_tag,
-                         m_file.string(), problem, bad.string()));
+  Log::Error(fmt::format("<{}> {}: {}; starting with empty preferences, file kept as {}", k_tag, m_file.string(),
+                         problem, bad.string()));
   return false;
 }
 
@@ -160,8 +160,7 @@ std::string PrefsStore::GetString(std::string_view p_key, std::string_view p_def
 void PrefsStore::SetString(std::string_view p_key, std::string_view p_value) {
   const auto it = m_values.find(p_key);
   if (it != m_values.end()) {
-    if (const std::string* text = std::get_if<std::string>(&it->second); text != nullptr && *text == p_value)
-      return;
+    if (const std::string* text = std::get_if<std::string>(&it->second); text != nullptr && *text == p_value) return;
     it->second = std::string(p_value);
   } else {
     m_values.emplace(std::string(p_key), std::string(p_value));

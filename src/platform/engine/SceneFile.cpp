@@ -325,8 +325,7 @@ SceneObject* PlaceAndWake(std::unique_ptr<SceneObject> p_root, SceneObject* p_pa
     TreeBuilder::AdoptDetached(*p_parent, std::move(p_root));
     return raw;
   }
-  World::SceneData* scene =
-      world.FindScene(p_parent != nullptr ? p_parent->GetScene().Handle() : world.ActiveScene());
+  World::SceneData* scene = world.FindScene(p_parent != nullptr ? p_parent->GetScene().Handle() : world.ActiveScene());
   if (scene == nullptr) {
     auto loaded = world.LoadedScenes(false);
     scene = loaded.empty() ? &world.NewScene("Untitled", -1, false) : loaded.front();
@@ -418,8 +417,9 @@ bool BuildObjectsFromJson(const Json& p_file, const std::string& p_fileName,
 }
 
 SceneObject* Instantiate(const SceneTemplate& p_template, SceneObject* p_parent) {
-  const std::string source =
-      !p_template.m_sourceFile.empty() ? p_template.m_sourceFile : (p_template.Id().empty() ? p_template.Name() : p_template.Id());
+  const std::string source = !p_template.m_sourceFile.empty()
+                                 ? p_template.m_sourceFile
+                                 : (p_template.Id().empty() ? p_template.Name() : p_template.Id());
   TreeBuilder builder(source);
   auto root = builder.BuildObject(p_template.m_root, "");
   LocalResolver resolver;

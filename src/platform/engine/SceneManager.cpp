@@ -223,4 +223,3 @@ void DontDestroyOnLoad(Object* p_object) {
 }
 
 }  // namespace Zelmor::Engine
-

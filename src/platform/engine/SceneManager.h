@@ -57,8 +57,7 @@ class SceneManager {
   static void LoadScene(int p_buildIndex, LoadSceneMode p_mode = LoadSceneMode::Single);
   static void LoadScene(std::string_view p_name, LoadSceneMode p_mode = LoadSceneMode::Single);
   // nullptr for a scene that is not in the build list.
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int p_buildIndex,
-                                                        LoadSceneMode p_mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int p_buildIndex, LoadSceneMode p_mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view p_name,
                                                         LoadSceneMode p_mode = LoadSceneMode::Single);
   // nullptr for a scene that is not loaded, the persistent scene, or the last loaded scene.

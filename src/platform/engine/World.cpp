@@ -111,8 +111,9 @@ void World::DropInitialScene() {
   SceneData* scene = FindScene(m_activeScene);
   if (scene == nullptr || !scene->roots.empty() || scene->persistent) return;
   const int handle = scene->handle;
-  m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [handle](const auto& x) { return x->handle == handle; }),
-                 m_scenes.end());
+  m_scenes.erase(
+      std::remove_if(m_scenes.begin(), m_scenes.end(), [handle](const auto& x) { return x->handle == handle; }),
+      m_scenes.end());
   m_activeScene = 0;
 }
 
@@ -366,9 +367,10 @@ void World::Register(Component& p_component) {
   p_component.m_registered = true;
   p_component.m_order = p_component.ExecutionOrder();
   FrameEntry entry{p_component.m_order, p_component.m_sequence, &p_component, p_component.Token()};
-  auto it = std::upper_bound(m_frameList.begin(), m_frameList.end(), entry, [](const FrameEntry& a, const FrameEntry& b) {
-    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-  });
+  auto it =
+      std::upper_bound(m_frameList.begin(), m_frameList.end(), entry, [](const FrameEntry& a, const FrameEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+      });
   m_frameList.insert(it, std::move(entry));
 }
 
@@ -380,7 +382,8 @@ void World::RunStartPhase() {
       if (e.token->alive.load() && !c->m_started && c->m_onEnableCalled && !c->IsDestroyPending()) ready.push_back(e);
     }
     if (ready.empty()) return;
-    std::sort(ready.begin(), ready.end(), [](const FrameEntry& a, const FrameEntry& b) { return a.sequence < b.sequence; });
+    std::sort(ready.begin(), ready.end(),
+              [](const FrameEntry& a, const FrameEntry& b) { return a.sequence < b.sequence; });
     for (const auto& e : ready) {
       Component* c = e.component;
       if (!e.token->alive.load() || c->m_started || !c->m_onEnableCalled || c->IsDestroyPending()) continue;
@@ -398,9 +401,15 @@ void World::RunPhase(Phase p_phase) {
     Component* c = e.component;
     if (!c->m_started || !c->m_onEnableCalled || c->IsDestroyPending()) continue;
     switch (p_phase) {
-      case Phase::Fixed: Call(*c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); }); break;
-      case Phase::Update: Call(*c, "Update", [](Component& x) { x.Update(); }); break;
-      case Phase::Late: Call(*c, "LateUpdate", [](Component& x) { x.LateUpdate(); }); break;
+      case Phase::Fixed:
+        Call(*c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); });
+        break;
+      case Phase::Update:
+        Call(*c, "Update", [](Component& x) { x.Update(); });
+        break;
+      case Phase::Late:
+        Call(*c, "LateUpdate", [](Component& x) { x.LateUpdate(); });
+        break;
     }
   }
 }
@@ -514,8 +523,9 @@ void World::UnloadScene(SceneData& p_scene) {
   const int handle = p_scene.handle;
   const bool wasActive = (m_activeScene == handle);
   DestroyScene(p_scene);
-  m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [handle](const auto& x) { return x->handle == handle; }),
-                 m_scenes.end());
+  m_scenes.erase(
+      std::remove_if(m_scenes.begin(), m_scenes.end(), [handle](const auto& x) { return x->handle == handle; }),
+      m_scenes.end());
   if (wasActive) m_activeScene = 0;
   sceneUnloaded.Invoke(Scene(handle));
   if (wasActive && FindScene(m_activeScene) == nullptr) {
@@ -684,9 +694,15 @@ void World::RunRoutinePass(RoutinePass p_pass) {
         break;
       case RoutinePass::Frame:
         switch (promise.wait) {
-          case RoutineWait::NextFrame: ready = t.frameCount > promise.mark; break;
-          case RoutineWait::Seconds: ready = t.time >= promise.until; break;
-          case RoutineWait::SecondsRealtime: ready = realtime >= promise.until; break;
+          case RoutineWait::NextFrame:
+            ready = t.frameCount > promise.mark;
+            break;
+          case RoutineWait::Seconds:
+            ready = t.time >= promise.until;
+            break;
+          case RoutineWait::SecondsRealtime:
+            ready = realtime >= promise.until;
+            break;
           case RoutineWait::Until:
             try {
               ready = !promise.condition || promise.condition();
@@ -695,7 +711,8 @@ void World::RunRoutinePass(RoutinePass p_pass) {
               StopRoutine(*st->owner, RoutineHandle{st->id});
             }
             break;
-          default: break;
+          default:
+            break;
         }
         break;
     }

@@ -129,8 +129,7 @@ class World {
   void SceneStep();
   // Builds a build-list scene's objects (detached, bound); false after logging the errors.
   bool BuildScene(int p_buildIndex, std::vector<std::unique_ptr<SceneObject>>& o_roots);
-  Scene ActivateLoadedScene(int p_buildIndex, LoadSceneMode p_mode,
-                            std::vector<std::unique_ptr<SceneObject>> p_roots);
+  Scene ActivateLoadedScene(int p_buildIndex, LoadSceneMode p_mode, std::vector<std::unique_ptr<SceneObject>> p_roots);
   void UnloadScene(SceneData& p_scene);
 
   // ---- routines

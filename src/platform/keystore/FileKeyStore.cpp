@@ -171,7 +171,8 @@ bool FileKeyStore::EnsureKey() {
   return false;
 }
 
-std::optional<IKeyStore::Bytes> FileKeyStore::Protect(std::string_view p_purpose, std::span<const std::uint8_t> p_data) {
+std::optional<IKeyStore::Bytes> FileKeyStore::Protect(std::string_view p_purpose,
+                                                      std::span<const std::uint8_t> p_data) {
   std::lock_guard lock(m_lock);
   m_lastError.clear();
   if (!EnsureKey()) return std::nullopt;
@@ -193,7 +194,8 @@ std::optional<IKeyStore::Bytes> FileKeyStore::Protect(std::string_view p_purpose
   }
 }
 
-std::optional<IKeyStore::Bytes> FileKeyStore::Unprotect(std::string_view p_purpose, std::span<const std::uint8_t> p_blob) {
+std::optional<IKeyStore::Bytes> FileKeyStore::Unprotect(std::string_view p_purpose,
+                                                        std::span<const std::uint8_t> p_blob) {
   std::lock_guard lock(m_lock);
   m_lastError.clear();
   if (!IsProtectedForm(p_blob)) {

@@ -35,9 +35,9 @@ class ILegacyLayer {
   // Relay connections: this layer has no relay (WrongOperation, nothing created).
   virtual std::int32_t ConnectToNetworkPeer(std::int32_t p_hostId, std::string_view p_address, std::int32_t p_port,
                                             std::int32_t p_exceptionConnectionId, std::int32_t p_relaySlotId,
-                                            std::uint64_t p_networkId, std::uint64_t p_sourceId,
-                                            std::uint16_t p_nodeId, std::int32_t p_bytesPerSec,
-                                            float p_bucketSizeFactor, std::uint8_t& o_error) = 0;
+                                            std::uint64_t p_networkId, std::uint64_t p_sourceId, std::uint16_t p_nodeId,
+                                            std::int32_t p_bytesPerSec, float p_bucketSizeFactor,
+                                            std::uint8_t& o_error) = 0;
   virtual void ConnectAsNetworkHost(std::int32_t p_hostId, std::string_view p_address, std::int32_t p_port,
                                     std::uint64_t p_networkId, std::uint64_t p_sourceId, std::uint16_t p_nodeId,
                                     std::uint8_t& o_error) = 0;
@@ -52,9 +52,8 @@ class ILegacyLayer {
                                   std::uint8_t* p_buffer, std::int32_t p_bufferSize, std::int32_t& o_receivedSize,
                                   std::uint8_t& o_error) = 0;
   virtual LegacyEventType ReceiveFromHost(std::int32_t p_hostId, std::int32_t& o_connectionId,
-                                          std::int32_t& o_channelId, std::uint8_t* p_buffer,
-                                          std::int32_t p_bufferSize, std::int32_t& o_receivedSize,
-                                          std::uint8_t& o_error) = 0;
+                                          std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_bufferSize,
+                                          std::int32_t& o_receivedSize, std::uint8_t& o_error) = 0;
 
   // The remote end of a connection; the network id is all ones and the node id 0 (no relay).
   virtual void GetConnectionInfo(std::int32_t p_hostId, std::int32_t p_connectionId, std::string& o_address,

@@ -6,17 +6,28 @@ namespace Zelmor::Legacy {
 
 std::string QosTypeName(QosType p_kind) {
   switch (p_kind) {
-    case QosType::Unreliable: return "Unreliable";
-    case QosType::UnreliableFragmented: return "UnreliableFragmented";
-    case QosType::UnreliableSequenced: return "UnreliableSequenced";
-    case QosType::Reliable: return "Reliable";
-    case QosType::ReliableFragmented: return "ReliableFragmented";
-    case QosType::ReliableSequenced: return "ReliableSequenced";
-    case QosType::StateUpdate: return "StateUpdate";
-    case QosType::ReliableStateUpdate: return "ReliableStateUpdate";
-    case QosType::AllCostDelivery: return "AllCostDelivery";
-    case QosType::UnreliableFragmentedSequenced: return "UnreliableFragmentedSequenced";
-    case QosType::ReliableFragmentedSequenced: return "ReliableFragmentedSequenced";
+    case QosType::Unreliable:
+      return "Unreliable";
+    case QosType::UnreliableFragmented:
+      return "UnreliableFragmented";
+    case QosType::UnreliableSequenced:
+      return "UnreliableSequenced";
+    case QosType::Reliable:
+      return "Reliable";
+    case QosType::ReliableFragmented:
+      return "ReliableFragmented";
+    case QosType::ReliableSequenced:
+      return "ReliableSequenced";
+    case QosType::StateUpdate:
+      return "StateUpdate";
+    case QosType::ReliableStateUpdate:
+      return "ReliableStateUpdate";
+    case QosType::AllCostDelivery:
+      return "AllCostDelivery";
+    case QosType::UnreliableFragmentedSequenced:
+      return "UnreliableFragmentedSequenced";
+    case QosType::ReliableFragmentedSequenced:
+      return "ReliableFragmentedSequenced";
   }
   return std::to_string(static_cast<int>(p_kind));
 }

@@ -292,9 +292,9 @@ void LegacyUdpLayer::SendReliable(Host& p_host, Connection& p_connection, std::u
   Transmit(p_host, p_connection, entry.packet);
 }
 
-LegacyEventType LegacyUdpLayer::Receive(std::int32_t& o_hostId, std::int32_t& o_connectionId,
-                                        std::int32_t& o_channelId, std::uint8_t* p_buffer, std::int32_t p_bufferSize,
-                                        std::int32_t& o_receivedSize, std::uint8_t& o_error) {
+LegacyEventType LegacyUdpLayer::Receive(std::int32_t& o_hostId, std::int32_t& o_connectionId, std::int32_t& o_channelId,
+                                        std::uint8_t* p_buffer, std::int32_t p_bufferSize, std::int32_t& o_receivedSize,
+                                        std::uint8_t& o_error) {
   for (auto& [id, host] : m_hosts) Update(*host);
   o_hostId = -1;
   o_connectionId = 0;
@@ -463,9 +463,14 @@ void LegacyUdpLayer::HandleDatagram(Host& p_host, const Address& p_from, const s
       connection.lastReceived = now;
       if (connection.state != State::Connecting) Transmit(p_host, connection, Header(Pong, connection.token));
       break;
-    case Pong: connection.lastReceived = now; break;
-    case Bye: EndConnection(p_host, connection.id, connection.state != State::Closing, LegacyError::Ok); break;
-    default: break;
+    case Pong:
+      connection.lastReceived = now;
+      break;
+    case Bye:
+      EndConnection(p_host, connection.id, connection.state != State::Closing, LegacyError::Ok);
+      break;
+    default:
+      break;
   }
 }
 
@@ -556,14 +561,17 @@ void LegacyUdpLayer::HandleData(Host& p_host, Connection& p_connection, const st
       }
       push(payload, length);
       ++channel.received;
-      for (auto next = channel.heldAbove.begin(); next != channel.heldAbove.end() && next->first == channel.received + 1;
+      for (auto next = channel.heldAbove.begin();
+           next != channel.heldAbove.end() && next->first == channel.received + 1;
            next = channel.heldAbove.erase(next)) {
         push(next->second.data(), next->second.size());
         ++channel.received;
       }
       return;
     }
-    default: push(payload, length); return;
+    default:
+      push(payload, length);
+      return;
   }
 }
 
@@ -681,8 +689,7 @@ void LegacyUdpLayer::SendNow(const Host& p_host, const Address& p_to, const std:
   to.sin_addr.s_addr = htonl(p_to.ip);
   to.sin_port = htons(p_to.port);
   // A full buffer drops the datagram like the network would; the reliable channels resend.
-  sendto(p_host.fd, p_packet.data(), p_packet.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to),
-         sizeof(to));
+  sendto(p_host.fd, p_packet.data(), p_packet.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
 }
 
 }  // namespace Zelmor::Legacy

@@ -89,9 +89,9 @@ class LegacyUdpLayer : public ILegacyLayer {
     QosType kind = QosType::Unreliable;
     std::uint32_t nextSeq = 1;
     std::map<std::uint32_t, InFlight> inFlight;
-    std::deque<std::vector<std::uint8_t>> waiting;  // reliable payloads kept out of the window
-    std::uint32_t received = 0;                     // every number up to this one is delivered
-    std::set<std::uint32_t> deliveredAbove;         // reliable: delivered beyond `received`
+    std::deque<std::vector<std::uint8_t>> waiting;                 // reliable payloads kept out of the window
+    std::uint32_t received = 0;                                    // every number up to this one is delivered
+    std::set<std::uint32_t> deliveredAbove;                        // reliable: delivered beyond `received`
     std::map<std::uint32_t, std::vector<std::uint8_t>> heldAbove;  // reliable sequenced: waiting their turn
   };
   enum class State { Connecting, Connected, Closing };
@@ -139,7 +139,8 @@ class LegacyUdpLayer : public ILegacyLayer {
   void HandleConnectRequest(Host& p_host, const Address& p_from, std::uint32_t p_token, const std::uint8_t* p_data,
                             std::size_t p_size);
   void HandleData(Host& p_host, Connection& p_connection, const std::uint8_t* p_data, std::size_t p_size);
-  void HandleAck(Host& p_host, Connection& p_connection, const std::uint8_t* p_data, std::size_t p_size, Clock::time_point p_now);
+  void HandleAck(Host& p_host, Connection& p_connection, const std::uint8_t* p_data, std::size_t p_size,
+                 Clock::time_point p_now);
   void TimedWork(Host& p_host, Clock::time_point p_now);
   void MarkConnected(Host& p_host, Connection& p_connection);
   void EndConnection(Host& p_host, std::int32_t p_connectionId, bool p_announce, LegacyError p_error);

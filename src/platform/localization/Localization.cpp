@@ -173,8 +173,8 @@ bool Localizer::SetCurrentLanguage(std::string_view p_code) {
   std::vector<ListenerId> ids;
   for (const auto& entry : m_listeners) ids.push_back(entry.first);
   for (const ListenerId id : ids) {
-    const auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
-                                 [id](const auto& p_entry) { return p_entry.first == id; });
+    const auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [id](const auto& p_entry) { return p_entry.first == id; });
     if (it == m_listeners.end() || !it->second) continue;
     const std::function<void()> listener = it->second;
     listener();

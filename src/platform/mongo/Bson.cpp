@@ -46,9 +46,7 @@ std::vector<std::pair<std::string, std::string>> StringElementsOf(const bson_t* 
 
 }  // namespace
 
-bool IsValidBsonText(std::string_view p_text) {
-  return bson_utf8_validate(p_text.data(), p_text.size(), false);
-}
+bool IsValidBsonText(std::string_view p_text) { return bson_utf8_validate(p_text.data(), p_text.size(), false); }
 
 std::string WholeValuePattern(std::string_view p_text) {
   static constexpr std::string_view k_metacharacters = "\\^$.|?*+()[]{}";

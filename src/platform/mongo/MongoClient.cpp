@@ -167,7 +167,8 @@ void MongoCollection::CreateUniqueIndex(const std::string& p_element) {
 std::optional<BsonDocument> MongoCollection::FindOne(const BsonDocument& p_filter) {
   BsonDocument options;
   options.Append("limit", std::int64_t{1});
-  mongoc_cursor_t* cursor = mongoc_collection_find_with_opts(Coll(m_collection), Bson(p_filter), Bson(options), nullptr);
+  mongoc_cursor_t* cursor =
+      mongoc_collection_find_with_opts(Coll(m_collection), Bson(p_filter), Bson(options), nullptr);
   const bson_t* document = nullptr;
   std::optional<BsonDocument> found;
   if (mongoc_cursor_next(cursor, &document)) found = BsonDocument::FromBytes(bson_get_data(document), document->len);

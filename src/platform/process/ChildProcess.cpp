@@ -17,8 +17,8 @@ extern char** environ;
 
 namespace Zelmor::Platform {
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& p_path, const std::vector<std::string>& p_arguments,
-                                                  std::string& o_error) {
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& p_path,
+                                                  const std::vector<std::string>& p_arguments, std::string& o_error) {
   std::vector<std::string> arguments;
   arguments.push_back(p_path);
   arguments.insert(arguments.end(), p_arguments.begin(), p_arguments.end());
@@ -83,8 +83,7 @@ int ChildProcess::Wait() {
     }
   }
   std::lock_guard lock(m_signalLock);
-  while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
   m_exited.store(true);
   return status;
 }

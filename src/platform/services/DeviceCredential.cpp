@@ -24,8 +24,8 @@ std::optional<DeviceCredential> ProtectedCredentialFile::Load() {
   const std::vector<std::uint8_t> blob((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const auto opened = m_keyStore->Unprotect(k_purpose, blob);
   if (!opened) {
-    Engine::Log::Warning(fmt::format("<{}> {} cannot be opened ({}); signing up anew", k_tag, Path(),
-                                     m_keyStore->LastError()));
+    Engine::Log::Warning(
+        fmt::format("<{}> {} cannot be opened ({}); signing up anew", k_tag, Path(), m_keyStore->LastError()));
     return std::nullopt;
   }
   const nlohmann::json json = nlohmann::json::parse(opened->begin(), opened->end(), nullptr, false);
@@ -40,11 +40,13 @@ std::optional<DeviceCredential> ProtectedCredentialFile::Load() {
 bool ProtectedCredentialFile::Save(const DeviceCredential& p_credential) {
   const std::string text =
       nlohmann::json{{"deviceId", p_credential.deviceId}, {"deviceSecret", p_credential.deviceSecret}}.dump();
-  const auto blob = m_keyStore->Protect(k_purpose, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const auto blob =
+      m_keyStore->Protect(k_purpose, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   std::string error;
-  if (!blob) error = m_keyStore->LastError();
-  else if (Engine::WriteFileAtomically(Path(), std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()),
-                                       0600, error))
+  if (!blob)
+    error = m_keyStore->LastError();
+  else if (Engine::WriteFileAtomically(
+               Path(), std::string_view(reinterpret_cast<const char*>(blob->data()), blob->size()), 0600, error))
     return true;
   Engine::Log::Warning(fmt::format("<{}> the device credential is not saved: {}", k_tag, error));
   return false;

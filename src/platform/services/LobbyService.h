@@ -85,8 +85,9 @@ class Lobby {
   void Get(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done);
   void JoinById(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done);
   // An empty optional leaves the allocation id as it is; data merges.
-  void UpdatePlayer(const std::string& p_lobbyId, const std::string& p_playerId, std::optional<std::string> p_allocationId,
-                    const LobbyDataMap& p_data, LobbyCompletion<LobbyRecord> p_done);
+  void UpdatePlayer(const std::string& p_lobbyId, const std::string& p_playerId,
+                    std::optional<std::string> p_allocationId, const LobbyDataMap& p_data,
+                    LobbyCompletion<LobbyRecord> p_done);
   void UpdateLobby(const std::string& p_lobbyId, const LobbyDataMap& p_data, LobbyCompletion<LobbyRecord> p_done);
   void RemovePlayer(const std::string& p_lobbyId, const std::string& p_playerId, LobbyCompletion<Done> p_done);
   // Not waited for: it never fails at once, and a failure that comes later is only logged.

@@ -27,7 +27,8 @@ std::string Text(const nlohmann::json& p_object, const char* p_name, bool p_requ
 }
 
 std::int32_t Integer(const nlohmann::json& p_object, const char* p_name) {
-  if (!p_object.contains(p_name) || !p_object[p_name].is_number_integer()) Unreadable(std::string(p_name) + " is no number");
+  if (!p_object.contains(p_name) || !p_object[p_name].is_number_integer())
+    Unreadable(std::string(p_name) + " is no number");
   return p_object[p_name].get<std::int32_t>();
 }
 
@@ -108,7 +109,7 @@ class ServiceClientCore {
 
  private:
   ServicesSession m_session;  // used by the worker only
-  ServiceWorker m_worker;  // last: its thread ends before the session goes
+  ServiceWorker m_worker;     // last: its thread ends before the session goes
 };
 
 Services::Services(const std::string& p_baseUrl, std::shared_ptr<IDeviceCredentialStore> p_credentials)
@@ -139,8 +140,11 @@ std::string Services::PlayerId() const { return m_core->Session().PlayerId(); }
 
 void Lobby::Create(const std::string& p_name, std::int32_t p_maxPlayers, bool p_isPrivate, const LobbyDataMap& p_data,
                    const LobbyDataMap& p_playerData, LobbyCompletion<LobbyRecord> p_done) {
-  nlohmann::json body = {{"name", p_name}, {"maxPlayers", p_maxPlayers}, {"isPrivate", p_isPrivate},
-                         {"data", DataJson(p_data)}, {"player", {{"data", DataJson(p_playerData)}}}};
+  nlohmann::json body = {{"name", p_name},
+                         {"maxPlayers", p_maxPlayers},
+                         {"isPrivate", p_isPrivate},
+                         {"data", DataJson(p_data)},
+                         {"player", {{"data", DataJson(p_playerData)}}}};
   m_core->Run<LobbyRecord>(std::move(p_done), [body = std::move(body)](ServicesSession& p_session) {
     nlohmann::json request = body;
     request["player"]["id"] = p_session.PlayerId();
@@ -153,7 +157,8 @@ void Lobby::Query(const std::vector<LobbyQueryFilter>& p_filters, const std::vec
   nlohmann::json body = {{"filters", nlohmann::json::array()}, {"order", nlohmann::json::array()}, {"count", p_count}};
   for (const LobbyQueryFilter& filter : p_filters)
     body["filters"].push_back({{"field", filter.field}, {"op", filter.op}, {"value", filter.value}});
-  for (const LobbyQueryOrder& order : p_orders) body["order"].push_back({{"field", order.field}, {"desc", order.descending}});
+  for (const LobbyQueryOrder& order : p_orders)
+    body["order"].push_back({{"field", order.field}, {"desc", order.descending}});
   m_core->Run<std::vector<LobbyRecord>>(std::move(p_done), [body = std::move(body)](ServicesSession& p_session) {
     const nlohmann::json answer = p_session.Call("POST", "/v1/lobbies/query", &body);
     if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_array()) Unreadable("no results");
@@ -182,9 +187,10 @@ void Lobby::UpdatePlayer(const std::string& p_lobbyId, const std::string& p_play
   nlohmann::json body = nlohmann::json::object();
   if (p_allocationId) body["allocationId"] = *p_allocationId;
   if (!p_data.empty()) body["data"] = DataJson(p_data);
-  m_core->Run<LobbyRecord>(std::move(p_done), [p_lobbyId, p_playerId, body = std::move(body)](ServicesSession& p_session) {
-    return ReadLobby(p_session.Call("PATCH", "/v1/lobbies/" + p_lobbyId + "/players/" + p_playerId, &body));
-  });
+  m_core->Run<LobbyRecord>(
+      std::move(p_done), [p_lobbyId, p_playerId, body = std::move(body)](ServicesSession& p_session) {
+        return ReadLobby(p_session.Call("PATCH", "/v1/lobbies/" + p_lobbyId + "/players/" + p_playerId, &body));
+      });
 }
 
 void Lobby::UpdateLobby(const std::string& p_lobbyId, const LobbyDataMap& p_data, LobbyCompletion<LobbyRecord> p_done) {

@@ -20,7 +20,8 @@ const nlohmann::json& Field(const nlohmann::json& p_object, const char* p_name) 
 
 std::string Text(const nlohmann::json& p_object, const char* p_name) {
   const nlohmann::json& value = Field(p_object, p_name);
-  if (!value.is_string()) throw RelayServiceException(RelayServiceException::k_unknown, std::string(p_name) + " is no text");
+  if (!value.is_string())
+    throw RelayServiceException(RelayServiceException::k_unknown, std::string(p_name) + " is no text");
   return value.get<std::string>();
 }
 
@@ -88,7 +89,8 @@ class RelayServiceClient final : public IRelayService, public std::enable_shared
       const nlohmann::json answer = p_session.Call("GET", "/v1/relay/regions", nullptr);
       if (!answer.is_array()) throw RelayServiceException(RelayServiceException::k_unknown, "regions is no list");
       std::vector<RelayRegion> regions;
-      for (const nlohmann::json& entry : answer) regions.push_back(RelayRegion{Text(entry, "id"), Text(entry, "description")});
+      for (const nlohmann::json& entry : answer)
+        regions.push_back(RelayRegion{Text(entry, "id"), Text(entry, "description")});
       return regions;
     });
   }

@@ -43,9 +43,9 @@ ServicesSession::Answer ServicesSession::Send(const std::string& p_method, const
     const httplib::Error error = result.error();
     const auto waited = std::chrono::steady_clock::now() - started;
     // A read that fails after the whole read time-out is the time-out; sooner, the peer went away.
-    const bool timedOut = error == httplib::Error::ConnectionTimeout ||
-                          (error == httplib::Error::Read &&
-                           waited >= std::chrono::milliseconds(k_readTimeoutSeconds * 1000 - 250));
+    const bool timedOut =
+        error == httplib::Error::ConnectionTimeout ||
+        (error == httplib::Error::Read && waited >= std::chrono::milliseconds(k_readTimeoutSeconds * 1000 - 250));
     m_client.reset();  // the connection is in an unknown state
     throw ServiceCallFailure{timedOut ? m_reasons.timeout : m_reasons.unknown,
                              "services at " + m_baseUrl + ": " + httplib::to_string(error)};
@@ -111,14 +111,16 @@ void ServicesSession::SignIn() {
   if (m_credentials && body.contains("deviceId") && body["deviceId"].is_string() && body.contains("deviceSecret") &&
       body["deviceSecret"].is_string())
     m_credentials->Save(DeviceCredential{body["deviceId"].get<std::string>(), body["deviceSecret"].get<std::string>()});
-  const int expiresIn = body.contains("expiresIn") && body["expiresIn"].is_number_integer() ? body["expiresIn"].get<int>() : 0;
+  const int expiresIn =
+      body.contains("expiresIn") && body["expiresIn"].is_number_integer() ? body["expiresIn"].get<int>() : 0;
   m_token = body["sessionToken"].get<std::string>();
   std::lock_guard lock(m_stateMutex);
   m_playerId = body["playerId"].get<std::string>();
   m_expires = std::chrono::steady_clock::now() + std::chrono::seconds(expiresIn);
 }
 
-nlohmann::json ServicesSession::Call(const std::string& p_method, const std::string& p_path, const nlohmann::json* p_body) {
+nlohmann::json ServicesSession::Call(const std::string& p_method, const std::string& p_path,
+                                     const nlohmann::json* p_body) {
   const std::string body = p_body ? p_body->dump() : std::string();
   bool signedInNow = false;
   if (m_token.empty()) {

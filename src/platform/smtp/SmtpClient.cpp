@@ -57,8 +57,10 @@ bool IsPrintableAscii(const std::string& p_text) {
 
 std::string BareHost(const std::string& p_host) {
   std::string_view host = p_host;
-  if (host.starts_with(k_implicitScheme)) host.remove_prefix(k_implicitScheme.size());
-  else if (host.starts_with(k_plainScheme)) host.remove_prefix(k_plainScheme.size());
+  if (host.starts_with(k_implicitScheme))
+    host.remove_prefix(k_implicitScheme.size());
+  else if (host.starts_with(k_plainScheme))
+    host.remove_prefix(k_plainScheme.size());
   while (!host.empty() && host.back() == '/') host.remove_suffix(1);
   return std::string(host);
 }
@@ -145,8 +147,8 @@ class MimeBuilder {
       } else {
         Check(curl_mime_filedata(part, resource.filePath.c_str()), "linked resource " + resource.filePath);
       }
-      Check(curl_mime_type(part, resource.contentType.empty() ? "application/octet-stream"
-                                                              : resource.contentType.c_str()),
+      Check(curl_mime_type(part,
+                           resource.contentType.empty() ? "application/octet-stream" : resource.contentType.c_str()),
             "linked resource");
       Check(curl_mime_encoder(part, "base64"), "linked resource");
       ListPtr headers;
@@ -217,8 +219,8 @@ std::string SmtpClient::EncodeHeaderText(const std::string& p_text) {
     // An encoded-word holds whole characters: never cut before a continuation byte.
     while (end < text.size() && end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     if (!encoded.empty()) encoded += "\r\n ";
-    encoded += "=?UTF-8?B?" +
-               Crypto::Base64Encode(Crypto::AsBytes(std::string_view(text).substr(start, end - start))) + "?=";
+    encoded +=
+        "=?UTF-8?B?" + Crypto::Base64Encode(Crypto::AsBytes(std::string_view(text).substr(start, end - start))) + "?=";
     start = end;
   }
   return encoded;
@@ -259,7 +261,8 @@ SendResult SmtpClient::Send(const MailMessage& p_mail) const {
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeout.count()));
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.sendTimeout.count()));
-  if (m_settings.enableSsl && !UsesImplicitTls()) curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  if (m_settings.enableSsl && !UsesImplicitTls())
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
 

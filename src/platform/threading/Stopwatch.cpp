@@ -4,7 +4,8 @@ namespace Zelmor::Threading {
 
 Stopwatch::Stopwatch() : m_source(&Stopwatch::SteadyNow) {}
 
-Stopwatch::Stopwatch(TimeSource p_source) : m_source(p_source ? std::move(p_source) : TimeSource(&Stopwatch::SteadyNow)) {}
+Stopwatch::Stopwatch(TimeSource p_source)
+    : m_source(p_source ? std::move(p_source) : TimeSource(&Stopwatch::SteadyNow)) {}
 
 Stopwatch::Duration Stopwatch::SteadyNow() {
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());

@@ -58,11 +58,15 @@ Endpoint FromAddress(const ENetAddress& p_address) { return Endpoint{ntohl(p_add
 
 enet_uint32 PacketFlags(Pipeline::Kind p_kind) {
   switch (p_kind) {
-    case Pipeline::Kind::Reliable: return ENET_PACKET_FLAG_RELIABLE;
-    case Pipeline::Kind::UnreliableSequenced: return 0;
-    case Pipeline::Kind::UnreliableFragmentedSequenced: return ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    case Pipeline::Kind::Reliable:
+      return ENET_PACKET_FLAG_RELIABLE;
+    case Pipeline::Kind::UnreliableSequenced:
+      return 0;
+    case Pipeline::Kind::UnreliableFragmentedSequenced:
+      return ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     case Pipeline::Kind::Default:
-    case Pipeline::Kind::Unsequenced: break;
+    case Pipeline::Kind::Unsequenced:
+      break;
   }
   return ENET_PACKET_FLAG_UNSEQUENCED;
 }
@@ -87,11 +91,14 @@ void TransportSettings::Validate() const {
 
 std::uint8_t Pipeline::Channel() const {
   switch (m_kind) {
-    case Kind::Reliable: return k_reliableChannel;
-    case Kind::UnreliableFragmentedSequenced: return k_fragmentedChannel;
+    case Kind::Reliable:
+      return k_reliableChannel;
+    case Kind::UnreliableFragmentedSequenced:
+      return k_fragmentedChannel;
     case Kind::Default:
     case Kind::Unsequenced:
-    case Kind::UnreliableSequenced: break;
+    case Kind::UnreliableSequenced:
+      break;
   }
   return k_unreliableChannel;
 }
@@ -128,7 +135,8 @@ struct RelayBinding {
           Engine::Log::Error("transport: the relay refused the binding (" + std::to_string(answer->reason) + ")");
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return 1;
   }
@@ -283,8 +291,7 @@ bool Driver::Disconnect(ConnectionId p_connection) {
   peer->data = nullptr;
   enet_peer_disconnect_later(peer, k_goodbye);
   if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
-    m_host->lingering.push_back(
-        {peer, peer->connectID, Clock::now() + std::chrono::milliseconds(k_lingerMs)});
+    m_host->lingering.push_back({peer, peer->connectID, Clock::now() + std::chrono::milliseconds(k_lingerMs)});
   }
   if (!m_inPump) enet_host_flush(m_host->enet);
   return true;
@@ -421,9 +428,12 @@ void Driver::HandleHostEventLocked(void* p_event) {
     case ENET_EVENT_TYPE_RECEIVE: {
       if (connection) {
         const auto* bytes = event.packet->data;
-        Event data{EventType::Data, connection->id,
-                   std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength), event.channelID,
-                   (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0, DisconnectReason::None};
+        Event data{EventType::Data,
+                   connection->id,
+                   std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength),
+                   event.channelID,
+                   (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0,
+                   DisconnectReason::None};
         ++connection->packetsReceived;
         connection->events.push_back(std::move(data));
       }
@@ -441,7 +451,8 @@ void Driver::HandleHostEventLocked(void* p_event) {
       connection->events.push_back(Event{EventType::Disconnect, connection->id, {}, 0, false, reason});
       return;
     }
-    case ENET_EVENT_TYPE_NONE: return;
+    case ENET_EVENT_TYPE_NONE:
+      return;
   }
 }
 
@@ -502,12 +513,16 @@ ConnectionState Driver::GetConnectionState(ConnectionId p_connection) const {
   if (!connection->connected) return ConnectionState::Connecting;
   switch (connection->peer->state) {
     case ENET_PEER_STATE_CONNECTED:
-    case ENET_PEER_STATE_DISCONNECT_LATER: return ConnectionState::Connected;
+    case ENET_PEER_STATE_DISCONNECT_LATER:
+      return ConnectionState::Connected;
     case ENET_PEER_STATE_DISCONNECTING:
     case ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT:
-    case ENET_PEER_STATE_ZOMBIE: return ConnectionState::Disconnecting;
-    case ENET_PEER_STATE_DISCONNECTED: return ConnectionState::Disconnected;
-    default: return ConnectionState::Connecting;
+    case ENET_PEER_STATE_ZOMBIE:
+      return ConnectionState::Disconnecting;
+    case ENET_PEER_STATE_DISCONNECTED:
+      return ConnectionState::Disconnected;
+    default:
+      return ConnectionState::Connecting;
   }
 }
 
@@ -526,7 +541,8 @@ Pipeline Driver::CreatePipeline(std::initializer_list<PipelineStage> p_stages) {
   if (stages == std::vector{S::ReliableSequenced}) return Pipeline(K::Reliable);
   if (stages == std::vector{S::Fragmentation, S::ReliableSequenced}) return Pipeline(K::Reliable);
   if (stages == std::vector{S::UnreliableSequenced}) return Pipeline(K::UnreliableSequenced);
-  if (stages == std::vector{S::Fragmentation, S::UnreliableSequenced}) return Pipeline(K::UnreliableFragmentedSequenced);
+  if (stages == std::vector{S::Fragmentation, S::UnreliableSequenced})
+    return Pipeline(K::UnreliableFragmentedSequenced);
   throw std::invalid_argument("transport: unsupported pipeline stages");
 }
 

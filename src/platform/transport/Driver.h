@@ -95,9 +95,9 @@ enum class DisconnectReason : std::uint8_t { None, Goodbye, Timeout };
 struct Event {
   EventType type = EventType::Empty;
   ConnectionId connection = k_nullConnection;
-  std::vector<std::uint8_t> data;  // Data: the packet, copied once out of the transport
-  std::uint8_t channel = 0;        // Data: the channel it came on
-  bool reliable = false;           // Data: whether it came reliably
+  std::vector<std::uint8_t> data;                    // Data: the packet, copied once out of the transport
+  std::uint8_t channel = 0;                          // Data: the channel it came on
+  bool reliable = false;                             // Data: whether it came reliably
   DisconnectReason reason = DisconnectReason::None;  // Disconnect
 };
 

@@ -20,9 +20,9 @@ bool KnownType(std::uint8_t p_type) { return p_type >= 1 && p_type <= 6; }
 }  // namespace
 
 std::uint64_t NextRelayNonce(std::uint64_t p_previous) {
-  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const auto clock = static_cast<std::uint64_t>(std::max<std::int64_t>(now, 0));
   return std::max(clock, p_previous + 1);
 }
@@ -39,9 +39,11 @@ std::vector<std::uint8_t> EncodeRelayControl(const RelayControlMessage& p_messag
   out.insert(out.end(), p_message.allocationId.value.begin(), p_message.allocationId.value.end());
   PutU64(out, p_message.nonce);
   out.push_back(static_cast<std::uint8_t>(ownLength));
-  out.insert(out.end(), p_message.ownConnectionData.begin(), p_message.ownConnectionData.begin() + static_cast<std::ptrdiff_t>(ownLength));
+  out.insert(out.end(), p_message.ownConnectionData.begin(),
+             p_message.ownConnectionData.begin() + static_cast<std::ptrdiff_t>(ownLength));
   out.push_back(static_cast<std::uint8_t>(hostLength));
-  out.insert(out.end(), p_message.hostConnectionData.begin(), p_message.hostConnectionData.begin() + static_cast<std::ptrdiff_t>(hostLength));
+  out.insert(out.end(), p_message.hostConnectionData.begin(),
+             p_message.hostConnectionData.begin() + static_cast<std::ptrdiff_t>(hostLength));
   if (p_message.type == RelayMessageType::Error) {
     out.push_back(static_cast<std::uint8_t>(p_message.reason >> 8));
     out.push_back(static_cast<std::uint8_t>(p_message.reason));
@@ -61,15 +63,18 @@ std::optional<RelayControlMessage> ParseRelayControl(std::span<const std::uint8_
   for (std::size_t i = 22; i < 30; ++i) message.nonce = (message.nonce << 8) | p_datagram[i];
 
   // Everything between the header and the HMAC.
-  const std::span<const std::uint8_t> body = p_datagram.subspan(k_relayHeaderSize, p_datagram.size() - k_relayHeaderSize - k_relayMacSize);
+  const std::span<const std::uint8_t> body =
+      p_datagram.subspan(k_relayHeaderSize, p_datagram.size() - k_relayHeaderSize - k_relayMacSize);
   std::size_t at = 0;
   const std::size_t ownLength = body[at++];
   if (at + ownLength + 1 > body.size()) return std::nullopt;
-  message.ownConnectionData.assign(body.begin() + static_cast<std::ptrdiff_t>(at), body.begin() + static_cast<std::ptrdiff_t>(at + ownLength));
+  message.ownConnectionData.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
+                                   body.begin() + static_cast<std::ptrdiff_t>(at + ownLength));
   at += ownLength;
   const std::size_t hostLength = body[at++];
   if (at + hostLength > body.size()) return std::nullopt;
-  message.hostConnectionData.assign(body.begin() + static_cast<std::ptrdiff_t>(at), body.begin() + static_cast<std::ptrdiff_t>(at + hostLength));
+  message.hostConnectionData.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
+                                    body.begin() + static_cast<std::ptrdiff_t>(at + hostLength));
   at += hostLength;
   if (message.type != RelayMessageType::Bind && (ownLength != 0 || hostLength != 0)) return std::nullopt;
   if (message.type == RelayMessageType::Error) {

@@ -4,11 +4,16 @@ namespace Zelmor::Server {
 
 std::string ToString(AuthDatabaseError p_value) {
   switch (p_value) {
-    case AuthDatabaseError::Success: return "Success";
-    case AuthDatabaseError::Failed: return "Failed";
-    case AuthDatabaseError::DataBaseException: return "DataBaseException";
-    case AuthDatabaseError::UserNotFound: return "UserNotFound";
-    case AuthDatabaseError::NotImplemented: return "NotImplemented";
+    case AuthDatabaseError::Success:
+      return "Success";
+    case AuthDatabaseError::Failed:
+      return "Failed";
+    case AuthDatabaseError::DataBaseException:
+      return "DataBaseException";
+    case AuthDatabaseError::UserNotFound:
+      return "UserNotFound";
+    case AuthDatabaseError::NotImplemented:
+      return "NotImplemented";
   }
   return std::to_string(static_cast<std::int32_t>(p_value));
 }

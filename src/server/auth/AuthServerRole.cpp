@@ -134,10 +134,9 @@ void AuthServerRole::Initialize(IServer& p_server) {
       [this](LogLevel p_level, const Networking::LogTextProducer& p_text) { LogLine(p_level, p_text); }, true);
   selection.mongoLinePrefix = "[" + RoleName() + "] ";
   selection.Select(m_settings);
-  m_mailer = std::make_unique<Networking::Mail::Mailer>(m_settings.SmtpHost, m_settings.SmtpPort,
-                                                        m_settings.SmtpUsername, m_settings.SmtpPassword,
-                                                        m_settings.SmtpEnableSsl, m_settings.SenderEmail,
-                                                        m_settings.SenderDisplayName);
+  m_mailer = std::make_unique<Networking::Mail::Mailer>(
+      m_settings.SmtpHost, m_settings.SmtpPort, m_settings.SmtpUsername, m_settings.SmtpPassword,
+      m_settings.SmtpEnableSsl, m_settings.SenderEmail, m_settings.SenderDisplayName);
 }
 
 void AuthServerRole::RegisterProtocolDelegates() {
@@ -148,7 +147,8 @@ void AuthServerRole::RegisterProtocolDelegates() {
   Server()->SetHandler(code(AuthProtocol::RegisterAccount), Handler(this, &AuthServerRole::HandleRegister));
   Server()->SetHandler(code(AuthProtocol::GetLoggedInCount), Handler(this, &AuthServerRole::HandleGetLoggedUserCount));
   Server()->SetHandler(code(AuthProtocol::SetPassword), Handler(this, &AuthServerRole::HandlePasswordChange));
-  Server()->SetHandler(code(AuthProtocol::GetPeerAccountInfo), Handler(this, &AuthServerRole::HandleGetPeerAccountInfo));
+  Server()->SetHandler(code(AuthProtocol::GetPeerAccountInfo),
+                       Handler(this, &AuthServerRole::HandleGetPeerAccountInfo));
   Server()->SetHandler(code(AuthProtocol::SetStatus), Handler(this, &AuthServerRole::HandleSetStatus));
   Server()->SetHandler(code(AuthProtocol::PasswordResetCodeRequest),
                        Handler(this, &AuthServerRole::HandlePasswordResetCodeRequest));
@@ -213,12 +213,13 @@ void AuthServerRole::GetAccountsData(const std::vector<IO::Guid>& p_uuids, const
     if (p_callback) p_callback(std::nullopt, AuthDatabaseError::Success);
     return;
   }
-  RequireDatabase().GetAccounts(p_uuids, [&](std::vector<std::shared_ptr<IAuthData>> p_data, AuthDatabaseError p_error) {
-    std::vector<AccountInfoPtr> accounts;
-    accounts.reserve(p_data.size());
-    for (const auto& data : p_data) accounts.push_back(CreateAccountInfoData(data.get()));
-    if (p_callback) p_callback(std::move(accounts), p_error);
-  });
+  RequireDatabase().GetAccounts(p_uuids,
+                                [&](std::vector<std::shared_ptr<IAuthData>> p_data, AuthDatabaseError p_error) {
+                                  std::vector<AccountInfoPtr> accounts;
+                                  accounts.reserve(p_data.size());
+                                  for (const auto& data : p_data) accounts.push_back(CreateAccountInfoData(data.get()));
+                                  if (p_callback) p_callback(std::move(accounts), p_error);
+                                });
 }
 
 AuthServerRole::AccountInfoPtr AuthServerRole::CreateAccountInfoData(const IAuthData* p_data) const {
@@ -314,9 +315,8 @@ void AuthServerRole::HandleLogIn(const IncommingMessagePtr& p_message) {
 
   if (const UserExtensionPtr bound = peer->GetExtension<Networking::IUserExtension>()) {
     const AccountInfoPtr account = bound->AccountData();
-    const bool same = request.loginType == LoginType::EmailAndPassword
-                          ? account && account->Email() == request.Email()
-                          : bound->UUID() == request.uuid;
+    const bool same = request.loginType == LoginType::EmailAndPassword ? account && account->Email() == request.Email()
+                                                                       : bound->UUID() == request.uuid;
     if (same && account) {
       LogLine(LogLevel::Debug, [] { return std::string("LogIn : User déjà connecté."); });
       RespondAccount(p_message, *account);
@@ -362,10 +362,9 @@ void AuthServerRole::HandleLogIn(const IncommingMessagePtr& p_message) {
   }
 
   if (!account || error != AuthDatabaseError::Success) {
-    const AuthOperationResult code =
-        error != AuthDatabaseError::Success && error != AuthDatabaseError::UserNotFound
-            ? AuthOperationResult::DatabaseError
-            : AuthOperationResult::UserNotExists;
+    const AuthOperationResult code = error != AuthDatabaseError::Success && error != AuthDatabaseError::UserNotFound
+                                         ? AuthOperationResult::DatabaseError
+                                         : AuthOperationResult::UserNotExists;
     LogLine(LogLevel::Error, [&] {
       return (byEmail ? "LogIn : Failed to get account with email '" + email
                       : "LogIn : Failed to get account with UUID '" + request.uuid.ToString()) +
@@ -389,7 +388,8 @@ void AuthServerRole::HandleLogIn(const IncommingMessagePtr& p_message) {
   if (byEmail) {
     if (!ValidatePassword(request.password, *account)) {
       LogLine(LogLevel::Error, [&] {
-        return "LogIn : Password invalid from " + email + " > " + Networking::ToString(AuthOperationResult::WrongPassword);
+        return "LogIn : Password invalid from " + email + " > " +
+               Networking::ToString(AuthOperationResult::WrongPassword);
       });
       Answer(p_message, AuthOperationResult::WrongPassword);
       return;
@@ -407,9 +407,8 @@ void AuthServerRole::HandleLogIn(const IncommingMessagePtr& p_message) {
 
 void AuthServerRole::FinalizeLogin(const IncommingMessagePtr& p_message, const AccountInfoPtr& p_account) {
   if (!p_account) {
-    LogLine(LogLevel::Error, [] {
-      return "Finalize login : " + Networking::ToString(AuthOperationResult::FinalizeLoginError);
-    });
+    LogLine(LogLevel::Error,
+            [] { return "Finalize login : " + Networking::ToString(AuthOperationResult::FinalizeLoginError); });
     Answer(p_message, AuthOperationResult::FinalizeLoginError);
     return;
   }
@@ -434,7 +433,8 @@ void AuthServerRole::FinalizeLogin(const IncommingMessagePtr& p_message, const A
 
 void AuthServerRole::FinalizeLogin(const UserExtensionPtr& p_extension) {
   if (const PeerPtr peer = p_extension->Peer())
-    peer->Disconnected().Add(Networking::IPeer::DisconnectedEvent::DelegateType(this, &AuthServerRole::OnUserDisconnect));
+    peer->Disconnected().Add(
+        Networking::IPeer::DisconnectedEvent::DelegateType(this, &AuthServerRole::OnUserDisconnect));
   m_loggedInUsers.Set(p_extension->UUID(), p_extension);
   LoggedIn.Invoke(ListenerErrorLog("LoggedIn"), p_extension);
 }
@@ -446,7 +446,8 @@ bool AuthServerRole::LogOutUser(Networking::IPeer& p_peer) {
   const UserExtensionPtr extension = p_peer.GetExtension<Networking::IUserExtension>();
   if (!extension) {
     LogLine(LogLevel::Error, [this] {
-      return "[" + RoleName() + "] LogOut error : Peer sans UserExtension, impossible de déterminer le compte déconnecté...";
+      return "[" + RoleName() +
+             "] LogOut error : Peer sans UserExtension, impossible de déterminer le compte déconnecté...";
     });
     p_peer.Disconnected().Remove(onDisconnect);
     return false;
@@ -522,7 +523,8 @@ void AuthServerRole::HandleSetStatus(const IncommingMessagePtr& p_message) {
   if (account) account->SetStatus(status);
   RequireDatabase().UpdateStatus(user->UUID(), status, [&](AuthDatabaseError p_error) {
     if (p_error == AuthDatabaseError::Success) {
-      LogLine(LogLevel::Trace, [&] { return "Status de l'utilisateur " + username + " mis a jour -> " + status + "."; });
+      LogLine(LogLevel::Trace,
+              [&] { return "Status de l'utilisateur " + username + " mis a jour -> " + status + "."; });
       Answer(p_message, AuthOperationResult::Success);
     } else {
       LogLine(LogLevel::Error, [&] { return "Status de l'utilisateur " + username + " non mis a jour."; });
@@ -601,25 +603,29 @@ void AuthServerRole::HandleRegister(const IncommingMessagePtr& p_message) {
 
   // Any answer but "not found" (a store error too) keeps the address from a second account.
   AuthDatabaseError error = AuthDatabaseError::Failed;
-  store.GetAccountByEmail(email, [&](const std::shared_ptr<IAuthData>&, AuthDatabaseError p_error) { error = p_error; });
+  store.GetAccountByEmail(email,
+                          [&](const std::shared_ptr<IAuthData>&, AuthDatabaseError p_error) { error = p_error; });
   if (error != AuthDatabaseError::UserNotFound) {
-    LogLine(LogLevel::Trace, [&] { return "Impossible de créer un compte car l'adresse '" + email + "' est déjà utilisée."; });
+    LogLine(LogLevel::Trace,
+            [&] { return "Impossible de créer un compte car l'adresse '" + email + "' est déjà utilisée."; });
     Answer(p_message, AuthOperationResult::AlreadyExistingEmail);
     return;
   }
   error = AuthDatabaseError::Failed;
   store.GetAccount(username, [&](const std::shared_ptr<IAuthData>&, AuthDatabaseError p_error) { error = p_error; });
   if (error != AuthDatabaseError::UserNotFound) {
-    LogLine(LogLevel::Trace, [&] { return "Impossible de créer un compte car le pseudo '" + username + "' est déjà utilisée."; });
+    LogLine(LogLevel::Trace,
+            [&] { return "Impossible de créer un compte car le pseudo '" + username + "' est déjà utilisée."; });
     Answer(p_message, AuthOperationResult::AlreadyExistingUsername);
     return;
   }
   error = AuthDatabaseError::Failed;
   std::vector<std::shared_ptr<IForbiddenUsernameData>> rules;
-  store.GetForbiddenUsernames([&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError p_error) {
-    rules = std::move(p_rules);
-    error = p_error;
-  });
+  store.GetForbiddenUsernames(
+      [&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError p_error) {
+        rules = std::move(p_rules);
+        error = p_error;
+      });
   if (error != AuthDatabaseError::Success) {
     LogLine(LogLevel::Error, [&] { return "La création d'un compte à généré l'erreur : " + ToString(error) + "."; });
     Answer(p_message, AuthOperationResult::DatabaseError);
@@ -631,7 +637,8 @@ void AuthServerRole::HandleRegister(const IncommingMessagePtr& p_message) {
     return;
   }
 
-  LogLine(LogLevel::Trace, [&] { return "Enregistrement d'un nouvel utilisateur : " + username + " (" + email + ")."; });
+  LogLine(LogLevel::Trace,
+          [&] { return "Enregistrement d'un nouvel utilisateur : " + username + " (" + email + ")."; });
   LogLine(LogLevel::Trace, [] { return std::string("CreateAccountInfoData..."); });
   const AccountInfoPtr account = CreateAccountInfoData();
   if (!account) {
@@ -652,9 +659,11 @@ void AuthServerRole::HandleRegister(const IncommingMessagePtr& p_message) {
     Answer(p_message, AuthOperationResult::CreateAccountError);
     return;
   }
-  Registered.Invoke([this](const std::string& p_what) {
-    LogLine(LogLevel::Error, [&] { return "Listener of Registered failed: " + p_what; });
-  }, peer, account);
+  Registered.Invoke(
+      [this](const std::string& p_what) {
+        LogLine(LogLevel::Error, [&] { return "Listener of Registered failed: " + p_what; });
+      },
+      peer, account);
   Answer(p_message, AuthOperationResult::Success);
 }
 
@@ -764,20 +773,20 @@ void AuthServerRole::HandlePasswordResetCodeRequest(const IncommingMessagePtr& p
     return Answer(p_message, AuthOperationResult::DatabaseError);
   }
   RecordIssue(m_resetCodesIssued, email, code);
-  m_mailer->SendMail(account->Email(), m_settings.ResetPasswordSubject, FillCode(PasswordResetCode, code), true, {},
-                     "", "",
-                     [this, p_message, email](Networking::Mail::Mailer::MailerError p_result,
-                                              const Networking::Mail::Mailer::SendCompletedArgs& p_args) {
-                       if (p_result != Networking::Mail::Mailer::MailerError::Success) {
-                         LogLine(LogLevel::Error, [&] {
-                           return "ResetPasswordRequest '" + email + "' | Erreur lors de l'envoit de mail : " +
-                                  p_args.errorMessage + ". " + p_args.innerError + ". " + p_args.innerInnerError + ".";
-                         });
-                         return Answer(p_message, AuthOperationResult::MailingError);
-                       }
-                       LogLine(LogLevel::Debug, [&] { return "ResetPasswordRequest '" + email + "' | mail envoyé."; });
-                       Answer(p_message, AuthOperationResult::Success);
-                     });
+  m_mailer->SendMail(
+      account->Email(), m_settings.ResetPasswordSubject, FillCode(PasswordResetCode, code), true, {}, "", "",
+      [this, p_message, email](Networking::Mail::Mailer::MailerError p_result,
+                               const Networking::Mail::Mailer::SendCompletedArgs& p_args) {
+        if (p_result != Networking::Mail::Mailer::MailerError::Success) {
+          LogLine(LogLevel::Error, [&] {
+            return "ResetPasswordRequest '" + email + "' | Erreur lors de l'envoit de mail : " + p_args.errorMessage +
+                   ". " + p_args.innerError + ". " + p_args.innerInnerError + ".";
+          });
+          return Answer(p_message, AuthOperationResult::MailingError);
+        }
+        LogLine(LogLevel::Debug, [&] { return "ResetPasswordRequest '" + email + "' | mail envoyé."; });
+        Answer(p_message, AuthOperationResult::Success);
+      });
 }
 
 void AuthServerRole::HandleRequestEmailConfirmCode(const IncommingMessagePtr& p_message) {
@@ -806,12 +815,13 @@ void AuthServerRole::HandleRequestEmailConfirmCode(const IncommingMessagePtr& p_
                                                  const Networking::Mail::Mailer::SendCompletedArgs& p_args) {
                        if (p_result != Networking::Mail::Mailer::MailerError::Success) {
                          LogLine(LogLevel::Error, [&] {
-                           return "Reset email Request '" + username + "' | Erreur lors de l'envoit de mail : " +
-                                  p_args.errorMessage + ".";
+                           return "Reset email Request '" + username +
+                                  "' | Erreur lors de l'envoit de mail : " + p_args.errorMessage + ".";
                          });
                          return Answer(p_message, AuthOperationResult::MailingError);
                        }
-                       LogLine(LogLevel::Debug, [&] { return "Reset email Request '" + username + "' | mail envoyé."; });
+                       LogLine(LogLevel::Debug,
+                               [&] { return "Reset email Request '" + username + "' | mail envoyé."; });
                        Answer(p_message, AuthOperationResult::Success);
                      });
 }
@@ -827,10 +837,11 @@ void AuthServerRole::HandleEmailConfirmation(const IncommingMessagePtr& p_messag
   IAuthDatabase& store = RequireDatabase();
   std::shared_ptr<IEmailConfirmationData> confirmation;
   AuthDatabaseError error = AuthDatabaseError::Failed;
-  store.GetEmailConfirmationCode(*account, [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError p_error) {
-    confirmation = std::move(p_data);
-    error = p_error;
-  });
+  store.GetEmailConfirmationCode(*account,
+                                 [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError p_error) {
+                                   confirmation = std::move(p_data);
+                                   error = p_error;
+                                 });
   if (error != AuthDatabaseError::Success || !confirmation) {
     LogLine(LogLevel::Error,
             [&] { return "Impossible de récupérer le code de confirmation du compte " + email + " sur la bdd"; });
@@ -849,9 +860,11 @@ void AuthServerRole::HandleEmailConfirmation(const IncommingMessagePtr& p_messag
   store.SetEmailConfirmationCode(*account, std::string(), nullptr);
   m_confirmationCodesIssued.erase(email);
   Answer(p_message, AuthOperationResult::Success);
-  EmailConfirmed.Invoke([this](const std::string& p_what) {
-    LogLine(LogLevel::Error, [&] { return "Listener of EmailConfirmed failed: " + p_what; });
-  }, account);
+  EmailConfirmed.Invoke(
+      [this](const std::string& p_what) {
+        LogLine(LogLevel::Error, [&] { return "Listener of EmailConfirmed failed: " + p_what; });
+      },
+      account);
 }
 
 }  // namespace Zelmor::Server

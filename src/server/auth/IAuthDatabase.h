@@ -48,8 +48,7 @@ class IAuthDatabase : public IDatabaseProvider {
   virtual void CreateAccount(const Networking::IAccountInfoData& p_account, AccountCallback p_callback) = 0;
   virtual void UpdateAccount(const Networking::IAccountInfoData& p_account, ErrorCallback p_callback) = 0;
   virtual void UpdatePassword(const IO::Guid& p_userId, const std::string& p_password, ErrorCallback p_callback) = 0;
-  virtual void UpdatePassword(const std::string& p_email, const std::string& p_password,
-                              ErrorCallback p_callback) = 0;
+  virtual void UpdatePassword(const std::string& p_email, const std::string& p_password, ErrorCallback p_callback) = 0;
   virtual void UpdateStatus(const IO::Guid& p_userId, const std::string& p_status, ErrorCallback p_callback) = 0;
   // The rules in store order.
   virtual void GetForbiddenUsernames(ForbiddenUsernamesCallback p_callback) = 0;

@@ -13,7 +13,6 @@
 
 namespace Zelmor::Server {
 
-
 // The store-selection rule every role with a store follows at initialisation: "mongo" (any case)
 // opens and registers the role's MongoDB store; when that fails, or for any other type but "nodb",
 // the role falls back to its in-memory store.

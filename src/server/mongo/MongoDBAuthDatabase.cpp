@@ -18,9 +18,7 @@ AuthDatabaseError FoundOrNot(bool p_found) {
 }
 
 BsonDocument By(const char* p_element, const IO::Guid& p_value) { return BsonDocument().Append(p_element, p_value); }
-BsonDocument By(const char* p_element, const std::string& p_value) {
-  return BsonDocument().Append(p_element, p_value);
-}
+BsonDocument By(const char* p_element, const std::string& p_value) { return BsonDocument().Append(p_element, p_value); }
 
 BsonDocument Set(BsonDocument p_fields) { return BsonDocument().Append("$set", p_fields); }
 

@@ -36,7 +36,8 @@ void SettingsServerRole::RegisterProtocolDelegates() {
 }
 
 std::shared_ptr<ISettingsDatabase> SettingsServerRole::SettingsDatabase() {
-  return m_settingsDatabase.Get([this] { Log(LogLevel::Error, k_tag, [] { return std::string("Database manquante."); }); });
+  return m_settingsDatabase.Get(
+      [this] { Log(LogLevel::Error, k_tag, [] { return std::string("Database manquante."); }); });
 }
 
 bool SettingsServerRole::TryGetSetting(const std::string& p_name, std::string& o_value) {
@@ -50,7 +51,8 @@ bool SettingsServerRole::TryGetSetting(const std::string& p_name, std::string& o
 }
 
 IO::StringMap SettingsServerRole::GetSettings(const IO::StringList& p_names) {
-  Log(LogLevel::Debug, k_tag, [&p_names] { return "Récupération de " + std::to_string(p_names.size()) + " settings."; });
+  Log(LogLevel::Debug, k_tag,
+      [&p_names] { return "Récupération de " + std::to_string(p_names.size()) + " settings."; });
   IO::StringMap found;
   for (const std::string& name : p_names) {
     if (found.count(name) > 0) continue;
@@ -69,9 +71,8 @@ void SettingsServerRole::HandleReceivedGetSettings(const Networking::IncommingMe
   Networking::SettingsData answer;
   if (request.settingsKeys && !request.settingsKeys->empty()) {
     const IO::StringList& keys = *request.settingsKeys;
-    Log(LogLevel::Debug, k_tag, [&] {
-      return "Récupération de " + std::to_string(keys.size()) + " settings (Requested by " + ip + ").";
-    });
+    Log(LogLevel::Debug, k_tag,
+        [&] { return "Récupération de " + std::to_string(keys.size()) + " settings (Requested by " + ip + ")."; });
     answer.settingsValues = GetSettings(keys);
   } else {
     Log(LogLevel::Debug, k_tag, [&ip] { return "Récupération de tous les settings (Requested by " + ip + ")."; });

@@ -200,7 +200,8 @@ bool RegisteredSpawner::Spawn(const std::shared_ptr<SpawnTask>& p_task) {
   }
   if (!CanSpawnAnotherProcess()) {
     Log(LogLevel::Error, [this] {
-      return "Spawn impossible, ce cpawner à atteint son nombre de process maximum " + std::to_string(Data.MaxProcesses);
+      return "Spawn impossible, ce cpawner à atteint son nombre de process maximum " +
+             std::to_string(Data.MaxProcesses);
     });
     return false;
   }
@@ -276,9 +277,8 @@ void SpawnMasterRole::Initialize(IServer& p_server) {
     return settings;
   });
   if (m_settings.Secret.empty())
-    Log(LogLevel::Error, k_tag, [] {
-      return std::string("Aucun secret configuré dans SpawnMasterSettings : tout spawner sera refusé.");
-    });
+    Log(LogLevel::Error, k_tag,
+        [] { return std::string("Aucun secret configuré dans SpawnMasterSettings : tout spawner sera refusé."); });
   if (_consoleEnabled.load()) StartConsole();
 }
 
@@ -322,9 +322,8 @@ void SpawnMasterRole::RunConsoleCommand(const std::string& p_line) {
     // Status lines for the operator; the listener may run on a completion thread.
     const auto logTarget = m_consoleTarget;
     task->StatusChanged.Add([this, logTarget, spawnerId](SpawnTask& p_task, TaskStatus p_status) {
-      const std::string text =
-          "SpawnerId: " + std::to_string(spawnerId) + ", TaskId: " + std::to_string(p_task.Id) + ", Status: " +
-          Networking::TaskStatusName(p_status);
+      const std::string text = "SpawnerId: " + std::to_string(spawnerId) + ", TaskId: " + std::to_string(p_task.Id) +
+                               ", Status: " + Networking::TaskStatusName(p_status);
       if (logTarget && logTarget->load()) Log(LogLevel::Info, k_tag, [text] { return text; });
     });
     Log(LogLevel::Info, k_tag, [&] {
@@ -347,7 +346,8 @@ void SpawnMasterRole::RunConsoleCommand(const std::string& p_line) {
     }
     std::shared_ptr<RegisteredSpawner> spawner;
     if (!TryGetRegisteredSpawner(spawnerId, spawner)) {
-      Log(LogLevel::Error, k_tag, [spawnerId] { return "Aucun spawner enregistré avec l'ID " + std::to_string(spawnerId); });
+      Log(LogLevel::Error, k_tag,
+          [spawnerId] { return "Aucun spawner enregistré avec l'ID " + std::to_string(spawnerId); });
       return;
     }
     spawner->SendKillRequest(taskId, [](bool) {});
@@ -394,11 +394,13 @@ bool SpawnMasterRole::TryGetTask(std::int32_t p_spawnerId, std::int32_t p_taskId
   o_task.reset();
   std::shared_ptr<RegisteredSpawner> spawner;
   if (!TryGetRegisteredSpawner(p_spawnerId, spawner)) {
-    Log(LogLevel::Error, k_tag, [p_spawnerId] { return "Aucun spawner enregistré avec l'ID " + std::to_string(p_spawnerId); });
+    Log(LogLevel::Error, k_tag,
+        [p_spawnerId] { return "Aucun spawner enregistré avec l'ID " + std::to_string(p_spawnerId); });
     return false;
   }
   if (!spawner->TryGetTask(p_taskId, o_task)) {
-    Log(LogLevel::Error, k_tag, [p_taskId] { return "Aucune tâche enregistrée avec l'ID " + std::to_string(p_taskId); });
+    Log(LogLevel::Error, k_tag,
+        [p_taskId] { return "Aucune tâche enregistrée avec l'ID " + std::to_string(p_taskId); });
     return false;
   }
   return true;
@@ -447,7 +449,8 @@ void SpawnMasterRole::UnregisterSpawner(Networking::IPeer& p_peer) {
   }
 }
 
-std::vector<std::shared_ptr<RegisteredSpawner>> SpawnMasterRole::GetSpawnersForGame(const std::string& p_gameKey) const {
+std::vector<std::shared_ptr<RegisteredSpawner>> SpawnMasterRole::GetSpawnersForGame(
+    const std::string& p_gameKey) const {
   std::vector<std::shared_ptr<RegisteredSpawner>> eligible;
   std::lock_guard lock(_spawnerLock);
   for (const auto& [id, spawner] : _spawners)
@@ -498,7 +501,8 @@ void SpawnMasterRole::HandlerRegisterSpawner(const Networking::IncommingMessageP
   SpawnerRegistered.Invoke(spawner);
   const std::int32_t id = spawner->Id();
   Log(LogLevel::Info, k_tag, [id, &peer] {
-    return "Nouveau spawner enregistré. SpawnerId: " + std::to_string(id) + " Peer: " + (peer ? peer->ToLogString() : "");
+    return "Nouveau spawner enregistré. SpawnerId: " + std::to_string(id) +
+           " Peer: " + (peer ? peer->ToLogString() : "");
   });
   p_message->Respond(id, Networking::ResultCallback(), Networking::ResponseStatus::Success);
 }

@@ -12,8 +12,8 @@
 
 namespace Zelmor::Server {
 
-using Networking::SpawnError;
 using Networking::SpawnerProtocol;
+using Networking::SpawnError;
 
 namespace {
 
@@ -110,7 +110,8 @@ void ProcessSpawner::Launch(Networking::TaskRequestData p_request, std::string p
 }
 
 void ProcessSpawner::Kill(std::int32_t p_taskId, const Networking::IncommingMessagePtr& p_message) {
-  Log(LogLevel::Debug, [p_taskId] { return "Demande de kill du process d'une tâche. TaskId: " + std::to_string(p_taskId); });
+  Log(LogLevel::Debug,
+      [p_taskId] { return "Demande de kill du process d'une tâche. TaskId: " + std::to_string(p_taskId); });
   std::shared_ptr<Platform::ChildProcess> process;
   {
     std::lock_guard lock(_processLock);
@@ -139,18 +140,22 @@ void SpawnServer::InitializeServer() {
   m_spawnerSettings = LoadConfigSection<SpawnerSettings>(k_settingsSection, [] { return SpawnerSettings(); });
   SetIpAdress(CommandLineArgs::ExtractValue(SupportedArgs::Ip, "0.0.0.0"));
   auto connection = std::make_shared<Networking::UdpClientSocket>();
-  connection->Connected().Add(Networking::ISocket::ConnectedEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterConnection));
+  connection->Connected().Add(
+      Networking::ISocket::ConnectedEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterConnection));
   connection->Disconnected().Add(
       Networking::ISocket::DisconnectedEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterDisconnection));
-  connection->Error().Add(Networking::ISocket::ErrorEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterNetworkError));
+  connection->Error().Add(
+      Networking::ISocket::ErrorEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterNetworkError));
   connection->StatusChanged().Add(
       Networking::IClientSocket::StatusChangedEvent::DelegateType(this, &SpawnServer::HandleSpawnMasterStatusChanged));
-  connection->SetHandler(code(SpawnerProtocol::SpawnRequest), Networking::MessageHandler(this, &SpawnServer::HandleSpawnRequest));
-  connection->SetHandler(code(SpawnerProtocol::KillRequest), Networking::MessageHandler(this, &SpawnServer::HandleKillRequest));
+  connection->SetHandler(code(SpawnerProtocol::SpawnRequest),
+                         Networking::MessageHandler(this, &SpawnServer::HandleSpawnRequest));
+  connection->SetHandler(code(SpawnerProtocol::KillRequest),
+                         Networking::MessageHandler(this, &SpawnServer::HandleKillRequest));
   m_spawnMasterConnection = connection;
   m_spawner = std::make_shared<ProcessSpawner>(
-      m_spawnMasterConnection,
-      [this](LogLevel p_level, std::string_view p_tag, const Networking::LogTextProducer& p_text) { Log(p_level, p_tag, p_text); });
+      m_spawnMasterConnection, [this](LogLevel p_level, std::string_view p_tag,
+                                      const Networking::LogTextProducer& p_text) { Log(p_level, p_tag, p_text); });
   m_autoConnectToMaster = true;
 }
 
@@ -229,8 +234,10 @@ void SpawnServer::HandleSpawnMasterDisconnection(const void*, const Networking::
   Log(LogLevel::Info, k_tag, [this] { return "Deconnection du master " + MasterEndpoint(); });
 }
 
-void SpawnServer::HandleSpawnMasterNetworkError(const void*, const Networking::PeerPtr&, Networking::NetworkError p_error) {
-  Log(LogLevel::Error, k_tag, [p_error] { return "Spawn master connection error " + Networking::NetworkErrorName(p_error); });
+void SpawnServer::HandleSpawnMasterNetworkError(const void*, const Networking::PeerPtr&,
+                                                Networking::NetworkError p_error) {
+  Log(LogLevel::Error, k_tag,
+      [p_error] { return "Spawn master connection error " + Networking::NetworkErrorName(p_error); });
 }
 
 void SpawnServer::HandleSpawnMasterStatusChanged(Networking::ConnectionStatus p_status) {

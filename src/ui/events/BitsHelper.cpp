@@ -24,8 +24,7 @@ std::int32_t BitsHelper::GetBits(std::int32_t p_encoded, std::int32_t p_index, s
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(shifted) & LowMask(p_count));
 }
 
-bool BitsHelper::SetBits(std::int32_t p_value, std::int32_t p_index, std::int32_t p_count,
-                         std::int32_t& o_encoded) {
+bool BitsHelper::SetBits(std::int32_t p_value, std::int32_t p_index, std::int32_t p_count, std::int32_t& o_encoded) {
   if (p_value < 0) {
     return false;
   }

@@ -7,12 +7,11 @@
 
 namespace Tarvo {
 
-void RegisterUIEventsTypes()
-{
-    using Zelmor::Engine::TypeRegistry;
-    TypeRegistry::Register<TarvoEventsGetter>("Tarvo.TarvoEventsGetter");
-    TypeRegistry::Register<BetaController>("Tarvo.BetaController");
-    TypeRegistry::Register<Zelmor::UIEvent>("Zelmor.UIEvent");
+void RegisterUIEventsTypes() {
+  using Zelmor::Engine::TypeRegistry;
+  TypeRegistry::Register<TarvoEventsGetter>("Tarvo.TarvoEventsGetter");
+  TypeRegistry::Register<BetaController>("Tarvo.BetaController");
+  TypeRegistry::Register<Zelmor::UIEvent>("Zelmor.UIEvent");
 }
 
 }  // namespace Tarvo

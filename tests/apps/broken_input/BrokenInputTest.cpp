@@ -79,13 +79,17 @@ TEST_F(BrokenInputTest, EveryContentProgramRefusesBrokenContentNamingTheFile) {
   };
   const std::vector<Case> cases = {
       {"truncated texts",
-       [](const fs::path& p) { WriteFile(p / "localization/en.json", ReadFile(p / "localization/en.json").substr(0, 300)); },
+       [](const fs::path& p) {
+         WriteFile(p / "localization/en.json", ReadFile(p / "localization/en.json").substr(0, 300));
+       },
        "localization/en.json", true},
       {"truncated assets",
-       [](const fs::path& p) { WriteFile(p / "model/layouts.json", ReadFile(p / "model/layouts.json").substr(0, 200)); },
+       [](const fs::path& p) {
+         WriteFile(p / "model/layouts.json", ReadFile(p / "model/layouts.json").substr(0, 200));
+       },
        "model/layouts.json", true},
-      {"garbage bytes", [](const fs::path& p) { WriteFile(p / "model/garbage.json", Garbage(3000)); }, "model/garbage.json",
-       true},
+      {"garbage bytes", [](const fs::path& p) { WriteFile(p / "model/garbage.json", Garbage(3000)); },
+       "model/garbage.json", true},
       {"deep nesting",
        [](const fs::path& p) { WriteFile(p / "model/deep.json", Repeat("[", 100000) + Repeat("]", 100000)); },
        "model/deep.json", true},
@@ -95,8 +99,8 @@ TEST_F(BrokenInputTest, EveryContentProgramRefusesBrokenContentNamingTheFile) {
                    "{\"code\":\"dd\",\"terms\":" + Repeat("{\"a\":", 30000) + "\"x\"" + Repeat("}", 30000) + "}");
        },
        "localization/deep.json", false},
-      {"looping link", [](const fs::path& p) { fs::create_symlink("loop.json", p / "model/loop.json"); }, "model/loop.json",
-       true},
+      {"looping link", [](const fs::path& p) { fs::create_symlink("loop.json", p / "model/loop.json"); },
+       "model/loop.json", true},
       {"wrong type",
        [](const fs::path& p) {
          std::string text = ReadFile(p / "ids.json");
@@ -105,7 +109,12 @@ TEST_F(BrokenInputTest, EveryContentProgramRefusesBrokenContentNamingTheFile) {
          WriteFile(p / "ids.json", text);
        },
        "ids.json", true},
-      {"empty folder", [](const fs::path& p) { fs::remove_all(p); fs::create_directories(p); }, "", true},
+      {"empty folder",
+       [](const fs::path& p) {
+         fs::remove_all(p);
+         fs::create_directories(p);
+       },
+       "", true},
   };
   for (const Case& c : cases) {
     const fs::path folder = m_root / "content";
@@ -171,7 +180,8 @@ TEST_F(BrokenInputTest, TheConfigurationDemoRefusesABrokenFileAndNeverRewritesIt
       {"wrong type", [](const fs::path& f) { WriteFile(f, "[ServerSettings]\nPort = \"eight thousand\"\n"); }},
       {"garbage bytes", [](const fs::path& f) { WriteFile(f, Garbage(2000)); }},
       {"ill-formed UTF-8", [](const fs::path& f) { WriteFile(f, "[ServerSettings]\nIpAdress = \"\xC3\x28\"\n"); }},
-      {"raw marker key", [](const fs::path& f) { WriteFile(f, "[ServerSettings]\nPort = 1\n[Evil]\n\"$toml\" = \"x = [\"\n"); }},
+      {"raw marker key",
+       [](const fs::path& f) { WriteFile(f, "[ServerSettings]\nPort = 1\n[Evil]\n\"$toml\" = \"x = [\"\n"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,14 +192,16 @@ TEST_F(BrokenInputTest, TheConfigurationDemoRefusesABrokenFileAndNeverRewritesIt
     c.breakIt(file);
     const std::string before = fs::is_symlink(file) ? std::string() : ReadFile(file);
     const ZlmTest::ProcessResult run = ZlmTest::RunProcess(
-        {"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + k_bin + "/zlm_config_demo' -c '" + file.string() + "'"},
+        {"/bin/sh", "-c",
+         "cd '" + dir.string() + "' && exec '" + k_bin + "/zlm_config_demo' -c '" + file.string() + "'"},
         60.0);
     ASSERT_EQ(run.signal, 0) << run.output;
     if (c.name == "raw marker key") {
       // A valid file: the key stays a key, and the file written back reads at the next start.
       EXPECT_EQ(run.exitCode, 0) << run.output;
-      EXPECT_EQ(ZlmTest::RunProcess({"/bin/sh", "-c", "cd '" + dir.string() + "' && exec '" + k_bin +
-                                                          "/zlm_config_demo' -c '" + file.string() + "'"})
+      EXPECT_EQ(ZlmTest::RunProcess(
+                    {"/bin/sh", "-c",
+                     "cd '" + dir.string() + "' && exec '" + k_bin + "/zlm_config_demo' -c '" + file.string() + "'"})
                     .exitCode,
                 0);
       continue;

@@ -27,8 +27,8 @@ TEST(ImpossibleSnapshotTest, AStartingPositionThatCouldNotBeDealtIsRefusedWithIt
   fs::create_directories(folder);
   const std::string match = std::string(ZLM_BIN_DIR) + "/tarvo_match";
   const fs::path saved = folder / "saved.snapshot";
-  const auto record = ZlmTest::RunProcess({match, "--quiet", "--seed", "9", "--save-snapshot", saved.string(),
-                                           "--save-after", "6"});
+  const auto record =
+      ZlmTest::RunProcess({match, "--quiet", "--seed", "9", "--save-snapshot", saved.string(), "--save-after", "6"});
   ASSERT_EQ(record.exitCode, 0) << record.output;
 
   std::string error;

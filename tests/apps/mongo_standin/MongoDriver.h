@@ -101,7 +101,8 @@ class Client {
   bool Command(const std::string& p_json, Bson* o_reply = nullptr, bson_error_t* o_error = nullptr) {
     bson_t reply;
     bson_error_t error;
-    const bool ok = mongoc_client_command_simple(m_client, m_database.c_str(), Json(p_json).get(), nullptr, &reply, &error);
+    const bool ok =
+        mongoc_client_command_simple(m_client, m_database.c_str(), Json(p_json).get(), nullptr, &reply, &error);
     if (o_reply != nullptr) o_reply->reset(bson_copy(&reply));
     if (o_error != nullptr) *o_error = error;
     bson_destroy(&reply);

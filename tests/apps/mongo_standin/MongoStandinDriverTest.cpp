@@ -33,7 +33,8 @@ class MongoStandinDriverTest : public testing::TestWithParam<MongoTestServer::Mo
   // Inserts one document given as extended JSON; the driver adds the ObjectId "_id".
   void Insert(mongoc_collection_t* p_collection, const std::string& p_json) {
     bson_error_t error;
-    ASSERT_TRUE(mongoc_collection_insert_one(p_collection, Json(p_json).get(), nullptr, nullptr, &error)) << error.message;
+    ASSERT_TRUE(mongoc_collection_insert_one(p_collection, Json(p_json).get(), nullptr, nullptr, &error))
+        << error.message;
   }
 
   // The documents without their "_id", as canonical extended JSON.
@@ -71,8 +72,10 @@ TEST_P(MongoStandinDriverTest, ConnectsAndPings) {
 
 TEST_P(MongoStandinDriverTest, InsertThenFindByGuidAndByString) {
   auto* accounts = m_client->Collection("accounts");
-  const std::string ann = R"({"userid": )" + Uuid(1) + R"(, "username": "ann", "email": "ann@example.org", "is_guest": false})";
-  const std::string bob = R"({"userid": )" + Uuid(2) + R"(, "username": "bob", "email": "bob@example.org", "is_guest": true})";
+  const std::string ann =
+      R"({"userid": )" + Uuid(1) + R"(, "username": "ann", "email": "ann@example.org", "is_guest": false})";
+  const std::string bob =
+      R"({"userid": )" + Uuid(2) + R"(, "username": "bob", "email": "bob@example.org", "is_guest": true})";
   Insert(accounts, ann);
   Insert(accounts, bob);
 
@@ -106,15 +109,16 @@ TEST_P(MongoStandinDriverTest, SetWithADottedPathAddsToTheEmbeddedDocument) {
   bson_t reply;
   bson_error_t error;
   ASSERT_TRUE(mongoc_collection_update_one(accounts, Json(R"({"userid": )" + Uuid(1) + "}").get(),
-                                           Json(R"({"$set": {"properties.b": "2", "status": "online"}})").get(), nullptr,
-                                           &reply, &error))
+                                           Json(R"({"$set": {"properties.b": "2", "status": "online"}})").get(),
+                                           nullptr, &reply, &error))
       << error.message;
   EXPECT_EQ(ReplyCount(reply, "matchedCount"), 1);
   EXPECT_EQ(ReplyCount(reply, "modifiedCount"), 1);
   bson_destroy(&reply);
   const auto found = FindWithoutId(accounts, "{}");
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0], Canonical(R"({"userid": )" + Uuid(1) + R"(, "status": "online", "properties": {"a": "1", "b": "2"}})"));
+  EXPECT_EQ(found[0],
+            Canonical(R"({"userid": )" + Uuid(1) + R"(, "status": "online", "properties": {"a": "1", "b": "2"}})"));
 
   // A dotted path creates the documents on its way; through a string it is an error.
   ASSERT_TRUE(mongoc_collection_update_one(accounts, Json("{}").get(), Json(R"({"$set": {"x.y.z": 1}})").get(), nullptr,
@@ -133,21 +137,21 @@ TEST_P(MongoStandinDriverTest, AddToSetTwiceKeepsOneCopy) {
   for (const std::int64_t expectedModified : {1, 0}) {
     bson_t reply;
     bson_error_t error;
-    ASSERT_TRUE(mongoc_collection_update_one(friends, filter.get(), update.get(), nullptr, &reply, &error)) << error.message;
+    ASSERT_TRUE(mongoc_collection_update_one(friends, filter.get(), update.get(), nullptr, &reply, &error))
+        << error.message;
     EXPECT_EQ(ReplyCount(reply, "matchedCount"), 1);
     EXPECT_EQ(ReplyCount(reply, "modifiedCount"), expectedModified);
     bson_destroy(&reply);
   }
-  EXPECT_EQ(FindWithoutId(friends, "{}"), std::vector<std::string>{Canonical(
-                                              R"({"userid": )" + Uuid(1) + R"(, "friendlist": [)" + Uuid(2) + "]}")});
+  EXPECT_EQ(FindWithoutId(friends, "{}"),
+            std::vector<std::string>{Canonical(R"({"userid": )" + Uuid(1) + R"(, "friendlist": [)" + Uuid(2) + "]}")});
   // A friend found by array membership, and a missing array created by $addToSet.
   EXPECT_EQ(m_client->Find(friends, R"({"friendlist": )" + Uuid(2) + "}").size(), 1u);
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_update_one(friends, filter.get(),
-                                           Json(R"({"$addToSet": {"sent_request": {"$each": [)" + Uuid(3) + "," + Uuid(3) +
-                                                "]}}}")
-                                               .get(),
-                                           nullptr, nullptr, &error))
+  ASSERT_TRUE(mongoc_collection_update_one(
+      friends, filter.get(),
+      Json(R"({"$addToSet": {"sent_request": {"$each": [)" + Uuid(3) + "," + Uuid(3) + "]}}}").get(), nullptr, nullptr,
+      &error))
       << error.message;
   EXPECT_EQ(m_client->Find(friends, R"({"sent_request": [)" + Uuid(3) + "]}").size(), 1u);
 }
@@ -181,18 +185,20 @@ TEST_P(MongoStandinDriverTest, AddToSetComparesNumbersByValueAndDocumentsInOrder
 
 TEST_P(MongoStandinDriverTest, DocumentsReadBackInTheOrderWritten) {
   auto* games = m_client->Collection("gameStats");
-  const std::string written = R"({"zeta": 1, "alpha": "two", "mid": {"y": true, "b": null, "a": [3, {"q": 1, "p": 2}]},)"
-                              R"( "date": {"$date": {"$numberLong": "1700000000000"}}, "d": 2.5, "l": {"$numberLong": "9"}})";
+  const std::string written =
+      R"({"zeta": 1, "alpha": "two", "mid": {"y": true, "b": null, "a": [3, {"q": 1, "p": 2}]},)"
+      R"( "date": {"$date": {"$numberLong": "1700000000000"}}, "d": 2.5, "l": {"$numberLong": "9"}})";
   Insert(games, written);
   EXPECT_EQ(FindWithoutId(games, "{}"), std::vector<std::string>{Canonical(written)});
   // A whole-document replacement keeps "_id" first and the new elements in their order.
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_replace_one(games, Json("{}").get(), Json(R"({"b": 1, "a": 2})").get(), nullptr, nullptr,
-                                            &error))
+  ASSERT_TRUE(mongoc_collection_replace_one(games, Json("{}").get(), Json(R"({"b": 1, "a": 2})").get(), nullptr,
+                                            nullptr, &error))
       << error.message;
   const auto found = m_client->Find(games, "{}");
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_NE(found[0].find(R"(}, "b" : { "$numberInt" : "1" }, "a" : { "$numberInt" : "2" } })"), std::string::npos) << found[0];
+  EXPECT_NE(found[0].find(R"(}, "b" : { "$numberInt" : "1" }, "a" : { "$numberInt" : "2" } })"), std::string::npos)
+      << found[0];
 }
 
 TEST_P(MongoStandinDriverTest, UpsertInsertsThenUpdates) {
@@ -201,8 +207,8 @@ TEST_P(MongoStandinDriverTest, UpsertInsertsThenUpdates) {
   const Bson options = Json(R"({"upsert": true})");
   bson_t reply;
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": "111"}})").get(), options.get(),
-                                           &reply, &error))
+  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": "111"}})").get(),
+                                           options.get(), &reply, &error))
       << error.message;
   EXPECT_EQ(ReplyCount(reply, "matchedCount"), 0);
   EXPECT_EQ(ReplyCount(reply, "upsertedCount"), 1);
@@ -210,32 +216,34 @@ TEST_P(MongoStandinDriverTest, UpsertInsertsThenUpdates) {
   EXPECT_TRUE(bson_iter_init_find(&upsertedId, &reply, "upsertedId"));
   bson_destroy(&reply);
 
-  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": "222"}})").get(), options.get(),
-                                           &reply, &error))
+  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": "222"}})").get(),
+                                           options.get(), &reply, &error))
       << error.message;
   EXPECT_EQ(ReplyCount(reply, "matchedCount"), 1);
   EXPECT_EQ(ReplyCount(reply, "modifiedCount"), 1);
   EXPECT_EQ(ReplyCount(reply, "upsertedCount"), 0);
   bson_destroy(&reply);
   // One document: the filter's field, then the update's.
-  EXPECT_EQ(FindWithoutId(codes, "{}"), std::vector<std::string>{Canonical(R"({"email": "ann@example.org", "code": "222"})")});
+  EXPECT_EQ(FindWithoutId(codes, "{}"),
+            std::vector<std::string>{Canonical(R"({"email": "ann@example.org", "code": "222"})")});
 
   // Clearing the code writes null, which the look-up by e-mail still finds.
-  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": null}})").get(), nullptr, nullptr,
-                                           &error));
+  ASSERT_TRUE(mongoc_collection_update_one(codes, filter.get(), Json(R"({"$set": {"code": null}})").get(), nullptr,
+                                           nullptr, &error));
   EXPECT_EQ(FindWithoutId(codes, R"({"email": "ann@example.org"})"),
             std::vector<std::string>{Canonical(R"({"email": "ann@example.org", "code": null})")});
 }
 
 TEST_P(MongoStandinDriverTest, ReplacementByIdKeepsTheIdAndDropsOldFields) {
   auto* friends = m_client->Collection("friendslists");
-  Insert(friends, R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "userid": )" + Uuid(1) + R"(, "friendlist": [], "old": 1})");
+  Insert(friends,
+         R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "userid": )" + Uuid(1) + R"(, "friendlist": [], "old": 1})");
   Insert(friends, R"({"userid": )" + Uuid(2) + "}");
   bson_t reply;
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_replace_one(friends, Json(R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}})").get(),
-                                            Json(R"({"userid": )" + Uuid(1) + R"(, "friendlist": [)" + Uuid(2) + "]}").get(),
-                                            nullptr, &reply, &error))
+  ASSERT_TRUE(mongoc_collection_replace_one(
+      friends, Json(R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}})").get(),
+      Json(R"({"userid": )" + Uuid(1) + R"(, "friendlist": [)" + Uuid(2) + "]}").get(), nullptr, &reply, &error))
       << error.message;
   EXPECT_EQ(ReplyCount(reply, "matchedCount"), 1);
   EXPECT_EQ(ReplyCount(reply, "modifiedCount"), 1);
@@ -244,9 +252,9 @@ TEST_P(MongoStandinDriverTest, ReplacementByIdKeepsTheIdAndDropsOldFields) {
             std::vector<std::string>{Canonical(R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "userid": )" + Uuid(1) +
                                                R"(, "friendlist": [)" + Uuid(2) + "]}")});
   // A replacement that would change "_id" is refused and changes nothing.
-  EXPECT_FALSE(mongoc_collection_replace_one(friends, Json(R"({"userid": )" + Uuid(2) + "}").get(),
-                                             Json(R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "userid": 3})").get(),
-                                             nullptr, nullptr, &error));
+  EXPECT_FALSE(mongoc_collection_replace_one(
+      friends, Json(R"({"userid": )" + Uuid(2) + "}").get(),
+      Json(R"({"_id": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "userid": 3})").get(), nullptr, nullptr, &error));
   EXPECT_EQ(m_client->Find(friends, R"({"userid": )" + Uuid(2) + "}").size(), 1u);
 }
 
@@ -264,8 +272,8 @@ TEST_P(MongoStandinDriverTest, UniqueIndexGivesDuplicateKeyOnInsertUpdateAndUpse
                                             Json(R"({"$set": {"username": "ann"}})").get(), nullptr, nullptr, &error));
   EXPECT_EQ(error.code, 11000u) << error.message;
   EXPECT_FALSE(mongoc_collection_update_one(accounts, Json(R"({"email": "x@y.z"})").get(),
-                                            Json(R"({"$set": {"username": "ann"}})").get(), Json(R"({"upsert": true})").get(),
-                                            nullptr, &error));
+                                            Json(R"({"$set": {"username": "ann"}})").get(),
+                                            Json(R"({"upsert": true})").get(), nullptr, &error));
   EXPECT_EQ(error.code, 11000u) << error.message;
   EXPECT_EQ(m_client->Find(accounts, "{}").size(), 2u);
   EXPECT_EQ(m_client->Find(accounts, R"({"username": "ann"})").size(), 1u);
@@ -296,10 +304,12 @@ TEST_P(MongoStandinDriverTest, DeleteThenNothingFound) {
   Insert(friends, R"({"userid": )" + Uuid(8) + "}");
   bson_t reply;
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_delete_one(friends, Json(R"({"userid": )" + Uuid(7) + "}").get(), nullptr, &reply, &error));
+  ASSERT_TRUE(
+      mongoc_collection_delete_one(friends, Json(R"({"userid": )" + Uuid(7) + "}").get(), nullptr, &reply, &error));
   EXPECT_EQ(ReplyCount(reply, "deletedCount"), 1);
   bson_destroy(&reply);
-  ASSERT_TRUE(mongoc_collection_delete_many(friends, Json(R"({"userid": )" + Uuid(7) + "}").get(), nullptr, &reply, &error));
+  ASSERT_TRUE(
+      mongoc_collection_delete_many(friends, Json(R"({"userid": )" + Uuid(7) + "}").get(), nullptr, &reply, &error));
   EXPECT_EQ(ReplyCount(reply, "deletedCount"), 2);
   bson_destroy(&reply);
   EXPECT_TRUE(m_client->Find(friends, R"({"userid": )" + Uuid(7) + "}").empty());
@@ -358,14 +368,14 @@ TEST_P(MongoStandinDriverTest, IncAddsWithinTheTypeAndUpdateManyCountsEveryMatch
   Insert(stats, R"({"team": 2})");
   bson_t reply;
   bson_error_t error;
-  ASSERT_TRUE(mongoc_collection_update_many(stats, Json(R"({"team": 1})").get(), Json(R"({"$inc": {"tieCount": 2}})").get(),
-                                            nullptr, &reply, &error))
+  ASSERT_TRUE(mongoc_collection_update_many(stats, Json(R"({"team": 1})").get(),
+                                            Json(R"({"$inc": {"tieCount": 2}})").get(), nullptr, &reply, &error))
       << error.message;
   EXPECT_EQ(ReplyCount(reply, "matchedCount"), 2);
   EXPECT_EQ(ReplyCount(reply, "modifiedCount"), 2);
   bson_destroy(&reply);
-  ASSERT_TRUE(mongoc_collection_update_one(stats, Json(R"({"team": 2})").get(), Json(R"({"$inc": {"tieCount": 1}})").get(),
-                                           nullptr, nullptr, &error));
+  ASSERT_TRUE(mongoc_collection_update_one(stats, Json(R"({"team": 2})").get(),
+                                           Json(R"({"$inc": {"tieCount": 1}})").get(), nullptr, nullptr, &error));
   EXPECT_EQ(FindWithoutId(stats, "{}"),
             (std::vector<std::string>{Canonical(R"({"team": 1, "tieCount": {"$numberInt": "3"}})"),
                                       Canonical(R"({"team": 1, "tieCount": {"$numberInt": "7"}})"),
@@ -407,7 +417,8 @@ TEST_P(MongoStandinDriverTest, UnsupportedOperatorAndPatternAreErrors) {
   };
   for (const auto& u : updates) {
     bson_error_t error{};
-    EXPECT_FALSE(mongoc_collection_update_one(accounts, Json("{}").get(), Json(u.update).get(), nullptr, nullptr, &error));
+    EXPECT_FALSE(
+        mongoc_collection_update_one(accounts, Json("{}").get(), Json(u.update).get(), nullptr, nullptr, &error));
     EXPECT_NE(std::string(error.message).find(u.named), std::string::npos) << u.update << ": " << error.message;
   }
   bson_error_t error{};
@@ -420,7 +431,8 @@ TEST_P(MongoStandinDriverTest, UnsupportedOperatorAndPatternAreErrors) {
 INSTANTIATE_TEST_SUITE_P(Servers, MongoStandinDriverTest,
                          testing::Values(MongoTestServer::Mode::Standin, MongoTestServer::Mode::Real),
                          [](const testing::TestParamInfo<MongoTestServer::Mode>& p_info) {
-                           return p_info.param == MongoTestServer::Mode::Standin ? std::string("Standin") : std::string("RealMongo");
+                           return p_info.param == MongoTestServer::Mode::Standin ? std::string("Standin")
+                                                                                 : std::string("RealMongo");
                          });
 
 }  // namespace

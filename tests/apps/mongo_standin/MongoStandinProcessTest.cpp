@@ -59,7 +59,8 @@ bool PortFree(std::uint16_t p_port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(p_port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool free = ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(probe, 1) == 0;
+  const bool free =
+      ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(probe, 1) == 0;
   ::close(probe);
   return free;
 }
@@ -92,8 +93,9 @@ TEST(MongoStandinProcessTest, UnknownCommandAndAuthenticationAnswerErrorsThatNam
   EXPECT_FALSE(client.Command(R"({"frobnicate": 1})", &reply, &error));
   EXPECT_NE(std::string(error.message).find("no such command: 'frobnicate'"), std::string::npos) << error.message;
   EXPECT_EQ(error.code, 59u);
-  EXPECT_FALSE(client.Command(R"({"saslStart": 1, "mechanism": "SCRAM-SHA-256", "payload": {"$binary": {"base64": "", "subType": "00"}}})",
-                              &reply, &error));
+  EXPECT_FALSE(client.Command(
+      R"({"saslStart": 1, "mechanism": "SCRAM-SHA-256", "payload": {"$binary": {"base64": "", "subType": "00"}}})",
+      &reply, &error));
   EXPECT_NE(std::string(error.message).find("authentication is not supported"), std::string::npos) << error.message;
   const std::string log = server.Standin()->ErrorOutput();
   EXPECT_NE(log.find("refused 'frobnicate': no such command"), std::string::npos) << log;
@@ -151,7 +153,8 @@ TEST(MongoStandinProcessTest, RefusesWhatItDoesNotImplementOnTheWire) {
       {"damaged BSON", brokenBson, "no valid BSON", false},
       {"nesting too deep", Message(2013, deep), "nests too deep", false},
       {"no $db", OpMsg(0, R"({"ping": 1})"), "$db", false},
-      {"a command other than hello as OP_QUERY", OpQuery("admin.$cmd", R"({"ping": 1})"), "Unsupported OP_QUERY command: ping", false},
+      {"a command other than hello as OP_QUERY", OpQuery("admin.$cmd", R"({"ping": 1})"),
+       "Unsupported OP_QUERY command: ping", false},
       {"a legacy query", OpQuery("t.accounts", R"({"username": "ann"})"), "legacy queries are not supported", false},
       {"legacy OP_INSERT", Message(2002, legacyInsert), nullptr, true},
       {"a message too long", tooLong, nullptr, true},
@@ -212,8 +215,8 @@ TEST(MongoStandinProcessTest, CommandLogGivesTheFilterAndUpdateForGoldenComparis
     auto* accounts = client.Collection("accounts");
     bson_error_t error;
     ASSERT_TRUE(mongoc_collection_update_one(accounts, Json(R"({"userid": )" + Uuid(5) + "}").get(),
-                                             Json(R"({"$set": {"status": "online", "properties.k": "v"}})").get(), nullptr,
-                                             nullptr, &error))
+                                             Json(R"({"$set": {"status": "online", "properties.k": "v"}})").get(),
+                                             nullptr, nullptr, &error))
         << error.message;
     client.Find(accounts, R"({"username": {"$regex": "^a\\.b$", "$options": "i"}})", R"({"limit": 1})");
   }
@@ -224,9 +227,12 @@ TEST(MongoStandinProcessTest, CommandLogGivesTheFilterAndUpdateForGoldenComparis
   EXPECT_EQ(log.Elements("update", "accounts", "updates.0.u"),
             std::vector<std::string>{R"({ "$set" : { "status" : "online", "properties.k" : "v" } })"});
   EXPECT_EQ(log.Elements("find", "accounts", "filter"),
-            std::vector<std::string>{R"({ "username" : { "$regularExpression" : { "pattern" : "^a\\.b$", "options" : "i" } } })"});
-  EXPECT_EQ(log.Elements("find", "accounts", "limit"), std::vector<std::string>{R"({ "value" : { "$numberInt" : "1" } })"});
-  EXPECT_EQ(log.Elements("update", "accounts", "$db"), std::vector<std::string>{R"({ "value" : ")" + database + R"(" })"});
+            std::vector<std::string>{
+                R"({ "username" : { "$regularExpression" : { "pattern" : "^a\\.b$", "options" : "i" } } })"});
+  EXPECT_EQ(log.Elements("find", "accounts", "limit"),
+            std::vector<std::string>{R"({ "value" : { "$numberInt" : "1" } })"});
+  EXPECT_EQ(log.Elements("update", "accounts", "$db"),
+            std::vector<std::string>{R"({ "value" : ")" + database + R"(" })"});
   // Every line is one whole JSON document, the handshake included.
   const auto lines = log.Lines();
   ASSERT_GE(lines.size(), 3u);
@@ -320,7 +326,8 @@ TEST(MongoStandinProcessTest, ConcurrentInsertsOfOneUniqueKeyStoreItOnce) {
       auto* accounts = client.Collection("accounts");
       for (int i = 0; i < k_names; ++i) {
         bson_error_t error;
-        const std::string document = "{\"username\": \"name" + std::to_string(i) + "\", \"by\": " + std::to_string(t) + "}";
+        const std::string document =
+            "{\"username\": \"name" + std::to_string(i) + "\", \"by\": " + std::to_string(t) + "}";
         if (mongoc_collection_insert_one(accounts, Json(document).get(), nullptr, nullptr, &error)) {
           ++stored[t];
         } else if (error.code == 11000) {

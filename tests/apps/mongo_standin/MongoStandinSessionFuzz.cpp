@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     const auto length = static_cast<std::uint32_t>(message.size());
     for (int i = 0; i < 4; ++i) message[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
     const std::uint32_t opCode = p_data[0] % 3 == 1 ? 2013 : 2004;
-    for (int i = 0; i < 4; ++i) message[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(opCode >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      message[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(opCode >> (8 * i));
   }
   // A fresh database per input: nothing accumulates between runs.
   MongoStandin::Database database;

@@ -17,7 +17,8 @@ namespace RawWireTest {
 
 // Messages built byte by byte, for what the driver never sends.
 inline void PutInt32(std::vector<std::uint8_t>& o_bytes, std::int32_t p_value) {
-  for (int i = 0; i < 4; ++i) o_bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(p_value) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    o_bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(p_value) >> (8 * i)));
 }
 
 inline std::int32_t GetInt32(const std::vector<std::uint8_t>& p_bytes, std::size_t p_at) {

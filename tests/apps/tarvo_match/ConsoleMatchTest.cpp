@@ -31,13 +31,15 @@ namespace {
 class ConsoleMatchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_console_match"), std::vector<std::string>{});
+    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("tarvo_console_match"),
+                                 std::vector<std::string>{});
   }
   static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
   static MatchOptions Options() { return ContentMatchOptions(); }
   static int Run(const MatchOptions& p_options, const MoveCheck& p_check, std::string* o_out = nullptr) {
     std::ostringstream out, err;
-    const int code = RunMatches(p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr, p_check);
+    const int code = RunMatches(
+        p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, nullptr, p_check);
     if (o_out != nullptr) *o_out = out.str();
     return code;
   }
@@ -65,7 +67,8 @@ TEST_F(ConsoleMatchTest, EveryShownCostIsWhatPayingTakes) {
     const CardsPyramid* pyramid = accessors->BoardCards()->CardsPyramid();
     for (PlayerSO* player : {players->Player(), players->Opponent()}) {
       auto fault = [&](const std::string& p_what) {
-        if (faults.size() < 10) faults.push_back("move " + std::to_string(p_move) + ", " + player->Pseudo() + ": " + p_what);
+        if (faults.size() < 10)
+          faults.push_back("move " + std::to_string(p_move) + ", " + player->Pseudo() + ": " + p_what);
       };
       // Pays and gives the coins back; the check changes nothing.
       auto pays = [&](const ShownCost& p_cost, auto* p_element, const std::string& p_name) {
@@ -74,9 +77,11 @@ TEST_F(ConsoleMatchTest, EveryShownCostIsWhatPayingTakes) {
         player->Pay(p_element);
         const int taken = before - player->Gold();
         player->AddGold(taken);
-        if (taken != p_cost.coins) fault(p_name + " shows " + std::to_string(p_cost.coins) + ", paying takes " + std::to_string(taken));
+        if (taken != p_cost.coins)
+          fault(p_name + " shows " + std::to_string(p_cost.coins) + ", paying takes " + std::to_string(taken));
         const std::string text = CostText(p_cost, player);
-        if (p_cost.coins > 0 && text.rfind(std::to_string(p_cost.coins) + " coin", 0) != 0) fault(p_name + ": \"" + text + "\"");
+        if (p_cost.coins > 0 && text.rfind(std::to_string(p_cost.coins) + " coin", 0) != 0)
+          fault(p_name + ": \"" + text + "\"");
         for (const auto& bought : p_cost.purchase.ResourcesToBuy()) {
           const PlayerResources::ResourceCost rule = player->Resources()->GetResourceCostStruct(bought.Resource);
           if (rule.Fixed) {
@@ -84,7 +89,8 @@ TEST_F(ConsoleMatchTest, EveryShownCostIsWhatPayingTakes) {
             if (text.find("(fixed)") == std::string::npos) fault(p_name + " bought at a fixed price: \"" + text + "\"");
           } else if (bought.Cost > rule.BaseCost) {
             ++raised;
-            const std::string why = "(" + std::to_string(rule.BaseCost) + " + " + std::to_string(bought.Cost - rule.BaseCost) + ")";
+            const std::string why =
+                "(" + std::to_string(rule.BaseCost) + " + " + std::to_string(bought.Cost - rule.BaseCost) + ")";
             if (text.find(why) == std::string::npos) fault(p_name + " bought dearer: \"" + text + "\" lacks " + why);
           }
         }
@@ -99,10 +105,12 @@ TEST_F(ConsoleMatchTest, EveryShownCostIsWhatPayingTakes) {
                 cost.linkCard->ChainLink() != card->LinkCost())
               fault(card->Name() + ": a chain build that the rules would not give for free");
             const std::string text = CostText(cost, player);
-            if (text != "free (chain from " + DisplayName(cost.linkCard) + ")") fault(card->Name() + ": \"" + text + "\"");
+            if (text != "free (chain from " + DisplayName(cost.linkCard) + ")")
+              fault(card->Name() + ": \"" + text + "\"");
             continue;
           }
-          if (card->LinkCost() != nullptr && player->HasChainLink(card->LinkCost())) fault(card->Name() + ": chain not shown");
+          if (card->LinkCost() != nullptr && player->HasChainLink(card->LinkCost()))
+            fault(card->Name() + ": chain not shown");
           pays(cost, card, card->Name());
         }
       for (ObelonElement* obelon : player->Obelons()) {
@@ -138,7 +146,8 @@ TEST_F(ConsoleMatchTest, TheLayoutsAreDrawnAsTheirPyramidsWithinTheWidth) {
       ASSERT_NE(pyramid, nullptr) << id;
       if (layouts.count(id) != 0) continue;
       layouts[id] = LayoutCells(*pyramid);
-      for (std::size_t width : {80u, 30u}) drawings[std::string(id) + " " + std::to_string(width)] = LayoutText(*pyramid, width);
+      for (std::size_t width : {80u, 30u})
+        drawings[std::string(id) + " " + std::to_string(width)] = LayoutText(*pyramid, width);
       const std::vector<LayoutCell>& cells = layouts[id];
       ASSERT_EQ(cells.size(), pyramid->Slots().size()) << id;
       std::map<std::size_t, LayoutCell> bySlot;
@@ -202,7 +211,8 @@ TEST_F(ConsoleMatchTest, CardNumbersStayForTheAgeAndTheBoardFitsTheWidth) {
       const int number = LayoutNumber(*pyramid, slot->Card());
       const auto [at, fresh] = numbers.emplace(slot->Card(), number);
       if (!fresh && at->second != number && faults.size() < 10)
-        faults.push_back(slot->Card()->Name() + " went from " + std::to_string(at->second) + " to " + std::to_string(number));
+        faults.push_back(slot->Card()->Name() + " went from " + std::to_string(at->second) + " to " +
+                         std::to_string(number));
       ++checked;
     }
     const std::string board = BoardText(accessors, players->Player(), 80) +
@@ -247,10 +257,12 @@ TEST_F(ConsoleMatchTest, TheToldEventsAgreeWithTheMovesThatFollow) {
     if (std::regex_search(line, found, move)) {
       if (!expectTokenBy.empty() && (found[1] != expectTokenBy || std::string(found[2]).rfind("takes token ", 0) != 0))
         faults.push_back("after a pair of " + expectTokenBy + ": " + line);
-      if (!expectChoiceBy.empty() && (found[1] != expectChoiceBy || std::string(found[2]).find(" to start the next age") == std::string::npos))
+      if (!expectChoiceBy.empty() &&
+          (found[1] != expectChoiceBy || std::string(found[2]).find(" to start the next age") == std::string::npos))
         faults.push_back(expectChoiceBy + " was to choose: " + line);
       for (const std::string& monument : gone)
-        if (std::string(found[2]).rfind("builds monument " + monument + " with ", 0) == 0) faults.push_back("built after it left: " + line);
+        if (std::string(found[2]).rfind("builds monument " + monument + " with ", 0) == 0)
+          faults.push_back("built after it left: " + line);
       expectTokenBy.clear();
       expectChoiceBy.clear();
     } else if (std::regex_search(line, found, pair)) {
@@ -263,8 +275,7 @@ TEST_F(ConsoleMatchTest, TheToldEventsAgreeWithTheMovesThatFollow) {
       ++sevenths;
       const std::string list = found[1];
       static const std::regex entry(R"(([^,]+?) \((\w+)\))");
-      for (auto it = std::sregex_iterator(list.begin(), list.end(), entry);
-           it != std::sregex_iterator(); ++it)
+      for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator(); ++it)
         gone.push_back(std::regex_replace(std::string((*it)[1]), std::regex("^ +"), ""));
     }
   }

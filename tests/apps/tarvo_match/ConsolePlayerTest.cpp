@@ -50,8 +50,8 @@ TEST(ConsolePlayerTest, ListedLegalMovesAreAccepted) {
   for (int i = 0; i < 400; ++i)
     for (const char* number : {"5", "4", "3", "2", "1"}) cycle.emplace_back(number);
   for (const char* seed : {"2", "3"}) {
-    const auto result = RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("cycle.txt", cycle, 0)) +
-                                 " --seed " + seed);
+    const auto result =
+        RunMatch(std::string("--hotseat --human-script ") + Quoted(Script("cycle.txt", cycle, 0)) + " --seed " + seed);
     ASSERT_EQ(result.exitCode, 0) << seed << "\n" << result.output.substr(0, 3000);
     EXPECT_EQ(Count(result.output, "Refused"), 0) << seed;
     EXPECT_GT(Count(result.output, " builds monument "), 0) << seed;
@@ -123,8 +123,8 @@ TEST(ConsolePlayerTest, ResumedMatchReplaysWithoutTheSeatThenAsksIt) {
   const std::string snapshot = testing::TempDir() + "/" + std::to_string(::getpid()) + "_resume.snapshot";
   const auto recorded = RunMatch("--seed 6 --save-snapshot " + Quoted(snapshot) + " --save-after 12");
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-  const auto result =
-      RunMatch("--seed 6 --resume " + Quoted(snapshot) + " --seat1 human --human-script " + Quoted(Script("resume.txt", {})));
+  const auto result = RunMatch("--seed 6 --resume " + Quoted(snapshot) + " --seat1 human --human-script " +
+                               Quoted(Script("resume.txt", {})));
   ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 3000);
   EXPECT_NE(result.output.find("replayed 12 recorded moves"), std::string::npos);
   const auto lastReplayed = result.output.find("move 12: ");
@@ -164,9 +164,11 @@ namespace {
 // "quit" asks first: any answer but yes plays on; yes leaves the match with the score so far.
 TEST(ConsolePlayerTest, QuitAsksThenLeavesWithTheScoreSoFar) {
   const auto script = MatchCli::Script("quit.txt", {"1", "quit", "no", "1", "quit", "yes", "1"}, 0);
-  const auto result = MatchCli::RunMatch("--seat1 human --seat2 random --seed 4 --human-script " + MatchCli::Quoted(script));
+  const auto result =
+      MatchCli::RunMatch("--seat1 human --seat2 random --seed 4 --human-script " + MatchCli::Quoted(script));
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("Player> quit\nLeave the match? Nothing is saved. Type yes to leave: no\nThe match goes on.\n"),
+  EXPECT_NE(result.output.find(
+                "Player> quit\nLeave the match? Nothing is saved. Type yes to leave: no\nThe match goes on.\n"),
             std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("Type yes to leave: yes\nYou leave the match.\n"), std::string::npos);

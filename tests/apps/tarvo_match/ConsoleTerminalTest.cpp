@@ -55,7 +55,8 @@ class Terminal {
         m_mark = found + p_text.size();
         return true;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
     }
   }
@@ -77,8 +78,7 @@ class Terminal {
       int status = 0;
       if (waitpid(m_child, &status, WNOHANG) == m_child) {
         m_exited = true;
-        while (ReadSome(0)) {
-        }
+        while (ReadSome(0)) {}
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
       ReadSome(100);
@@ -129,7 +129,8 @@ TEST(ConsolePlayerTest, PlaysMovesAndAsksAgainAfterAMalformedLine) {
   ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Screen();
   const std::size_t before = terminal.Mark();
   terminal.Type("draft the shiny one");
-  ASSERT_TRUE(terminal.ReadUntil("Cannot read your input: write it \"draft N\" with one number")) << terminal.Since(before);
+  ASSERT_TRUE(terminal.ReadUntil("Cannot read your input: write it \"draft N\" with one number"))
+      << terminal.Since(before);
   ASSERT_TRUE(terminal.ReadUntil("Player> ")) << terminal.Since(before);
   EXPECT_EQ(terminal.Since(before).find(": Player drafts "), std::string::npos);
   terminal.Type("draft 1");
@@ -159,7 +160,8 @@ std::string Pick(const std::string& p_screen, std::string& o_chainCard) {
     listed.emplace_back((*it)[1], (*it)[2]);
   std::smatch found;
   for (const auto& [number, text] : listed)
-    if (text.rfind("build card", 0) == 0 && std::regex_search(text, found, std::regex(R"(\((.*), free \(chain from (.*)\)\)$)"))) {
+    if (text.rfind("build card", 0) == 0 &&
+        std::regex_search(text, found, std::regex(R"(\((.*), free \(chain from (.*)\)\)$)"))) {
       o_chainCard = found[1];
       return number;
     }
@@ -202,11 +204,13 @@ TEST(ConsolePlayerTest, AWholeMatchTellsChainsLootingPlayAgainAndTheEndOfEachAge
   EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen().substr(terminal.Screen().size() - 2000);
   const std::string& screen = terminal.Screen();
   EXPECT_GT(chainBuilds, 0);
-  EXPECT_TRUE(std::regex_search(screen, Loose(R"(\n  (Player|Opponent) loses \d+ coins?: the pawn entered a looting zone\.)")));
+  EXPECT_TRUE(
+      std::regex_search(screen, Loose(R"(\n  (Player|Opponent) loses \d+ coins?: the pawn entered a looting zone\.)")));
   EXPECT_TRUE(std::regex_search(screen, Loose(R"(\n  (Player|Opponent) plays again\.)")));
   for (const char* age : {"1", "2"}) {
-    EXPECT_TRUE(std::regex_search(screen, Loose(std::string(R"(\nEnd of age )") + age +
-                                                R"(: [^;]*; points so far: Player \d+ points?, Opponent \d+ points?\.)")))
+    EXPECT_TRUE(
+        std::regex_search(screen, Loose(std::string(R"(\nEnd of age )") + age +
+                                        R"(: [^;]*; points so far: Player \d+ points?, Opponent \d+ points?\.)")))
         << age;
     EXPECT_TRUE(std::regex_search(screen, Loose(std::string(R"(\n(Player|Opponent) chooses who starts age )") +
                                                 std::to_string(std::stoi(age) + 1) + ": ")))
@@ -253,10 +257,14 @@ TEST(ConsolePlayerTest, InputOutOfTurnIsDroppedAndATipPromptKeepsAMove) {
     EXPECT_EQ(terminal.Since(at).find("Cannot read"), std::string::npos) << terminal.Since(at);
     EXPECT_EQ(terminal.Since(at).find("Not your turn"), std::string::npos) << terminal.Since(at);
   }
-  EXPECT_TRUE(tipSeen) << terminal.Screen().substr(terminal.Screen().size() > 3000 ? terminal.Screen().size() - 3000 : 0);
+  EXPECT_TRUE(tipSeen) << terminal.Screen().substr(terminal.Screen().size() > 3000 ? terminal.Screen().size() - 3000
+                                                                                   : 0);
   terminal.TypeEndOfInput();
   EXPECT_EQ(terminal.Wait(), 5);
-  EXPECT_TRUE(std::regex_search(terminal.Screen(), Loose(R"(The input ended before the match was over, after \d+ moves; points so far: Guest \d+ points?, Apprentice \d+ points?\.)")));
+  EXPECT_TRUE(std::regex_search(
+      terminal.Screen(),
+      Loose(
+          R"(The input ended before the match was over, after \d+ moves; points so far: Guest \d+ points?, Apprentice \d+ points?\.)")));
 }
 
 }  // namespace

@@ -66,9 +66,8 @@ class MatchDigestTest : public ::testing::Test {
       return std::string();
     };
     options.hooks.matchEnded = [&](const MatchResult& p_result) {
-      digests.push_back(p_result.finished && db != nullptr
-                            ? fmt::format("{:016x}", StateDigest(StateDigestText(*db)))
-                            : std::string("unfinished"));
+      digests.push_back(p_result.finished && db != nullptr ? fmt::format("{:016x}", StateDigest(StateDigestText(*db)))
+                                                           : std::string("unfinished"));
       return std::string();
     };
     std::ostringstream out, err;

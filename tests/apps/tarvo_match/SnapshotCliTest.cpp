@@ -40,8 +40,8 @@ TEST(SnapshotCliTest, AnUnusableSnapshotOrOptionIsAClearError) {
   EXPECT_EQ(missing.exitCode, 6) << missing.output;
   EXPECT_NE(missing.output.find("cannot load the snapshot"), std::string::npos) << missing.output;
   EXPECT_EQ(missing.output.find("move 1:"), std::string::npos);
-  for (const char* arguments : {"--replay a --resume b", "--save-after 3", "--save-snapshot x --games 2",
-                                "--save-snapshot x --save-after 0"}) {
+  for (const char* arguments :
+       {"--replay a --resume b", "--save-after 3", "--save-snapshot x --games 2", "--save-snapshot x --save-after 0"}) {
     const auto refused = RunMatch(arguments);
     EXPECT_EQ(refused.exitCode, 2) << arguments << "\n" << refused.output;
   }

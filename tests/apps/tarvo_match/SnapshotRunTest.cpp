@@ -74,7 +74,7 @@ class SnapshotRunTest : public ::testing::Test {
   std::string File(const std::string& p_name) const { return (m_folder / p_name).string(); }
 
   static Outcome Play(std::uint32_t p_seed, SnapshotOptions p_snapshot, const std::string& p_seats = "random",
-                  const MoveCheck& p_check = {}) {
+                      const MoveCheck& p_check = {}) {
     MatchOptions options;
     options.roots = {ZLM_CONTENT_DIR};
     options.scene = std::string(ZLM_SOURCE_DIR) + "/apps/tarvo_match/match.json";
@@ -116,7 +116,8 @@ class SnapshotRunTest : public ::testing::Test {
   }
 
   // The saved record with one change, written to another file.
-  std::string Rewrite(const std::string& p_from, const std::string& p_to, const std::function<void(GameSnapshot&)>& p_change) {
+  std::string Rewrite(const std::string& p_from, const std::string& p_to,
+                      const std::function<void(GameSnapshot&)>& p_change) {
     std::string error;
     std::optional<GameSnapshot> record = GameSnapshotUtils::DeserializeFromFile(p_from, "", &error);
     EXPECT_TRUE(record.has_value()) << error;
@@ -169,11 +170,14 @@ TEST_F(SnapshotRunTest, AReplayPrintsTheRecordedMovesAndTheSameFinalState) {
 // Every accepted move is recorded once, under its own order, as the move it was: builds from the discard
 // (whose card also reaches the player's cards) and destructions included.
 TEST_F(SnapshotRunTest, TheRecordedMovesAreTheAcceptedMoves) {
-  const std::map<Action, std::string> verbs = {
-      {Action::BuildCard, " builds "},          {Action::SellCard, " sells "},
-      {Action::BuildObelon, " builds monument "}, {Action::PickProgress, " takes token "},
-      {Action::BuildFromDiscard, " from the discard"}, {Action::Destroy, " destroys "},
-      {Action::ChooseFirstPlayer, " to start the next age"}, {Action::DraftObelon, " drafts "}};
+  const std::map<Action, std::string> verbs = {{Action::BuildCard, " builds "},
+                                               {Action::SellCard, " sells "},
+                                               {Action::BuildObelon, " builds monument "},
+                                               {Action::PickProgress, " takes token "},
+                                               {Action::BuildFromDiscard, " from the discard"},
+                                               {Action::Destroy, " destroys "},
+                                               {Action::ChooseFirstPlayer, " to start the next age"},
+                                               {Action::DraftObelon, " drafts "}};
   std::map<Action, int> seen;
   std::vector<std::string> failures;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
@@ -289,8 +293,8 @@ TEST_F(SnapshotRunTest, AFileThatCannotBeLoadedPlaysNothingAndFails) {
     std::string file;
     const char* reason;
   };
-  for (const Case& c : {Case{File("missing"), "no such file"}, Case{corrupt, "damaged"},
-                        Case{otherVersion, "version"}}) {
+  for (const Case& c :
+       {Case{File("missing"), "no such file"}, Case{corrupt, "damaged"}, Case{otherVersion, "version"}}) {
     for (bool resume : {false, true}) {
       SCOPED_TRACE(c.file + (resume ? " resumed" : " replayed"));
       const Outcome run = Play(5, resume ? Resume(c.file) : Replay(c.file));

@@ -40,7 +40,8 @@ class StrengthTest : public ::testing::Test {
     options.seed = p_seed;
     std::ostringstream out, err;
     TournamentResult result;
-    RunTournament(options, true, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &result);
+    RunTournament(
+        options, true, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &result);
     std::cout << out.str() << err.str();
     return result;
   }

@@ -29,7 +29,8 @@ class TournamentTest : public ::testing::Test {
   }
   static int Run(const MatchOptions& p_options, bool p_swap, std::string& o_out, TournamentResult& o_result) {
     std::ostringstream out, err;
-    const int code = RunTournament(p_options, p_swap, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &o_result);
+    const int code = RunTournament(
+        p_options, p_swap, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &o_result);
     o_out = out.str() + err.str();
     return code;
   }
@@ -40,8 +41,11 @@ TEST_F(TournamentTest, WilsonIntervalsOfKnownShares) {
     double successes;
     int trials;
     double low, high;
-  } rows[] = {{0, 10, 0.0, 0.2775402},      {5, 10, 0.2365896, 0.7634104}, {10, 10, 0.7224598, 1.0},
-              {360, 400, 0.8666887, 0.9257011}, {200.5, 400, 0.4524719, 0.5500043}};
+  } rows[] = {{0, 10, 0.0, 0.2775402},
+              {5, 10, 0.2365896, 0.7634104},
+              {10, 10, 0.7224598, 1.0},
+              {360, 400, 0.8666887, 0.9257011},
+              {200.5, 400, 0.4524719, 0.5500043}};
   for (const auto& row : rows) {
     const WilsonInterval interval = Wilson(row.successes, row.trials);
     EXPECT_NEAR(interval.low, row.low, 1e-6) << row.successes << " of " << row.trials;
@@ -122,11 +126,15 @@ TEST_F(TournamentTest, AScoringMatchDoesNotDependOnTheMatchesBeforeIt) {
   options.seed = 30;
   std::ostringstream out, err;
   std::vector<MatchResult> inARow, alone;
-  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &inARow), k_exitOk)
+  ASSERT_EQ(RunMatches(
+                options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &inARow),
+            k_exitOk)
       << err.str();
   options.games = 1;
   options.seed = 33;
-  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &alone), k_exitOk)
+  ASSERT_EQ(RunMatches(
+                options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &alone),
+            k_exitOk)
       << err.str();
   ASSERT_EQ(inARow.size(), 4u);
   ASSERT_EQ(alone.size(), 1u);
@@ -148,9 +156,14 @@ TEST_F(TournamentTest, MovesAnnouncedThroughTheFunnelPlayTheSameMatches) {
   options.seed = 50;
   std::vector<MatchResult> direct, announced;
   std::ostringstream out, err;
-  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &direct), k_exitOk) << err.str();
+  ASSERT_EQ(RunMatches(
+                options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &direct),
+            k_exitOk)
+      << err.str();
   options.announce = true;
-  ASSERT_EQ(RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &announced), k_exitOk)
+  ASSERT_EQ(RunMatches(
+                options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &announced),
+            k_exitOk)
       << err.str();
   ASSERT_EQ(direct.size(), announced.size());
   for (std::size_t i = 0; i < direct.size(); ++i) {

@@ -15,8 +15,8 @@ using MatchCli::Script;
 
 TEST(ConsolePlayerTest, ScriptedSeatPlaysAWholeMatchOnLongFrames) {
   const auto script = Script("whole.txt", {"wait 1.5", "draft 2  # a comment after a move", "", "draft 1"});
-  const auto result = RunMatch("--seat1 human --human-script " + Quoted(script) +
-                               " --seat2 random --turn-time 30 --dt 0.5 --seed 3");
+  const auto result =
+      RunMatch("--seat1 human --human-script " + Quoted(script) + " --seat2 random --turn-time 30 --dt 0.5 --seed 3");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("game over after"), std::string::npos);
   // The board and the numbered moves came with the orders; nothing was left to the timer.

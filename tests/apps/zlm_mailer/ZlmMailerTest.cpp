@@ -80,8 +80,8 @@ TEST_F(ZlmMailerTest, TestMailCarriesTheInlineLogoBothViewsAndThePlaceholders) {
 TEST_F(ZlmMailerTest, SendDeliversOneHtmlMailAndReportsAFailure) {
   SmtpFixture smtp;
   const std::string config = WriteConfig(smtp.Port());
-  const auto sent = Run({"send", "--to", "dev@example.test", "--subject", "Hello", "--body", "<b>hi</b>", "--html",
-                         "-c", config});
+  const auto sent =
+      Run({"send", "--to", "dev@example.test", "--subject", "Hello", "--body", "<b>hi</b>", "--html", "-c", config});
   ASSERT_EQ(sent.exitCode, 0) << sent.output;
   ASSERT_TRUE(smtp.WaitForMails(1));
   const auto mail = smtp.Mails().at(0);

@@ -58,8 +58,7 @@ void ClientProcess::Kill() {
   if (m_pid > 0 && !m_exitCode) {
     ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
     m_exitCode = -1;
   }
   if (m_reader.joinable()) m_reader.join();

@@ -78,8 +78,8 @@ class SeqEventManagerTest : public ::testing::Test {
     m_slow = AddListener(object, "slow", {&m_first, &m_second}, 2);
   }
 
-  AckListener* AddListener(Engine::SceneObject* p_object, const char* p_name,
-                           std::vector<SeqEvent*> p_channels, int p_delay) {
+  AckListener* AddListener(Engine::SceneObject* p_object, const char* p_name, std::vector<SeqEvent*> p_channels,
+                           int p_delay) {
     // Added disabled so that the channels are set before the enable hook registers them.
     auto* listener = p_object->AddComponent<AckListener>();
     listener->SetEnabled(false);
@@ -119,8 +119,8 @@ TEST_F(SeqEventManagerTest, ARaiseMadeInsideAListenerWaitsForTheCurrentOne) {
   EXPECT_EQ(Current(), &m_first);
   m_harness.Step();
   // The slow acknowledgement completes the first raise; the queued one starts inside it.
-  EXPECT_EQ(Log(), (std::vector<std::string>{"fast:first", "fast:first", "slow:first", "slow acks first",
-                                             "fast:second", "slow:second"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"fast:first", "fast:first", "slow:first", "slow acks first", "fast:second",
+                                             "slow:second"}));
   EXPECT_EQ(Current(), &m_second);
   EXPECT_TRUE(Manager().QueuedEvent().empty());
   m_harness.StepFrames(2);
@@ -152,8 +152,7 @@ TEST_F(SeqEventManagerTest, UnregisteringTheLastOwingListenerStartsTheNextEvent)
   m_slow->SetEnabled(false);  // unregisters from both channels instead of acknowledging
   // Leaving the first channel completes its raise, which starts the second at once, still inside the
   // disable hook: slow is called for it, then leaves it too, which completes it.
-  EXPECT_EQ(Log(), (std::vector<std::string>{"fast:first", "fast:first", "slow:first", "fast:second",
-                                             "slow:second"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"fast:first", "fast:first", "slow:first", "fast:second", "slow:second"}));
   EXPECT_EQ(Current(), nullptr);
   // The routine's late acknowledgement is for an event that is no longer current.
   m_harness.StepFrames(3);

@@ -230,7 +230,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // Appends what the FIFO holds to o_text until p_done holds or the deadline passes.
-bool DrainUntil(int p_fd, std::string& o_text, const std::function<bool()>& p_done, SteadyClock::time_point p_deadline) {
+bool DrainUntil(int p_fd, std::string& o_text, const std::function<bool()>& p_done,
+                SteadyClock::time_point p_deadline) {
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ::read(p_fd, chunk, sizeof(chunk));
@@ -307,7 +308,8 @@ TEST_F(FileLoggerTest, AStopWhileTheWriterIsStalledEndsEvenWhenALineComesDuringI
     }
     stopper.join();
     logger->StopThread();  // the writer started by the second line
-    DrainUntil(reader, text, [] { return true; }, SteadyClock::now());
+    DrainUntil(
+        reader, text, [] { return true; }, SteadyClock::now());
     ::close(reader);
 
     std::vector<std::string> lines;

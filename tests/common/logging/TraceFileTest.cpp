@@ -21,7 +21,8 @@ TEST(TraceFileTest, TagAndContextRecordReadsBack) {
 }
 
 TEST(TraceFileTest, TimeRoundTripsToTheMillisecond) {
-  const TraceTime when = TraceTime(sys_days(2026y / December / 26)) + hours(10) + minutes(5) + seconds(7) + milliseconds(42);
+  const TraceTime when =
+      TraceTime(sys_days(2026y / December / 26)) + hours(10) + minutes(5) + seconds(7) + milliseconds(42);
   const TraceEntry entry(TraceFileOptions::Time | TraceFileOptions::Tag | TraceFileOptions::Context, when,
                          LogLevel::Warning, "Net", std::nullopt, "late");
   const std::string line = TraceFile::FormatLog(entry);

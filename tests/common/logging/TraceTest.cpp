@@ -86,9 +86,15 @@ TEST_F(TraceTest, MessageFunctionRunsOnlyWhenTheRecordPasses) {
   Trace::SetTraceConfig(&m_config);
   Engine::ScopedLogCapture capture;
   int built = 0;
-  Trace::TLog(nullptr, LogLevel::Info, "Quiet", [&] { ++built; return std::string("x"); });
+  Trace::TLog(nullptr, LogLevel::Info, "Quiet", [&] {
+    ++built;
+    return std::string("x");
+  });
   EXPECT_EQ(built, 0);
-  Trace::TLog(nullptr, LogLevel::Info, "Loud", [&] { ++built; return std::string("x"); });
+  Trace::TLog(nullptr, LogLevel::Info, "Loud", [&] {
+    ++built;
+    return std::string("x");
+  });
   EXPECT_EQ(built, 1);
 }
 

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
       {"id":"a","type":"Zelmor.BoolVariable"},{"id":"i","type":"Zelmor.IntVariable"},
       {"id":"e","type":"Zelmor.Event"}]})";
   db.LoadText(k_base, "base.json");
-  const auto result =
-      db.LoadText(std::string_view(reinterpret_cast<const char*>(p_data), p_size), "fuzz.json");
+  const auto result = db.LoadText(std::string_view(reinterpret_cast<const char*>(p_data), p_size), "fuzz.json");
   (void)result;
   db.UnloadAll();
   return 0;

@@ -49,8 +49,8 @@ TEST(BoolCombinatorsTest, BoolNandIsTrueOnlyWhenNoEntryIsTrue) {
     bool a, b;
     bool expected;
   };
-  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false},
-                       Case{true, true, false}}) {
+  for (const Case c :
+       {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.a << "," << c.b);
     BoolVariable a, b;
     BoolNand none;

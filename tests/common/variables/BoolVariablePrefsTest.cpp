@@ -18,9 +18,9 @@ namespace {
 class BoolVariablePrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() /
-               ("zlm_boolprefs_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        std::filesystem::temp_directory_path() / ("zlm_boolprefs_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     Engine::Prefs::SetFile(m_folder / "prefs.json");

@@ -12,9 +12,7 @@
 namespace Zelmor {
 namespace {
 
-std::string Data(const std::string& p_file) {
-  return std::string(ZLM_TEST_DATA_DIR) + "/variables/" + p_file;
-}
+std::string Data(const std::string& p_file) { return std::string(ZLM_TEST_DATA_DIR) + "/variables/" + p_file; }
 
 TEST(VariableAssetsTest, AFixtureLoadsVariablesAndCombinatorsSharingInstances) {
   RegisterCommonTypes();
@@ -69,8 +67,7 @@ TEST(VariableAssetsTest, AReferenceOfTheWrongKindFailsWithItsLocation) {
   const auto result = db.LoadFile(Data("bad_variables.json"));
   ASSERT_FALSE(result.ok);
   const std::string text = result.ErrorText();
-  EXPECT_NE(text.find("bad_variables.json: object \"vars/ThirdAge\" at /assets/1/m_entries/0"),
-            std::string::npos)
+  EXPECT_NE(text.find("bad_variables.json: object \"vars/ThirdAge\" at /assets/1/m_entries/0"), std::string::npos)
       << text;
   EXPECT_NE(text.find("vars/Age"), std::string::npos) << text;
   EXPECT_EQ(db.Count(), 0u);

@@ -74,8 +74,7 @@ class DealActionsTest : public ::testing::Test {
   template <class T>
   static bool AllDistinctAndFrom(const std::vector<T*>& p_dealt, const std::vector<T*>& p_from) {
     std::set<T*> seen(p_dealt.begin(), p_dealt.end());
-    return seen.size() == p_dealt.size() &&
-           std::all_of(p_dealt.begin(), p_dealt.end(), [&](T* e) {
+    return seen.size() == p_dealt.size() && std::all_of(p_dealt.begin(), p_dealt.end(), [&](T* e) {
              return std::find(p_from.begin(), p_from.end(), e) != p_from.end();
            });
   }

@@ -34,7 +34,6 @@ using namespace Tarvo;
 
 const std::string k_content = std::string(ZLM_CONTENT_DIR);
 
-
 // The game-step graph of the content run by the real machine, with stand-ins for the match
 // controller's guards and a seat that answers every order at once with the first legal move.
 class GameStepGraphTest : public ::testing::Test {
@@ -73,12 +72,15 @@ class GameStepGraphTest : public ::testing::Test {
         Try("try/sellCard", {p, card});
     });
     Answer("orders/chooseNextPlayer", [this](PlayerSO* p) { Try("try/chooseNextPlayer", {p, p}); });
-    Answer("orders/pickProgress",
-           [this](PlayerSO* p) { Try("try/pickProgress", {p, m_accessors->BoardProgress()->Objects().front()}); });
-    Answer("orders/pickOutProgress",
-           [this](PlayerSO* p) { Try("try/pickProgress", {p, m_accessors->BoxProgress()->Objects().front()}); });
-    Answer("orders/buildFromDiscard",
-           [this](PlayerSO* p) { Try("try/buildFromDiscard", {p, m_accessors->Discard()->Objects().front()}); });
+    Answer("orders/pickProgress", [this](PlayerSO* p) {
+      Try("try/pickProgress", {p, m_accessors->BoardProgress()->Objects().front()});
+    });
+    Answer("orders/pickOutProgress", [this](PlayerSO* p) {
+      Try("try/pickProgress", {p, m_accessors->BoxProgress()->Objects().front()});
+    });
+    Answer("orders/buildFromDiscard", [this](PlayerSO* p) {
+      Try("try/buildFromDiscard", {p, m_accessors->Discard()->Objects().front()});
+    });
     for (bool grey : {true, false})
       Answer(grey ? "orders/destroyGreyCard" : "orders/destroyBrownCard", [this, grey](PlayerSO* p) {
         ElementManager* kinds = m_managers.ElementManager();
@@ -104,9 +106,7 @@ class GameStepGraphTest : public ::testing::Test {
       PlayerSO* p = nullptr;
       return !a.empty() && a[0].TryGet(p) ? p : nullptr;
     };
-    auto item = [](const Zelmor::Args& a, size_t i, auto* o_value) {
-      return a.size() > i && a[i].TryGet(*o_value);
-    };
+    auto item = [](const Zelmor::Args& a, size_t i, auto* o_value) { return a.size() > i && a[i].TryGet(*o_value); };
     bind("guards/isCurrentPlayer", [this, player](const Zelmor::Args& a) {
       return player(a) != nullptr && m_players->IsCurrentPlayer(player(a));
     });

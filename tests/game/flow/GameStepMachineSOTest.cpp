@@ -87,7 +87,8 @@ TEST_F(GameStepMachineSOTest, TryTransitionsNeedTheTurnGuardAndTheirLegalityGuar
   using Check = Zelmor::StateMachineGraphCheck<Zelmor::Event, Tarvo::GameStepStateSO, Zelmor::ActionSO,
                                                Tarvo::GameStepTransitionSO, Tarvo::GameStepMachineSO>;
   std::vector<std::string> expected = {
-      "transition WaitPlay.tryToSellCard of WaitPlay: a try transition needs its legality guard IsDiscardableCardBoard"};
+      "transition WaitPlay.tryToSellCard of WaitPlay: a try transition needs its legality guard "
+      "IsDiscardableCardBoard"};
   EXPECT_EQ(Check::Check(*machine, machine->GraphAssets(), Tarvo::GameStepCheckRules()), expected);
 }
 

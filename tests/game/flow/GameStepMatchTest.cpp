@@ -88,15 +88,15 @@ class GameStepMatchTest : public ::testing::Test {
     c.m_isProgressPickable = G("isProgressPickable");
     c.m_isPlayerChoosable = G("isPlayerChoosable");
     c.OnEnable();
-    for (const char* order : {"orders/draftObelon", "orders/buildOrSell", "orders/pickProgress", "orders/pickOutProgress",
-                              "orders/destroyGreyCard", "orders/destroyBrownCard", "orders/buildFromDiscard",
-                              "orders/chooseNextPlayer"})
+    for (const char* order :
+         {"orders/draftObelon", "orders/buildOrSell", "orders/pickProgress", "orders/pickOutProgress",
+          "orders/destroyGreyCard", "orders/destroyBrownCard", "orders/buildFromDiscard", "orders/chooseNextPlayer"})
       Ev(order)->Register(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnOrder));
   }
   void TearDown() override {
-    for (const char* order : {"orders/draftObelon", "orders/buildOrSell", "orders/pickProgress", "orders/pickOutProgress",
-                              "orders/destroyGreyCard", "orders/destroyBrownCard", "orders/buildFromDiscard",
-                              "orders/chooseNextPlayer"})
+    for (const char* order :
+         {"orders/draftObelon", "orders/buildOrSell", "orders/pickProgress", "orders/pickOutProgress",
+          "orders/destroyGreyCard", "orders/destroyBrownCard", "orders/buildFromDiscard", "orders/chooseNextPlayer"})
       Ev(order)->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnOrder));
     m_controller.OnDisable();
     m_players->SetCurrentPlayer(nullptr);
@@ -230,8 +230,9 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
   }
   Ev("events/result/sendStats")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnStats));
   Ev("events/model/replay")->Unregister(nullptr, Zelmor::OnRaiseDelegate(this, &GameStepMatchTest::OnReplay));
-  std::string summary = "board token picks=" + std::to_string(m_boardTokenPicks) + " extra turns=" + std::to_string(extraTurns) + " seventh monument=" +
-                        std::to_string(seventhMonuments) + " ";
+  std::string summary = "board token picks=" + std::to_string(m_boardTokenPicks) +
+                        " extra turns=" + std::to_string(extraTurns) +
+                        " seventh monument=" + std::to_string(seventhMonuments) + " ";
   for (const auto& [kind, count] : outcomes) summary += kind + "=" + std::to_string(count) + " ";
   RecordProperty("outcomes", summary);
   EXPECT_GT(outcomes["victory/civil"] + outcomes["victory/tie"], 0) << summary;

@@ -56,7 +56,8 @@ TEST(StateMachineTest, PersistenceChoosesTheSubstateOnReEntry) {
     World w;
     w.Build(std::string(R"({"machine": "M", "states": [
       {"name": "Out", "transitions": [{"on": "ev.in", "to": "P"}]},
-      {"name": "P", "persistence": ")") + c.persistence + R"(",
+      {"name": "P", "persistence": ")") +
+            c.persistence + R"(",
        "transitions": [{"on": "ev.out", "to": "Out"}],
        "substates": [
          {"name": "P1", "transitions": [{"on": "ev.next", "to": "P2"}]},

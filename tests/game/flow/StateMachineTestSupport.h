@@ -53,7 +53,8 @@ class World;
 class JournalAction : public Zelmor::ActionSO {
  public:
   enum class Kind { Record, Throw, Raise, Probe };
-  JournalAction(World* p_world, Kind p_kind, std::string p_label) : m_world(p_world), m_kind(p_kind), m_label(p_label) {}
+  JournalAction(World* p_world, Kind p_kind, std::string p_label)
+      : m_world(p_world), m_kind(p_kind), m_label(p_label) {}
   void Execute(const Args& p_args) override;
 
  private:

@@ -262,7 +262,8 @@ TEST_P(CivilVictoryTest, RunningPointsThenBlueCardsThenATie) {
   const CivilCase& c = GetParam();
   Testing::RulesWorld& w = *m_world;
   auto blueCard = [&](int p_points) {
-    return w.MakeCard("blue" + std::to_string(p_points), &w.blue, {}, 0, {w.MakePower(&w.get, &w.self, &w.vp, p_points)});
+    return w.MakeCard("blue" + std::to_string(p_points), &w.blue, {}, 0,
+                      {w.MakePower(&w.get, &w.self, &w.vp, p_points)});
   };
   if (c.blueA > 0) A().m_cardsContainer->Add(blueCard(c.blueA), true);
   if (c.blueB > 0) B().m_cardsContainer->Add(blueCard(c.blueB), true);

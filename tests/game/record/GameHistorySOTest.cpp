@@ -55,8 +55,8 @@ TEST_F(GameHistorySOTest, RecordersStoreTheCodecsCodeOncePerOrder) {
   ASSERT_TRUE(m_history.AddDestroyCard(false, &m_card, 2));
   ASSERT_TRUE(m_history.AddBuildFromDiscard(true, &m_card, 3));
   ASSERT_TRUE(m_history.AddChooseFirstPlayer(false, true, 4));
-  const M::TarvoGameAction expected[] = {M::TarvoGameAction::DraftObelon,  M::TarvoGameAction::PickProgress,
-                                         M::TarvoGameAction::Destroy,      M::TarvoGameAction::BuildFromDiscard,
+  const M::TarvoGameAction expected[] = {M::TarvoGameAction::DraftObelon,       M::TarvoGameAction::PickProgress,
+                                         M::TarvoGameAction::Destroy,           M::TarvoGameAction::BuildFromDiscard,
                                          M::TarvoGameAction::ChooseFirstPlayer, M::TarvoGameAction::BuildCard,
                                          M::TarvoGameAction::BuildObelon};
   int order = 0;

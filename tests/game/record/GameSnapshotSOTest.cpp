@@ -47,15 +47,25 @@ TEST_F(GameSnapshotSOTest, AStartingPositionThatCouldNotBeDealtIsNamed) {
       {"", [](GameSnapshotSO&) {}},
       {"the age II deck is empty", [](GameSnapshotSO& s) { s.SetCards_AgeII({}); }},
       {"the card cards/c1 is dealt twice (again in the age I deck)",
-       [this](GameSnapshotSO& s) { s.SetCards_AgeI({&m_cards[0], &m_cards[1], &m_cards[1]}); }},
+       [this](GameSnapshotSO& s) {
+         s.SetCards_AgeI({&m_cards[0], &m_cards[1], &m_cards[1]});
+       }},
       {"the card cards/c0 is dealt twice (again in the age III deck)",
-       [this](GameSnapshotSO& s) { s.SetCards_AgeIII({&m_cards[4], &m_cards[0]}); }},
+       [this](GameSnapshotSO& s) {
+         s.SetCards_AgeIII({&m_cards[4], &m_cards[0]});
+       }},
       {"the monument monuments/m0 is dealt twice",
-       [this](GameSnapshotSO& s) { s.SetObelons({&m_obelons[0], &m_obelons[1], &m_obelons[0]}); }},
+       [this](GameSnapshotSO& s) {
+         s.SetObelons({&m_obelons[0], &m_obelons[1], &m_obelons[0]});
+       }},
       {"the progress token tokens/t0 is dealt twice (again among the box tokens)",
-       [this](GameSnapshotSO& s) { s.SetProgress_Box({&m_tokens[1], &m_tokens[0]}); }},
+       [this](GameSnapshotSO& s) {
+         s.SetProgress_Box({&m_tokens[1], &m_tokens[0]});
+       }},
       {"the progress token tokens/t0 is dealt twice (again among the board tokens)",
-       [this](GameSnapshotSO& s) { s.SetProgress_Board({&m_tokens[0], &m_tokens[0]}); }},
+       [this](GameSnapshotSO& s) {
+         s.SetProgress_Board({&m_tokens[0], &m_tokens[0]});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

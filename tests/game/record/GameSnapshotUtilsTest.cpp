@@ -40,9 +40,8 @@ using Zelmor::Engine::ScopedLogCapture;
 class TempFolder {
  public:
   TempFolder() {
-    m_path = fs::temp_directory_path() /
-             ("tarvo_record_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_path = fs::temp_directory_path() / ("tarvo_record_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_path);
     fs::create_directories(m_path);
   }
@@ -367,8 +366,8 @@ TEST_F(GameSnapshotMatchTest, ContentTablePassesItsChecks) {
   EXPECT_TRUE(CheckIdTables(model.database).empty());
 
   // A card the table does not know is reported.
-  ASSERT_TRUE(model.database.LoadText(R"({"assets": [{"id": "cards/a1/late", "type": "Tarvo.CardElement"}]})", "late")
-                  .ok);
+  ASSERT_TRUE(
+      model.database.LoadText(R"({"assets": [{"id": "cards/a1/late", "type": "Tarvo.CardElement"}]})", "late").ok);
   const std::vector<IdTableFinding> errors = CheckIdTables(model.database);
   ASSERT_EQ(errors.size(), 1U);
   EXPECT_EQ(errors[0].table, model.ids);

@@ -20,9 +20,9 @@ using Json = nlohmann::ordered_json;
 class IdsGenTest : public ::testing::Test {
  public:
   void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("tarvo_ids_gen_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()
-                                                                                ->current_test_info()
-                                                                                ->name()));
+    m_folder =
+        fs::temp_directory_path() / ("tarvo_ids_gen_" + std::to_string(::getpid()) + "_" +
+                                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(m_folder);
     fs::copy(fs::path(ZLM_TEST_DATA_DIR) / "game/record/ids_content", m_folder, fs::copy_options::recursive);
   }
@@ -33,8 +33,8 @@ class IdsGenTest : public ::testing::Test {
   }
 
   int Run(const std::string& p_arguments) {
-    const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " +
-                                (m_folder.string() + ".out") + " 2>&1";
+    const std::string command =
+        std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " + (m_folder.string() + ".out") + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -110,7 +110,8 @@ namespace {
 // The match fixture and the whole shipped content folder (whose localisation tables and scenes are
 // no asset files) both carry an up-to-date table.
 TEST(IdsGenFixtureTest, FixtureAndContentTablesAreUpToDate) {
-  for (const std::string& folder : {std::string(ZLM_TEST_DATA_DIR) + "/game/record/match", std::string(ZLM_CONTENT_DIR)}) {
+  for (const std::string& folder :
+       {std::string(ZLM_TEST_DATA_DIR) + "/game/record/match", std::string(ZLM_CONTENT_DIR)}) {
     const std::string command = std::string(ZLM_BIN_DIR) + "/ids_gen '" + folder + "' --check";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder;

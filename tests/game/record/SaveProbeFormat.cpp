@@ -48,8 +48,8 @@ std::filesystem::path FileOf(const std::string& p_kind, const std::filesystem::p
   return p_folder / "Config.toml";
 }
 
-bool Save(const std::string& p_kind, const std::filesystem::path& p_folder, const std::string& p_writer,
-          int p_version, std::string& o_error) {
+bool Save(const std::string& p_kind, const std::filesystem::path& p_folder, const std::string& p_writer, int p_version,
+          std::string& o_error) {
   if (p_kind == "prefs") {
     Zelmor::Engine::PrefsStore store(FileOf(p_kind, p_folder));
     store.SetString("writer", p_writer);
@@ -85,8 +85,8 @@ bool Save(const std::string& p_kind, const std::filesystem::path& p_folder, cons
   return false;
 }
 
-bool Check(const std::string& p_kind, const std::filesystem::path& p_folder, int& o_version,
-           std::string& o_writer, std::string& o_error) {
+bool Check(const std::string& p_kind, const std::filesystem::path& p_folder, int& o_version, std::string& o_writer,
+           std::string& o_error) {
   const std::filesystem::path file = FileOf(p_kind, p_folder);
   if (p_kind == "prefs") {
     Zelmor::Engine::PrefsStore store(file);
@@ -99,7 +99,8 @@ bool Check(const std::string& p_kind, const std::filesystem::path& p_folder, int
     return Consistent(o_version, store.GetString("payload"), o_error);
   }
   if (p_kind == "snapshot") {
-    const auto snapshot = GameSnapshotUtils::DeserializeFromFile(GameSnapshotUtils::k_defaultFileName, p_folder, &o_error);
+    const auto snapshot =
+        GameSnapshotUtils::DeserializeFromFile(GameSnapshotUtils::k_defaultFileName, p_folder, &o_error);
     if (!snapshot) return false;
     o_version = snapshot->Version();
     o_writer = snapshot->HostStarts() ? "a" : "b";

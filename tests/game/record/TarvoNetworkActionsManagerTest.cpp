@@ -68,8 +68,7 @@ struct EncoderCase {
 };
 
 class TarvoNetworkActionsManagerEncoderTest : public TarvoNetworkActionsManagerTest,
-                                              public ::testing::WithParamInterface<EncoderCase> {
-};
+                                              public ::testing::WithParamInterface<EncoderCase> {};
 
 TEST_P(TarvoNetworkActionsManagerEncoderTest, WritesEveryFieldAndStopsAtOrder256) {
   const EncoderCase& c = GetParam();
@@ -97,43 +96,46 @@ TEST_P(TarvoNetworkActionsManagerEncoderTest, WritesEveryFieldAndStopsAtOrder256
 
 INSTANTIATE_TEST_SUITE_P(
     TarvoNetworkActionsManagerTest, TarvoNetworkActionsManagerEncoderTest,
-    ::testing::Values(
-        EncoderCase{"DraftObelon", Action::DraftObelon, 1, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeDraftObelon(p_own, &p_test.m_obelon1, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"BuildCard", Action::BuildCard, 12, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeBuildCard(p_own, &p_test.m_card12, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"SellCard", Action::SellCard, 0, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeSellCard(p_own, &p_test.m_card0, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"BuildObelon", Action::BuildObelon, 12, 1,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeBuildObelon(p_own, &p_test.m_card12, &p_test.m_obelon1, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"BuildFromDiscard", Action::BuildFromDiscard, 0, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeBuildFromDiscard(p_own, &p_test.m_card0, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"Destroy", Action::Destroy, 12, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeDestroyCard(p_own, &p_test.m_card12, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"PickProgress", Action::PickProgress, 3, 0,
-                    [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodePickProgress(p_own, &p_test.m_progress3, p_order, p_test.m_ids, o_code);
-                    }},
-        EncoderCase{"ChooseOwnPlayer", Action::ChooseFirstPlayer, 1, 0,
-                    [](auto&, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeChooseFirstPlayer(p_own, true, p_order, o_code);
-                    }},
-        EncoderCase{"ChooseOpponent", Action::ChooseFirstPlayer, 0, 0,
-                    [](auto&, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
-                      return M::EncodeChooseFirstPlayer(p_own, false, p_order, o_code);
-                    }}),
+    ::testing::Values(EncoderCase{"DraftObelon", Action::DraftObelon, 1, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeDraftObelon(p_own, &p_test.m_obelon1, p_order, p_test.m_ids,
+                                                                o_code);
+                                  }},
+                      EncoderCase{"BuildCard", Action::BuildCard, 12, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeBuildCard(p_own, &p_test.m_card12, p_order, p_test.m_ids, o_code);
+                                  }},
+                      EncoderCase{"SellCard", Action::SellCard, 0, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeSellCard(p_own, &p_test.m_card0, p_order, p_test.m_ids, o_code);
+                                  }},
+                      EncoderCase{"BuildObelon", Action::BuildObelon, 12, 1,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeBuildObelon(p_own, &p_test.m_card12, &p_test.m_obelon1, p_order,
+                                                                p_test.m_ids, o_code);
+                                  }},
+                      EncoderCase{"BuildFromDiscard", Action::BuildFromDiscard, 0, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeBuildFromDiscard(p_own, &p_test.m_card0, p_order, p_test.m_ids,
+                                                                     o_code);
+                                  }},
+                      EncoderCase{"Destroy", Action::Destroy, 12, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeDestroyCard(p_own, &p_test.m_card12, p_order, p_test.m_ids, o_code);
+                                  }},
+                      EncoderCase{"PickProgress", Action::PickProgress, 3, 0,
+                                  [](auto& p_test, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodePickProgress(p_own, &p_test.m_progress3, p_order, p_test.m_ids,
+                                                                 o_code);
+                                  }},
+                      EncoderCase{"ChooseOwnPlayer", Action::ChooseFirstPlayer, 1, 0,
+                                  [](auto&, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeChooseFirstPlayer(p_own, true, p_order, o_code);
+                                  }},
+                      EncoderCase{"ChooseOpponent", Action::ChooseFirstPlayer, 0, 0,
+                                  [](auto&, bool p_own, std::int32_t p_order, std::int32_t& o_code) {
+                                    return M::EncodeChooseFirstPlayer(p_own, false, p_order, o_code);
+                                  }}),
     [](const auto& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(TarvoNetworkActionsManagerTest, ElementsWithoutIdCannotBeEncoded) {

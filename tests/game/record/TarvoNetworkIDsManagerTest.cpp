@@ -55,7 +55,7 @@ TEST_F(TarvoNetworkIDsManagerTest, IdZeroIsAnOrdinaryId) {
 
 TEST_F(TarvoNetworkIDsManagerTest, FirstEntryWinsOnDuplicates) {
   CardElement twin;
-  m_ids.NetworkCards().emplace_back(7, &twin);     // same id as card B
+  m_ids.NetworkCards().emplace_back(7, &twin);      // same id as card B
   m_ids.NetworkCards().emplace_back(30, &m_cardB);  // card B again
   EXPECT_EQ(m_ids.GetCard(7), &m_cardB);
   std::uint8_t id = 0;

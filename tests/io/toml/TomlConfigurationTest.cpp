@@ -73,7 +73,8 @@ TEST_F(TomlConfigurationTest, BrokenFileIsReportedAndNeverRewritten) {
   } catch (const ConfigurationException& e) {
     EXPECT_EQ(std::string(e.what()).rfind(m_dir / "Config.toml:3: ", 0), 0u) << e.what();
   }
-  EXPECT_THROW(TomlConfiguration::SetConfig("ServerSettings", ServerSettings::Defaults(), true), ConfigurationException);
+  EXPECT_THROW(TomlConfiguration::SetConfig("ServerSettings", ServerSettings::Defaults(), true),
+               ConfigurationException);
   EXPECT_THROW(TomlConfiguration::Save(), ConfigurationException);
   EXPECT_EQ(ReadText(m_dir / "Config.toml"), broken);
 }

@@ -57,7 +57,8 @@ TEST(TomlDocumentTest, ReplacingASectionKeepsItsPlaceAndTheOthers) {
   b["y"] = 20;
   b["w"] = "new";
   document.SetSection("B", b, {});
-  EXPECT_EQ(document.Emit(), "# head of the file\ntop = 1\n\n[A]\nx = 1 # one\n\n# about B\n[B]\ny = 20\nw = \"new\"\n\n[C]\nz = 3\n");
+  EXPECT_EQ(document.Emit(),
+            "# head of the file\ntop = 1\n\n[A]\nx = 1 # one\n\n# about B\n[B]\ny = 20\nw = \"new\"\n\n[C]\nz = 3\n");
 }
 
 TEST(TomlDocumentTest, ValuesKeepTheirTomlForms) {
@@ -81,9 +82,13 @@ TEST(TomlDocumentTest, ValuesKeepTheirTomlForms) {
 TEST(TomlDocumentTest, IllFormedTextIsWrittenAsValidUtf8) {
   TomlDocument document;
   Json table = Json::object();
-  table["name"] = std::string("a\xFF" "b");
+  table["name"] = std::string(
+      "a\xFF"
+      "b");
   document.SetSection("S", table, {});
-  EXPECT_EQ(document.Emit(), "[S]\nname = \"a\xEF\xBF\xBD" "b\"\n");
+  EXPECT_EQ(document.Emit(),
+            "[S]\nname = \"a\xEF\xBF\xBD"
+            "b\"\n");
   EXPECT_NO_THROW(TomlDocument::Parse(document.Emit(), "f.toml"));
 }
 
@@ -151,14 +156,16 @@ TEST(TomlDocumentTest, TheLimitsLeaveOrdinaryTextsAlone) {
   std::string nested = "n = " + std::string(depth, '[') + std::string(depth, ']') + "\n";
   std::string dotted;
   for (std::size_t i = 1; i < TomlDocument::k_maxKeyParts; ++i) dotted += "d.";
-  const std::string text = "# [[[[ a.b.c.d {{{{\n"
-                           "s = \"[[[[ {{{{ a.b.c\" # ]]]]\n"
-                           "l = '[[[[ ...'\n"
-                           "m = \"\"\"\n[[[[\n\"\"\"\n"
-                           "f = 1.5\n"
-                           "a = [1.5, [2.5, { x.y = 3 }]]\n" +
-                           nested + dotted + "d = 1\n"
-                           "[t.\"q.q\".u]\n"
-                           "v = 1\n";
+  const std::string text =
+      "# [[[[ a.b.c.d {{{{\n"
+      "s = \"[[[[ {{{{ a.b.c\" # ]]]]\n"
+      "l = '[[[[ ...'\n"
+      "m = \"\"\"\n[[[[\n\"\"\"\n"
+      "f = 1.5\n"
+      "a = [1.5, [2.5, { x.y = 3 }]]\n" +
+      nested + dotted +
+      "d = 1\n"
+      "[t.\"q.q\".u]\n"
+      "v = 1\n";
   EXPECT_NO_THROW(TomlDocument::Parse(text, "f.toml"));
 }

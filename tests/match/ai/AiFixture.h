@@ -16,17 +16,17 @@
 namespace Tarvo::Testing {
 
 class TestController : public IPlayerController {
-public:
-    PlayerSO* Player() const override { return m_player; }
-    void SetPlayer(PlayerSO* p_player) override { m_player = p_player; }
-    IBrain* Brain() const override { return nullptr; }
-    void SetBrain(IBrain*) override {}
-    IPlayerController* OpponentCtrl() const override { return m_opponent; }
-    void SetOpponentCtrl(IPlayerController* p_opponent) override { m_opponent = p_opponent; }
+ public:
+  PlayerSO* Player() const override { return m_player; }
+  void SetPlayer(PlayerSO* p_player) override { m_player = p_player; }
+  IBrain* Brain() const override { return nullptr; }
+  void SetBrain(IBrain*) override {}
+  IPlayerController* OpponentCtrl() const override { return m_opponent; }
+  void SetOpponentCtrl(IPlayerController* p_opponent) override { m_opponent = p_opponent; }
 
-private:
-    PlayerSO* m_player = nullptr;
-    IPlayerController* m_opponent = nullptr;
+ private:
+  PlayerSO* m_player = nullptr;
+  IPlayerController* m_opponent = nullptr;
 };
 
 // Two initialised players with controllers, a small layout, a 19-position track, a discard, board tokens,
@@ -37,24 +37,24 @@ private:
 // Track: 0 end, 1-3 one gold zone (loses 5), 4 gold (loses 2), 5-8 near, 9 start, 10-13 near, 14 gold (2),
 // 15-17 one gold zone (5), 18 end.
 class AiWorld : public RulesWorld {
-public:
-    TestController ctrlA, ctrlB;
-    std::unique_ptr<CardsPyramid> layout;
-    MilitaryTrack liveTrack;
-    MilitaryBlock endA, endB, nearA, nearB, start;
-    MilitaryGoldBlock zoneA, zoneB, goldA, goldB;
-    std::vector<CardElement*> layoutCards;
-    std::vector<CardElement*> discard;
-    std::vector<ProgressElement*> board;
-    Zelmor::IntVariable age;
-    BrainIA brain;
+ public:
+  TestController ctrlA, ctrlB;
+  std::unique_ptr<CardsPyramid> layout;
+  MilitaryTrack liveTrack;
+  MilitaryBlock endA, endB, nearA, nearB, start;
+  MilitaryGoldBlock zoneA, zoneB, goldA, goldB;
+  std::vector<CardElement*> layoutCards;
+  std::vector<CardElement*> discard;
+  std::vector<ProgressElement*> board;
+  Zelmor::IntVariable age;
+  BrainIA brain;
 
-    AiWorld();
+  AiWorld();
 
-    void SetAge(int p_age) { age.Value(p_age); }
-    // A snapshot of the live parts from A's side.
-    std::shared_ptr<const IAParadigmSnapshot> Snapshot() const;
-    IAPAradigm Live() const { return IAPAradigm(Snapshot()); }
+  void SetAge(int p_age) { age.Value(p_age); }
+  // A snapshot of the live parts from A's side.
+  std::shared_ptr<const IAParadigmSnapshot> Snapshot() const;
+  IAPAradigm Live() const { return IAPAradigm(Snapshot()); }
 };
 
 // A hash of everything of the live model that a simulated match reads.

@@ -159,9 +159,9 @@ TEST(BrainTutorialTest, OnlyAComputerBrainThatAnswersEveryOrderIsAFallback) {
     EXPECT_EQ(ValidateBrain(&brain, error), c.usable) << error;
   }
   // A random brain with any one decision switched off leaves that order open, and the tutorial with it.
-  for (bool BrainTimings::*decision : {&BrainTimings::m_draftObelon, &BrainTimings::m_playCard,
-                                       &BrainTimings::m_buildFromDiscard, &BrainTimings::m_destroyCard,
-                                       &BrainTimings::m_pickProgress, &BrainTimings::m_chooseNextPlayer}) {
+  for (bool BrainTimings::*decision :
+       {&BrainTimings::m_draftObelon, &BrainTimings::m_playCard, &BrainTimings::m_buildFromDiscard,
+        &BrainTimings::m_destroyCard, &BrainTimings::m_pickProgress, &BrainTimings::m_chooseNextPlayer}) {
     BrainRandom muted;
     muted.*decision = false;
     brain.m_fallbackBrain = &muted;

@@ -22,7 +22,8 @@ TEST(MatchSweepTest, FiveThousandRandomMatchesEnd) {
   options.seed = 10000;
   std::ostringstream out, err;
   std::vector<MatchResult> results;
-  const int code = RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results);
+  const int code = RunMatches(
+      options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results);
   Zelmor::Engine::Engine::Shutdown();
   ASSERT_EQ(code, k_exitOk) << err.str();
   ASSERT_EQ(results.size(), 5000u);

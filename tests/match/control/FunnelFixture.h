@@ -72,19 +72,19 @@ class FunnelFixture : public ::testing::Test {
     m_players.m_opponent = &m_bob;
     m_aliceBrain.BrainType = ControllerType::LocalHuman;
     m_bobBrain.BrainType = ControllerType::IA;
-    const char* tryNames[] = {"tryDraft", "trySell",    "tryBuild",        "tryBuildObelon",
+    const char* tryNames[] = {"tryDraft",   "trySell", "tryBuild",       "tryBuildObelon",
                               "tryDestroy", "tryPick", "tryFromDiscard", "tryChoose"};
     for (int i = 0; i < 8; ++i) m_tries[i].SetName(tryNames[i]);
-    const char* channelNames[] = {"clickObelon", "cardZone", "clickProgress", "selectNext", "discardChosen",
-                                  "clickDestroy", "autoNext", "autoDraft",    "autoPlay",   "autoDiscard",
-                                  "autoDestroy", "autoPick", "clientMode"};
+    const char* channelNames[] = {"clickObelon",  "cardZone", "clickProgress", "selectNext", "discardChosen",
+                                  "clickDestroy", "autoNext", "autoDraft",     "autoPlay",   "autoDiscard",
+                                  "autoDestroy",  "autoPick", "clientMode"};
     for (int i = 0; i < 13; ++i) m_channels[i].SetName(channelNames[i]);
     const char* iaNames[] = {"iaNext", "iaDraft", "iaPlay", "iaDiscard", "iaDestroy", "iaPick"};
     for (int i = 0; i < 6; ++i) m_ia[i].SetName(iaNames[i]);
 
     m_log = Zelmor::Engine::SceneObject::Create("log")->AddComponent<RaiseLog>();
-    m_log->Listen({&m_tries[0], &m_tries[1], &m_tries[2], &m_tries[3], &m_tries[4], &m_tries[5], &m_tries[6],
-                   &m_tries[7]});
+    m_log->Listen(
+        {&m_tries[0], &m_tries[1], &m_tries[2], &m_tries[3], &m_tries[4], &m_tries[5], &m_tries[6], &m_tries[7]});
     m_funnel = AddFunnel();
   }
 

@@ -49,9 +49,9 @@ struct Match {
   CurrentGameStatusSO status;
   OpenController controller;
 
-  CardElement* covered;   // slot 0, under slot 2
-  CardElement* free1;     // slot 1
-  CardElement* top;       // slot 2
+  CardElement* covered;  // slot 0, under slot 2
+  CardElement* free1;    // slot 1
+  CardElement* top;      // slot 2
   CardElement* discarded;
   CardElement* greyCard;
   CardElement* brownCard;
@@ -116,61 +116,142 @@ struct GuardCase {
 TEST(GameControllerTest, GuardTable) {
   const std::vector<GuardCase> cases = {
       {"turn: current player, more items ignored", &GameController::VerifyPlayerTurn,
-       [](Match& m) { return Zelmor::Args{m.A(), 3}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), 3};
+       },
+       true},
       {"turn: the other player", &GameController::VerifyPlayerTurn, [](Match& m) { return Zelmor::Args{m.B()}; },
        false},
       {"turn: empty", &GameController::VerifyPlayerTurn, [](Match&) { return Zelmor::Args{}; }, false},
       {"turn: not a player first", &GameController::VerifyPlayerTurn,
-       [](Match& m) { return Zelmor::Args{m.top, m.A()}; }, false},
-      {"build: playable card", &GameController::IsBuildableCard, [](Match& m) { return Zelmor::Args{m.A(), m.top}; },
+       [](Match& m) {
+         return Zelmor::Args{m.top, m.A()};
+       },
+       false},
+      {"build: playable card", &GameController::IsBuildableCard,
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.top};
+       },
        true},
       {"build: covered card", &GameController::IsBuildableCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.covered}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.covered};
+       },
+       false},
       {"build: discard card", &GameController::IsBuildableCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.discarded}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.discarded};
+       },
+       false},
       {"build: three items", &GameController::IsBuildableCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.top, m.top}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.top, m.top};
+       },
+       false},
       {"sell: playable card", &GameController::IsDiscardableCardBoard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.free1}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.free1};
+       },
+       true},
       {"sell: covered card", &GameController::IsDiscardableCardBoard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.covered}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.covered};
+       },
+       false},
       {"monument: playable card", &GameController::IsBuildableObelon,
-       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.top}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.obelon, m.top};
+       },
+       true},
       {"monument: covered card", &GameController::IsBuildableObelon,
-       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.covered}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.obelon, m.covered};
+       },
+       false},
       {"monument: discard card", &GameController::IsBuildableObelon,
-       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, m.discarded}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.obelon, m.discarded};
+       },
+       false},
       {"monument: not the player's", &GameController::IsBuildableObelon,
-       [](Match& m) { return Zelmor::Args{m.B(), m.obelon, m.top}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.B(), m.obelon, m.top};
+       },
+       false},
       {"monument: no card", &GameController::IsBuildableObelon,
-       [](Match& m) { return Zelmor::Args{m.A(), m.obelon, nullptr}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.obelon, nullptr};
+       },
+       false},
       {"discard build: discard card", &GameController::IsBuildableFromDiscard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.discarded}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.discarded};
+       },
+       true},
       {"discard build: board card", &GameController::IsBuildableFromDiscard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.top}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.top};
+       },
+       false},
       {"grey: grey card of the opponent", &GameController::IsDestroyableGreyCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.greyCard}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.B(), m.greyCard};
+       },
+       true},
       {"grey: brown card", &GameController::IsDestroyableGreyCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.brownCard}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.B(), m.brownCard};
+       },
+       false},
       {"grey: own card", &GameController::IsDestroyableGreyCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.A(), m.greyCard}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.A(), m.greyCard};
+       },
+       false},
       {"brown: brown card of the opponent", &GameController::IsDestroyableBrownCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.brownCard}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.B(), m.brownCard};
+       },
+       true},
       {"brown: grey card", &GameController::IsDestroyableBrownCard,
-       [](Match& m) { return Zelmor::Args{m.A(), m.B(), m.greyCard}; }, false},
-      {"board token", &GameController::IsPickableProgress, [](Match& m) { return Zelmor::Args{m.A(), m.tokens[0]}; },
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.B(), m.greyCard};
+       },
+       false},
+      {"board token", &GameController::IsPickableProgress,
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[0]};
+       },
        true},
       {"board token: a box token", &GameController::IsPickableProgress,
-       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[1]}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[1]};
+       },
+       false},
       {"box token at 0", &GameController::IsPickableOutProgress,
-       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[1]}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[1]};
+       },
+       true},
       {"box token at 2", &GameController::IsPickableOutProgress,
-       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[3]}; }, true},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[3]};
+       },
+       true},
       {"box token at 3", &GameController::IsPickableOutProgress,
-       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[4]}; }, false},
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[4]};
+       },
+       false},
       {"box token: not in the box", &GameController::IsPickableOutProgress,
-       [](Match& m) { return Zelmor::Args{m.A(), m.tokens[0]}; }, false},
-      {"choose: two players", &GameController::IsChoosablePlayer, [](Match& m) { return Zelmor::Args{m.B(), m.B()}; },
+       [](Match& m) {
+         return Zelmor::Args{m.A(), m.tokens[0]};
+       },
+       false},
+      {"choose: two players", &GameController::IsChoosablePlayer,
+       [](Match& m) {
+         return Zelmor::Args{m.B(), m.B()};
+       },
        true},
       {"choose: one item", &GameController::IsChoosablePlayer, [](Match& m) { return Zelmor::Args{m.A()}; }, false},
   };
@@ -187,11 +268,11 @@ TEST(GameControllerTest, GuardTable) {
 TEST(GameControllerTest, EnablingBindsEveryGuardAndDisablingClearsThem) {
   Match m;
   std::vector<std::unique_ptr<Zelmor::GuardSO>> guards;
-  Zelmor::GuardSO** fields[] = {&m.controller.m_isCurrentPlayerGuard, &m.controller.m_isDiscardableCardGuard,
-                                &m.controller.m_isBuildableCardGuard, &m.controller.m_isDraftableObelonGuard,
+  Zelmor::GuardSO** fields[] = {&m.controller.m_isCurrentPlayerGuard,   &m.controller.m_isDiscardableCardGuard,
+                                &m.controller.m_isBuildableCardGuard,   &m.controller.m_isDraftableObelonGuard,
                                 &m.controller.m_isBuildableObelonGuard, &m.controller.m_isDestroyableGreyCard,
                                 &m.controller.m_isDestroyableBrownCard, &m.controller.m_isBuildableFromDiscard,
-                                &m.controller.m_isOutProgressPickable, &m.controller.m_isProgressPickable,
+                                &m.controller.m_isOutProgressPickable,  &m.controller.m_isProgressPickable,
                                 &m.controller.m_isPlayerChoosable};
   for (auto** field : fields) {
     guards.push_back(std::make_unique<Zelmor::GuardSO>());
@@ -327,9 +408,11 @@ TEST(GameControllerTest, SeventhMonumentSendsEveryUnbuiltMonumentBackToTheBox) {
   std::vector<CardElement*> cards;
   for (int i = 0; i < 7; ++i) cards.push_back(m.world.MakeCard("t" + std::to_string(i), &m.world.blue));
   // PlayerA builds 4 (the first one last), PlayerB builds 3 of 4.
-  for (int i = 0; i < 4; ++i) m.A()->BuildObelon(aObelons[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    m.A()->BuildObelon(aObelons[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(i)]);
   Zelmor::Event e;
-  for (int i = 0; i < 2; ++i) m.B()->BuildObelon(bObelons[static_cast<std::size_t>(i + 1)], cards[static_cast<std::size_t>(4 + i)]);
+  for (int i = 0; i < 2; ++i)
+    m.B()->BuildObelon(bObelons[static_cast<std::size_t>(i + 1)], cards[static_cast<std::size_t>(4 + i)]);
   m.controller.HandleObelonBuilt(e, {});
   EXPECT_EQ(m.boxObelons.Count(), 0) << "six built: nothing returns";
   m.B()->BuildObelon(bObelons[3], cards[6]);
@@ -509,72 +592,113 @@ int PointsBesidesCoins(const PlayerSO* p_player) { return p_player->VictoryPoint
 TEST(PlayerControllerResultTest, ResultHandlerTable) {
   const auto none = [](ResultSeats&) {};
   const std::vector<ResultCase> cases = {
-      {"a gold block entered by A costs B", none, [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 3}); }, 0, -3, 0, 0},
-      {"a gold block entered by B costs A", none, [](ResultSeats& s) { s.goldBreak.Raise({s.m.B(), 2}); }, -2, 0, 0, 0},
+      {"a gold block entered by A costs B", none,
+       [](ResultSeats& s) {
+         s.goldBreak.Raise({s.m.A(), 3});
+       },
+       0, -3, 0, 0},
+      {"a gold block entered by B costs A", none,
+       [](ResultSeats& s) {
+         s.goldBreak.Raise({s.m.B(), 2});
+       },
+       -2, 0, 0, 0},
       {"the loss stops at no coins", [](ResultSeats& s) { s.m.B()->AddGold(1 - s.m.B()->Gold()); },
-       [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 5}); }, 0, -1, 0, 0},
+       [](ResultSeats& s) {
+         s.goldBreak.Raise({s.m.A(), 5});
+       },
+       0, -1, 0, 0},
       {"a gold block with a third item is ignored", none,
-       [](ResultSeats& s) { s.goldBreak.Raise({s.m.A(), 3, 1}); }, 0, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.goldBreak.Raise({s.m.A(), 3, 1});
+       },
+       0, 0, 0, 0},
       {"A's own chain fires A's own-chain power",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
-       [](ResultSeats& s) { s.cardChained.Raise({s.m.A(), s.m.free1, &s.W().moon}); }, 4, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.cardChained.Raise({s.m.A(), s.m.free1, &s.W().moon});
+       },
+       4, 0, 0, 0},
       {"B's chain leaves A's own-chain power",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
-       [](ResultSeats& s) { s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon}); }, 0, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon});
+       },
+       0, 0, 0, 0},
       {"B's chain fires A's other-side chain power",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().opponent, nullptr, 4); },
-       [](ResultSeats& s) { s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon}); }, 4, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.cardChained.Raise({s.m.B(), s.m.free1, &s.W().moon});
+       },
+       4, 0, 0, 0},
       {"a chain without its link is ignored",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onChain, &s.W().self, nullptr, 4); },
-       [](ResultSeats& s) { s.cardChained.Raise({s.m.A(), s.m.free1}); }, 0, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.cardChained.Raise({s.m.A(), s.m.free1});
+       },
+       0, 0, 0, 0},
       {"B's blue build fires A's other-side blue power",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onBuild, &s.W().opponent, &s.W().blue, 2); },
-       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().b.cards, s.m.top, s.m.B()}); }, 2, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.cardBuilt.Raise({&s.W().b.cards, s.m.top, s.m.B()});
+       },
+       2, 0, 0, 0},
       {"A's blue build leaves A's other-side blue power",
        [](ResultSeats& s) { s.GiveATrigger(&s.W().onBuild, &s.W().opponent, &s.W().blue, 2); },
-       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.m.top, s.m.A()}); }, 0, 0, 0, 0},
-      {"B's purchase pays A's economy its resource part",
-       [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
-       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); },
-       2, 0, 0, 0},
-      {"A's own purchase pays A's economy nothing",
-       [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
-       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.A()); },
+       [](ResultSeats& s) {
+         s.cardBuilt.Raise({&s.W().a.cards, s.m.top, s.m.A()});
+       },
        0, 0, 0, 0},
-      {"a purchase pays nobody without the economy", none,
-       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); },
-       0, 0, 0, 0},
+      {"B's purchase pays A's economy its resource part", [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
+       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); }, 2, 0, 0, 0},
+      {"A's own purchase pays A's economy nothing", [](ResultSeats& s) { s.m.A()->SetHasEconomy(true); },
+       [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.A()); }, 0, 0, 0, 0},
+      {"a purchase pays nobody without the economy", none, [](ResultSeats& s) { s.RaisePurchaseOfWood(s.m.B()); }, 0, 0,
+       0, 0},
       {"A's coins refresh A's points per three coins",
        [](ResultSeats& s) {
          s.GiveADynamicPoints(&s.W().coin, 1, 3);
          s.m.A()->AddGold(6);
        },
-       [](ResultSeats& s) { s.goldChange.Raise({s.m.A()->Gold() - 6, s.m.A()->Gold(), s.m.A()}); }, 0, 0, 2, 0},
+       [](ResultSeats& s) {
+         s.goldChange.Raise({s.m.A()->Gold() - 6, s.m.A()->Gold(), s.m.A()});
+       },
+       0, 0, 2, 0},
       {"a gold change of B leaves A's points per coin",
        [](ResultSeats& s) {
          s.GiveADynamicPoints(&s.W().coin, 1, 3);
          s.m.A()->AddGold(6);
        },
-       [](ResultSeats& s) { s.goldChange.Raise({0, 6, s.m.B()}); }, 0, 0, 0, 0},
+       [](ResultSeats& s) {
+         s.goldChange.Raise({0, 6, s.m.B()});
+       },
+       0, 0, 0, 0},
       {"A's blue build refreshes A's points per blue card",
        [](ResultSeats& s) {
          s.GiveADynamicPoints(&s.W().blue, 2);
          s.W().GiveCards(s.W().a, &s.W().blue, 1);
        },
-       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.m.A()->Cards().back(), s.m.A()}); }, 0, 0, 2, 0},
+       [](ResultSeats& s) {
+         s.cardBuilt.Raise({&s.W().a.cards, s.m.A()->Cards().back(), s.m.A()});
+       },
+       0, 0, 2, 0},
       {"a red build leaves A's points per blue card",
        [](ResultSeats& s) {
          s.GiveADynamicPoints(&s.W().blue, 2);
          s.W().GiveCards(s.W().a, &s.W().blue, 1);
        },
-       [](ResultSeats& s) { s.cardBuilt.Raise({&s.W().a.cards, s.W().MakeCard("r", &s.W().red), s.m.A()}); }, 0, 0,
-       0, 0},
+       [](ResultSeats& s) {
+         s.cardBuilt.Raise({&s.W().a.cards, s.W().MakeCard("r", &s.W().red), s.m.A()});
+       },
+       0, 0, 0, 0},
       {"A's token refreshes A's points per token",
        [](ResultSeats& s) {
          s.GiveADynamicPoints(s.m.tokens[0], 3);
          s.W().a.progress.Add(s.m.tokens[4], true);
        },
-       [](ResultSeats& s) { s.progressPick.Raise({&s.W().a.progress, s.m.tokens[4], s.m.A()}); }, 0, 0, 3, 0},
+       [](ResultSeats& s) {
+         s.progressPick.Raise({&s.W().a.progress, s.m.tokens[4], s.m.A()});
+       },
+       0, 0, 3, 0},
   };
   for (const ResultCase& c : cases) {
     SCOPED_TRACE(c.name);

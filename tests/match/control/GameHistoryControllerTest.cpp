@@ -89,17 +89,44 @@ TEST_F(GameHistoryControllerTest, EachResultIsRecordedUnderTheCurrentOrderWhichT
     std::int32_t data;
   };
   const Case cases[] = {
-      {[&] { m_drafted.Raise({&m_playerObelons, &m_obelon, &m_opponent}); }, Action::DraftObelon, false, 2, 0},
-      {[&] { m_built.Raise({&m_player, &m_card, Purchase{}}); }, Action::BuildCard, true, 4, 0},
-      {[&] { m_sold.Raise({&m_opponent, &m_card, 3}); }, Action::SellCard, false, 4, 0},
+      {[&] {
+         m_drafted.Raise({&m_playerObelons, &m_obelon, &m_opponent});
+       },
+       Action::DraftObelon, false, 2, 0},
+      {[&] {
+         m_built.Raise({&m_player, &m_card, Purchase{}});
+       },
+       Action::BuildCard, true, 4, 0},
+      {[&] {
+         m_sold.Raise({&m_opponent, &m_card, 3});
+       },
+       Action::SellCard, false, 4, 0},
       // The acting player's flag; the target is not recorded.
-      {[&] { m_destroyed.Raise({&m_player, &m_opponent, &m_card}); }, Action::Destroy, true, 4, 0},
-      {[&] { m_fromDiscard.Raise({&m_opponent, &m_card}); }, Action::BuildFromDiscard, false, 4, 0},
-      {[&] { m_obelonBuilt.Raise({&m_player, &m_obelon, &m_card, Purchase{}}); }, Action::BuildObelon, true, 4, 2},
-      {[&] { m_picked.Raise({&m_playerProgress, &m_token, &m_player}); }, Action::PickProgress, true, 7, 0},
+      {[&] {
+         m_destroyed.Raise({&m_player, &m_opponent, &m_card});
+       },
+       Action::Destroy, true, 4, 0},
+      {[&] {
+         m_fromDiscard.Raise({&m_opponent, &m_card});
+       },
+       Action::BuildFromDiscard, false, 4, 0},
+      {[&] {
+         m_obelonBuilt.Raise({&m_player, &m_obelon, &m_card, Purchase{}});
+       },
+       Action::BuildObelon, true, 4, 2},
+      {[&] {
+         m_picked.Raise({&m_playerProgress, &m_token, &m_player});
+       },
+       Action::PickProgress, true, 7, 0},
       // Chooser's flag; the element says whether the chosen one is the own player.
-      {[&] { m_chosen.Raise({&m_opponent, &m_player}); }, Action::ChooseFirstPlayer, false, 1, 0},
-      {[&] { m_chosen.Raise({&m_player, &m_opponent}); }, Action::ChooseFirstPlayer, true, 0, 0},
+      {[&] {
+         m_chosen.Raise({&m_opponent, &m_player});
+       },
+       Action::ChooseFirstPlayer, false, 1, 0},
+      {[&] {
+         m_chosen.Raise({&m_player, &m_opponent});
+       },
+       Action::ChooseFirstPlayer, true, 0, 0},
   };
   std::int32_t order = 0;
   for (const Case& c : cases) {

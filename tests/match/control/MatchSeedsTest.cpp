@@ -68,8 +68,8 @@ struct Invariants {
     for (const auto& [element, times] : seen)
       if (times != 1) Fail(p_move, element->Name() + " is in " + std::to_string(times) + " containers");
     if (elements == 0) elements = seen.size();
-    if (seen.size() != elements) Fail(p_move, "the match holds " + std::to_string(seen.size()) + " elements, not " +
-                                                  std::to_string(elements));
+    if (seen.size() != elements)
+      Fail(p_move, "the match holds " + std::to_string(seen.size()) + " elements, not " + std::to_string(elements));
     if (auto* track = accessors->MilitaryTrack())
       if (track->Frontline() < 0 || track->Frontline() > 18) Fail(p_move, "frontline out of range");
     if (BoardCardsContainer* board = accessors->BoardCards(); board != nullptr && board->CardsPyramid() != nullptr) {
@@ -141,7 +141,8 @@ void SweepSeeds(int p_games, std::uint32_t p_firstSeed, std::map<std::string, in
     invariants.failures.clear();
     if (invariants.outcomeWrites > 1 && failures.size() < 10) failures.push_back("outcome written twice");
   };
-  const int code = RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results, check);
+  const int code = RunMatches(
+      options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results, check);
   ASSERT_EQ(code, k_exitOk) << err.str();
   ASSERT_EQ(results.size(), static_cast<std::size_t>(p_games));
   for (const MatchResult& result : results) {
@@ -217,9 +218,7 @@ TEST_F(MatchSeedsTest, ASeatThatNeverAnswersIsAStallNamingTheOpenOrder) {
   MatchOptions options = Options();
   options.stallFrames = 30;
   BrainBase silent;
-  options.prepare = [&silent](PlayersControllerSO& p_players) {
-    p_players.FixBrain(p_players.PlayerBrain(), &silent);
-  };
+  options.prepare = [&silent](PlayersControllerSO& p_players) { p_players.FixBrain(p_players.PlayerBrain(), &silent); };
   std::ostringstream out, err;
   std::vector<MatchResult> results;
   EXPECT_EQ(Run(options, out, err, &results), k_exitStall);

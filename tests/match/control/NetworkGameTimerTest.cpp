@@ -148,7 +148,8 @@ TEST_F(NetworkGameTimerTest, ExpiresOnFrameTimeThenPlaysTheFallbackThenStops) {
     int frames;
   };
   // Frames of 1/60 s are not exact floats: 1,800 of them still make the thirty seconds.
-  for (const Case& c : {Case{0.5f, 1.0f, 60}, Case{0.25f, 1.0f, 120}, Case{0.5f, 0.5f, 120}, Case{1.0f / 60.0f, 1.0f, 1800}}) {
+  for (const Case& c :
+       {Case{0.5f, 1.0f, 60}, Case{0.25f, 1.0f, 120}, Case{0.5f, 0.5f, 120}, Case{1.0f / 60.0f, 1.0f, 1800}}) {
     SCOPED_TRACE(std::to_string(c.dt) + " x" + std::to_string(c.timeScale));
     Log().clear();
     m_harness.SetTimeScale(c.timeScale);

@@ -83,8 +83,12 @@ class ReplayHistoryControllerTest : public ::testing::Test {
     m_history.m_idManager = &m_ids;
     m_history.m_actionCounter = &m_counter;
     m_status.Value(&m_playing);
-    for (auto [event, name] : {std::pair{&m_draft, "draft"}, {&m_playCard, "playCard"}, {&m_choose, "choose"},
-                               {&m_fromDiscard, "fromDiscard"}, {&m_destroy, "destroy"}, {&m_pick, "pick"}})
+    for (auto [event, name] : {std::pair{&m_draft, "draft"},
+                               {&m_playCard, "playCard"},
+                               {&m_choose, "choose"},
+                               {&m_fromDiscard, "fromDiscard"},
+                               {&m_destroy, "destroy"},
+                               {&m_pick, "pick"}})
       event->SetName(name);
 
     auto* sinkObject = Zelmor::Engine::SceneObject::Create("Sink");
@@ -124,13 +128,13 @@ class ReplayHistoryControllerTest : public ::testing::Test {
     m_actionsReplayed.Unregister(nullptr, {this, &ReplayHistoryControllerTest::OnActionsReplayed});
   }
 
-
  public:
   void RaiseSynchronized(Zelmor::Event&, const Zelmor::Args&) { m_synchronized.Raise(); }
 
  protected:
-
-  void OnActionsReplayed(Zelmor::Event&, const Zelmor::Args&) { m_replayedAfterMoves.push_back(static_cast<int>(m_sink->m_log.size())); }
+  void OnActionsReplayed(Zelmor::Event&, const Zelmor::Args&) {
+    m_replayedAfterMoves.push_back(static_cast<int>(m_sink->m_log.size()));
+  }
 
   // Records sells of card A under orders 0 .. p_count - 1.
   void RecordSells(int p_count) {

@@ -61,7 +61,8 @@ TEST_F(TurnTimerMatchTest, MovesLeftToTheTimerArePlayedAndACardMoveIsAlwaysASale
     options.games = 3;
     options.seed = 11;
     options.stallFrames = 200;
-    if (c.silentSeats) options.prepare = [&silent](PlayersControllerSO& p_players) { p_players.FixBrain(&silent, &silent); };
+    if (c.silentSeats)
+      options.prepare = [&silent](PlayersControllerSO& p_players) { p_players.FixBrain(&silent, &silent); };
     std::ostringstream out, err;
     std::vector<MatchResult> results;
     ASSERT_EQ(Run(options, out, err, results), k_exitOk) << err.str();

@@ -19,7 +19,9 @@ namespace {
 // A transport whose every call throws.
 class ThrowingLayer final : public Legacy::LegacyUdpLayer {
  public:
-  std::int32_t AddHost(const HostTopology&, std::int32_t, std::string_view) override { throw std::runtime_error("add"); }
+  std::int32_t AddHost(const HostTopology&, std::int32_t, std::string_view) override {
+    throw std::runtime_error("add");
+  }
   std::int32_t Connect(std::int32_t, std::string_view, std::int32_t, std::int32_t, std::uint8_t&) override {
     throw std::runtime_error("connect");
   }
@@ -73,7 +75,8 @@ TEST_F(LegacyTransportTest, AThrowingTransportGivesTheDefaultsAndLeavesTheLockFr
   std::int32_t host = 5, connection = 5, channel = 5, size = 5;
   error = NetworkError::NoError;
   EXPECT_EQ(LegacyTransport::Receive(host, connection, channel, buffer, 8, size, error), LegacyEventType::Nothing);
-  EXPECT_EQ(std::make_tuple(host, connection, channel, size, error), std::make_tuple(-1, -1, -1, 0, NetworkError::Undefined));
+  EXPECT_EQ(std::make_tuple(host, connection, channel, size, error),
+            std::make_tuple(-1, -1, -1, 0, NetworkError::Undefined));
   connection = channel = size = 5;
   error = NetworkError::NoError;
   EXPECT_EQ(LegacyTransport::ReceiveFromHost(0, connection, channel, buffer, 8, size, error), LegacyEventType::Nothing);
@@ -105,13 +108,13 @@ TEST_F(LegacyTransportTest, TransportErrorsComeBackMapped) {
     NetworkError expected;
   };
   const Case cases[] = {
-      {"unknown host", [&] { LegacyTransport::Send(host + 1, 1, 0, message.data(), 4, error); }, NetworkError::HostUnavailable},
+      {"unknown host", [&] { LegacyTransport::Send(host + 1, 1, 0, message.data(), 4, error); },
+       NetworkError::HostUnavailable},
       {"unknown connection", [&] { LegacyTransport::Send(host, 1, 0, message.data(), 4, error); },
        NetworkError::ConnectionIdUnknown},
       {"host name", [&] { LegacyTransport::Connect(host, "localhost", 4000, 0, error); }, NetworkError::DNSFailure},
       {"IPv6", [&] { LegacyTransport::Connect(host, "::1", 4000, 0, error); }, NetworkError::DNSFailure},
-      {"relay connect",
-       [&] { LegacyTransport::ConnectToNetworkPeer(host, "127.0.0.1", 4000, 0, 0, 1, 2, 3, error); },
+      {"relay connect", [&] { LegacyTransport::ConnectToNetworkPeer(host, "127.0.0.1", 4000, 0, 0, 1, 2, 3, error); },
        NetworkError::OperationNotSupported},
       {"relay host", [&] { LegacyTransport::ConnectAsNetworkHost(host, "127.0.0.1", 4000, 1, 2, 3, error); },
        NetworkError::OperationNotSupported},
@@ -156,7 +159,9 @@ TEST(LegacyChannelMapTest, AnUnknownKindLogsTheErrorAndKeepsNoTopology) {
   std::vector<std::pair<LogLevel, std::string>> logs;
   struct Listener {
     std::vector<std::pair<LogLevel, std::string>>* logs;
-    void On(LogLevel p_level, std::string_view, const LogTextProducer& p_text) { logs->emplace_back(p_level, p_text()); }
+    void On(LogLevel p_level, std::string_view, const LogTextProducer& p_text) {
+      logs->emplace_back(p_level, p_text());
+    }
   } listener{&logs};
   socket.LogMessage() += ISocket::LogMessageEvent::DelegateType(&listener, &Listener::On);
 
@@ -167,7 +172,8 @@ TEST(LegacyChannelMapTest, AnUnknownKindLogsTheErrorAndKeepsNoTopology) {
   EXPECT_FALSE(socket.SetLegacyTopology(topology));
   socket.LogMessage() -= ISocket::LogMessageEvent::DelegateType(&listener, &Listener::On);
 
-  EXPECT_EQ(logs, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Error, "Unsupported channel QosType '42'."}}));
+  EXPECT_EQ(logs,
+            (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Error, "Unsupported channel QosType '42'."}}));
   EXPECT_FALSE(socket.LegacyTopology().has_value());
   EXPECT_EQ(socket.GetLegacyChannel(DeliveryType::Reliable), 0);  // what came before the bad channel
   EXPECT_THROW(socket.GetLegacyChannel(DeliveryType::Unreliable), std::invalid_argument);  // what came after it

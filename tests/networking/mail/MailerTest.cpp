@@ -51,8 +51,7 @@ class MailerTest : public ::testing::Test {
     return config;
   }
 
-  void Make(std::uint16_t p_port, std::string p_password = SmtpFixture::k_password,
-            MailerTimeouts p_timeouts = {}) {
+  void Make(std::uint16_t p_port, std::string p_password = SmtpFixture::k_password, MailerTimeouts p_timeouts = {}) {
     mailer = std::make_unique<Mailer>("127.0.0.1", p_port, SmtpFixture::k_user, std::move(p_password), true, k_from,
                                       "Zelmor Accounts", p_timeouts);
   }
@@ -148,7 +147,7 @@ TEST_F(MailerTest, FailuresReportFailedAndTheQueueGoesOn) {
     const char* name;
     std::uint16_t port;
     std::string password;
-    long replyCode;  // 0: any
+    long replyCode;      // 0: any
     bool shortTimeouts;  // only where the time-out is the failure: TLS is slow under sanitizers
   };
   const Case cases[] = {
@@ -208,7 +207,8 @@ TEST_F(MailerTest, WithoutHostEveryMailFailsAndTheNextStillRuns) {
 TEST_F(MailerTest, BlankEntriesAreSkippedBccStaysInTheEnvelopeAndAttachmentsArriveIntact) {
   SmtpFixture smtp;
   Make(smtp.Port());
-  const auto attachment = std::filesystem::temp_directory_path() / ("zlm_mail_attachment_" + std::to_string(::getpid()));
+  const auto attachment =
+      std::filesystem::temp_directory_path() / ("zlm_mail_attachment_" + std::to_string(::getpid()));
   std::string bytes;
   for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
   std::ofstream(attachment, std::ios::binary) << bytes;
@@ -244,12 +244,12 @@ TEST_F(MailerTest, RefusedAddressesRaiseInSendMailAndQueueNothing) {
   for (const auto& address : bad) {
     SCOPED_TRACE(address);
     EXPECT_THROW(mailer->SendMail(address, "s", "b", true, {}, "", "", Record("to")), std::invalid_argument);
-    EXPECT_THROW(mailer->SendMail("ok@example.test", "s", "b", true, {}, address.empty() ? "x" : address, "",
-                                  Record("cc")),
-                 std::invalid_argument);
-    EXPECT_THROW(mailer->SendMail("ok@example.test", "s", "b", true, {}, "", address.empty() ? "x" : address,
-                                  Record("bcc")),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        mailer->SendMail("ok@example.test", "s", "b", true, {}, address.empty() ? "x" : address, "", Record("cc")),
+        std::invalid_argument);
+    EXPECT_THROW(
+        mailer->SendMail("ok@example.test", "s", "b", true, {}, "", address.empty() ? "x" : address, Record("bcc")),
+        std::invalid_argument);
     EXPECT_EQ(mailer->QueuedCount(), 0u);
   }
   PumpUntil([] { return false; }, 100ms);

@@ -94,8 +94,11 @@ TEST(EmailTest, EverySetterLowerCasesEachCodePointAndKeepsTheRest) {
   const Row rows[] = {
       {"\xC3\x89T\xC3\x89.\xC3\x9C@Exemple.FR", "\xC3\xA9t\xC3\xA9.\xC3\xBC@exemple.fr"},  // ÉTÉ.Ü -> été.ü
       {"\xCE\x91\xCE\x92\xCE\x93@X.GR", "\xCE\xB1\xCE\xB2\xCE\xB3@x.gr"},                  // ΑΒΓ -> αβγ
-      {"Stra\xC3\x9F" "e+Tag@X.DE", "stra\xC3\x9F" "e+tag@x.de"},                          // ß has no simple lower case
-      {"AB\xFF\xC3@X", "ab\xFF\xC3@x"},                                                    // bytes that are no UTF-8 stay
+      {"Stra\xC3\x9F"
+       "e+Tag@X.DE",
+       "stra\xC3\x9F"
+       "e+tag@x.de"},                    // ß has no simple lower case
+      {"AB\xFF\xC3@X", "ab\xFF\xC3@x"},  // bytes that are no UTF-8 stay
       {"", ""},
       {std::nullopt, std::nullopt},
   };
@@ -247,9 +250,9 @@ TEST(UserExtensionTest, UuidAndNameFollowLaterChangesOfTheAccountRecord) {
 }
 
 TEST(AuthOperationResultTest, NamesFollowTheWireNumbers) {
-  const std::pair<int, std::string> rows[] = {{0, "UnknownError"},     {1, "Success"},
-                                              {13, "UnsecureRequest"}, {14, "InvalidData"},
-                                              {21, "NotLogged"},       {25, "ForbidenUsername"},
-                                              {28, "AnotherPeerUsingAcount"}, {29, "29"}, {-1, "-1"}};
+  const std::pair<int, std::string> rows[] = {
+      {0, "UnknownError"}, {1, "Success"},           {13, "UnsecureRequest"},        {14, "InvalidData"},
+      {21, "NotLogged"},   {25, "ForbidenUsername"}, {28, "AnotherPeerUsingAcount"}, {29, "29"},
+      {-1, "-1"}};
   for (const auto& [value, name] : rows) EXPECT_EQ(ToString(static_cast<AuthOperationResult>(value)), name);
 }

@@ -16,8 +16,7 @@ std::atomic<std::size_t> g_largest{0};
 void OnMalloc(const volatile void*, std::size_t p_size) {
   if (!g_watching.load(std::memory_order_relaxed)) return;
   std::size_t seen = g_largest.load(std::memory_order_relaxed);
-  while (p_size > seen && !g_largest.compare_exchange_weak(seen, p_size, std::memory_order_relaxed)) {
-  }
+  while (p_size > seen && !g_largest.compare_exchange_weak(seen, p_size, std::memory_order_relaxed)) {}
 }
 
 void OnFree(const volatile void*) {}

@@ -26,7 +26,8 @@ void WriteSeeds(const std::filesystem::path& p_corpus) {
     const auto path = p_corpus / ("golden-" + std::to_string(n++));
     if (std::filesystem::exists(path)) continue;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(golden.expected.data()), static_cast<std::streamsize>(golden.expected.size()));
+    out.write(reinterpret_cast<const char*>(golden.expected.data()),
+              static_cast<std::streamsize>(golden.expected.size()));
   }
 }
 
@@ -46,8 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int* p_argc, char*** p_argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size) {
-  const std::string problem =
-      ZlmTest::Payloads::CheckRecordInput<Zelmor::Networking::ZLM_FUZZ_RECORD>(std::span<const std::uint8_t>(p_data, p_size));
+  const std::string problem = ZlmTest::Payloads::CheckRecordInput<Zelmor::Networking::ZLM_FUZZ_RECORD>(
+      std::span<const std::uint8_t>(p_data, p_size));
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", ZLM_STRINGIFY(ZLM_FUZZ_RECORD), problem.c_str());
     std::abort();

@@ -21,8 +21,8 @@ std::vector<GoldenCase> AccountCases() {
   cases.push_back(
       Case("AccountInfoData", "no properties: length 0", none, accountBytes("00 00 00 00"), readBack(none), {40}));
   const AccountInfoData one = Account(IO::StringMap{{"k", "v"}});
-  cases.push_back(Case("AccountInfoData", "one property", one, accountBytes(Join({I32(10), I32(1), Str("k"), Str("v")})),
-                       readBack(one), {40, 44}));
+  cases.push_back(Case("AccountInfoData", "one property", one,
+                       accountBytes(Join({I32(10), I32(1), Str("k"), Str("v")})), readBack(one), {40, 44}));
 
   PlayerLoginData byPassword;
   byPassword.SetEmail("Bob@Exemple.FR");
@@ -84,8 +84,8 @@ std::vector<GoldenCase> SocialCases() {
                        Join({Str("Bob"), k_guid1Wire, Str("online")})));
   cases.push_back(Case("SocialUserData", "named, empty UUID", *SocialUser("Ann", IO::Guid(), "away"),
                        Join({Str("Ann"), Zeros(16), Str("away")})));
-  cases.push_back(Case("SocialUserData", "blank name: the name alone", *SocialUser(" \t", k_guid1, "online"), "00 02 20 09",
-                       *SocialUser(" \t", IO::Guid(), "")));
+  cases.push_back(Case("SocialUserData", "blank name: the name alone", *SocialUser(" \t", k_guid1, "online"),
+                       "00 02 20 09", *SocialUser(" \t", IO::Guid(), "")));
 
   cases.push_back(Case("FriendListData", "three empty lists", FriendListData(), Zeros(12), {0, 4, 8}, 12));
   FriendListData lists;
@@ -152,7 +152,8 @@ std::vector<GoldenCase> ServiceCases() {
   FriendsVersusStatsRequestData versusRequest;
   versusRequest.uuidA = k_guid1;
   versusRequest.uuidB = k_guid2;
-  cases.push_back(Case("FriendsVersusStatsRequestData", "two players", versusRequest, Join({k_guid1Wire, k_guid2Wire})));
+  cases.push_back(
+      Case("FriendsVersusStatsRequestData", "two players", versusRequest, Join({k_guid1Wire, k_guid2Wire})));
   FriendsVersusStatsData versus;
   versus.Tie = 1;
   versus.VictoryValuesA = IO::StringIntMap{{"surrender", 2}};
@@ -174,8 +175,8 @@ std::vector<GoldenCase> ServiceCases() {
 
   AchievementsSerializedData achievements;
   achievements.Achievements = IO::IntIntMap{{7, 3}};
-  cases.push_back(Case("AchievementsSerializedData", "id 7 value 3", achievements, Join({I32(12), I32(1), I32(7), I32(3)}),
-                       {0, 4}));
+  cases.push_back(Case("AchievementsSerializedData", "id 7 value 3", achievements,
+                       Join({I32(12), I32(1), I32(7), I32(3)}), {0, 4}));
 
   PublicChatTextMessage publicChat;
   publicChat.channel = "general";
@@ -207,9 +208,10 @@ std::vector<GoldenCase> FamilyCases() {
   cases.push_back(Case("SerializedSarnicGameStats", "three empty texts", emptyTexts,
                        Join({k_guid1Wire, Zeros(4), Zeros(5), Zeros(2), Zeros(15), Zeros(4), Zeros(1), Zeros(8)}), {},
                        55));
-  cases.push_back(Case("SerializedSarnicGameStats", "every field; -3 and 253 both as FD", FilledGame(),
-                       Join({k_guid1Wire, Str("1.2"), Str("g7"), "07 01 03 02 0B", Str("B"),
-                             "03 04 05 06 07 FD FD 80 09 0A 0B 0C 0D 0E 0F", I32(300), "02", "3F F8 00 00 00 00 00 00"})));
+  cases.push_back(
+      Case("SerializedSarnicGameStats", "every field; -3 and 253 both as FD", FilledGame(),
+           Join({k_guid1Wire, Str("1.2"), Str("g7"), "07 01 03 02 0B", Str("B"),
+                 "03 04 05 06 07 FD FD 80 09 0A 0B 0C 0D 0E 0F", I32(300), "02", "3F F8 00 00 00 00 00 00"})));
 
   SerializedPlayerSarnicStatsRequest request;
   request.uuid = k_guid2;
@@ -228,12 +230,12 @@ std::vector<GoldenCase> FamilyCases() {
                        emptyTables, {0, 4, 8, 12}, 84));
   const std::string sums = Join({I32(120), I32(3), I32(14), I32(9), I32(2), I32(4), I32(1), I32(1)});
   const std::string averages = Join({"3F C0 00 00", "C0 10 00 00", "41 20 00 00", Zeros(24)});
-  cases.push_back(Case(
-      "SerializedPlayerSarnicStats", "the store's counters", StoreStats(),
-      Join({Table({{0, 4}, {1, 2}, {3, 1}}), Table({{1, 3}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {7, 0}}),
-            Table({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 7}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
-            Table({{3, 5}, {4, 2}, {5, 0}, {6, 0}, {7, 0}}), sums, averages}),
-      {0, 4, 32, 36, 96, 100, 192, 196}, 308));
+  cases.push_back(
+      Case("SerializedPlayerSarnicStats", "the store's counters", StoreStats(),
+           Join({Table({{0, 4}, {1, 2}, {3, 1}}), Table({{1, 3}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {7, 0}}),
+                 Table({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 7}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
+                 Table({{3, 5}, {4, 2}, {5, 0}, {6, 0}, {7, 0}}), sums, averages}),
+           {0, 4, 32, 36, 96, 100, 192, 196}, 308));
   return cases;
 }
 

@@ -52,11 +52,12 @@ std::vector<std::string> Values(const IGameSarnicStatisticsData& p_record) {
   std::vector<std::string> out = {p_record.ClientVersion().value_or("<absent>"), p_record.GameID().value_or("<absent>"),
                                   p_record.ObelonFace().value_or("<absent>")};
   for (const std::int32_t value :
-       {p_record.Expansions(), p_record.GameMode(), p_record.PlayerCount(), p_record.Position(), p_record.Obelon(),
-        p_record.ScoreMilitaire(), p_record.ScoreTresor(), p_record.ScoreObelon(), p_record.ScoreCivil(),
-        p_record.ScoreCommerce(), p_record.ScoreGuildes(), p_record.ScoreScientifique(), p_record.ScoreQuorvel(),
-        p_record.ScoreDremma(), p_record.ObelonStepBuilt(), p_record.Shields(), p_record.DefeatToken(),
-        p_record.WarToken1(), p_record.WarToken3(), p_record.WarToken5(), p_record.Gold(), p_record.Debts()}) {
+       {p_record.Expansions(),   p_record.GameMode(),       p_record.PlayerCount(),     p_record.Position(),
+        p_record.Obelon(),       p_record.ScoreMilitaire(), p_record.ScoreTresor(),     p_record.ScoreObelon(),
+        p_record.ScoreCivil(),   p_record.ScoreCommerce(),  p_record.ScoreGuildes(),    p_record.ScoreScientifique(),
+        p_record.ScoreQuorvel(), p_record.ScoreDremma(),    p_record.ObelonStepBuilt(), p_record.Shields(),
+        p_record.DefeatToken(),  p_record.WarToken1(),      p_record.WarToken3(),       p_record.WarToken5(),
+        p_record.Gold(),         p_record.Debts()}) {
     out.push_back(std::to_string(value));
   }
   out.push_back(std::to_string(p_record.Timestamp()));

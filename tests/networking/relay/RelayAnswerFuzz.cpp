@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size) {
   static const Zelmor::Transport::RelayServerData relay = [] {
     Zelmor::Transport::RelayServerData data;
-    for (std::size_t i = 0; i < data.allocationId.value.size(); ++i) data.allocationId.value[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < data.allocationId.value.size(); ++i)
+      data.allocationId.value[i] = static_cast<std::uint8_t>(i);
     return data;
   }();
   const auto answer = Zelmor::Transport::ParseRelayAnswer(std::span<const std::uint8_t>(p_data, p_size), relay);

@@ -11,8 +11,10 @@ namespace {
 RelayServerData Relay() {
   RelayServerData relay;
   relay.endpoint = *Endpoint::Parse("127.0.0.1", 4000);
-  for (std::size_t i = 0; i < relay.allocationId.value.size(); ++i) relay.allocationId.value[i] = static_cast<std::uint8_t>(i + 1);
-  for (std::size_t i = 0; i < relay.hmacKey.value.size(); ++i) relay.hmacKey.value[i] = static_cast<std::uint8_t>(200 - i);
+  for (std::size_t i = 0; i < relay.allocationId.value.size(); ++i)
+    relay.allocationId.value[i] = static_cast<std::uint8_t>(i + 1);
+  for (std::size_t i = 0; i < relay.hmacKey.value.size(); ++i)
+    relay.hmacKey.value[i] = static_cast<std::uint8_t>(200 - i);
   return relay;
 }
 
@@ -38,8 +40,8 @@ TEST(RelayDatagramTest, EveryTypeRoundTripsSignedWithItsExactLayout) {
     SCOPED_TRACE(static_cast<int>(type));
     const RelayControlMessage sent = Message(type, relay);
     const std::vector<std::uint8_t> datagram = EncodeRelayControl(sent, relay.hmacKey);
-    const std::size_t expected = k_relayMinimumSize + (type == RelayMessageType::Bind ? 5 : 0) +
-                                 (type == RelayMessageType::Error ? 2 : 0);
+    const std::size_t expected =
+        k_relayMinimumSize + (type == RelayMessageType::Bind ? 5 : 0) + (type == RelayMessageType::Error ? 2 : 0);
     ASSERT_EQ(datagram.size(), expected);
     EXPECT_EQ(std::vector<std::uint8_t>(datagram.begin(), datagram.begin() + 6),
               (std::vector<std::uint8_t>{0x5A, 0x52, 0x4C, 0x59, 1, static_cast<std::uint8_t>(type)}));

@@ -57,8 +57,10 @@ class FakeRelayService final : public Services::IRelayService {
   template <class T>
   void Complete(const Services::ServiceCompletion<T>& p_done, T p_value) {
     Services::ServiceResult<T> result;
-    if (failure) result.error = failure;
-    else result.value = std::move(p_value);
+    if (failure)
+      result.error = failure;
+    else
+      result.value = std::move(p_value);
     p_done(std::move(result));
   }
 };
@@ -77,8 +79,8 @@ class EngineRelayCtrlTest : public ::testing::Test {
 }  // namespace
 
 TEST(RelayUtilsTest, RelayDataFromTheEndpointOfTheTypeWithTheSecureFlagForDtlsOnly) {
-  const RelayAllocation host = Allocation({{"dtls", "127.0.0.2", 4001, true}, {"udp", "127.0.0.1", 4000, false},
-                                           {"udp", "127.0.0.3", 4002, false}});
+  const RelayAllocation host = Allocation(
+      {{"dtls", "127.0.0.2", 4001, true}, {"udp", "127.0.0.1", 4000, false}, {"udp", "127.0.0.3", 4002, false}});
   const Transport::RelayServerData udp = RelayUtils::HostRelayData(host, "udp");
   EXPECT_EQ(udp.endpoint.ToString(), "127.0.0.1:4000");  // the first of its type
   EXPECT_FALSE(udp.isSecure);
@@ -114,7 +116,8 @@ TEST(RelayUtilsTest, MissingEndpointTextsAndBadForms) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Endpoint for connectionType dtls not found");
   }
-  EXPECT_THROW(RelayUtils::HostRelayData(Allocation({{"udp", "relay.example", 4000, false}}), "udp"), std::invalid_argument);
+  EXPECT_THROW(RelayUtils::HostRelayData(Allocation({{"udp", "relay.example", 4000, false}}), "udp"),
+               std::invalid_argument);
   EXPECT_THROW(RelayUtils::ConvertFromHMAC(Services::ByteArray(63)), std::invalid_argument);
   EXPECT_THROW(RelayUtils::ConvertConnectionData(Services::ByteArray(256)), std::invalid_argument);
   EXPECT_THROW(RelayUtils::ConvertFromAllocationIdBytes(Services::ByteArray(15)), std::invalid_argument);
@@ -183,7 +186,8 @@ TEST_F(EngineRelayCtrlTest, FailuresGiveTheServiceReasonOr15999AndLeaveStoredVal
 
 TEST(EngineRelayCtrlParseTest, OnlyTheServiceExceptionIsRecognised) {
   std::shared_ptr<const RelayServiceException> relay;
-  EXPECT_TRUE(EngineRelayCtrl::TryParseRelayException(std::make_exception_ptr(RelayServiceException(15409, "full")), relay));
+  EXPECT_TRUE(
+      EngineRelayCtrl::TryParseRelayException(std::make_exception_ptr(RelayServiceException(15409, "full")), relay));
   ASSERT_TRUE(relay);
   EXPECT_EQ(relay->Reason(), 15409);
   EXPECT_FALSE(EngineRelayCtrl::TryParseRelayException(std::make_exception_ptr(std::logic_error("x")), relay));

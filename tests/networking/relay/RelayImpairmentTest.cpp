@@ -59,14 +59,17 @@ TEST_F(RelayImpairmentTest, ReliableFramesArriveOnceInOrderAndSequencedOnesNever
     hostPeer->SendMessage(Message::Create(k_data, i), DeliveryType::ReliableSequenced, ResultCallback{});
     if (i < k_sequencedFrames) {
       client->SendMessage(k_data, k_sequencedBase + i, DeliveryType::UnreliableSequenced, ResultCallback{});
-      hostPeer->SendMessage(Message::Create(k_data, k_sequencedBase + i), DeliveryType::UnreliableSequenced, ResultCallback{});
+      hostPeer->SendMessage(Message::Create(k_data, k_sequencedBase + i), DeliveryType::UnreliableSequenced,
+                            ResultCallback{});
     }
     if (i % 50 == 0) Frame();  // let the windows drain as a game would
   }
-  ASSERT_TRUE(PumpUntil([&] {
-    return atHost.reliable.size() >= static_cast<std::size_t>(k_reliableFrames) &&
-           atGuest.reliable.size() >= static_cast<std::size_t>(k_reliableFrames);
-  }, std::chrono::milliseconds(90000)));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return atHost.reliable.size() >= static_cast<std::size_t>(k_reliableFrames) &&
+               atGuest.reliable.size() >= static_cast<std::size_t>(k_reliableFrames);
+      },
+      std::chrono::milliseconds(90000)));
   PumpFor(std::chrono::milliseconds(300));  // late duplicates would show now
   ExpectOnceInOrder(atHost.reliable);
   ExpectOnceInOrder(atGuest.reliable);

@@ -24,11 +24,13 @@ TEST(RelayProgramsTest, OneScriptAllocatesAndPrintsACodeASecondJoinsWithIt) {
                                         Script("relay_host.txt", "regions\nallocate\njoincode\nbogus line\n"));
   ASSERT_EQ(host.exitCode, 0) << host.output;
   EXPECT_NE(host.output.find("regions: reason 15000 local-1"), std::string::npos) << host.output;
-  EXPECT_TRUE(std::regex_search(host.output, std::regex("allocate: reason 15000 allocation [0-9a-f-]{36} region local-1")))
+  EXPECT_TRUE(
+      std::regex_search(host.output, std::regex("allocate: reason 15000 allocation [0-9a-f-]{36} region local-1")))
       << host.output;
   EXPECT_NE(host.output.find("unknown command 'bogus line'"), std::string::npos) << host.output;
   std::smatch code;
-  ASSERT_TRUE(std::regex_search(host.output, code, std::regex("joincode: reason 15000 code ([A-Z2-9]{6})"))) << host.output;
+  ASSERT_TRUE(std::regex_search(host.output, code, std::regex("joincode: reason 15000 code ([A-Z2-9]{6})")))
+      << host.output;
 
   const auto guest = ZlmTest::RunProcess({ZlmDev(), "relay", "--services", services.Url()}, 60,
                                          Script("relay_guest.txt", "join " + code[1].str() + "\njoin NOPE22\nreset\n"));

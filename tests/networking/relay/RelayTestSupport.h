@@ -58,21 +58,25 @@ class RelayTest : public UdpTest {
     Networking::NetworkError listened = Networking::NetworkError::Undefined;
     EXPECT_TRUE(server->Listen("127.0.0.1", 0, [&](Networking::NetworkError p_error) { listened = p_error; }));
     EXPECT_EQ(server->Status(), Networking::ServerState::Starting);
-    EXPECT_TRUE(PumpUntil([&] { return listened != Networking::NetworkError::Undefined; }, std::chrono::milliseconds(12000)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return listened != Networking::NetworkError::Undefined; }, std::chrono::milliseconds(12000)));
     EXPECT_EQ(listened, Networking::NetworkError::NoError);
     EXPECT_EQ(server->Status(), Networking::ServerState::Started);
     return server;
   }
   // A relayed client of the guest's joined allocation, connected.
   std::unique_ptr<Networking::UdpClientSocket> ConnectThroughRelay(Networking::UdpServerSocket& p_server,
-                                                                    std::size_t p_serverPeers = 1) {
+                                                                   std::size_t p_serverPeers = 1) {
     auto client = std::make_unique<Networking::UdpClientSocket>(
         Networking::RelayUtils::PlayerRelayData(*guest->JoinedAllocation(), "udp"));
     Networking::NetworkError connected = Networking::NetworkError::Undefined;
     client->ConnectThroughRelay([&](Networking::NetworkError p_error) { connected = p_error; });
-    EXPECT_TRUE(PumpUntil([&] {
-      return client->Status() == Networking::ConnectionStatus::Connected && p_server.Peers().size() >= p_serverPeers;
-    }, std::chrono::milliseconds(15000)));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          return client->Status() == Networking::ConnectionStatus::Connected &&
+                 p_server.Peers().size() >= p_serverPeers;
+        },
+        std::chrono::milliseconds(15000)));
     EXPECT_EQ(connected, Networking::NetworkError::NoError);
     return client;
   }

@@ -102,7 +102,8 @@ TEST(AesCounterModeTest, ArgumentErrorsCarryTheirTexts) {
   const Bytes key15(15, 1);
   const Bytes counter15(15, 1);
   EXPECT_EQ(ErrorText([&] { AesCounterMode(nullptr, &k_counter); }), "Key is null");
-  EXPECT_EQ(ErrorText([&] { AesCounterMode(&key15, &k_counter); }), "Key length must be 16, 24 or 32 bytes. Actual: 15");
+  EXPECT_EQ(ErrorText([&] { AesCounterMode(&key15, &k_counter); }),
+            "Key length must be 16, 24 or 32 bytes. Actual: 15");
   EXPECT_EQ(ErrorText([&] { AesCounterMode(&key15, nullptr); }), "Key length must be 16, 24 or 32 bytes. Actual: 15");
   EXPECT_EQ(ErrorText([&] { AesCounterMode(&k_key128, nullptr); }), "Initial counter is null");
   EXPECT_EQ(ErrorText([&] { AesCounterMode(&k_key128, &counter15); }), "Initial counter must be 16 bytes");

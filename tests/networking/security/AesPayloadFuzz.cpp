@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
   try {
     const auto plain = Security::DecryptAES({p_data, p_size}, s_key);
     if (plain.size() + 36 > p_size + 16) std::abort();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return 0;
 }

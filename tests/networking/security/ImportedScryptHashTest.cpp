@@ -52,7 +52,8 @@ TEST(ImportedScryptHashTest, MatchesTheIndependentFixture) {
 TEST(ImportedScryptHashTest, RefusedCostsAndTexts) {
   const Row r = Rows().at(2);
   // Cost checks come before any decoding or hashing: bad Base64 still gives the cost error.
-  for (const auto& [rounds, memCost] : std::vector<std::pair<int, int>>{{1, 0}, {1, 32}, {1, -1}, {1, 33}, {0, 1}, {-2, 1}}) {
+  for (const auto& [rounds, memCost] :
+       std::vector<std::pair<int, int>>{{1, 0}, {1, 32}, {1, -1}, {1, 33}, {0, 1}, {-2, 1}}) {
     try {
       ImportedScryptHash::Hash(r.password, "not base64!", r.signer, r.separator, rounds, memCost);
       ADD_FAILURE() << rounds << "/" << memCost << " was accepted";
@@ -74,8 +75,10 @@ TEST(ImportedScryptHashTest, HashPasswordUtilityUsesItsSceneFields) {
   EXPECT_EQ(utility.Rounds(), 8);
   EXPECT_EQ(utility.MemCost(), 14);
   const Row r = Rows().at(0);
-  Engine::Json fields = {{"m_base64_signer_key", r.signer}, {"m_base64_salt_separator", r.separator},
-                         {"m_rounds", r.rounds}, {"m_memcost", r.memCost}};
+  Engine::Json fields = {{"m_base64_signer_key", r.signer},
+                         {"m_base64_salt_separator", r.separator},
+                         {"m_rounds", r.rounds},
+                         {"m_memcost", r.memCost}};
   Engine::FieldContext ctx("test", "HashPasswordUtility");
   Engine::ReadFields(utility, fields, ctx);
   ASSERT_TRUE(ctx.Ok()) << ctx.ErrorText();

@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
   try {
     const Bytes plain = s_extension.Decrypt(Encryption::Rsa, {p_data, p_size});
     if (plain.size() > Security::k_maxRsaPlaintext) std::abort();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return 0;
 }

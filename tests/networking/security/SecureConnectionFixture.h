@@ -93,7 +93,9 @@ class SecureConnectionFixture : public ::testing::Test {
     return outcome;
   }
 
-  std::shared_ptr<PeerSecurityExtension> ClientSecurity() const { return Client()->GetExtension<PeerSecurityExtension>(); }
+  std::shared_ptr<PeerSecurityExtension> ClientSecurity() const {
+    return Client()->GetExtension<PeerSecurityExtension>();
+  }
 
   Testing::InMemoryPeerPair m_pair;
   std::shared_ptr<PeerSecurityExtension> m_serverSecurity;

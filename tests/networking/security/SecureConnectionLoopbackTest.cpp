@@ -86,7 +86,8 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   // Both sockets' logs, Trace included, carry the exchange but never the session key.
   EXPECT_EQ(clientWatch.CountLogs(LogLevel::Trace, "Récupération de la clé AES : Success"), 1);
   EXPECT_EQ(serverWatch.CountLogs(LogLevel::Debug, "Fixe la clef RSA public du pair :"), 1);
-  for (LogLevel level : {LogLevel::Fatal, LogLevel::Error, LogLevel::Warning, LogLevel::Info, LogLevel::Debug, LogLevel::Trace}) {
+  for (LogLevel level :
+       {LogLevel::Fatal, LogLevel::Error, LogLevel::Warning, LogLevel::Info, LogLevel::Debug, LogLevel::Trace}) {
     EXPECT_EQ(clientWatch.CountLogs(level, clientSecurity->AesKey()), 0);
     EXPECT_EQ(serverWatch.CountLogs(level, clientSecurity->AesKey()), 0);
   }
@@ -97,11 +98,12 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   std::atomic<bool> answered{false};
   std::string answer;
   ResponseStatus answerStatus = ResponseStatus::Default;
-  peer->SendMessage(Message::Create(k_logIn, login), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
-    answerStatus = p_status;
-    if (p_answer) answer = p_answer->AsString(std::string_view());
-    answered = true;
-  });
+  peer->SendMessage(Message::Create(k_logIn, login),
+                    [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+                      answerStatus = p_status;
+                      if (p_answer) answer = p_answer->AsString(std::string_view());
+                      answered = true;
+                    });
   ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
   EXPECT_EQ(logIn.Received(), body);
   EXPECT_EQ(SerializableData::FromBytes<PlayerLoginData>(logIn.Received()), login);
@@ -112,11 +114,12 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   const std::int64_t sentBefore = peer->TotalBytesSent();
   std::atomic<bool> refused{false};
   NetworkError refusal = NetworkError::Undefined;
-  peer->SendMessage(Message::Create(k_logIn, Bytes(118, 'x')), [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
-    EXPECT_EQ(p_status, ResponseStatus::Failed);
-    refusal = p_error;
-    refused = true;
-  });
+  peer->SendMessage(Message::Create(k_logIn, Bytes(118, 'x')),
+                    [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError p_error) {
+                      EXPECT_EQ(p_status, ResponseStatus::Failed);
+                      refusal = p_error;
+                      refused = true;
+                    });
   ASSERT_TRUE(PumpUntil([&] { return refused.load(); }, std::chrono::milliseconds(1000)));
   EXPECT_EQ(refusal, NetworkError::MessageToLong);
   EXPECT_EQ(peer->TotalBytesSent(), sentBefore);
@@ -134,11 +137,12 @@ TEST_F(SecureConnectionLoopbackTest, HandshakeThenLogInOverDatagramSockets) {
   auto stranger = std::make_shared<UdpClientSocket>(QuickSettings());
   ASSERT_TRUE(ConnectTo(*stranger, server, port, 2));
   failed = false;
-  stranger->Peer()->SendMessage(Message::Create(static_cast<std::int16_t>(SecurityProtocol::AesKeyRequest), "not a key"),
-                                [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) {
-                                  failure = p_status;
-                                  failed = true;
-                                });
+  stranger->Peer()->SendMessage(
+      Message::Create(static_cast<std::int16_t>(SecurityProtocol::AesKeyRequest), "not a key"),
+      [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) {
+        failure = p_status;
+        failed = true;
+      });
   ASSERT_TRUE(PumpUntil([&] { return failed.load(); }));
   EXPECT_EQ(failure, ResponseStatus::Failed);
   EXPECT_FALSE(server.Peers().at(1)->GetExtension<PeerSecurityExtension>()->HasAesKey());

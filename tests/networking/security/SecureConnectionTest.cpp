@@ -18,7 +18,8 @@ namespace {
 class SecureConnectionTest : public SecureConnectionFixture {};
 
 bool IsLowerHex(const std::string& p_text) {
-  return std::all_of(p_text.begin(), p_text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(p_text.begin(), p_text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 PlayerLoginData Login() {
@@ -150,10 +151,11 @@ TEST_F(SecureConnectionTest, LogInTravelsRsaOutAndAesBack) {
   const Bytes body = login.ToBytes();
   std::string answer;
   ResponseStatus status = ResponseStatus::Default;
-  Client()->SendMessage(Message::Create(k_logIn, login), [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
-    status = p_status;
-    if (p_answer) answer = p_answer->AsString(std::string_view());
-  });
+  Client()->SendMessage(Message::Create(k_logIn, login),
+                        [&](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+                          status = p_status;
+                          if (p_answer) answer = p_answer->AsString(std::string_view());
+                        });
   m_pair.PumpAll();
   EXPECT_EQ(received, body);
   const PlayerLoginData read = SerializableData::FromBytes<PlayerLoginData>(received);
@@ -204,7 +206,9 @@ TEST_F(SecureConnectionTest, FailuresOfEachStep) {
 
   // The 69 step failing after the key arrived: FailedToGetRsaPublicKey with the answer's status.
   Server()->AddExtension<PeerSecurityExtension>(m_serverSecurity);
-  Handle(k_rsaKeyRequest, [](const IncommingMessagePtr& p_message) { p_message->Respond(ResultCallback(), ResponseStatus::Unauthorized); });
+  Handle(k_rsaKeyRequest, [](const IncommingMessagePtr& p_message) {
+    p_message->Respond(ResultCallback(), ResponseStatus::Unauthorized);
+  });
   outcome = Secure();
   EXPECT_EQ(outcome.result, SecurityError::FailedToGetRsaPublicKey);
   EXPECT_EQ(outcome.status, ResponseStatus::Unauthorized);
@@ -212,7 +216,9 @@ TEST_F(SecureConnectionTest, FailuresOfEachStep) {
   EXPECT_FALSE(ClientSecurity()->HasPeerRsaPublicKey());
 
   // A 69 answer that is no key text: Unknown, and the client still lacks the key.
-  Handle(k_rsaKeyRequest, [](const IncommingMessagePtr& p_message) { p_message->Respond("<nope/>", ResultCallback(), ResponseStatus::Success); });
+  Handle(k_rsaKeyRequest, [](const IncommingMessagePtr& p_message) {
+    p_message->Respond("<nope/>", ResultCallback(), ResponseStatus::Success);
+  });
   outcome = Secure();
   EXPECT_EQ(outcome.result, SecurityError::Unknown);
   EXPECT_EQ(outcome.status, ResponseStatus::Success);
@@ -235,8 +241,8 @@ TEST_F(SecureConnectionTest, RefusedKeyTextsGetTheHandlerFailureAnswer) {
   for (const auto& [name, text] : texts) {
     for (std::int16_t code : {k_aesKeyRequest}) {
       ResponseStatus status = ResponseStatus::Default;
-      Client()->SendMessage(Message::Create(code, text),
-                            [&](ResponseStatus p_status, const IncommingMessagePtr&, NetworkError) { status = p_status; });
+      Client()->SendMessage(Message::Create(code, text), [&](ResponseStatus p_status, const IncommingMessagePtr&,
+                                                             NetworkError) { status = p_status; });
       m_pair.PumpAll();
       EXPECT_EQ(status, ResponseStatus::Failed) << name;
       EXPECT_FALSE(m_serverSecurity->HasPeerRsaPublicKey()) << name;
@@ -261,8 +267,12 @@ TEST_F(SecureConnectionTest, MalformedEncryptedPayloadsAreBadMessages) {
   const Bytes iv(16, 3);
   auto inner = [&](std::int32_t p_length) {
     const auto v = static_cast<std::uint32_t>(p_length);
-    Bytes block{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                static_cast<std::uint8_t>(v), 'a', 'b'};
+    Bytes block{static_cast<std::uint8_t>(v >> 24),
+                static_cast<std::uint8_t>(v >> 16),
+                static_cast<std::uint8_t>(v >> 8),
+                static_cast<std::uint8_t>(v),
+                'a',
+                'b'};
     Bytes payload{0x10, 0, 0, 0};
     payload.insert(payload.end(), iv.begin(), iv.end());
     const Bytes cipher = Crypto::AesCbcEncrypt(derived, iv, block);
@@ -285,7 +295,12 @@ TEST_F(SecureConnectionTest, MalformedEncryptedPayloadsAreBadMessages) {
       {"AES inner length negative", k_rsaKeyRequest, inner(-1)},
       {"AES inner length too long", k_rsaKeyRequest, inner(3)},
       {"RSA 127 bytes", k_logIn, Bytes(rsa.begin(), rsa.end() - 1)},
-      {"RSA 129 bytes", k_logIn, [&] { Bytes b = rsa; b.push_back(0); return b; }()},
+      {"RSA 129 bytes", k_logIn,
+       [&] {
+         Bytes b = rsa;
+         b.push_back(0);
+         return b;
+       }()},
       {"RSA 128 pattern bytes", k_logIn, pattern},
   };
   Testing::PeerRecorder recorder(*Server());

@@ -216,7 +216,8 @@ TEST_F(SecurityTest, ValidatePasswordTable) {
   const Bytes salt = BytesOf("saltsaltsaltsaltsaltsalt");
   const std::string salt64 = Crypto::Base64Encode(salt);
   auto text = [&](const std::string& p_count, int p_iterations, int p_length) {
-    return p_count + ":" + salt64 + ":" + Crypto::Base64Encode(Security::PBKDF2(password, salt, p_iterations, p_length));
+    return p_count + ":" + salt64 + ":" +
+           Crypto::Base64Encode(Security::PBKDF2(password, salt, p_iterations, p_length));
   };
   const std::string made = Security::CreateHash(password);
   const std::string hash1 = Crypto::Base64Encode(Security::PBKDF2(password, salt, 1, 24));
@@ -235,7 +236,8 @@ TEST_F(SecurityTest, ValidatePasswordTable) {
       {"empty text", password, "", false},
       // Made with Python's hashlib, not with our code.
       {"outside text", password, "1000:ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7:raO/03iBxcbkxr6iEJsrl/C/kTao1QUP", true},
-      {"outside text, count 1, 20 bytes", password, "1:ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7:W8CHW9V6nUiUc61wVQnURCcne08=", true},
+      {"outside text, count 1, 20 bytes", password,
+       "1:ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7:W8CHW9V6nUiUc61wVQnURCcne08=", true},
       {"count 1, 20 bytes", password, text("1", 1, 20), true},
       {"16-byte hash", password, text("1000", 1000, 16), true},
       {"15-byte hash", password, text("1000", 1000, 15), false},

@@ -56,21 +56,23 @@ TEST_F(UdpConcurrencyTest, EightPoolThreadsSendingAtOnceLoseAndDuplicateNothing)
           });
           if (i % (k_plainPerThread / k_requestsPerThread) != 0) continue;
           const std::int32_t value = (t << 16) | i;
-          client.SendMessage(k_echo, value,
-                             [&, value](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
-                               std::lock_guard lock(mutex);
-                               auto& entry = answers[value];
-                               ++entry.first;
-                               entry.second = p_answer && p_answer->AsInt() == value ? p_status : ResponseStatus::Failed;
-                             });
+          client.SendMessage(
+              k_echo, value, [&, value](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+                std::lock_guard lock(mutex);
+                auto& entry = answers[value];
+                ++entry.first;
+                entry.second = p_answer && p_answer->AsInt() == value ? p_status : ResponseStatus::Failed;
+              });
         }
       });
     }
-    ASSERT_TRUE(PumpUntil([&] {
-      std::lock_guard lock(mutex);
-      return receiver.plain.size() == std::size_t{k_threads * k_plainPerThread} &&
-             answers.size() == std::size_t{k_threads * k_requestsPerThread};
-    }, 20000ms));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          std::lock_guard lock(mutex);
+          return receiver.plain.size() == std::size_t{k_threads * k_plainPerThread} &&
+                 answers.size() == std::size_t{k_threads * k_requestsPerThread};
+        },
+        20000ms));
   }
   PumpFor(100ms);
   EXPECT_EQ(sendFailures.load(), 0);

@@ -12,7 +12,7 @@ TEST(UdpNetSettingsTest, DefaultsAndTheConnectBound) {
   EXPECT_EQ(settings.maximumPayloadSize, 89600);
   EXPECT_EQ(settings.peerCapacity, 1024);
   EXPECT_EQ(settings.connectTimeoutMs, 10000);
-  const std::pair<std::int32_t, std::int32_t> bounds[] = {{0, 10000},    {-1, 10000},   {1, 1},
+  const std::pair<std::int32_t, std::int32_t> bounds[] = {{0, 10000},   {-1, 10000},    {1, 1},
                                                           {1000, 1000}, {60000, 60000}, {60001, 60000}};
   for (const auto& [asked, bound] : bounds) EXPECT_EQ(UdpNetSettings::ConnectTimeoutFor(asked), bound) << asked;
 }

@@ -163,9 +163,9 @@ TEST_F(UdpSocketTest, LargestFrameArrivesWholeOnReliableKindsAndOneByteMoreIsRef
     client.SendMessage(k_data, tooBig, delivery, journal.ResultTo(results));
   ASSERT_TRUE(PumpUntil([&] { return journal.SizeOf(results) == 4; }));
   PumpFor(200ms);
-  EXPECT_EQ(journal.Copy(results), (std::vector<NetworkError>{NetworkError::NoError, NetworkError::NoError,
-                                                              NetworkError::OperationImpossible,
-                                                              NetworkError::OperationImpossible}));
+  EXPECT_EQ(journal.Copy(results),
+            (std::vector<NetworkError>{NetworkError::NoError, NetworkError::NoError, NetworkError::OperationImpossible,
+                                       NetworkError::OperationImpossible}));
   EXPECT_EQ(handlers.Received().size(), 2u);
   EXPECT_EQ(client.Peer()->TotalBytesSent(), 2 * UdpNetSettings::k_maximumPayloadSize);
 }
@@ -213,7 +213,8 @@ TEST_F(UdpSocketTest, KindsWithoutAPipelineStillTravelReliablyOrUnreliably) {
     EXPECT_EQ(event.channel, c.channel) << value;
     EXPECT_EQ(event.reliable, c.reliable) << value;
     const bool unsupported = value == 0 || value == 2 || value == 5 || value == 6 || value == 8;
-    EXPECT_EQ(watch.CountExactLogs(LogLevel::Error, "Not supported : " + DeliveryTypeName(c.delivery)), unsupported ? 1 : 0);
+    EXPECT_EQ(watch.CountExactLogs(LogLevel::Error, "Not supported : " + DeliveryTypeName(c.delivery)),
+              unsupported ? 1 : 0);
   }
   client.Dispose();
 }
@@ -225,7 +226,8 @@ TEST_F(UdpSocketTest, GracefulDisconnectDeliversTheLastFramesThenNoError) {
   UdpClientSocket client;
   SocketWatch clientWatch(client, journal);
   ASSERT_TRUE(ConnectTo(client, server, ListenOnLoopback(server)));
-  for (std::int32_t i = 0; i < 10; ++i) client.SendMessage(k_data, Bytes(3000, static_cast<std::uint8_t>(i)), ResultCallback{});
+  for (std::int32_t i = 0; i < 10; ++i)
+    client.SendMessage(k_data, Bytes(3000, static_cast<std::uint8_t>(i)), ResultCallback{});
   std::vector<NetworkError> result;
   client.Disconnect(journal.ResultTo(result));
   EXPECT_EQ(result, std::vector<NetworkError>{NetworkError::NoError});
@@ -481,8 +483,8 @@ TEST_F(UdpSocketTest, ServerWithSixteenNominalAndCapacitySixtyFourTakesFortyClie
     received += peer->TotalBytesReceived();
     sent += peer->TotalBytesSent();
   }
-  constexpr std::int64_t k_request = MessageBase::k_headerSize + 4;      // with its request id
-  constexpr std::int64_t k_answer = MessageBase::k_headerSize + 5;  // response id and status
+  constexpr std::int64_t k_request = MessageBase::k_headerSize + 4;  // with its request id
+  constexpr std::int64_t k_answer = MessageBase::k_headerSize + 5;   // response id and status
   EXPECT_EQ(received, 39 * k_request);
   EXPECT_EQ(server.TotalBytesReceived(), 40 * k_request);
   EXPECT_EQ(sent, 39 * k_answer);
@@ -502,8 +504,9 @@ TEST_F(UdpSocketTest, MetricsOfAConnectionGoToTheEngineLog) {
   server.ExtractNetworkMetricsFromPipeline(Transport::Pipeline(), peer->Connection());
   const auto lines = capture.Entries();
   ASSERT_EQ(lines.size(), 9u);
-  const char* names[] = {"WindowSize : ", "PacketsDropped : ", "PacketsDuplicated : ", "PacketsOutOfOrder : ",
-                         "PacketsReceived : ", "PacketsResent : ", "PacketsSent : ", "PacketsStale : ", "RTT : "};
+  const char* names[] = {"WindowSize : ",        "PacketsDropped : ",  "PacketsDuplicated : ",
+                         "PacketsOutOfOrder : ", "PacketsReceived : ", "PacketsResent : ",
+                         "PacketsSent : ",       "PacketsStale : ",    "RTT : "};
   for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(lines[i].text.rfind(names[i], 0), 0u) << lines[i].text;
   EXPECT_EQ(lines[4].text, "PacketsReceived : 1");
 }

@@ -37,8 +37,9 @@ struct Handlers {
     peer->Disconnect(ResultCallback{});
   }
   void Totals(const IncommingMessagePtr& p_message) {
-    p_message->Respond(std::to_string(server->InvalidBytesReceived()) + " " + std::to_string(server->TotalBytesReceived()),
-                       ResultCallback{}, ResponseStatus::Success);
+    p_message->Respond(
+        std::to_string(server->InvalidBytesReceived()) + " " + std::to_string(server->TotalBytesReceived()),
+        ResultCallback{}, ResponseStatus::Success);
   }
 };
 

@@ -10,8 +10,14 @@ using ZelmorTest::BytesOf;
 
 TEST(Base64Test, Rfc4648VectorsBothWays) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {std::string("\xfb\xff\xbf", 3), "+/+/"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xfb\xff\xbf", 3), "+/+/"},
   };
   for (const auto& [plain, text] : cases) {
     EXPECT_EQ(Base64Encode(AsBytes(plain)), text);
@@ -23,20 +29,18 @@ TEST(Base64Test, Rfc4648VectorsBothWays) {
 
 TEST(Base64Test, StrictDecoderRefusesEverythingElse) {
   const std::vector<std::string> refused = {
-      "Zg",          // padding missing
-      "Zg=",         // short padding
-      "Zm9v\n",      // whitespace after
-      " Zm9v",       // whitespace before
-      "Zm 9v",       // whitespace inside
-      "Zg==Zg==",    // something after the padding
-      "Zm9v====",    // a group of padding only
-      "Z===",        // too much padding
-      "Zh==",        // non-canonical: unused bits set
-      "Zm9=",        // non-canonical in the two-byte group
-      "Zm-v",        // URL-safe alphabet
-      "Zm_v",
-      std::string("Zm\0v", 4),
-      "Zm9v\xc3\xa9\xc3\xa9",
+      "Zg",        // padding missing
+      "Zg=",       // short padding
+      "Zm9v\n",    // whitespace after
+      " Zm9v",     // whitespace before
+      "Zm 9v",     // whitespace inside
+      "Zg==Zg==",  // something after the padding
+      "Zm9v====",  // a group of padding only
+      "Z===",      // too much padding
+      "Zh==",      // non-canonical: unused bits set
+      "Zm9=",      // non-canonical in the two-byte group
+      "Zm-v",      // URL-safe alphabet
+      "Zm_v",     std::string("Zm\0v", 4), "Zm9v\xc3\xa9\xc3\xa9",
   };
   for (const auto& text : refused) EXPECT_FALSE(Base64Decode(text).has_value()) << text;
 }

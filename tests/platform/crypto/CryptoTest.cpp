@@ -44,13 +44,16 @@ TEST(CryptoTest, ScryptMatchesRfc7914UpToN16384) {
   };
   const std::vector<Case> cases = {
       {"", "", 16, 1, 1,
-       "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442fcd0069ded0948f8326a753a0fc81f17e8d3e0fb2e0d3628"
+       "77d6576238657b203b19ca42c18a0497f16b4844e3074ae8dfdffa3fede21442fcd0069ded0948f8326a753a0fc81f17e8d3e0fb2e0d362"
+       "8"
        "cf35e20c38d18906"},
       {"password", "NaCl", 1024, 8, 16,
-       "fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b3731622eaf30d92e22a3886ff109279d9830dac727afb94a83ee6d"
+       "fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b3731622eaf30d92e22a3886ff109279d9830dac727afb94a83ee6"
+       "d"
        "8360cbdfa2cc0640"},
       {"pleaseletmein", "SodiumChloride", 16384, 8, 1,
-       "7023bdcb3afd7348461c06cd81fd38ebfda8fbba904f8e3ea9b543f6545da1f2d5432955613f0fcf62d49705242a9af9e61e85dc0d651e40"
+       "7023bdcb3afd7348461c06cd81fd38ebfda8fbba904f8e3ea9b543f6545da1f2d5432955613f0fcf62d49705242a9af9e61e85dc0d651e4"
+       "0"
        "dfcf017b45575887"},
   };
   for (const auto& c : cases) {
@@ -79,8 +82,7 @@ TEST(CryptoTest, AesCbcMatchesSp80038aAndRefusesBadInput) {
   const auto plain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
   const Bytes cipher = AesCbcEncrypt(key, iv, plain);
   ASSERT_EQ(cipher.size(), 48u);
-  EXPECT_EQ(ToHex(std::span(cipher).first(32)),
-            "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
+  EXPECT_EQ(ToHex(std::span(cipher).first(32)), "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
   EXPECT_EQ(AesCbcDecrypt(key, iv, cipher), plain);
   // Split runs give the same ciphertext as one run.
   EXPECT_EQ(AesCbcEncrypt(key, iv, std::span(plain).first(5), std::span(plain).subspan(5)), cipher);

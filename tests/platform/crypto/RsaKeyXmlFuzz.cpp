@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
     if (RsaKeyXml::Read(RsaKeyXml::Write(parameters)) != parameters) std::abort();
     (void)RsaPublicKey::FromParameters(parameters);
   } catch (const KeyTextError&) {
-  } catch (const CryptoError&) {
-  }
+  } catch (const CryptoError&) {}
   return 0;
 }

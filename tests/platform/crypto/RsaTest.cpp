@@ -51,7 +51,12 @@ TEST(RsaTest, RefusalsAreCryptoErrors) {
   const Bytes good = Pair().PublicKey().EncryptPkcs1(BytesOf("hello"));
   const std::vector<std::pair<const char*, Bytes>> refused = {
       {"127 bytes", Bytes(good.begin(), good.end() - 1)},
-      {"129 bytes", [&] { Bytes b = good; b.push_back(0); return b; }()},
+      {"129 bytes",
+       [&] {
+         Bytes b = good;
+         b.push_back(0);
+         return b;
+       }()},
       {"above the modulus", Bytes(128, 0xff)},
       {"pattern bytes", pattern},
       {"empty", Bytes{}},

@@ -40,9 +40,8 @@ TEST(ApplicationTest, FoldersComeFromTheEnvironmentThenTheConfigThenDefaults) {
 TEST(ApplicationTest, QuitKeepsTheFirstCodeAndALoadHookCanStopTheBoot) {
   EngineTestSupport::Calls().clear();
   EngineConfig config;
-  config.buildScenes = {SceneSource::Code("Main", [](SceneBuilder& b) {
-    b.CreateRoot("M")->AddComponent<EngineTestSupport::Recorder>();
-  })};
+  config.buildScenes = {SceneSource::Code(
+      "Main", [](SceneBuilder& b) { b.CreateRoot("M")->AddComponent<EngineTestSupport::Recorder>(); })};
   int shutdownOrder = 0;
   config.loadHooks.push_back([] { EngineTestSupport::Calls().push_back("hook1"); });
   config.loadHooks.push_back([&] {

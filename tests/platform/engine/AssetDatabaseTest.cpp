@@ -107,9 +107,8 @@ TEST_F(AssetDatabaseTest, RunsAfterLoadOnAllBeforeEnablingAny) {
 
   HookLog().clear();
   db.UnloadAll();
-  const std::vector<std::string> unload = {"disable values/Second",  "disable values/Derived",
-                                           "disable values/First",   "destroy values/Second",
-                                           "destroy values/Derived", "destroy values/First"};
+  const std::vector<std::string> unload = {"disable values/Second", "disable values/Derived", "disable values/First",
+                                           "destroy values/Second", "destroy values/Derived", "destroy values/First"};
   EXPECT_EQ(HookLog(), unload);
   EXPECT_EQ(db.Count(), 0u);
 }

@@ -55,9 +55,9 @@ TEST_F(AtomicFileTest, ASaveSweepsOnlyTheTemporariesOfEndedProcesses) {
   const std::string live = std::to_string(::getppid());  // the runner that started this test
   Touch("save.dat.tmp" + gone + "-0");
   Touch("save.dat.tmp" + gone + "-17");
-  Touch("save.dat.tmp");                   // the fixed name of older saves
-  Touch("save.dat.tmp" + live + "-3");     // another process saving right now
-  Touch("other.dat.tmp" + gone + "-0");    // another file's
+  Touch("save.dat.tmp");                     // the fixed name of older saves
+  Touch("save.dat.tmp" + live + "-3");       // another process saving right now
+  Touch("other.dat.tmp" + gone + "-0");      // another file's
   Touch("save.dat.tmp" + gone + "-0.keep");  // not a temporary's name
   Touch("save.dat.tmpx");
 

@@ -45,8 +45,8 @@ TEST(DataAssetTest, HooksRunOnceEachInTheirOrder) {
   a.NotifyDestroy();
   a.NotifyDestroy();
   a.NotifyEnable();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.afterLoad", "a.enable", "a.disable", "a.enable", "a.disable",
-                                               "a.destroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.afterLoad", "a.enable", "a.disable", "a.enable", "a.disable", "a.destroy"}));
   EXPECT_FALSE(ref);
 }
 

@@ -105,13 +105,12 @@ TEST(EngineTest, LifecycleOrderThroughLoadFramesAdditiveLoadUnloadAndQuit) {
   ASSERT_NE(op, nullptr);
   harness.Step(0.0f);
   EXPECT_TRUE(op->IsDone());
-  EXPECT_EQ(Take(), (Seq{"E.OnDisable", "E.OnDestroy", "unloaded:Extra", "A.Update", "Spawner.Update",
-                         "Spawned.Update", "T.Update", "A.LateUpdate", "Spawner.LateUpdate", "Spawned.LateUpdate",
-                         "T.LateUpdate"}));
+  EXPECT_EQ(Take(), (Seq{"E.OnDisable", "E.OnDestroy", "unloaded:Extra", "A.Update", "Spawner.Update", "Spawned.Update",
+                         "T.Update", "A.LateUpdate", "Spawner.LateUpdate", "Spawned.LateUpdate", "T.LateUpdate"}));
 
   EXPECT_EQ(harness.Quit(0), 0);
-  EXPECT_EQ(Take(), (Seq{"A.OnApplicationQuit", "Spawner.OnApplicationQuit", "T.OnApplicationQuit",
-                         "Spawned.OnApplicationQuit", "A.OnDisable", "Spawner.OnDisable", "T.OnDisable",
-                         "Spawned.OnDisable", "A.OnDestroy", "B.OnDestroy", "Spawner.OnDestroy", "T.OnDestroy",
-                         "Spawned.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Seq{"A.OnApplicationQuit", "Spawner.OnApplicationQuit", "T.OnApplicationQuit", "Spawned.OnApplicationQuit",
+                 "A.OnDisable", "Spawner.OnDisable", "T.OnDisable", "Spawned.OnDisable", "A.OnDestroy", "B.OnDestroy",
+                 "Spawner.OnDestroy", "T.OnDestroy", "Spawned.OnDestroy"}));
 }

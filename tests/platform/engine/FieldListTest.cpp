@@ -222,8 +222,7 @@ TEST_F(FieldListTest, ErrorsNameFileObjectAndPathAndLeaveTheValue) {
 TEST_F(FieldListTest, ReferencesNeedAResolverAndUnknownMembersFollowThePolicy) {
   Record r;
   FieldContext noResolver("f.json", "x");
-  ReadFields(r, Json::parse(R"({"m_kind": {"$ref": "kinds/science"}, "m_kind2": 1, "$comment": "ok"})"),
-             noResolver);
+  ReadFields(r, Json::parse(R"({"m_kind": {"$ref": "kinds/science"}, "m_kind2": 1, "$comment": "ok"})"), noResolver);
   ASSERT_EQ(noResolver.errors.size(), 1u);
   EXPECT_NE(noResolver.errors[0].find("cannot be resolved"), std::string::npos);
   ASSERT_EQ(noResolver.warnings.size(), 1u);

@@ -35,8 +35,10 @@ pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
   }
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   // The demo's folders go under the temporary directory, not the user's home.
-  const std::string tmp = std::filesystem::temp_directory_path().string() + "/zlm-demo-test-" + std::to_string(getpid());
-  std::vector<std::string> env = {"ZLM_PERSISTENT_DATA_PATH=" + tmp + "/persistent", "ZLM_CACHE_PATH=" + tmp + "/cache"};
+  const std::string tmp =
+      std::filesystem::temp_directory_path().string() + "/zlm-demo-test-" + std::to_string(getpid());
+  std::vector<std::string> env = {"ZLM_PERSISTENT_DATA_PATH=" + tmp + "/persistent",
+                                  "ZLM_CACHE_PATH=" + tmp + "/cache"};
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
@@ -94,8 +96,7 @@ TEST_F(HeadlessBackendTest, SigtermAndSigintQuitCleanly) {
     }
     kill(pid, signal);
     EXPECT_EQ(ExitCodeOf(pid), 0) << signal;
-    while (read(err, buffer, sizeof buffer) > 0) {
-    }
+    while (read(err, buffer, sizeof buffer) > 0) {}
     close(err);
   }
 }

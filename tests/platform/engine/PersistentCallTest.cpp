@@ -65,11 +65,10 @@ TEST_F(PersistentCallTest, UnknownMethodsFailTheLoadWithTheirLocation) {
   EXPECT_NE(result.ErrorText().find("calls.json: object \"button\" at /assets/1/m_onClick/1/m_methodName"),
             std::string::npos)
       << result.ErrorText();
-  const auto noTarget = db.LoadText(
-      R"({"assets":[{"id":"b","type":"Test.Button","m_onClick":[{"m_methodName":"Ring"}]}]})", "t.json");
+  const auto noTarget =
+      db.LoadText(R"({"assets":[{"id":"b","type":"Test.Button","m_onClick":[{"m_methodName":"Ring"}]}]})", "t.json");
   ASSERT_FALSE(noTarget.ok);
-  EXPECT_NE(noTarget.ErrorText().find("/assets/0/m_onClick/0/m_target"), std::string::npos)
-      << noTarget.ErrorText();
+  EXPECT_NE(noTarget.ErrorText().find("/assets/0/m_onClick/0/m_target"), std::string::npos) << noTarget.ErrorText();
 }
 
 TEST_F(PersistentCallTest, AGoneTargetIsSkipped) {

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
       std::filesystem::temp_directory_path() / ("zlm_prefs_fuzz_" + std::to_string(::getpid()));
   std::filesystem::create_directories(s_folder);
   const std::filesystem::path file = s_folder / "prefs.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p_data),
-                                                                 static_cast<std::streamsize>(p_size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(p_data), static_cast<std::streamsize>(p_size));
   Zelmor::Engine::PrefsStore store(file);
   store.Load();
   store.SetInt("fuzz", 1);

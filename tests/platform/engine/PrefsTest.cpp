@@ -40,9 +40,9 @@ class FileSizeLimit {
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() /
-               ("zlm_prefs_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder =
+        std::filesystem::temp_directory_path() / ("zlm_prefs_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     m_file = m_folder / "prefs.json";

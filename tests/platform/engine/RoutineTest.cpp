@@ -158,9 +158,8 @@ TEST_F(RoutineTest, EndOfFrameFixedStepAndConditions) {
   host->StartRoutine(host->Until());
   harness.Step(0.01f);  // frame 2: 0.02 accumulated, the first fixed step
   harness.Step(0.05f);  // frame 3: two fixed steps
-  EXPECT_EQ(g_log, (Seq{"FixedUpdate 1@2", "fixed 1@2", "Update@2", "LateUpdate@2", "end of frame@2",
-                        "FixedUpdate 2@3", "fixed 2@3", "FixedUpdate 3@3", "Update@3", "LateUpdate@3",
-                        "end of next frame@3"}));
+  EXPECT_EQ(g_log, (Seq{"FixedUpdate 1@2", "fixed 1@2", "Update@2", "LateUpdate@2", "end of frame@2", "FixedUpdate 2@3",
+                        "fixed 2@3", "FixedUpdate 3@3", "Update@3", "LateUpdate@3", "end of next frame@3"}));
   g_log.clear();
   harness.Step(0.001f);
   host->m_flag = true;
@@ -168,8 +167,8 @@ TEST_F(RoutineTest, EndOfFrameFixedStepAndConditions) {
   harness.Step(0.001f);
   host->m_flag = false;
   harness.Step(0.001f);
-  EXPECT_EQ(Without(g_log, "Fixed"), (Seq{"Update@4", "LateUpdate@4", "Update@5", "until@5", "LateUpdate@5",
-                                          "Update@6", "LateUpdate@6", "Update@7", "while@7", "LateUpdate@7"}));
+  EXPECT_EQ(Without(g_log, "Fixed"), (Seq{"Update@4", "LateUpdate@4", "Update@5", "until@5", "LateUpdate@5", "Update@6",
+                                          "LateUpdate@6", "Update@7", "while@7", "LateUpdate@7"}));
 }
 
 TEST_F(RoutineTest, AwaitedRoutinesRunToTheirEndAndPassTheirErrorsOn) {
@@ -180,8 +179,8 @@ TEST_F(RoutineTest, AwaitedRoutinesRunToTheirEndAndPassTheirErrorsOn) {
   host->StartRoutine(host->Outer(true));
   harness.Step();
   EXPECT_EQ(Without(Without(Without(g_log, "Update"), "LateUpdate"), "Fixed"),
-            (Seq{"outer start@1", "quick@1", "inner start@1", "inner end@2", "outer end@2", "outer start@2",
-                 "quick@2", "inner start@2", "caught inner failed@3", "outer end@3"}));
+            (Seq{"outer start@1", "quick@1", "inner start@1", "inner end@2", "outer end@2", "outer start@2", "quick@2",
+                 "inner start@2", "caught inner failed@3", "outer end@3"}));
 
   ScopedLogCapture capture;
   host->StartRoutine(host->Throws());

@@ -123,9 +123,9 @@ TEST_F(SceneFileTest, AnyErrorLeavesNothingAndNamesFileObjectAndPointer) {
     EXPECT_TRUE(op->IsDone()) << c.json;
     EXPECT_FALSE(op->Succeeded()) << c.json;
     EXPECT_EQ(SceneManager::SceneCount(), 1) << c.json;
-    EXPECT_EQ(capture.Count(LogType::Error, c.message), 1) << c.json << "\n"
-                                                            << (capture.Entries().empty() ? std::string()
-                                                                                          : capture.Entries()[0].text);
+    EXPECT_EQ(capture.Count(LogType::Error, c.message), 1)
+        << c.json << "\n"
+        << (capture.Entries().empty() ? std::string() : capture.Entries()[0].text);
   }
 }
 
@@ -218,9 +218,10 @@ TEST(SceneFileAssetsTest, ObjectsMayStartFromTemplatesEachInItsOwnIdScope) {
   EngineConfig config;
   config.folders.dataPath = ZLM_TEST_DATA_DIR;
   config.assetFolders = {"engine/assets"};
-  config.buildScenes = {SceneSource::File("Cards", "engine/nested_templates.json"),
-                        SceneSource::Text("Loop", R"({"objects": [{"id": "L", "template": {"$ref": "templates/Loop"}}]})"),
-                        SceneSource::Text("Wrong", R"({"objects": [{"id": "W", "template": {"$ref": "templates/Nope"}}]})")};
+  config.buildScenes = {
+      SceneSource::File("Cards", "engine/nested_templates.json"),
+      SceneSource::Text("Loop", R"({"objects": [{"id": "L", "template": {"$ref": "templates/Loop"}}]})"),
+      SceneSource::Text("Wrong", R"({"objects": [{"id": "W", "template": {"$ref": "templates/Nope"}}]})")};
   EngineHarness harness(std::move(config));
   auto roots = SceneManager::GetActiveScene().GetRootObjects();
   ASSERT_EQ(roots.size(), 3u);

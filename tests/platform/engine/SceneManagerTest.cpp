@@ -128,8 +128,8 @@ TEST_F(SceneManagerTest, UnloadingTheActiveScenePassesItOnAndTheLastOneStays) {
   EXPECT_EQ(SceneManager::UnloadSceneAsync("Menu"), nullptr);  // already leaving
   harness.Step();
   EXPECT_TRUE(op->IsDone());
-  EXPECT_EQ(Take(), (Seq{"M.OnDisable", "M.OnDestroy", "unloaded:Menu", "active:Menu->Game", "G.Update",
-                         "G.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Seq{"M.OnDisable", "M.OnDestroy", "unloaded:Menu", "active:Menu->Game", "G.Update", "G.LateUpdate"}));
   EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Game");
   EXPECT_FALSE(SceneManager::GetSceneByName("Menu").IsValid());
   EXPECT_EQ(capture.Count(LogType::Error), 5);

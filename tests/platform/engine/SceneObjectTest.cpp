@@ -88,7 +88,7 @@ TEST_F(SceneObjectTest, DeferredAndDelayedDestroy) {
   Destroy(a);
   Destroy(a);  // twice: one destruction
   Destroy(b, 0.5f);
-  Destroy(rc);  // the component only
+  Destroy(rc);        // the component only
   EXPECT_TRUE(refA);  // present until the frame's end
   EXPECT_TRUE(a->IsDestroyPending());
   EXPECT_EQ(SceneManager::FindObjectsOfType<Recorder>().size(), 1u);  // B (pending ones are left out)

@@ -32,11 +32,10 @@ TEST(TimeTest, FixedStepAccumulatorTable) {
     std::vector<int> steps;  // fixed steps run in each frame
   };
   const Case cases[] = {
-      {{0.05f, 0.05f, 0.05f}, 1.0f, 0.02f, {2, 3, 2}},
-      {{0.01f, 0.01f, 0.01f, 0.01f}, 1.0f, 0.02f, {0, 1, 0, 1}},
-      {{0.05f, 0.05f}, 0.0f, 0.02f, {0, 0}},          // a time scale of 0 stops fixed steps
-      {{0.05f, 0.05f}, 2.0f, 0.02f, {5, 5}},          // scaled time feeds the accumulator
-      {{1.0f, 0.02f}, 1.0f, 0.02f, {16, 1}},          // the delta is clamped to 1/3 s first
+      {{0.05f, 0.05f, 0.05f}, 1.0f, 0.02f, {2, 3, 2}}, {{0.01f, 0.01f, 0.01f, 0.01f}, 1.0f, 0.02f, {0, 1, 0, 1}},
+      {{0.05f, 0.05f}, 0.0f, 0.02f, {0, 0}},            // a time scale of 0 stops fixed steps
+      {{0.05f, 0.05f}, 2.0f, 0.02f, {5, 5}},            // scaled time feeds the accumulator
+      {{1.0f, 0.02f}, 1.0f, 0.02f, {16, 1}},            // the delta is clamped to 1/3 s first
       {{0.02f, 0.02f, 0.02f}, 1.0f, 0.02f, {1, 1, 1}},  // exact multiples are not lost to rounding
   };
   for (const Case& c : cases) {

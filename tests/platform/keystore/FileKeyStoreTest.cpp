@@ -95,11 +95,14 @@ TEST_F(FileKeyStoreTest, RefusesKeyFilesOfAWrongSizeModeOrKindAndNeverOverwrites
       {"empty", [&] { Write(KeyFile(), std::string(), 0600); }, "exactly 32 bytes"},
       {"readable by others", [&] { Write(KeyFile(), std::string(32, 'k'), 0644); }, "mode 0600"},
       {"a folder", [&] { fs::create_directory(KeyFile()); }, "not a regular file"},
-      {"a symbolic link", [&] {
+      {"a symbolic link",
+       [&] {
          Write((m_root / "elsewhere").string(), std::string(32, 'k'), 0600);
          fs::create_symlink(m_root / "elsewhere", KeyFile());
-       }, "not a regular file"},
-      {"a folder open to others", [&] { fs::permissions(m_keys, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec); },
+       },
+       "not a regular file"},
+      {"a folder open to others",
+       [&] { fs::permissions(m_keys, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec); },
        "mode 0700"},
   };
   for (const Case& c : cases) {
@@ -126,7 +129,8 @@ TEST(AesGcmTest, SealsAndRefusesEveryChange) {
   const auto key = Zelmor::Crypto::RandomBytes(32);
   const auto nonce = Zelmor::Crypto::RandomBytes(12);
   const std::string text = "sixteen byte txt and more";
-  const auto sealed = Zelmor::Crypto::AesGcmEncrypt(key, nonce, Zelmor::Crypto::AsBytes("ad"), Zelmor::Crypto::AsBytes(text));
+  const auto sealed =
+      Zelmor::Crypto::AesGcmEncrypt(key, nonce, Zelmor::Crypto::AsBytes("ad"), Zelmor::Crypto::AsBytes(text));
   auto open = [&](auto k, auto n, std::string_view ad, auto c, auto t) {
     return Zelmor::Crypto::AesGcmDecrypt(k, n, Zelmor::Crypto::AsBytes(ad), c, t);
   };

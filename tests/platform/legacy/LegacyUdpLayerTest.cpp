@@ -73,7 +73,9 @@ class LegacyUdpLayerTest : public ::testing::Test {
     }
     return p_done();
   }
-  void PumpFor(std::chrono::milliseconds p_time) { PumpUntil([] { return false; }, p_time); }
+  void PumpFor(std::chrono::milliseconds p_time) {
+    PumpUntil([] { return false; }, p_time);
+  }
 
   std::size_t Count(std::int32_t p_host, LegacyEventType p_type) {
     std::size_t count = 0;
@@ -97,7 +99,9 @@ class LegacyUdpLayerTest : public ::testing::Test {
     std::uint8_t error = 0;
     const std::int32_t connection = layer.Connect(p_client, "127.0.0.1", layer.GetHostPort(p_server), 0, error);
     EXPECT_EQ(error, 0);
-    if (!PumpUntil([&] { return Count(p_client, LegacyEventType::Connect) == 1 && Count(p_server, LegacyEventType::Connect) == 1; }))
+    if (!PumpUntil([&] {
+          return Count(p_client, LegacyEventType::Connect) == 1 && Count(p_server, LegacyEventType::Connect) == 1;
+        }))
       return 0;
     return connection;
   }
@@ -121,7 +125,8 @@ TEST_F(LegacyUdpLayerTest, HandshakeThenDataBothWaysOnEveryChannelKind) {
     ASSERT_TRUE(layer.Send(client, connection, channel, payload.data(), 4, error));
     ASSERT_TRUE(layer.Send(server, accepted, channel, payload.data(), 4, error));
   }
-  ASSERT_TRUE(PumpUntil([&] { return Count(server, LegacyEventType::Data) == 4 && Count(client, LegacyEventType::Data) == 4; }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Count(server, LegacyEventType::Data) == 4 && Count(client, LegacyEventType::Data) == 4; }));
   for (const std::int32_t host : {server, client})
     for (std::int32_t channel = 0; channel < 4; ++channel)
       EXPECT_EQ(Counters(host, channel), std::vector<std::uint32_t>{static_cast<std::uint32_t>(100 + channel)});
@@ -142,7 +147,8 @@ TEST_F(LegacyUdpLayerTest, HandshakeThenDataBothWaysOnEveryChannelKind) {
 class LossyLinkTest : public LegacyUdpLayerTest {
  protected:
   void SetUp() override {
-    const auto channels = std::vector<QosType>{QosType::Reliable, QosType::ReliableSequenced, QosType::UnreliableSequenced};
+    const auto channels =
+        std::vector<QosType>{QosType::Reliable, QosType::ReliableSequenced, QosType::UnreliableSequenced};
     server = OpenHost(Topology(channels));
     client = OpenHost(Topology(channels));
     LegacyHostOptions faults;
@@ -170,8 +176,8 @@ TEST_F(LossyLinkTest, ReliableChannelsDeliverEachFrameOnceAndTheSequencedOneInOr
   constexpr std::uint32_t k_frames = 1000;
   SendCounters(0, k_frames);
   SendCounters(1, k_frames);
-  ASSERT_TRUE(PumpUntil([&] { return Counters(server, 0).size() >= k_frames && Counters(server, 1).size() >= k_frames; },
-                        30000ms));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return Counters(server, 0).size() >= k_frames && Counters(server, 1).size() >= k_frames; }, 30000ms));
   PumpFor(100ms);  // late duplicates would show here
 
   auto reliable = Counters(server, 0);
@@ -256,8 +262,8 @@ TEST_F(LegacyUdpLayerTest, RefusalsAndCallErrors) {
 }
 
 TEST_F(LegacyUdpLayerTest, HostsRefuseTopologiesTheLayerCannotCarry) {
-  for (const QosType kind : {QosType::StateUpdate, QosType::ReliableFragmented, QosType::AllCostDelivery,
-                             static_cast<QosType>(42)})
+  for (const QosType kind :
+       {QosType::StateUpdate, QosType::ReliableFragmented, QosType::AllCostDelivery, static_cast<QosType>(42)})
     EXPECT_THROW(layer.AddHost(Topology({QosType::Reliable, kind}), 0, "127.0.0.1"), std::invalid_argument)
         << QosTypeName(kind);
   EXPECT_THROW(layer.AddHost(Topology({}), 0, "127.0.0.1"), std::invalid_argument);

@@ -39,8 +39,7 @@ TEST_F(LocalizerTest, ParametersAreSubstitutedAsText) {
 TEST_F(LocalizerTest, TheFallbackLanguageFillsMissingTerms) {
   ASSERT_TRUE(m_localizer.SetCurrentLanguage("fr"));
   // Absent from the French table.
-  EXPECT_EQ(m_localizer.Translate("networkMsg/match/LocalMatchDataError"),
-            "The local match data could not be read.");
+  EXPECT_EQ(m_localizer.Translate("networkMsg/match/LocalMatchDataError"), "The local match data could not be read.");
   std::string text;
   EXPECT_TRUE(m_localizer.TryTranslate("networkMsg/match/LocalMatchDataError", text));
 }
@@ -78,8 +77,7 @@ TEST_F(LocalizerTest, AListenerRemovedDuringANotificationIsNotCalled) {
 
 TEST_F(LocalizerTest, BadTablesAreRefusedWithTheirLocation) {
   std::string error;
-  EXPECT_FALSE(
-      m_localizer.LoadTableFile(std::string(ZLM_TEST_DATA_DIR) + "/localization/bad_term.json", &error));
+  EXPECT_FALSE(m_localizer.LoadTableFile(std::string(ZLM_TEST_DATA_DIR) + "/localization/bad_term.json", &error));
   EXPECT_NE(error.find("bad_term.json: /terms/ui/bad"), std::string::npos) << error;
   EXPECT_FALSE(m_localizer.HasLanguage("xx"));
   EXPECT_FALSE(m_localizer.LoadTableText("{", "broken", &error));

@@ -37,8 +37,8 @@ class ServicesStandInLibrary : public ::testing::Test {
   }
 
   ServicesStandInLibrary() {
-    m_root = std::filesystem::temp_directory_path() /
-             ("zlm_services_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_root = std::filesystem::temp_directory_path() / ("zlm_services_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_root);
   }
@@ -53,15 +53,17 @@ class ServicesStandInLibrary : public ::testing::Test {
     }
     return p_done();
   }
-  void PumpFor(std::chrono::milliseconds p_time) { PumpUntil([] { return false; }, p_time); }
+  void PumpFor(std::chrono::milliseconds p_time) {
+    PumpUntil([] { return false; }, p_time);
+  }
 
   // A data folder of its own, with its key store, as a client process has.
   std::shared_ptr<IDeviceCredentialStore> DataFolder(const std::string& p_name) {
     const std::filesystem::path folder = m_root / p_name;
     std::filesystem::create_directories(folder / "keys");
     std::filesystem::permissions(folder / "keys", std::filesystem::perms::owner_all);
-    return std::make_shared<ProtectedCredentialFile>(folder.string(),
-                                                     std::make_shared<Platform::FileKeyStore>((folder / "keys").string()));
+    return std::make_shared<ProtectedCredentialFile>(
+        folder.string(), std::make_shared<Platform::FileKeyStore>((folder / "keys").string()));
   }
 
   // Signs in and gives the player id, or "" on failure.
@@ -159,9 +161,8 @@ TEST_F(ServicesStandInLibrary, HostAndGuestMeetThroughTheLobbyCalls) {
   const std::string hostId = SignIn(host);
   const std::string guestId = SignIn(guest);
 
-  const auto created = Await<LobbyRecord>([&](auto p_done) {
-    host.Lobbies().Create("alice", 2, false, MatchData(true), {}, p_done);
-  });
+  const auto created =
+      Await<LobbyRecord>([&](auto p_done) { host.Lobbies().Create("alice", 2, false, MatchData(true), {}, p_done); });
   ASSERT_EQ(created.size(), 1u);
   ASSERT_TRUE(created[0].value) << created[0].failure->message;
   const LobbyRecord lobby = *created[0].value;
@@ -170,7 +171,8 @@ TEST_F(ServicesStandInLibrary, HostAndGuestMeetThroughTheLobbyCalls) {
   EXPECT_EQ(lobby.data.at("relayAlloc").value, "JOINCD");
 
   const auto found = Await<std::vector<LobbyRecord>>([&](auto p_done) {
-    guest.Lobbies().Query({{"N1", "EQ", "257"}, {"N2", "EQ", "1"}}, {{"AvailableSlots", true}, {"Created", true}}, 25, p_done);
+    guest.Lobbies().Query({{"N1", "EQ", "257"}, {"N2", "EQ", "1"}}, {{"AvailableSlots", true}, {"Created", true}}, 25,
+                          p_done);
   });
   ASSERT_EQ(found.size(), 1u);
   ASSERT_TRUE(found[0].value);
@@ -208,9 +210,8 @@ TEST_F(ServicesStandInLibrary, FailuresCallBackOnceWithTheirReason) {
   HostedServicesProcess process;
   HostedServicesClient services(process.Url(), DataFolder("one"));
   ASSERT_FALSE(SignIn(services).empty());
-  const auto created = Await<LobbyRecord>([&](auto p_done) {
-    services.Lobbies().Create("alice", 2, false, MatchData(true), {}, p_done);
-  });
+  const auto created = Await<LobbyRecord>(
+      [&](auto p_done) { services.Lobbies().Create("alice", 2, false, MatchData(true), {}, p_done); });
   ASSERT_TRUE(created[0].value);
   const std::string id = created[0].value->id;
 

@@ -9,9 +9,9 @@
 #include "StandInClient.h"
 #include "support/HostedServicesProcess.h"
 
+using nlohmann::json;
 using ZlmTest::HostedServicesProcess;
 using ZlmTest::StandInClient;
-using nlohmann::json;
 
 namespace {
 
@@ -138,26 +138,105 @@ TEST_F(ServicesStandInLobby, EachRuleOfTheLobbyApiAnswersItsReason) {
   };
   const std::vector<Row> rows = {
       {"empty name", &m_host, "POST", "/v1/lobbies", {{"name", ""}, {"maxPlayers", 2}}, 16400},
-      {"name over 64 bytes", &m_host, "POST", "/v1/lobbies", {{"name", std::string(65, 'a')}, {"maxPlayers", 2}}, 16400},
-      {"bad key", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a-b", Value("1", "public")}}}}, 16400},
-      {"key over 64", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{std::string(65, 'k'), Value("1", "public")}}}}, 16400},
+      {"name over 64 bytes",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", std::string(65, 'a')}, {"maxPlayers", 2}},
+       16400},
+      {"bad key",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a-b", Value("1", "public")}}}},
+       16400},
+      {"key over 64",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{std::string(65, 'k'), Value("1", "public")}}}},
+       16400},
       {"21 keys", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", tooMany}}, 16400},
-      {"value over 512", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"k", Value(std::string(513, 'v'), "public")}}}}, 16400},
-      {"index reused", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("1", "public", "N1")}, {"b", Value("2", "member", "N1")}}}}, 16400},
-      {"N value not numeric", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("x1", "public", "N3")}}}}, 16400},
-      {"bad visibility", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("1", "private")}}}}, 16400},
-      {"bad index slot", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("1", "public", "N6")}}}}, 16400},
-      {"update reuses an index", &m_host, "PATCH", "/v1/lobbies/" + lobby, {{"data", {{"other", Value("3", "public", "N1")}}}}, 16400},
-      {"query unknown field", &m_host, "POST", "/v1/lobbies/query", {{"filters", {{{"field", "N9"}, {"op", "EQ"}, {"value", "1"}}}}}, 16400},
-      {"query bad number", &m_host, "POST", "/v1/lobbies/query", {{"filters", {{{"field", "N1"}, {"op", "EQ"}, {"value", "one"}}}}}, 16400},
-      {"query four orders", &m_host, "POST", "/v1/lobbies/query", {{"order", json::array({{{"field", "Name"}}, {{"field", "N1"}}, {{"field", "N2"}}, {{"field", "S1"}}})}}, 16400},
+      {"value over 512",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"k", Value(std::string(513, 'v'), "public")}}}},
+       16400},
+      {"index reused",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"},
+        {"maxPlayers", 2},
+        {"data", {{"a", Value("1", "public", "N1")}, {"b", Value("2", "member", "N1")}}}},
+       16400},
+      {"N value not numeric",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("x1", "public", "N3")}}}},
+       16400},
+      {"bad visibility",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("1", "private")}}}},
+       16400},
+      {"bad index slot",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"data", {{"a", Value("1", "public", "N6")}}}},
+       16400},
+      {"update reuses an index",
+       &m_host,
+       "PATCH",
+       "/v1/lobbies/" + lobby,
+       {{"data", {{"other", Value("3", "public", "N1")}}}},
+       16400},
+      {"query unknown field",
+       &m_host,
+       "POST",
+       "/v1/lobbies/query",
+       {{"filters", {{{"field", "N9"}, {"op", "EQ"}, {"value", "1"}}}}},
+       16400},
+      {"query bad number",
+       &m_host,
+       "POST",
+       "/v1/lobbies/query",
+       {{"filters", {{{"field", "N1"}, {"op", "EQ"}, {"value", "one"}}}}},
+       16400},
+      {"query four orders",
+       &m_host,
+       "POST",
+       "/v1/lobbies/query",
+       {{"order", json::array({{{"field", "Name"}}, {{"field", "N1"}}, {{"field", "N2"}}, {{"field", "S1"}}})}},
+       16400},
       {"no such lobby", &m_guest, "GET", "/v1/lobbies/nope", json::object(), 16404},
-      {"non-host updates the lobby", &m_stranger, "PATCH", "/v1/lobbies/" + lobby, {{"data", {{"public", Value("0", "member", "N2")}}}}, 16403},
+      {"non-host updates the lobby",
+       &m_stranger,
+       "PATCH",
+       "/v1/lobbies/" + lobby,
+       {{"data", {{"public", Value("0", "member", "N2")}}}},
+       16403},
       {"non-host heartbeats", &m_stranger, "POST", "/v1/lobbies/" + lobby + "/heartbeat", json::object(), 16403},
-      {"non-host removes the host", &m_stranger, "DELETE", "/v1/lobbies/" + lobby + "/players/" + m_host.PlayerId(), json::object(), 16403},
-      {"stranger updates the host", &m_stranger, "PATCH", "/v1/lobbies/" + lobby + "/players/" + m_host.PlayerId(), {{"allocationId", "x"}}, 16403},
-      {"host removes a non-member", &m_host, "DELETE", "/v1/lobbies/" + lobby + "/players/" + m_stranger.PlayerId(), json::object(), 16405},
-      {"creates for another player", &m_host, "POST", "/v1/lobbies", {{"name", "a"}, {"maxPlayers", 2}, {"player", {{"id", m_guest.PlayerId()}}}}, 16403},
+      {"non-host removes the host", &m_stranger, "DELETE", "/v1/lobbies/" + lobby + "/players/" + m_host.PlayerId(),
+       json::object(), 16403},
+      {"stranger updates the host",
+       &m_stranger,
+       "PATCH",
+       "/v1/lobbies/" + lobby + "/players/" + m_host.PlayerId(),
+       {{"allocationId", "x"}},
+       16403},
+      {"host removes a non-member", &m_host, "DELETE", "/v1/lobbies/" + lobby + "/players/" + m_stranger.PlayerId(),
+       json::object(), 16405},
+      {"creates for another player",
+       &m_host,
+       "POST",
+       "/v1/lobbies",
+       {{"name", "a"}, {"maxPlayers", 2}, {"player", {{"id", m_guest.PlayerId()}}}},
+       16403},
       {"no token", nullptr, "POST", "/v1/lobbies/query", json::object(), 16401},
   };
   StandInClient anonymous(m_process.Url());
@@ -175,9 +254,8 @@ TEST_F(ServicesStandInLobby, EachRuleOfTheLobbyApiAnswersItsReason) {
 
 TEST_F(ServicesStandInLobby, QueriesFilterOnIndexedMemberValuesAndOrderAsNumbers) {
   // Created in this order, each with its host; "b" and "d" get a guest too.
-  for (const auto& [name, domain, listed, seats] :
-       std::vector<std::tuple<std::string, int, bool, int>>{{"a", 5, true, 2}, {"b", 5, true, 2}, {"c", 5, false, 2},
-                                                            {"d", 5, true, 8}, {"e", 6, true, 2}}) {
+  for (const auto& [name, domain, listed, seats] : std::vector<std::tuple<std::string, int, bool, int>>{
+           {"a", 5, true, 2}, {"b", 5, true, 2}, {"c", 5, false, 2}, {"d", 5, true, 8}, {"e", 6, true, 2}}) {
     json body = MatchLobby(name, domain, listed);
     body["maxPlayers"] = seats;
     const std::string id = Create(m_host, body);
@@ -185,18 +263,22 @@ TEST_F(ServicesStandInLobby, QueriesFilterOnIndexedMemberValuesAndOrderAsNumbers
       ASSERT_EQ(m_guest.Call("POST", "/v1/lobbies/" + id + "/join").status, 200);
     }
   }
-  const json listedInDomain = {{{"field", "N1"}, {"op", "EQ"}, {"value", "5"}}, {{"field", "N2"}, {"op", "EQ"}, {"value", "1"}}};
+  const json listedInDomain = {{{"field", "N1"}, {"op", "EQ"}, {"value", "5"}},
+                               {{"field", "N2"}, {"op", "EQ"}, {"value", "1"}}};
   // Free seats: a 1, b 0, d 6; ties broken by creation, newest first.
-  EXPECT_EQ(QueryNames(m_stranger, {{"filters", listedInDomain},
-                                    {"order", {{{"field", "AvailableSlots"}, {"desc", true}}, {{"field", "Created"}, {"desc", true}}}}}),
-            (std::vector<std::string>{"d", "a", "b"}));
+  EXPECT_EQ(
+      QueryNames(m_stranger,
+                 {{"filters", listedInDomain},
+                  {"order", {{{"field", "AvailableSlots"}, {"desc", true}}, {{"field", "Created"}, {"desc", true}}}}}),
+      (std::vector<std::string>{"d", "a", "b"}));
   EXPECT_EQ(QueryNames(m_stranger, {{"filters", {{{"field", "AvailableSlots"}, {"op", "GE"}, {"value", "1"}}}},
                                     {"order", {{{"field", "Name"}, {"desc", false}}}}}),
             (std::vector<std::string>{"a", "c", "d", "e"}));
   // Numbers, not text: 8 < 10 although "8" > "10".
-  EXPECT_EQ(QueryNames(m_stranger, {{"filters", {{{"field", "MaxPlayers"}, {"op", "LT"}, {"value", "10"}}}},
-                                    {"order", {{{"field", "N1"}, {"desc", true}}, {{"field", "Name"}, {"desc", true}}}}}),
-            (std::vector<std::string>{"e", "d", "c", "b", "a"}));
+  EXPECT_EQ(
+      QueryNames(m_stranger, {{"filters", {{{"field", "MaxPlayers"}, {"op", "LT"}, {"value", "10"}}}},
+                              {"order", {{{"field", "N1"}, {"desc", true}}, {{"field", "Name"}, {"desc", true}}}}}),
+      (std::vector<std::string>{"e", "d", "c", "b", "a"}));
   EXPECT_EQ(QueryNames(m_stranger, {{"filters", {{{"field", "Name"}, {"op", "LT"}, {"value", "c"}}}}, {"count", 1}}),
             (std::vector<std::string>{"a"}));
 
@@ -266,8 +348,10 @@ TEST_F(ServicesStandInLobby, TwentyPlayersRaceForTheLastSeatAndOneGetsIt) {
     threads.emplace_back([&, client = &player] {
       while (!go.load()) std::this_thread::yield();
       const StandInClient::Answer answer = client->Call("POST", "/v1/lobbies/" + lobby + "/join");
-      if (answer.status == 200) ++admitted;
-      else if (answer.Reason() == 16410) ++full;
+      if (answer.status == 200)
+        ++admitted;
+      else if (answer.Reason() == 16410)
+        ++full;
     });
   }
   go = true;
@@ -307,8 +391,9 @@ TEST_F(ServicesStandInLifetime, ALobbyWithoutHeartbeatIsHiddenThenDeleted) {
 TEST_F(ServicesStandInLobby, InjectedFaultsCountDownAndAMalformedFaultChangesNothing) {
   const std::string lobby = Create(m_host, MatchLobby("alice", 1, true));
   StandInClient admin(m_process.Url());
-  for (const json& bad : {json{{"lobbyOp", "fly"}, {"reason", 16500}}, json{{"lobbyOp", "get"}},
-                          json{{"lobbyOp", "get"}, {"reason", "16500"}}, json{{"lobbyOp", "get"}, {"reason", 16500}, {"count", 0}}}) {
+  for (const json& bad :
+       {json{{"lobbyOp", "fly"}, {"reason", 16500}}, json{{"lobbyOp", "get"}},
+        json{{"lobbyOp", "get"}, {"reason", "16500"}}, json{{"lobbyOp", "get"}, {"reason", 16500}, {"count", 0}}}) {
     EXPECT_EQ(admin.Call("POST", "/admin/fault", bad).Reason(), 16400) << bad.dump();
   }
   EXPECT_EQ(m_host.Call("GET", "/v1/lobbies/" + lobby).status, 200);
@@ -345,8 +430,12 @@ TEST(ServicesStandInAdmin, AdminRoutesNeedTheOptionAndALoopbackPeer) {
   for (const std::string path : {"/admin/state", "/admin/fault", "/admin/reset"})
     EXPECT_EQ(client.Call(path == "/admin/state" ? "GET" : "POST", path).status, 404) << path;
 
-  for (const auto& [address, loopback] : std::vector<std::pair<std::string, bool>>{
-           {"127.0.0.1", true}, {"127.255.0.9", true}, {"10.0.0.1", false}, {"128.0.0.1", false},
-           {"::1", false}, {"", false}, {"192.168.1.127", false}})
+  for (const auto& [address, loopback] : std::vector<std::pair<std::string, bool>>{{"127.0.0.1", true},
+                                                                                   {"127.255.0.9", true},
+                                                                                   {"10.0.0.1", false},
+                                                                                   {"128.0.0.1", false},
+                                                                                   {"::1", false},
+                                                                                   {"", false},
+                                                                                   {"192.168.1.127", false}})
     EXPECT_EQ(HostedServices::IsLoopback(address), loopback) << address;
 }

@@ -32,8 +32,12 @@ TEST(AutoResetEventTest, SeveralSetsBeforeAWaitCountOnce) {
 TEST(AutoResetEventTest, SetFromAnotherThreadReleasesOneWaiter) {
   AutoResetEvent event(false);
   std::atomic<int> released{0};
-  std::thread a([&] { if (event.WaitFor(2s)) ++released; });
-  std::thread b([&] { if (event.WaitFor(300ms)) ++released; });
+  std::thread a([&] {
+    if (event.WaitFor(2s)) ++released;
+  });
+  std::thread b([&] {
+    if (event.WaitFor(300ms)) ++released;
+  });
   std::this_thread::sleep_for(20ms);
   event.Set();
   a.join();

@@ -12,7 +12,6 @@ using namespace std::chrono_literals;
 using namespace Zelmor::Transport;
 using namespace Zelmor::Transport::Testing;
 
-
 TEST(EndpointTest, ReadsOnlyIpv4TextAndValidPorts) {
   struct Case {
     const char* ip;
@@ -20,10 +19,10 @@ TEST(EndpointTest, ReadsOnlyIpv4TextAndValidPorts) {
     bool ok;
   };
   const Case cases[] = {
-      {"127.0.0.1", 9000, true},  {"0.0.0.0", 0, true},      {"255.255.255.255", 65535, true},
-      {"localhost", 9000, false}, {"127.1", 9000, false},    {"256.0.0.1", 9000, false},
+      {"127.0.0.1", 9000, true},   {"0.0.0.0", 0, true},          {"255.255.255.255", 65535, true},
+      {"localhost", 9000, false},  {"127.1", 9000, false},        {"256.0.0.1", 9000, false},
       {" 127.0.0.1", 9000, false}, {"127.0.0.1:80", 9000, false}, {"::1", 9000, false},
-      {"", 9000, false},          {"127.0.0.1", -1, false},  {"127.0.0.1", 65536, false},
+      {"", 9000, false},           {"127.0.0.1", -1, false},      {"127.0.0.1", 65536, false},
   };
   for (const auto& c : cases) EXPECT_EQ(Endpoint::Parse(c.ip, c.port).has_value(), c.ok) << c.ip << " " << c.port;
   EXPECT_EQ(Endpoint::Parse("10.1.2.3", 77)->ToString(), "10.1.2.3:77");
@@ -74,10 +73,9 @@ TEST(DriverTest, BindsPortZeroAndRefusesABoundPort) {
 TEST(DriverTest, FramesTravelOnTheChannelOfTheirPipeline) {
   Link link;
   using S = PipelineStage;
-  const Pipeline pipelines[] = {
-      Driver::CreatePipeline({S::ReliableSequenced}), Driver::CreatePipeline({S::Null}),
-      Driver::CreatePipeline({S::UnreliableSequenced}), Driver::CreatePipeline({S::Fragmentation, S::UnreliableSequenced}),
-      Pipeline()};
+  const Pipeline pipelines[] = {Driver::CreatePipeline({S::ReliableSequenced}), Driver::CreatePipeline({S::Null}),
+                                Driver::CreatePipeline({S::UnreliableSequenced}),
+                                Driver::CreatePipeline({S::Fragmentation, S::UnreliableSequenced}), Pipeline()};
   for (std::size_t i = 0; i < std::size(pipelines); ++i) {
     const auto frame = Pattern(40, static_cast<std::uint8_t>(i));
     ASSERT_EQ(link.client.Send(pipelines[i], link.toServer, frame), SendStatus::Sent);
@@ -124,10 +122,9 @@ TEST(DriverTest, PayloadCapHoldsOnEveryPipeline) {
     channels.insert({e.channel, e.reliable});
     EXPECT_EQ(e.data, e.channel == Pipeline::k_unreliableChannel ? Pattern(datagram, 3) : biggest);
   }
-  EXPECT_EQ(channels, (std::multiset<std::pair<std::uint8_t, bool>>{
-                          {Pipeline::k_reliableChannel, true},
-                          {Pipeline::k_unreliableChannel, false},
-                          {Pipeline::k_fragmentedChannel, false}}));
+  EXPECT_EQ(channels, (std::multiset<std::pair<std::uint8_t, bool>>{{Pipeline::k_reliableChannel, true},
+                                                                    {Pipeline::k_unreliableChannel, false},
+                                                                    {Pipeline::k_fragmentedChannel, false}}));
 }
 
 TEST(DriverTest, ReceivingHostDropsFramesOverItsOwnCap) {
@@ -148,12 +145,15 @@ TEST(DriverTest, ReceivingHostDropsFramesOverItsOwnCap) {
   // The receiver never takes the oversized frame, so the reliable channel stalls behind it and the
   // sender is dropped as silent; nothing over the cap is ever handed up.
   std::vector<Event> got;
-  ASSERT_TRUE(PumpUntil({&server, &client}, [&] {
-    for (Event e = server.PopEventForConnection(toClient); e.type != EventType::Empty;
-         e = server.PopEventForConnection(toClient))
-      got.push_back(std::move(e));
-    return !got.empty() && got.back().type == EventType::Disconnect;
-  }, 8000ms));
+  ASSERT_TRUE(PumpUntil(
+      {&server, &client},
+      [&] {
+        for (Event e = server.PopEventForConnection(toClient); e.type != EventType::Empty;
+             e = server.PopEventForConnection(toClient))
+          got.push_back(std::move(e));
+        return !got.empty() && got.back().type == EventType::Disconnect;
+      },
+      8000ms));
   for (const Event& e : got) EXPECT_NE(e.data.size(), 20000u);
 }
 
@@ -179,10 +179,13 @@ TEST(DriverTest, GoodbyeComesAfterTheLastFramesAndIsToldFromASilence) {
   // A peer that stops answering (its host no longer updated) ends with Timeout.
   Link silent;
   const auto started = Clock::now();
-  ASSERT_TRUE(PumpUntil({&silent.server}, [&] {
-    silent.Collect();
-    return silent.HasServerEvent(EventType::Disconnect);
-  }, 10000ms));
+  ASSERT_TRUE(PumpUntil(
+      {&silent.server},
+      [&] {
+        silent.Collect();
+        return silent.HasServerEvent(EventType::Disconnect);
+      },
+      10000ms));
   EXPECT_EQ(silent.serverEvents.back().reason, DisconnectReason::Timeout);
   EXPECT_GE(Clock::now() - started, 1900ms);
   EXPECT_EQ(silent.server.PopEventForConnection(silent.toClient).type, EventType::Empty);
@@ -221,7 +224,8 @@ TEST(DriverTest, ConnectToNobodyIsGivenUpWithinItsBound) {
   EXPECT_EQ(events[0].reason, DisconnectReason::Timeout);
   EXPECT_GE(took, 450ms);
   EXPECT_LT(took, 3000ms);
-  PumpUntil({&client}, [] { return false; }, 100ms);
+  PumpUntil(
+      {&client}, [] { return false; }, 100ms);
   EXPECT_EQ(client.PopEventForConnection(id).type, EventType::Empty);
 }
 
@@ -276,10 +280,13 @@ TEST(DriverTest, PeerCapacityBoundsConnectionsAtOnce) {
     ids.push_back(clients.back()->Connect(Loopback(server.LocalEndpoint()->port), 1000));
   }
   int accepted = 0;
-  PumpUntil({&server, clients[0].get(), clients[1].get(), clients[2].get()}, [&] {
-    while (server.Accept()) ++accepted;
-    return false;
-  }, 1500ms);
+  PumpUntil(
+      {&server, clients[0].get(), clients[1].get(), clients[2].get()},
+      [&] {
+        while (server.Accept()) ++accepted;
+        return false;
+      },
+      1500ms);
   EXPECT_EQ(accepted, 2);
   int connected = 0;
   for (int i = 0; i < 3; ++i) {
@@ -289,28 +296,36 @@ TEST(DriverTest, PeerCapacityBoundsConnectionsAtOnce) {
   EXPECT_EQ(connected, 2);
 }
 
-
 TEST(DriverTest, FrameOutsideThePumpLeavesAtOnceAndInsideItAtFlush) {
   Link link;
   const auto frame = Pattern(32);
   // Outside a pump: only the receiver runs, and the frame still comes.
   ASSERT_EQ(link.client.Send(Pipeline(), link.toServer, frame), SendStatus::Sent);
-  ASSERT_TRUE(PumpUntil({&link.server}, [&] {
-    link.Collect();
-    return link.ServerDataCount() == 1;
-  }, 2000ms));
+  ASSERT_TRUE(PumpUntil(
+      {&link.server},
+      [&] {
+        link.Collect();
+        return link.ServerDataCount() == 1;
+      },
+      2000ms));
 
   // Inside a pump (after Update, before Flush) it waits for the pump's end.
   link.client.Update();
   ASSERT_EQ(link.client.Send(Pipeline(), link.toServer, frame), SendStatus::Sent);
-  PumpUntil({&link.server}, [&] {
-    link.Collect();
-    return link.ServerDataCount() == 2;
-  }, 200ms);
+  PumpUntil(
+      {&link.server},
+      [&] {
+        link.Collect();
+        return link.ServerDataCount() == 2;
+      },
+      200ms);
   EXPECT_EQ(link.ServerDataCount(), 1u);
   link.client.Flush();
-  EXPECT_TRUE(PumpUntil({&link.server}, [&] {
-    link.Collect();
-    return link.ServerDataCount() == 2;
-  }, 2000ms));
+  EXPECT_TRUE(PumpUntil(
+      {&link.server},
+      [&] {
+        link.Collect();
+        return link.ServerDataCount() == 2;
+      },
+      2000ms));
 }

@@ -29,7 +29,7 @@ inline TransportSettings Quick() {
 
 // Pumps the drivers (update, then flush) until the condition holds or the time runs out.
 inline bool PumpUntil(std::initializer_list<Driver*> p_drivers, const std::function<bool()>& p_done,
-               std::chrono::milliseconds p_limit = 5000ms) {
+                      std::chrono::milliseconds p_limit = 5000ms) {
   const auto giveUp = Clock::now() + p_limit;
   while (Clock::now() < giveUp) {
     for (Driver* driver : p_drivers) {
@@ -65,7 +65,9 @@ struct Link {
 
   ~Link() {
     // Let the goodbye finish while both ends still run, so neither waits at dispose.
-    if (client.Disconnect(toServer)) PumpUntil({&server, &client}, [&] { return !client.IsLingering(); }, 1000ms);
+    if (client.Disconnect(toServer))
+      PumpUntil(
+          {&server, &client}, [&] { return !client.IsLingering(); }, 1000ms);
   }
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
@@ -102,6 +104,5 @@ inline std::vector<std::uint8_t> Pattern(std::size_t p_size, std::uint8_t p_seed
   for (std::size_t i = 0; i < p_size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + p_seed);
   return bytes;
 }
-
 
 }  // namespace Zelmor::Transport::Testing

@@ -64,7 +64,8 @@ TEST_F(AuthLoggedInTableConcurrencyTest, PoolThreadsReadTheTableWhileTheMainThre
     }
     for (int i = 0; i < k_accounts; ++i) {
       if (i % 2 == 0) {
-        EXPECT_EQ(Ask(pairs[static_cast<std::size_t>(i)], AuthProtocol::LogOut).Code(), Code(AuthOperationResult::Success));
+        EXPECT_EQ(Ask(pairs[static_cast<std::size_t>(i)], AuthProtocol::LogOut).Code(),
+                  Code(AuthOperationResult::Success));
       }
       Close(pairs[static_cast<std::size_t>(i)]);
     }

@@ -52,12 +52,13 @@ class AuthMailRoadTest : public ::testing::Test {
 
   void SetUp() override {
     MasterServerProcess::Options options;
-    options.config = QuietServerSection() + "\n" + SettingsSection() +
-                     "\n[AuthServerSettings]\nSmtpHost = \"127.0.0.1\"\nSmtpPort = " + std::to_string(smtp.Port()) +
-                     "\nSmtpUsername = \"" + SmtpFixture::k_user + "\"\nSmtpPassword = \"" + SmtpFixture::k_password +
-                     "\"\nSmtpEnableSsl = true\nSenderEmail = \"accounts@zelmor.test\"\nSenderDisplayName = \"Zelmor\"\n"
-                     "ResetPasswordSubject = \"Reset Password\"\nEmailConfirmationSubject = \"Email Confirmation\"\n"
-                     "DatabaseType = \"nodb\"\nUsernamesMinChars = 2\nUsernamesMaxChars = 20\n";
+    options.config =
+        QuietServerSection() + "\n" + SettingsSection() +
+        "\n[AuthServerSettings]\nSmtpHost = \"127.0.0.1\"\nSmtpPort = " + std::to_string(smtp.Port()) +
+        "\nSmtpUsername = \"" + SmtpFixture::k_user + "\"\nSmtpPassword = \"" + SmtpFixture::k_password +
+        "\"\nSmtpEnableSsl = true\nSenderEmail = \"accounts@zelmor.test\"\nSenderDisplayName = \"Zelmor\"\n"
+        "ResetPasswordSubject = \"Reset Password\"\nEmailConfirmationSubject = \"Email Confirmation\"\n"
+        "DatabaseType = \"nodb\"\nUsernamesMinChars = 2\nUsernamesMaxChars = 20\n";
     server = std::make_unique<MasterServerProcess>(options);
   }
 
@@ -105,8 +106,9 @@ TEST_F(AuthMailRoadTest, ResetThenConfirmationOverRealProcesses) {
   ASSERT_EQ(asked.ResultCode(), result(R::Success)) << server->Output();
   const std::string reset = CodeOfMail(1, "Reset Password");
   ASSERT_EQ(reset.size(), 8u);
-  EXPECT_EQ(client->Request(code(AuthProtocol::SetPassword), WithCode("ann@example.org", reset, "new-secret")).ResultCode(),
-            result(R::Success));
+  EXPECT_EQ(
+      client->Request(code(AuthProtocol::SetPassword), WithCode("ann@example.org", reset, "new-secret")).ResultCode(),
+      result(R::Success));
   EXPECT_EQ(client->Request(code(AuthProtocol::LogIn), ByEmail("ann@example.org", "old-secret")).ResultCode(),
             result(R::WrongPassword));
   EXPECT_EQ(client->Request(code(AuthProtocol::SetPassword), WithCode("ann@example.org", reset, "again")).ResultCode(),

@@ -24,9 +24,9 @@ class AuthMailedCodesTest : public AuthRoleFixture {
   static void SetUpTestSuite() { SmtpFixture::TrustTestCa(); }
 
   void BeforeStart() override {
-    engine.WriteConfig(QuietServerSection() + "\n[AuthServerSettings]\nSmtpHost = \"127.0.0.1\"\nSmtpPort = " +
-                       std::to_string(smtp.Port()) + "\nSmtpUsername = \"" + SmtpFixture::k_user +
-                       "\"\nSmtpPassword = \"" + SmtpFixture::k_password +
+    engine.WriteConfig(QuietServerSection() +
+                       "\n[AuthServerSettings]\nSmtpHost = \"127.0.0.1\"\nSmtpPort = " + std::to_string(smtp.Port()) +
+                       "\nSmtpUsername = \"" + SmtpFixture::k_user + "\"\nSmtpPassword = \"" + SmtpFixture::k_password +
                        "\"\nSmtpEnableSsl = true\nSenderEmail = \"accounts@zelmor.test\"\n"
                        "SenderDisplayName = \"Zelmor\"\nResetPasswordSubject = \"Reset Password\"\n"
                        "EmailConfirmationSubject = \"Email Confirmation\"\nDatabaseType = \"nodb\"\n"
@@ -123,10 +123,9 @@ TEST_F(AuthMailedCodesTest, ConfirmationCodeConfirmsTheAddressOnceAndIsThenRemov
   EXPECT_EQ(Ask(pair, AuthProtocol::ConfirmEmail, Text(code)).Code(), Code(R::Success));
   EXPECT_EQ(Ask(pair, AuthProtocol::ConfirmEmail, Text(code)).Code(), Code(R::AlreadyConfirmed));
   std::shared_ptr<IEmailConfirmationData> stored;
-  store->GetEmailConfirmationCode(pair->Server()->GetExtension<IUserExtension>()->AccountData().operator*(),
-                                  [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError) {
-                                    stored = std::move(p_data);
-                                  });
+  store->GetEmailConfirmationCode(
+      pair->Server()->GetExtension<IUserExtension>()->AccountData().operator*(),
+      [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError) { stored = std::move(p_data); });
   ASSERT_NE(stored, nullptr);
   EXPECT_NE(stored->Code(), code);  // removed once it confirmed the account
 

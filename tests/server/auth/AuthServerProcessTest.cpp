@@ -23,7 +23,6 @@ namespace {
 
 constexpr auto code = [](AuthProtocol p_code) { return static_cast<std::int16_t>(p_code); };
 
-
 // A real master_server on 127.0.0.1 and scripted clients that secure their connections first.
 class AuthServerProcessTest : public ::testing::Test {
  protected:

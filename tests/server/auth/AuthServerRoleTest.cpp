@@ -74,11 +74,11 @@ class AuthServerRoleFailingStoreTest : public AuthRoleFixture {
 
 TEST_F(AuthServerRoleTest, StartWritesTheSectionAndServesFromMemory) {
   const std::string config = engine.ReadConfig();
-  for (const char* line : {"[AuthServerSettings]", "# Configuration Smtp", "SmtpPort = 587", "SmtpEnableSsl = true",
-                           "# Configuration emails", "ResetPasswordSubject = \"Reset Password\"",
-                           "EmailConfirmationSubject = \"Email Confirmation\"", "# Configuration Auth DB.(nodb, mongo)",
-                           "DatabaseType = \"nodb\"", "# Configuration usernames", "UsernamesMinChars = 2",
-                           "UsernamesMaxChars = 20"})
+  for (const char* line :
+       {"[AuthServerSettings]", "# Configuration Smtp", "SmtpPort = 587", "SmtpEnableSsl = true",
+        "# Configuration emails", "ResetPasswordSubject = \"Reset Password\"",
+        "EmailConfirmationSubject = \"Email Confirmation\"", "# Configuration Auth DB.(nodb, mongo)",
+        "DatabaseType = \"nodb\"", "# Configuration usernames", "UsernamesMinChars = 2", "UsernamesMaxChars = 20"})
     EXPECT_NE(config.find(line), std::string::npos) << line;
   EXPECT_LT(config.find("SmtpHost"), config.find("SenderEmail"));
   EXPECT_LT(config.find("DatabasePwd"), config.find("UsernamesMinChars"));
@@ -202,7 +202,8 @@ TEST_F(AuthServerRoleTest, LogInRefusals) {
   } cases[] = {
       {"unknown e-mail", [](auto& t, const Pair& p) { return t.LogIn(p, "bob@x.io", "secret"); }, R::UserNotExists},
       {"wrong password", [](auto& t, const Pair& p) { return t.LogIn(p, "ann@x.io", "Secret"); }, R::WrongPassword},
-      {"unknown uuid", [&](auto& t, const Pair& p) { return t.LogIn(p, IO::Guid::NewGuid(), token); }, R::UserNotExists},
+      {"unknown uuid", [&](auto& t, const Pair& p) { return t.LogIn(p, IO::Guid::NewGuid(), token); },
+       R::UserNotExists},
       {"all-zero token", [&](auto& t, const Pair& p) { return t.LogIn(p, uuid, IO::Guid()); }, R::WrongToken},
       {"wrong token", [&](auto& t, const Pair& p) { return t.LogIn(p, uuid, IO::Guid::NewGuid()); }, R::WrongToken},
       {"unknown login type", [&](auto& t, const Pair& p) { return t.Ask(p, AuthProtocol::LogIn, unknownType); },
@@ -264,7 +265,8 @@ TEST_F(AuthServerRoleTest, ConnectionRules) {
   EXPECT_EQ(IO::EndianBitConverter::Big().ToInt32(*count.message->Data(), 0), 1);
 
   for (const std::string blank : {"", "  \t"}) {
-    const Answer refused = Ask(first, AuthProtocol::SetStatus, blank.empty() ? std::nullopt : std::optional(Text(blank)));
+    const Answer refused =
+        Ask(first, AuthProtocol::SetStatus, blank.empty() ? std::nullopt : std::optional(Text(blank)));
     EXPECT_EQ(refused.Code(), Code(R::InvalidData)) << "'" << blank << "'";
   }
   EXPECT_EQ(Ask(first, AuthProtocol::SetStatus, Text("in a match")).Code(), Code(R::Success));
@@ -294,8 +296,8 @@ TEST_F(AuthServerRoleTest, AClosedConnectionsEntryIsReplacedAndItsLateDisconnect
   ASSERT_EQ(LogIn(old, "ann@x.io", "secret").status, ResponseStatus::Success);
   const PeerPtr oldPeer = old->Server();
   // The old connection goes away but its disconnect is not reported yet.
-  oldPeer->Disconnected().Remove(IPeer::DisconnectedEvent::DelegateType(
-      static_cast<AuthServerRole*>(role), &ExposedAuthServerRole::OnUserDisconnect));
+  oldPeer->Disconnected().Remove(IPeer::DisconnectedEvent::DelegateType(static_cast<AuthServerRole*>(role),
+                                                                        &ExposedAuthServerRole::OnUserDisconnect));
   Close(old);
   EXPECT_EQ(role->LoggedInUserCount(), 1u);
 
@@ -433,9 +435,10 @@ TEST_F(AuthServerRoleTest, TheHookBuildsEveryAccountRecordAndCanRefuse) {
   EXPECT_EQ(looked->Username(), "Ann (game)");
 
   bool emptyAnswered = false;
-  role->GetAccountsData({}, [&](std::optional<std::vector<AuthServerRole::AccountInfoPtr>> p_list, AuthDatabaseError p_error) {
-    emptyAnswered = !p_list && p_error == AuthDatabaseError::Success;
-  });
+  role->GetAccountsData(
+      {}, [&](std::optional<std::vector<AuthServerRole::AccountInfoPtr>> p_list, AuthDatabaseError p_error) {
+        emptyAnswered = !p_list && p_error == AuthDatabaseError::Success;
+      });
   EXPECT_TRUE(emptyAnswered);
 
   const Pair pair = Connect();
@@ -468,7 +471,7 @@ TEST_F(AuthServerRoleTest, TheLogHoldsNoPasswordTokenOrSessionKey) {
   const std::string text = log.Text();
   EXPECT_TRUE(log.Contains("is logged."));
   for (const std::string& secret : {std::string("pass-9f3e"), std::string("next-77aa"), std::string("wrong-5c5c"),
-                                   token.ToString(), std::string("0123abcd"), Stored("ann@x.io")->Password()})
+                                    token.ToString(), std::string("0123abcd"), Stored("ann@x.io")->Password()})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 

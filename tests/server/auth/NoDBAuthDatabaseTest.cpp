@@ -71,7 +71,7 @@ TEST(NoDBAuthDatabaseTest, LookUpsByNameEmailAndIdsAndWhatTheyReportWhenNothingM
   NoDBAuthDatabase store;
   const Networking::AccountInfoData bob = Account("Bob", "bob@x.io");
   const Networking::AccountInfoData eve = Account("\xC3\x89ve.a", "eve@x.io");  // "Éve.a"
-  store.CreateAccount(bob, nullptr);  // no callback: the operation still runs
+  store.CreateAccount(bob, nullptr);                                            // no callback: the operation still runs
   store.CreateAccount(eve, nullptr);
 
   const struct {
@@ -155,7 +155,8 @@ TEST(NoDBAuthDatabaseTest, ResetAndConfirmationCodesReplaceEachOther) {
   EXPECT_EQ(error, AuthDatabaseError::UserNotFound);
   EXPECT_EQ(reset, nullptr);
 
-  EXPECT_EQ(ErrorOf([&](auto cb) { store.SetPasswordResetCode("a@x.io", "11111111", cb); }), AuthDatabaseError::Success);
+  EXPECT_EQ(ErrorOf([&](auto cb) { store.SetPasswordResetCode("a@x.io", "11111111", cb); }),
+            AuthDatabaseError::Success);
   store.SetPasswordResetCode("a@x.io", "22222222", nullptr);
   store.GetPasswordResetData("a@x.io", intoReset);
   EXPECT_EQ(error, AuthDatabaseError::Success);

@@ -62,11 +62,8 @@ SmtpFixture::SmtpFixture(const std::string& p_certDir) {
   std::filesystem::create_directories(ProcessDir());
   m_mailsPath = ProcessDir() + "/mails_" + std::to_string(s_counter++) + ".jsonl";
   const std::string errorPath = m_mailsPath + ".err";
-  std::vector<std::string> arguments{k_python,     ScriptPath(),
-                                     "--cert-dir", p_certDir,
-                                     "--mails",    m_mailsPath,
-                                     "--user",     k_user,
-                                     "--password", k_password};
+  std::vector<std::string> arguments{k_python,    ScriptPath(), "--cert-dir", p_certDir,    "--mails",
+                                     m_mailsPath, "--user",     k_user,       "--password", k_password};
   // Making the certificates takes a moment on first use.
   const auto started = StartServerProcess(
       arguments, errorPath,
@@ -74,7 +71,8 @@ SmtpFixture::SmtpFixture(const std::string& p_certDir) {
         const auto at = p_seen.find(k_portLine);
         const auto end = at == std::string::npos ? at : p_seen.find('\n', at);
         if (end == std::string::npos) return false;
-        m_port = static_cast<std::uint16_t>(std::stoul(p_seen.substr(at + k_portLine.size(), end - at - k_portLine.size())));
+        m_port =
+            static_cast<std::uint16_t>(std::stoul(p_seen.substr(at + k_portLine.size(), end - at - k_portLine.size())));
         return true;
       },
       std::chrono::seconds(30));

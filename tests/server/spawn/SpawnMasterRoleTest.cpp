@@ -285,26 +285,44 @@ TEST(SpawnerPayloadsTest, GoldenBytesAndTextForms) {
   spawner.SupportedGames = IO::StringMap{{"G", "/p"}};
   spawner.Region = "eu";
   // secret, max, dictionary block (length, count, key, value), then the region
-  EXPECT_EQ(Hex(spawner.ToBytes()), "00016b" "00000002" "0000000b" "00000001" "000147" "00022f70" "00026575");
+  EXPECT_EQ(Hex(spawner.ToBytes()),
+            "00016b"
+            "00000002"
+            "0000000b"
+            "00000001"
+            "000147"
+            "00022f70"
+            "00026575");
   const auto back = SerializableData::FromBytes<SpawnerData>(spawner.ToBytes());
   EXPECT_EQ(back.Secret, "k");
   EXPECT_EQ(back.Region, "eu");
   EXPECT_EQ(back.SupportedGames, spawner.SupportedGames);
   EXPECT_EQ(spawner.ToString(), "MaxProcesses: 2, Region: eu, Games: G : /p");
   EXPECT_EQ(SpawnerData().ToString(), "MaxProcesses: 0, Region: , Games: aucun");
-  EXPECT_EQ(Hex(SpawnerData().ToBytes()), "0000" "00000000" "00000000" "0000");
+  EXPECT_EQ(Hex(SpawnerData().ToBytes()),
+            "0000"
+            "00000000"
+            "00000000"
+            "0000");
 
   TaskRequestData request;
   request.SpawnerId = 1;
   request.TaskId = 2;
   request.TaskKey = "G";
-  EXPECT_EQ(Hex(request.ToBytes()), "00000001" "00000002" "000147" "0000" "00000000");
+  EXPECT_EQ(Hex(request.ToBytes()),
+            "00000001"
+            "00000002"
+            "000147"
+            "0000"
+            "00000000");
   EXPECT_EQ(request.ToString(), "SpawnerId: 1, TaskId: 2, TaskKey: G, Args: ");
 
   TaskKillData kill;
   kill.SpawnerId = 1;
   kill.TaskId = -2;
-  EXPECT_EQ(Hex(kill.ToBytes()), "00000001" "fffffffe");
+  EXPECT_EQ(Hex(kill.ToBytes()),
+            "00000001"
+            "fffffffe");
   EXPECT_EQ(kill.ToString(), "SpawnerId: 1, Id: -2");
 
   TaskData started;
@@ -312,7 +330,11 @@ TEST(SpawnerPayloadsTest, GoldenBytesAndTextForms) {
   started.TaskId = 4;
   started.ProcessId = 258;
   started.CmdArgs = "a";
-  EXPECT_EQ(Hex(started.ToBytes()), "00000003" "00000004" "00000102" "000161");
+  EXPECT_EQ(Hex(started.ToBytes()),
+            "00000003"
+            "00000004"
+            "00000102"
+            "000161");
   EXPECT_EQ(started.ToString(), "SpawnerId: 3, TaskId: 4, ProcessId: 258, CmdArgs: a");
 
   EXPECT_EQ(TaskStatusName(TaskStatus::Killed), "Killed");

@@ -58,8 +58,10 @@ struct Servers {
     MasterServerProcess::Options masterOptions;
     masterOptions.port = masterPort;
     masterOptions.pipeInput = true;
-    masterOptions.config = std::string("[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\nSecret = \"") +
-                           k_secret + "\"\n";
+    masterOptions.config =
+        std::string(
+            "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\nSecret = \"") +
+        k_secret + "\"\n";
     master = std::make_unique<MasterServerProcess>(masterOptions);
 
     MasterServerProcess::Options spawnerOptions;
@@ -68,11 +70,13 @@ struct Servers {
     // A spawner that cannot listen prints no started line but keeps serving.
     spawnerOptions.waitForStart = p_spawnerPort <= 0;
     const std::string game = MasterServerProcess::ExecutablePath("test_game_server");
-    spawnerOptions.config = "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnerSettings]\nSpawnMasterIP = \"127.0.0.1\"\n"
-                            "SpawnMasterPort = " + std::to_string(masterPort) + "\nSpawnMasterSecret = \"" +
-                            p_spawnerSecret + "\"\nMaxProcesses = " + std::to_string(p_maxProcesses) +
-                            "\nRegion = \"eu\"\nSupportedGames = { TestGame = \"" + game +
-                            "\", Missing = \"/nonexistent/zlm/game\" }\n";
+    spawnerOptions.config =
+        "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnerSettings]\nSpawnMasterIP = "
+        "\"127.0.0.1\"\n"
+        "SpawnMasterPort = " +
+        std::to_string(masterPort) + "\nSpawnMasterSecret = \"" + p_spawnerSecret +
+        "\"\nMaxProcesses = " + std::to_string(p_maxProcesses) + "\nRegion = \"eu\"\nSupportedGames = { TestGame = \"" +
+        game + "\", Missing = \"/nonexistent/zlm/game\" }\n";
     gameFile = master->Folder() / "game.txt";
     spawnerOptions.environment.emplace_back("ZLM_TEST_GAME_FILE", gameFile.string());
     spawner = std::make_unique<MasterServerProcess>(spawnerOptions);
@@ -116,7 +120,8 @@ TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
   EXPECT_TRUE(WaitUntilGone(pid, 5s)) << "the program was not reaped";
 
   master.WriteInput("kill 0 1\n");
-  EXPECT_TRUE(master.WaitForOutput("Echec de kill d'un serveur. StatusError | ProcessNotFound", 10s)) << master.Output();
+  EXPECT_TRUE(master.WaitForOutput("Echec de kill d'un serveur. StatusError | ProcessNotFound", 10s))
+      << master.Output();
 
   master.WriteInput("spawn\n");
   EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 4, Status: WaitingForProcess", 5s)) << master.Output();
@@ -145,8 +150,8 @@ TEST(SpawnerProcessTest, AWrongSecretIsRefusedAndNothingIsRegistered) {
 std::size_t CountEntries(const std::string& p_folder) {
   std::size_t count = 0;
   std::error_code error;
-  for (auto it = std::filesystem::directory_iterator(p_folder, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error))
+  for (auto it = std::filesystem::directory_iterator(p_folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
     ++count;
   return count;
 }

@@ -132,8 +132,8 @@ TYPED_TEST(AuthDatabaseContract, NameLookUpIsWholeNameIgnoringCaseAndLiteral) {
     const char* found;  // nullptr: nothing
   };
   const Case cases[] = {
-      {"BOB", "bob"}, {"bo", nullptr}, {"ob", nullptr}, {"a.b", "a.b"}, {"a*", "a*"},
-      {"a+", nullptr}, {"(x)", "(x)"}, {"É", "é"}, {".*", nullptr}, {"b|x", nullptr},
+      {"BOB", "bob"},  {"bo", nullptr}, {"ob", nullptr}, {"a.b", "a.b"},  {"a*", "a*"},
+      {"a+", nullptr}, {"(x)", "(x)"},  {"É", "é"},      {".*", nullptr}, {"b|x", nullptr},
   };
   for (const Case& c : cases) {
     const Found found = this->ByName(c.query);
@@ -214,10 +214,11 @@ TYPED_TEST(AuthDatabaseContract, ResetAndConfirmationCodesKeepOneEntryPerEmail) 
   std::shared_ptr<IPasswordResetData> reset;
   AuthDatabaseError error = AuthDatabaseError::Failed;
   auto readReset = [&] {
-    store->GetPasswordResetData("dan@example.org", [&](std::shared_ptr<IPasswordResetData> p_data, AuthDatabaseError p_error) {
-      reset = std::move(p_data);
-      error = p_error;
-    });
+    store->GetPasswordResetData("dan@example.org",
+                                [&](std::shared_ptr<IPasswordResetData> p_data, AuthDatabaseError p_error) {
+                                  reset = std::move(p_data);
+                                  error = p_error;
+                                });
   };
   readReset();
   EXPECT_EQ(error, AuthDatabaseError::UserNotFound);
@@ -240,15 +241,18 @@ TYPED_TEST(AuthDatabaseContract, ResetAndConfirmationCodesKeepOneEntryPerEmail) 
   const auto account = Account("dan", "dan@example.org");
   std::shared_ptr<IEmailConfirmationData> confirmation;
   auto readConfirmation = [&] {
-    store->GetEmailConfirmationCode(account, [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError p_error) {
-      confirmation = std::move(p_data);
-      error = p_error;
-    });
+    store->GetEmailConfirmationCode(account,
+                                    [&](std::shared_ptr<IEmailConfirmationData> p_data, AuthDatabaseError p_error) {
+                                      confirmation = std::move(p_data);
+                                      error = p_error;
+                                    });
   };
   readConfirmation();
   EXPECT_EQ(error, AuthDatabaseError::UserNotFound);
-  EXPECT_EQ(this->Run([&](auto cb) { store->SetEmailConfirmationCode(account, "c1", cb); }), AuthDatabaseError::Success);
-  EXPECT_EQ(this->Run([&](auto cb) { store->SetEmailConfirmationCode(account, "c2", cb); }), AuthDatabaseError::Success);
+  EXPECT_EQ(this->Run([&](auto cb) { store->SetEmailConfirmationCode(account, "c1", cb); }),
+            AuthDatabaseError::Success);
+  EXPECT_EQ(this->Run([&](auto cb) { store->SetEmailConfirmationCode(account, "c2", cb); }),
+            AuthDatabaseError::Success);
   readConfirmation();
   ASSERT_EQ(error, AuthDatabaseError::Success);
   EXPECT_EQ(confirmation->Email(), "dan@example.org");
@@ -281,11 +285,12 @@ TYPED_TEST(AuthDatabaseContract, NewRecordsAndAnEmptyForbiddenList) {
   EXPECT_EQ(this->ById(a->UUID()).error, AuthDatabaseError::UserNotFound);  // not saved
 
   int calls = 0;
-  this->m_store->GetForbiddenUsernames([&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError p_error) {
-    EXPECT_TRUE(p_rules.empty());
-    EXPECT_EQ(p_error, AuthDatabaseError::Success);
-    ++calls;
-  });
+  this->m_store->GetForbiddenUsernames(
+      [&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError p_error) {
+        EXPECT_TRUE(p_rules.empty());
+        EXPECT_EQ(p_error, AuthDatabaseError::Success);
+        ++calls;
+      });
   EXPECT_EQ(calls, 1);
   // An account without a UUID gets one.
   auto anonymous = Account("gina", "gina@example.org");

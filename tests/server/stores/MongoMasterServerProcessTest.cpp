@@ -29,9 +29,9 @@ constexpr auto code = [](AuthProtocol p_code) { return static_cast<std::int16_t>
 
 std::string MongoSection(const std::string& p_name, std::uint16_t p_port, const std::string& p_user,
                          const std::string& p_password) {
-  return "[" + p_name + "]\nDatabaseType = \"mongo\"\nDatabaseHost = \"127.0.0.1\"\nDatabasePort = " +
-         std::to_string(p_port) + "\nDatabaseName = \"tarvo\"\nDatabaseUser = \"" + p_user +
-         "\"\nDatabasePwd = \"" + p_password + "\"\n";
+  return "[" + p_name +
+         "]\nDatabaseType = \"mongo\"\nDatabaseHost = \"127.0.0.1\"\nDatabasePort = " + std::to_string(p_port) +
+         "\nDatabaseName = \"tarvo\"\nDatabaseUser = \"" + p_user + "\"\nDatabasePwd = \"" + p_password + "\"\n";
 }
 
 std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", const std::string& p_password = "") {
@@ -39,7 +39,6 @@ std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", co
          "UsernamesMinChars = 3\nUsernamesMaxChars = 16\n\n" +
          MongoSection("SettingsServerSettings", p_port, p_user, p_password);
 }
-
 
 class MongoMasterServerProcessTest : public ::testing::Test {
  protected:

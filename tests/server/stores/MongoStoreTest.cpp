@@ -78,7 +78,9 @@ TEST(MongoAuthCommands, EveryOperationSendsItsGoldenFilterUpdateAndOptions) {
   for (const char* collection : {"pwdResetCodes", "emailConfirmations"}) {
     EXPECT_EQ(log.Elements("update", collection, "updates.0.q"),
               (std::vector<std::string>{R"({ "email" : "ann@example.org" })"}));
-    EXPECT_EQ(log.Elements("update", collection, "updates.0.upsert"), (std::vector<std::string>{R"({ "value" : true })"})) << collection;
+    EXPECT_EQ(log.Elements("update", collection, "updates.0.upsert"),
+              (std::vector<std::string>{R"({ "value" : true })"}))
+        << collection;
     const auto update = log.Elements("update", collection, "updates.0.u");
     ASSERT_EQ(update.size(), 1u);
     EXPECT_NE(update[0].find(R"("$set" : { "email" : "ann@example.org", "code" : ")"), std::string::npos) << update[0];
@@ -162,7 +164,8 @@ TEST(MongoAuthOpening, AnUnreachableServerRaisesWithinTheSelectionWait) {
 
 TEST(MongoAuthOutage, OperationsRaiseWhileTheServerIsGone) {
   auto server = std::make_unique<MongoTestServer>();
-  MongoDBAuthDatabase store(ParseTestUri(server->Uri(), server->NewDatabaseName()), [](LogLevel, const std::string&) {});
+  MongoDBAuthDatabase store(ParseTestUri(server->Uri(), server->NewDatabaseName()),
+                            [](LogLevel, const std::string&) {});
   server.reset();
   int calls = 0;
   EXPECT_THROW(store.GetAccount(k_id, [&](auto, auto) { ++calls; }), Mongo::MongoException);

@@ -235,8 +235,7 @@ void MasterServerProcess::Kill() {
   if (!IsRunning()) return;
   ::kill(m_pid, SIGKILL);
   int status = 0;
-  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
   m_exitCode = ExitCodeOf(status);
 }
 
@@ -253,7 +252,8 @@ std::chrono::duration<double> MasterServerProcess::CpuTime() const {
     if (number == 14) utime = std::stoull(field);
     if (number == 15) stime = std::stoull(field);
   }
-  return std::chrono::duration<double>(static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK)));
+  return std::chrono::duration<double>(static_cast<double>(utime + stime) /
+                                       static_cast<double>(::sysconf(_SC_CLK_TCK)));
 }
 
 }  // namespace ZlmTest

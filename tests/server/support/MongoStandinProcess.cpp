@@ -59,7 +59,8 @@ MongoStandinProcess::RunResult MongoStandinProcess::Run(const std::vector<std::s
   ::close(output[1]);
   const auto deadline = std::chrono::steady_clock::now() + p_timeout;
   while (pid > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd wait{output[0], POLLIN, 0};
     if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
       ::kill(pid, SIGKILL);  // still running after the time-out
@@ -73,8 +74,7 @@ MongoStandinProcess::RunResult MongoStandinProcess::Run(const std::vector<std::s
   ::close(output[0]);
   int status = 0;
   if (pid > 0) {
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   }
   return result;
@@ -108,7 +108,8 @@ MongoStandinProcess::MongoStandinProcess(const Options& p_options) : m_errorPath
   const auto deadline = std::chrono::steady_clock::now() + p_options.startTimeout;
   std::string seen;
   while (m_port == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd wait{output[0], POLLIN, 0};
     if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -120,7 +121,8 @@ MongoStandinProcess::MongoStandinProcess(const Options& p_options) : m_errorPath
     if (at != std::string::npos) {
       const auto end = seen.find('\n', at);
       if (end == std::string::npos) continue;
-      m_port = static_cast<std::uint16_t>(std::stoul(seen.substr(at + k_listening.size(), end - at - k_listening.size())));
+      m_port =
+          static_cast<std::uint16_t>(std::stoul(seen.substr(at + k_listening.size(), end - at - k_listening.size())));
     }
   }
   ::close(output[0]);
@@ -147,8 +149,7 @@ std::string MongoStandinProcess::ErrorOutput() const {
 int MongoStandinProcess::Stop() {
   if (m_pid > 0) {
     ::kill(m_pid, SIGKILL);
-    while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {}
     m_pid = -1;
   }
   return m_status;

@@ -16,7 +16,7 @@ namespace ZlmTest {
 class MongoStandinProcess {
  public:
   struct Options {
-    std::string logCommandsPath;      // empty: no command log
+    std::string logCommandsPath;  // empty: no command log
     std::vector<std::string> extraArguments;
     std::chrono::milliseconds startTimeout{15000};
   };

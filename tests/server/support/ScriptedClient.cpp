@@ -28,7 +28,9 @@ bool ScriptedClient::Connect(const std::string& p_ip, std::uint16_t p_port, std:
   m_socket->Connect(p_ip, p_port, static_cast<std::int32_t>(p_wait.count()),
                     [outcome](NetworkError p_error) { outcome->store(static_cast<int>(p_error)); });
   m_engine.PumpUntil(
-      [&] { return outcome->load() >= 0 && (outcome->load() != 1 || m_socket->Status() == ConnectionStatus::Connected); },
+      [&] {
+        return outcome->load() >= 0 && (outcome->load() != 1 || m_socket->Status() == ConnectionStatus::Connected);
+      },
       p_wait + std::chrono::milliseconds(500));
   return m_socket->Status() == ConnectionStatus::Connected;
 }
@@ -102,7 +104,8 @@ ScriptedClient::Answer ScriptedClient::Request(std::int16_t p_code, const ISeria
 }
 
 void ScriptedClient::Send(std::int16_t p_code, std::optional<Bytes> p_body) {
-  if (const PeerPtr peer = Peer()) peer->SendMessage(Message::Create(p_code, std::move(p_body)), DeliveryType::Reliable, {});
+  if (const PeerPtr peer = Peer())
+    peer->SendMessage(Message::Create(p_code, std::move(p_body)), DeliveryType::Reliable, {});
 }
 
 void ScriptedClient::OnPushed(const IncommingMessagePtr& p_message) {

@@ -9,7 +9,8 @@ namespace Zelmor::Testing {
 // payload; plain messages are left alone.
 class Answerer {
  public:
-  explicit Answerer(Networking::IPeer& p_peer, Networking::ResponseStatus p_status = Networking::ResponseStatus::Success)
+  explicit Answerer(Networking::IPeer& p_peer,
+                    Networking::ResponseStatus p_status = Networking::ResponseStatus::Success)
       : m_peer(p_peer), m_status(p_status) {
     m_peer.MessageReceived() += {this, &Answerer::OnMessage};
   }

@@ -28,7 +28,7 @@ PeerRecorder::~PeerRecorder() {
 
 // Notified under the lock: once a waiter has seen the change, this object is no longer touched, so
 // the test may destroy it.
-#define ZLM_RECORD(p_statement)    \
+#define ZLM_RECORD(p_statement)  \
   std::lock_guard lock(m_mutex); \
   p_statement;                   \
   m_changed.notify_all()
@@ -41,7 +41,9 @@ void PeerRecorder::OnLog(LogLevel p_level, std::string_view p_tag, const LogText
   ZLM_RECORD(m_logs.push_back(LogLine{p_level, std::string(p_tag), std::move(text)}));
 }
 void PeerRecorder::OnBytesReceived(std::int32_t p_count) { ZLM_RECORD(m_bytesReceived.push_back(p_count)); }
-void PeerRecorder::OnInvalidBytesReceived(std::int32_t p_count) { ZLM_RECORD(m_invalidBytesReceived.push_back(p_count)); }
+void PeerRecorder::OnInvalidBytesReceived(std::int32_t p_count) {
+  ZLM_RECORD(m_invalidBytesReceived.push_back(p_count));
+}
 void PeerRecorder::OnBytesSent(std::int32_t p_count) { ZLM_RECORD(m_bytesSent.push_back(p_count)); }
 
 #undef ZLM_RECORD

@@ -41,7 +41,8 @@ class ReversibleSecurity final : public Networking::PeerSecurityExtension {
 
  private:
   void CheckKey(Networking::Encryption p_encryption) const {
-    if ((p_encryption == Networking::Encryption::Aes && !hasAes) || (p_encryption == Networking::Encryption::Rsa && !hasRsa))
+    if ((p_encryption == Networking::Encryption::Aes && !hasAes) ||
+        (p_encryption == Networking::Encryption::Rsa && !hasRsa))
       throw Networking::SecurityMissingKeyException("No key for " + Networking::EncryptionName(p_encryption) + ".");
     if (p_encryption != Networking::Encryption::Aes && p_encryption != Networking::Encryption::Rsa)
       throw std::invalid_argument("nothing to encrypt with " + Networking::EncryptionName(p_encryption));

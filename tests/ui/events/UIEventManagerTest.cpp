@@ -105,7 +105,7 @@ TEST_F(UIEventManagerTest, ADisabledViewReleasesItsAcknowledgementAndAnImmediate
   m_coins.Raise();
   m_cardView->SetEnabled(false);
   EXPECT_EQ(Current(), &m_card);
-  m_purse->SetEnabled(false);  // the last owing listener leaves: the next event starts
+  m_purse->SetEnabled(false);     // the last owing listener leaves: the next event starts
   EXPECT_EQ(Current(), nullptr);  // coins started, then its only listener left too
 
   m_purse->SetEnabled(true);

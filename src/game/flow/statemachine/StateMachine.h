@@ -307,9 +307,7 @@ class State final : public StateBase {
   const std::vector<std::unique_ptr<TransitionType>>& Transitions() const { return m_transitions; }
   State* LastSubstate() const { return m_lastSubstate; }
 
-  bool IsState(const StateBaseSO* p_state) const override {
-    return m_stateSO != nullptr && m_stateSO == p_state;
-  }
+  bool IsState(const StateBaseSO* p_state) const override { return m_stateSO != nullptr && m_stateSO == p_state; }
   bool IsChildOf(const StateBaseSO* p_state) const override {
     for (State* parent = m_parentState; parent != nullptr; parent = parent->m_parentState)
       if (parent->IsState(p_state)) return true;
@@ -403,7 +401,8 @@ class StateMachine final : public MachineBase {
       throw ArgumentNullException("Impossible to create a state machine with a null machine.", "p_machineSO");
     m_machineSO = p_machineSO;
     m_machineName = p_machineSO->Name();
-    for (S* stateSO : p_machineSO->TypedStates()) m_states.push_back(std::make_unique<StateType>(this, stateSO, nullptr, 1));
+    for (S* stateSO : p_machineSO->TypedStates())
+      m_states.push_back(std::make_unique<StateType>(this, stateSO, nullptr, 1));
     if (m_states.empty()) return;
 
     // Raises made by the first enter action wait until the machine has its current state.

@@ -6,9 +6,12 @@ namespace Zelmor {
 
 const char* ToString(PersistenceType p_persistence) {
   switch (p_persistence) {
-    case PersistenceType::None: return "None";
-    case PersistenceType::FirstSubstate: return "FirstSubstate";
-    case PersistenceType::AllSubstates: return "AllSubstates";
+    case PersistenceType::None:
+      return "None";
+    case PersistenceType::FirstSubstate:
+      return "FirstSubstate";
+    case PersistenceType::AllSubstates:
+      return "AllSubstates";
   }
   return "None";
 }

@@ -237,7 +237,8 @@ class StateMachineGraph {
     if (!m_assets.Errors().empty()) m_machine.reset();
   }
 
-  void CheckMembers(const nlohmann::json& p_json, const std::string& p_path, std::initializer_list<const char*> p_known) {
+  void CheckMembers(const nlohmann::json& p_json, const std::string& p_path,
+                    std::initializer_list<const char*> p_known) {
     for (const auto& item : p_json.items()) {
       bool known = false;
       for (const char* key : p_known) known = known || item.key() == key;
@@ -255,8 +256,8 @@ class StateMachineGraph {
   }
 
   template <class R>
-  R* Resolve(const nlohmann::json& p_json, const std::string& p_path, const std::function<R*(const std::string&)>& p_find,
-             const char* p_what) {
+  R* Resolve(const nlohmann::json& p_json, const std::string& p_path,
+             const std::function<R*(const std::string&)>& p_find, const char* p_what) {
     if (!p_json.is_string()) {
       m_assets.Error(p_path, std::string("expected ") + p_what + " id");
       return nullptr;

@@ -95,9 +95,10 @@ void SendStatsAction::Execute(const Zelmor::Args& /*p_args*/) {
   PlayerSO* winner = m_gameOver != nullptr ? m_gameOver->Winner : nullptr;
   if (online && winner != nullptr && winner == m_opponent) return;
   if (!online && !offline) return;
-  StatGameUtils::Record record = m_statGameUtils->CreateDictionary(
-      mode, m_player, winner, m_gameOver, m_gameAccessors, ValueOf(m_playerGold), ValueOf(m_opponentGold),
-      ValueOf(m_playerScore), ValueOf(m_opponentScore), m_playersCtrl != nullptr ? m_playersCtrl->FirstPlayer() : nullptr);
+  StatGameUtils::Record record =
+      m_statGameUtils->CreateDictionary(mode, m_player, winner, m_gameOver, m_gameAccessors, ValueOf(m_playerGold),
+                                        ValueOf(m_opponentGold), ValueOf(m_playerScore), ValueOf(m_opponentScore),
+                                        m_playersCtrl != nullptr ? m_playersCtrl->FirstPlayer() : nullptr);
   if (online)
     StatGameUtils::AddMultiplayerData(&record, m_player != nullptr ? m_player->Pseudo() : "",
                                       m_opponent != nullptr ? m_opponent->Pseudo() : "",

@@ -45,7 +45,9 @@ void TipsView::Update() {
   // Asked once per tip shown, a frame after the show, so the tip's show events have all run.
   m_waitingAnswer = false;
   std::string answer;
-  if (!ConsoleStandIn::Prompt(ConsoleTerm("console/prompts/tipPrompt", "[tip] Enter: hide, d then Enter: do not show again > "), answer)) return;
+  if (!ConsoleStandIn::Prompt(
+          ConsoleTerm("console/prompts/tipPrompt", "[tip] Enter: hide, d then Enter: do not show again > "), answer))
+    return;
   Zelmor::Event* button = answer == "d" || answer == "D" ? m_dismissButtonEvent : m_hideButtonEvent;
   if (button != nullptr) button->Raise({});
 }

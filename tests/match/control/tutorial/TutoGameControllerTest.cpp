@@ -73,12 +73,9 @@ struct Table {
     ctrl.m_turnCounter = &turn;
     ctrl.m_ageCounter = &age;
     ctrl.m_draftOrder = {onBoard, nullptr};
-    ctrl.m_actionsWithCards = {{1, CardAction::BuildCard, free, nullptr},
-                               {2, CardAction::Sell, free, nullptr},
-                               {3, CardAction::BuildObelon, free, first},
-                               {4, CardAction::BuildCard, covered, nullptr},
-                               {5, CardAction::BuildCard, dear, nullptr},
-                               {1, CardAction::Sell, other, nullptr}};
+    ctrl.m_actionsWithCards = {{1, CardAction::BuildCard, free, nullptr}, {2, CardAction::Sell, free, nullptr},
+                               {3, CardAction::BuildObelon, free, first}, {4, CardAction::BuildCard, covered, nullptr},
+                               {5, CardAction::BuildCard, dear, nullptr}, {1, CardAction::Sell, other, nullptr}};
     ctrl.m_progressToChoose = {{6, token}, {6, otherToken}};
     ctrl.m_playerWhoMustStartAgeII = A();
   }
@@ -111,50 +108,167 @@ TEST(TutoGameControllerTest, TheScriptNarrowsWhatTheOrdinaryGuardsAccept) {
   auto drafting = [](int p_position) { return [p_position](Table& t) { t.draft.Value(p_position); }; };
   auto age = [](int p_age) { return [p_age](Table& t) { t.age.Value(p_age); }; };
   const std::vector<Case> cases = {
-      {"scripted build", turn(1), build, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, true},
-      {"another buildable card", turn(1), build, [](Table& t) { return Zelmor::Args{t.A(), t.other}; }, false},
-      {"selling the card to build", turn(1), sell, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, false},
-      {"the first entry of the turn wins", turn(1), sell, [](Table& t) { return Zelmor::Args{t.A(), t.other}; }, false},
-      {"the scripted card under a monument", turn(1), monument,
-       [](Table& t) { return Zelmor::Args{t.A(), t.first, t.free}; }, false},
-      {"either seat plays the entry", turn(1), build, [](Table& t) { return Zelmor::Args{t.B(), t.free}; }, true},
-      {"scripted sale", turn(2), sell, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, true},
-      {"building the card to sell", turn(2), build, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, false},
-      {"scripted monument", turn(3), monument, [](Table& t) { return Zelmor::Args{t.A(), t.first, t.free}; }, true},
-      {"another monument", turn(3), monument, [](Table& t) { return Zelmor::Args{t.A(), t.second, t.free}; }, false},
-      {"another card under it", turn(3), monument, [](Table& t) { return Zelmor::Args{t.A(), t.first, t.other}; },
-       false},
-      {"the monument's card built", turn(3), build, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, false},
-      {"scripted but covered", turn(4), build, [](Table& t) { return Zelmor::Args{t.A(), t.covered}; }, false},
-      {"scripted but too dear", turn(5), build, [](Table& t) { return Zelmor::Args{t.A(), t.dear}; }, false},
-      {"no entry: any buildable card", turn(7), build, [](Table& t) { return Zelmor::Args{t.A(), t.other}; }, true},
-      {"no entry: any sale", turn(7), sell, [](Table& t) { return Zelmor::Args{t.A(), t.free}; }, true},
-      {"no entry: any monument", turn(7), monument, [](Table& t) { return Zelmor::Args{t.A(), t.second, t.other}; },
+      {"scripted build", turn(1), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
        true},
-      {"no entry: still the ordinary rules", turn(7), build, [](Table& t) { return Zelmor::Args{t.A(), t.covered}; },
+      {"another buildable card", turn(1), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.other};
+       },
+       false},
+      {"selling the card to build", turn(1), sell,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
+       false},
+      {"the first entry of the turn wins", turn(1), sell,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.other};
+       },
+       false},
+      {"the scripted card under a monument", turn(1), monument,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.first, t.free};
+       },
+       false},
+      {"either seat plays the entry", turn(1), build,
+       [](Table& t) {
+         return Zelmor::Args{t.B(), t.free};
+       },
+       true},
+      {"scripted sale", turn(2), sell,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
+       true},
+      {"building the card to sell", turn(2), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
+       false},
+      {"scripted monument", turn(3), monument,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.first, t.free};
+       },
+       true},
+      {"another monument", turn(3), monument,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.second, t.free};
+       },
+       false},
+      {"another card under it", turn(3), monument,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.first, t.other};
+       },
+       false},
+      {"the monument's card built", turn(3), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
+       false},
+      {"scripted but covered", turn(4), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.covered};
+       },
+       false},
+      {"scripted but too dear", turn(5), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.dear};
+       },
+       false},
+      {"no entry: any buildable card", turn(7), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.other};
+       },
+       true},
+      {"no entry: any sale", turn(7), sell,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.free};
+       },
+       true},
+      {"no entry: any monument", turn(7), monument,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.second, t.other};
+       },
+       true},
+      {"no entry: still the ordinary rules", turn(7), build,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.covered};
+       },
        false},
       {"a malformed try", turn(1), build, [](Table& t) { return Zelmor::Args{t.free}; }, false},
-      {"scripted draft", drafting(0), draft, [](Table& t) { return Zelmor::Args{t.A(), t.onBoard}; }, true},
-      {"another monument drafted", drafting(0), draft, [](Table& t) { return Zelmor::Args{t.A(), t.alsoOnBoard}; },
+      {"scripted draft", drafting(0), draft,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.onBoard};
+       },
+       true},
+      {"another monument drafted", drafting(0), draft,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.alsoOnBoard};
+       },
        false},
-      {"an empty draft entry", drafting(1), draft, [](Table& t) { return Zelmor::Args{t.A(), t.alsoOnBoard}; }, true},
-      {"past the draft script", drafting(2), draft, [](Table& t) { return Zelmor::Args{t.A(), t.alsoOnBoard}; },
+      {"an empty draft entry", drafting(1), draft,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.alsoOnBoard};
+       },
+       true},
+      {"past the draft script", drafting(2), draft,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.alsoOnBoard};
+       },
        true},
       {"past the draft script, still the rules", drafting(2), draft,
-       [](Table& t) { return Zelmor::Args{t.A(), t.first}; }, false},
-      {"scripted token", turn(6), token, [](Table& t) { return Zelmor::Args{t.A(), t.token}; }, true},
-      {"another token", turn(6), token, [](Table& t) { return Zelmor::Args{t.A(), t.otherToken}; }, false},
-      {"no token scripted", turn(7), token, [](Table& t) { return Zelmor::Args{t.A(), t.otherToken}; }, true},
-      {"age II: the scripted starter", age(2), choose, [](Table& t) { return Zelmor::Args{t.B(), t.A()}; }, true},
-      {"age II: the other one", age(2), choose, [](Table& t) { return Zelmor::Args{t.A(), t.B()}; }, false},
-      {"age III: anyone", age(3), choose, [](Table& t) { return Zelmor::Args{t.A(), t.B()}; }, true},
-      {"age I: anyone", age(1), choose, [](Table& t) { return Zelmor::Args{t.A(), t.B()}; }, true},
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.first};
+       },
+       false},
+      {"scripted token", turn(6), token,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.token};
+       },
+       true},
+      {"another token", turn(6), token,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.otherToken};
+       },
+       false},
+      {"no token scripted", turn(7), token,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.otherToken};
+       },
+       true},
+      {"age II: the scripted starter", age(2), choose,
+       [](Table& t) {
+         return Zelmor::Args{t.B(), t.A()};
+       },
+       true},
+      {"age II: the other one", age(2), choose,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.B()};
+       },
+       false},
+      {"age III: anyone", age(3), choose,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.B()};
+       },
+       true},
+      {"age I: anyone", age(1), choose,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.B()};
+       },
+       true},
       {"age II without a scripted starter",
        [](Table& t) {
          t.age.Value(2);
          t.ctrl.m_playerWhoMustStartAgeII = nullptr;
        },
-       choose, [](Table& t) { return Zelmor::Args{t.A(), t.B()}; }, true},
+       choose,
+       [](Table& t) {
+         return Zelmor::Args{t.A(), t.B()};
+       },
+       true},
   };
   for (const Case& c : cases) {
     Table t;

@@ -31,7 +31,7 @@
 namespace Tarvo {
 namespace {
 
-const char* const k_tries[] = {"try/draftObelon", "try/buildCard",   "try/sellCard",         "try/buildObelon",
+const char* const k_tries[] = {"try/draftObelon", "try/buildCard",    "try/sellCard",         "try/buildObelon",
                                "try/destroy",     "try/pickProgress", "try/buildFromDiscard", "try/chooseNextPlayer"};
 
 // One move tried in the match: who, what, and the counters when it was tried.
@@ -96,7 +96,8 @@ std::vector<std::string> Disagreements(const TutoGameController& p_ctrl, const B
     if (ctrl == nullptr || ctrl->Action != order.Action || ctrl->CardToPlay != order.CardToPlay ||
         (order.IsBuildObelonAction() && ctrl->ObelonToBuild != order.Obelon))
       out.push_back("turn " + std::to_string(order.TurnCounter));
-    if (p_brain.FindCardOrderAction(order.TurnCounter) != &order) out.push_back("turn twice " + std::to_string(order.TurnCounter));
+    if (p_brain.FindCardOrderAction(order.TurnCounter) != &order)
+      out.push_back("turn twice " + std::to_string(order.TurnCounter));
   }
   return out;
 }
@@ -152,7 +153,8 @@ TutorialRun PlayTutorial(Testing::TutorialPupil& p_pupil, Zelmor::Engine::Manual
         p_clock.AdvanceSeconds(1.0 / 60.0);
         Zelmor::Engine::Engine::RunFrame();
       },
-      &run.results, [&run](int, Zelmor::Engine::AssetDatabase& p_db) {
+      &run.results,
+      [&run](int, Zelmor::Engine::AssetDatabase& p_db) {
         if (run.scriptSeen) return;
         auto* ctrl = Zelmor::Engine::SceneManager::FindObjectOfType<TutoGameController>();
         auto* brain = p_db.Get<BrainTutorial>("brains/tutorial");
@@ -257,15 +259,15 @@ TEST_F(TutorialMatchTest, AtAScriptedTurnEveryOtherCardMoveIsRefused) {
       d.stillOnBoard = board->Contains(scripted);
       deviations.push_back(d);
     } else {
-      Deviation d{"build the card scripted for sale " + scripted->Id(), ctrl->GameController::IsBuildableCard(scriptedArgs),
-                  ctrl->IsBuildableCard(scriptedArgs), false};
+      Deviation d{"build the card scripted for sale " + scripted->Id(),
+                  ctrl->GameController::IsBuildableCard(scriptedArgs), ctrl->IsBuildableCard(scriptedArgs), false};
       p_player->TryToBuild(scripted);
       d.stillOnBoard = board->Contains(scripted);
       deviations.push_back(d);
     }
     if (order->IsBuildObelonAction()) {
-      Deviation d{"build the scripted " + scripted->Id() + " as a card", ctrl->GameController::IsBuildableCard(scriptedArgs),
-                  ctrl->IsBuildableCard(scriptedArgs), false};
+      Deviation d{"build the scripted " + scripted->Id() + " as a card",
+                  ctrl->GameController::IsBuildableCard(scriptedArgs), ctrl->IsBuildableCard(scriptedArgs), false};
       p_player->TryToBuild(scripted);
       d.stillOnBoard = board->Contains(scripted);
       deviations.push_back(d);

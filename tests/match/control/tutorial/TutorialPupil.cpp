@@ -37,12 +37,17 @@ void TutorialPupil::PlayCard(PlayerController* p_player, std::vector<CardElement
   if (TutoGameController* script = Script()) {
     if (const auto* order = script->FindCardOrderAction(ValueOf(script->m_turnCounter))) {
       switch (order->Action) {
-        case HumanOrder::CardAction::Sell: p_player->TryToSell(order->CardToPlay); return;
-        case HumanOrder::CardAction::BuildCard: p_player->TryToBuild(order->CardToPlay); return;
+        case HumanOrder::CardAction::Sell:
+          p_player->TryToSell(order->CardToPlay);
+          return;
+        case HumanOrder::CardAction::BuildCard:
+          p_player->TryToBuild(order->CardToPlay);
+          return;
         case HumanOrder::CardAction::BuildObelon:
           p_player->TryToBuildObelon(order->ObelonToBuild, order->CardToPlay);
           return;
-        case HumanOrder::CardAction::None: break;
+        case HumanOrder::CardAction::None:
+          break;
       }
     }
   }

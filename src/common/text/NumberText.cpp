@@ -24,4 +24,22 @@ bool ParseDecimalNumber(std::string_view p_text, double p_min, double p_max, dou
   return true;
 }
 
+bool ParseSettingInt32(std::string_view p_text, std::int32_t& o_value) {
+  constexpr std::string_view k_blanks = " \t\n\v\f\r";
+  const auto first = p_text.find_first_not_of(k_blanks);
+  if (first == std::string_view::npos) return false;
+  std::string_view text = p_text.substr(first, p_text.find_last_not_of(k_blanks) - first + 1);
+  // from_chars takes a '-' but no '+', and no second sign after either.
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return false;
+  }
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || stop != end) return false;
+  o_value = value;
+  return true;
+}
+
 }  // namespace Zelmor

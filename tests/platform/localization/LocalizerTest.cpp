@@ -37,8 +37,11 @@ TEST_F(LocalizerTest, ParametersAreSubstitutedAsText) {
 }
 
 TEST_F(LocalizerTest, TheFallbackLanguageFillsMissingTerms) {
-  ASSERT_TRUE(m_localizer.SetCurrentLanguage("fr"));
-  // Absent from the French table.
+  // The shipped tables hold the same terms, so a partial table of its own stands for a language that
+  // lacks some.
+  m_localizer.AddTable(LanguageTable{"xx", "Partial", {{"ui/draw", "Nul"}}});
+  ASSERT_TRUE(m_localizer.SetCurrentLanguage("xx"));
+  EXPECT_EQ(m_localizer.Translate("ui/draw"), "Nul");
   EXPECT_EQ(m_localizer.Translate("networkMsg/match/LocalMatchDataError"), "The local match data could not be read.");
   std::string text;
   EXPECT_TRUE(m_localizer.TryTranslate("networkMsg/match/LocalMatchDataError", text));

@@ -1,0 +1,62 @@
+#include "online/OnlineContent.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "game/flow/FlowTypes.h"
+#include "online/NetworkNotifier.h"
+#include "online/RankingReferenceSO.h"
+#include "platform/engine/FieldList.h"
+
+namespace Tarvo {
+
+void RegisterOnlineTypes() {
+  RegisterGameFlowTypes();
+  using Zelmor::Engine::TypeRegistry;
+  TypeRegistry::Register<RankLeagueSO>("Tarvo.RankLeagueSO");
+  TypeRegistry::Register<RankDivisionSO>("Tarvo.RankDivisionSO");
+  TypeRegistry::Register<RankingReferenceSO>("Tarvo.RankingReferenceSO");
+  TypeRegistry::Register<NetworkNotifier>("Tarvo.NetworkNotifier");
+}
+
+Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,
+                                                              Zelmor::Engine::AssetDatabase& p_database) {
+  using Json = nlohmann::json;
+  RegisterOnlineTypes();
+  Zelmor::Engine::AssetDatabase::LoadResult result;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(p_folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    result.ok = false;
+    result.errors.push_back(fmt::format("{}: the folder cannot be read: {}", p_folder.string(), ec.message()));
+    return result;
+  }
+  std::sort(files.begin(), files.end());
+  // One load of every file's list, so that references cross files.
+  Json assets = Json::array();
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const Json document = Json::parse(text.str(), nullptr, false);
+    const auto list = document.is_object() ? document.find(k_listKey) : document.end();
+    if (!in || document.is_discarded() || list == document.end() || !list->is_array()) {
+      result.ok = false;
+      result.errors.push_back(fmt::format("{}: expected an object with an \"{}\" array", file.string(), k_listKey));
+      continue;
+    }
+    for (const auto& entry : *list) assets.push_back(entry);
+  }
+  if (!result.ok) return result;
+  return p_database.LoadText(Json{{"assets", assets}}.dump(), p_folder.string());
+}
+
+}  // namespace Tarvo

@@ -14,6 +14,11 @@ struct UdpNetSettings {
   static constexpr std::int32_t k_defaultConnectTimeoutMS = 10000;
   static constexpr std::int32_t k_maximumConnectTimeoutMS = 60000;
   static constexpr std::int32_t k_disconnectTimeoutMS = 30000;
+  // The environment variable that replaces k_disconnectTimeoutMS for every socket of the process
+  // (a lossy link may want more; a test that cuts a peer, less), within the bounds below.
+  static constexpr const char* k_disconnectTimeoutVariable = "ZLM_DISCONNECT_TIMEOUT_MS";
+  static constexpr std::int32_t k_minimumDisconnectTimeoutMS = 1000;
+  static constexpr std::int32_t k_maximumDisconnectTimeoutMS = 300000;
   static constexpr std::int32_t k_heartbeatTimeoutMS = 500;
   static constexpr std::int32_t k_maximumPayloadSize = 89600;
   // Connections a server socket's transport can hold at once; its owner may set another (up to 4095).
@@ -30,6 +35,9 @@ struct UdpNetSettings {
 
   // The connect bound for a requested time-out.
   static std::int32_t ConnectTimeoutFor(std::int32_t p_requestedMs);
+  // The silence limit a value of k_disconnectTimeoutVariable names: whole milliseconds within the
+  // bounds; anything else (or none) gives k_disconnectTimeoutMS.
+  static std::int32_t DisconnectTimeoutFor(const char* p_text);
 };
 
 // Names a pipeline by the stages it is made of.

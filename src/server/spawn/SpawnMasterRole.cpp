@@ -445,6 +445,7 @@ void SpawnMasterRole::UnregisterSpawner(Networking::IPeer& p_peer) {
       std::lock_guard lock(_spawnerLock);
       _spawners.erase(id);
     }
+    Log(LogLevel::Info, k_tag, [id] { return "Spawner désenregistré. SpawnerId: " + std::to_string(id); });
     SpawnerUnregistered.Invoke(spawner);
   }
 }

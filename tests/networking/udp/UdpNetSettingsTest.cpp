@@ -17,6 +17,24 @@ TEST(UdpNetSettingsTest, DefaultsAndTheConnectBound) {
   for (const auto& [asked, bound] : bounds) EXPECT_EQ(UdpNetSettings::ConnectTimeoutFor(asked), bound) << asked;
 }
 
+TEST(UdpNetSettingsTest, TheEnvironmentsSilenceLimitIsTakenOnlyWhenItIsAWholeNumberWithinTheBounds) {
+  const std::pair<const char*, std::int32_t> cases[] = {{nullptr, 30000},
+                                                        {"", 30000},
+                                                        {"2000", 2000},
+                                                        {"1000", 1000},
+                                                        {"300000", 300000},
+                                                        {"999", 30000},
+                                                        {"300001", 30000},
+                                                        {"-2000", 30000},
+                                                        {"+2000", 30000},
+                                                        {" 2000", 30000},
+                                                        {"2000ms", 30000},
+                                                        {"2.5", 30000},
+                                                        {"99999999999999999999", 30000}};
+  for (const auto& [text, limit] : cases)
+    EXPECT_EQ(UdpNetSettings::DisconnectTimeoutFor(text), limit) << (text ? text : "(none)");
+}
+
 TEST(UdpNetSettingsTest, SixPipelinesOnTheirChannels) {
   Transport::Driver driver(UdpNetSettings::BuildDefaultNetworkSetting());
   const auto table = UdpUtility::BuildPipelines(driver);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,49 +49,86 @@ bool WaitUntilGone(pid_t p_pid, std::chrono::milliseconds p_timeout) {
   return true;
 }
 
+// Short enough that a silent peer is dropped within a test, long enough for a loaded machine.
+constexpr const char* k_shortSilenceMs = "2000";
+
 struct Servers {
+  struct Options {
+    std::string spawnerSecret = k_secret;
+    int maxProcesses = 0;
+    int spawnerPort = -1;
+    // The master logs at Debug level (answers to its requests are Debug lines).
+    bool debugMaster = false;
+    // Both sides drop a silent peer after k_shortSilenceMs.
+    bool shortSilence = false;
+  };
+
+  MasterServerProcess::Options masterOptions;
   std::unique_ptr<MasterServerProcess> master;
-  std::unique_ptr<MasterServerProcess> spawner;
+  std::vector<std::unique_ptr<MasterServerProcess>> spawners;
   std::filesystem::path gameFile;
+  Options options;
 
-  Servers(const std::string& p_spawnerSecret, int p_maxProcesses, int p_spawnerPort = -1) {
-    const std::uint16_t masterPort = MasterServerProcess::FreePort();
-    MasterServerProcess::Options masterOptions;
-    masterOptions.port = masterPort;
+  explicit Servers(Options p_options) : options(std::move(p_options)) {
+    masterOptions.port = MasterServerProcess::FreePort();
     masterOptions.pipeInput = true;
-    masterOptions.config =
-        std::string(
-            "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\nSecret = \"") +
-        k_secret + "\"\n";
-    master = std::make_unique<MasterServerProcess>(masterOptions);
+    masterOptions.config = std::string(
+                               "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\n"
+                               "Secret = \"") +
+                           k_secret + "\"\n";
+    if (options.debugMaster)
+      masterOptions.environment.emplace_back("ZLM_DATA_PATH", std::string(ZLM_TEST_DATA_DIR) + "/server/debug_master");
+    if (options.shortSilence) masterOptions.environment.emplace_back("ZLM_DISCONNECT_TIMEOUT_MS", k_shortSilenceMs);
+    StartMaster();
+    AddSpawner(options.spawnerPort);
+  }
+  Servers(const std::string& p_spawnerSecret, int p_maxProcesses, int p_spawnerPort = -1)
+      : Servers(Options{p_spawnerSecret, p_maxProcesses, p_spawnerPort, false, false}) {}
 
+  MasterServerProcess& spawner() { return *spawners.front(); }
+
+  // A new master process on the same port (the former one must have ended).
+  void StartMaster() { master = std::make_unique<MasterServerProcess>(masterOptions); }
+
+  MasterServerProcess& AddSpawner(int p_ownPort = -1) {
     MasterServerProcess::Options spawnerOptions;
     spawnerOptions.program = "spawner";
-    spawnerOptions.port = p_spawnerPort > 0 ? p_spawnerPort : MasterServerProcess::FreePort();
+    spawnerOptions.port = p_ownPort > 0 ? p_ownPort : MasterServerProcess::FreePort();
     // A spawner that cannot listen prints no started line but keeps serving.
-    spawnerOptions.waitForStart = p_spawnerPort <= 0;
+    spawnerOptions.waitForStart = p_ownPort <= 0;
     const std::string game = MasterServerProcess::ExecutablePath("test_game_server");
     spawnerOptions.config =
         "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnerSettings]\nSpawnMasterIP = "
         "\"127.0.0.1\"\n"
         "SpawnMasterPort = " +
-        std::to_string(masterPort) + "\nSpawnMasterSecret = \"" + p_spawnerSecret +
-        "\"\nMaxProcesses = " + std::to_string(p_maxProcesses) + "\nRegion = \"eu\"\nSupportedGames = { TestGame = \"" +
-        game + "\", Missing = \"/nonexistent/zlm/game\" }\n";
+        std::to_string(masterOptions.port) + "\nSpawnMasterSecret = \"" + options.spawnerSecret +
+        "\"\nMaxProcesses = " + std::to_string(options.maxProcesses) +
+        "\nRegion = \"eu\"\nSupportedGames = { TestGame = \"" + game + "\", Missing = \"/nonexistent/zlm/game\" }\n";
     gameFile = master->Folder() / "game.txt";
     spawnerOptions.environment.emplace_back("ZLM_TEST_GAME_FILE", gameFile.string());
-    spawner = std::make_unique<MasterServerProcess>(spawnerOptions);
+    if (options.shortSilence) spawnerOptions.environment.emplace_back("ZLM_DISCONNECT_TIMEOUT_MS", k_shortSilenceMs);
+    spawners.push_back(std::make_unique<MasterServerProcess>(spawnerOptions));
+    return *spawners.back();
   }
 };
 
+std::size_t Occurrences(const std::string& p_text, const std::string& p_part) {
+  std::size_t count = 0;
+  for (auto at = p_text.find(p_part); at != std::string::npos; at = p_text.find(p_part, at + p_part.size())) ++count;
+  return count;
+}
+
 TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
-  Servers servers(k_secret, 2);
+  Servers::Options options;
+  options.maxProcesses = 2;
+  options.debugMaster = true;
+  Servers servers(options);
   MasterServerProcess& master = *servers.master;
   ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s))
-      << master.Output() << servers.spawner->Output();
+      << master.Output() << servers.spawner().Output();
 
   master.WriteInput("spawn\n");
-  ASSERT_TRUE(WaitForFile(servers.gameFile, 10s)) << master.Output() << servers.spawner->Output();
+  ASSERT_TRUE(WaitForFile(servers.gameFile, 10s)) << master.Output() << servers.spawner().Output();
   const auto lines = ReadLines(servers.gameFile);
   ASSERT_EQ(lines.size(), 2u);
   const pid_t pid = std::stoi(lines[0]);
@@ -98,6 +136,15 @@ TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
   EXPECT_EQ(lines[1], game) << "argv is the path alone";
   EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe"), std::filesystem::path(game));
   EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: WaitingForProcess", 5s)) << master.Output();
+  // The spawner reports the start (151) before it answers the request.
+  ASSERT_TRUE(master.WaitForOutput("Spawn du serveur : SpawnerId: 0, TaskId: 1, TaskKey: TestGame", 5s))
+      << master.Output();
+  {
+    const std::string output = master.Output();
+    EXPECT_LT(output.find("SpawnerId: 0, TaskId: 1, Status: WaitingForProcess"),
+              output.find("Spawn du serveur : SpawnerId: 0, TaskId: 1, TaskKey: TestGame"))
+        << output;
+  }
   // The program got no descriptor of the spawner beyond the standard three.
   std::size_t descriptors = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
@@ -134,17 +181,17 @@ TEST(SpawnerProcessTest, TheMasterSpawnsAndKillsARealProgramThroughTheSpawner) {
   EXPECT_TRUE(master.WaitForOutput("Commande invalide : 'kill x'", 5s)) << master.Output();
 
   EXPECT_EQ(master.Output().find(k_secret), std::string::npos);
-  EXPECT_EQ(servers.spawner->Output().find(k_secret), std::string::npos);
+  EXPECT_EQ(servers.spawner().Output().find(k_secret), std::string::npos);
 }
 
 TEST(SpawnerProcessTest, AWrongSecretIsRefusedAndNothingIsRegistered) {
   Servers servers("not-the-secret", 0);
   MasterServerProcess& master = *servers.master;
   ASSERT_TRUE(master.WaitForOutput("Demande d'enregistrement d'un spawner avec un secret invalide", 15s))
-      << master.Output() << servers.spawner->Output();
-  EXPECT_TRUE(servers.spawner->WaitForOutput("secret invalide", 5s)) << servers.spawner->Output();
+      << master.Output() << servers.spawner().Output();
+  EXPECT_TRUE(servers.spawner().WaitForOutput("secret invalide", 5s)) << servers.spawner().Output();
   EXPECT_EQ(master.Output().find("Nouveau spawner enregistré"), std::string::npos);
-  EXPECT_EQ(servers.spawner->Output().find("not-the-secret"), std::string::npos);
+  EXPECT_EQ(servers.spawner().Output().find("not-the-secret"), std::string::npos);
 }
 
 std::size_t CountEntries(const std::string& p_folder) {
@@ -159,8 +206,8 @@ std::size_t CountEntries(const std::string& p_folder) {
 TEST(SpawnerProcessEnduranceTest, TwoHundredSpawnKillCyclesLeaveNoDescriptorThreadOrZombie) {
   Servers servers(k_secret, 0);
   MasterServerProcess& master = *servers.master;
-  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s)) << servers.spawner->Output();
-  const std::string proc = "/proc/" + std::to_string(servers.spawner->Pid());
+  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s)) << servers.spawner().Output();
+  const std::string proc = "/proc/" + std::to_string(servers.spawner().Pid());
   const std::size_t descriptors = CountEntries(proc + "/fd");
   const std::size_t threads = CountEntries(proc + "/task");
   for (int task = 1; task <= 200; ++task) {
@@ -178,7 +225,7 @@ TEST(SpawnerProcessEnduranceTest, TwoHundredSpawnKillCyclesLeaveNoDescriptorThre
   EXPECT_EQ(CountEntries(proc + "/fd"), descriptors);
   EXPECT_EQ(CountEntries(proc + "/task"), threads);
   // No child is left, reaped or not.
-  std::ifstream children(proc + "/task/" + std::to_string(servers.spawner->Pid()) + "/children");
+  std::ifstream children(proc + "/task/" + std::to_string(servers.spawner().Pid()) + "/children");
   std::string left;
   std::getline(children, left);
   EXPECT_EQ(left, "");
@@ -197,8 +244,8 @@ TEST(SpawnerProcessTest, ASpawnerWhosePortIsTakenStillRegistersAndAFreshFolderGe
   {
     Servers servers(k_secret, 0, ntohs(address.sin_port));
     EXPECT_TRUE(servers.master->WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s))
-        << servers.master->Output() << servers.spawner->Output();
-    EXPECT_TRUE(servers.spawner->IsRunning());
+        << servers.master->Output() << servers.spawner().Output();
+    EXPECT_TRUE(servers.spawner().IsRunning());
   }
   ::close(holder);
 
@@ -211,6 +258,66 @@ TEST(SpawnerProcessTest, ASpawnerWhosePortIsTakenStillRegistersAndAFreshFolderGe
   std::ifstream golden(std::string(ZLM_TEST_DATA_DIR) + "/server/spawner_settings.toml");
   const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
   EXPECT_EQ(config.substr(at), expected);
+}
+
+TEST(SpawnerProcessTest, ASpawnerKilledOutrightIsUnregisteredOnceAfterTheSilenceLimitAndTheOtherKeepsServing) {
+  Servers::Options options;
+  options.shortSilence = true;
+  Servers servers(options);
+  MasterServerProcess& master = *servers.master;
+  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s)) << servers.spawner().Output();
+  MasterServerProcess& second = servers.AddSpawner();
+  ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 1 ", 15s)) << second.Output();
+
+  const auto cut = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(servers.spawner().Pid(), SIGKILL), 0);
+  ASSERT_TRUE(master.WaitForOutput("Spawner désenregistré. SpawnerId: 0", 20s)) << master.Output();
+  // Nothing told the master: only the silence did, once it had lasted the limit.
+  EXPECT_GE(std::chrono::steady_clock::now() - cut, 1500ms);
+
+  // The spawn goes to the one left, and the killed one stays unregistered once.
+  master.WriteInput("spawn\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 1, TaskId: 1, Status: WaitingForProcess", 10s)) << master.Output();
+  master.WriteInput("kill 0 1\n");
+  EXPECT_TRUE(master.WaitForOutput("Aucun spawner enregistré avec l'ID 0", 5s)) << master.Output();
+  master.WriteInput("kill 1 1\n");
+  EXPECT_TRUE(master.WaitForOutput("SpawnerId: 1, TaskId: 1, Status: Killed", 10s)) << master.Output();
+  const std::string output = master.Output();
+  EXPECT_EQ(Occurrences(output, "Spawner désenregistré. SpawnerId: 0"), 1u) << output;
+  EXPECT_EQ(Occurrences(output, "Spawner désenregistré. SpawnerId: 1"), 0u) << output;
+}
+
+TEST(SpawnerProcessTest, AfterTheMasterRestartsTheSpawnerRegistersAgainWithTheNewProcesssFirstId) {
+  // A clean stop says goodbye; a crash leaves the spawner to notice the silence.
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+    Servers::Options options;
+    options.shortSilence = true;
+    Servers servers(options);
+    ASSERT_TRUE(servers.master->WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s))
+        << servers.spawner().Output();
+    ASSERT_TRUE(servers.spawner().WaitForOutput("Spawner enregistré au master. SpawnerId: 0", 5s))
+        << servers.spawner().Output();
+    ASSERT_EQ(::kill(servers.master->Pid(), signal), 0);
+    ASSERT_TRUE(servers.master->WaitForExit(10s).has_value());
+    servers.StartMaster();
+    MasterServerProcess& master = *servers.master;
+    ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 30s))
+        << master.Output() << servers.spawner().Output();
+    EXPECT_TRUE(servers.spawner().WaitForOutput("Deconnection du master", 5s)) << servers.spawner().Output();
+    const auto registeredTwice = [&] {
+      return Occurrences(servers.spawner().Output(), "Spawner enregistré au master. SpawnerId: 0") == 2;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (!registeredTwice() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(registeredTwice()) << servers.spawner().Output();
+
+    // The new master's tasks run on it.
+    master.WriteInput("spawn\n");
+    EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: WaitingForProcess", 10s)) << master.Output();
+    master.WriteInput("kill 0 1\n");
+    EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: 1, Status: Killed", 10s)) << master.Output();
+  }
 }
 
 }  // namespace

@@ -493,17 +493,16 @@ void LobbyService::Register() {
                  o_response.status = 204;
                });
 
-  m_host.AdminRoute("POST", "/admin/fault", [this](const httplib::Request& p_request, httplib::Response& o_response) {
-    const nlohmann::json body = ServiceHost::ParseBody(p_request, 16400);
-    const std::string operation = Text(body, "lobbyOp", true);
+  m_host.AddFaultKind("lobbyOp", [this](const nlohmann::json& p_body) {
+    const std::string operation = Text(p_body, "lobbyOp", true);
     if (!k_operations.contains(operation)) Invalid("unknown lobby operation " + operation);
     Fault fault;
-    auto integer = [&body](const char* p_key, int p_min, int p_max, int p_default) {
-      if (!body.contains(p_key)) return p_default;
-      if (!body[p_key].is_number_integer() || body[p_key].get<long long>() < p_min ||
-          body[p_key].get<long long>() > p_max)
+    auto integer = [&p_body](const char* p_key, int p_min, int p_max, int p_default) {
+      if (!p_body.contains(p_key)) return p_default;
+      if (!p_body[p_key].is_number_integer() || p_body[p_key].get<long long>() < p_min ||
+          p_body[p_key].get<long long>() > p_max)
         Invalid(std::string(p_key) + " is out of range");
-      return body[p_key].get<int>();
+      return p_body[p_key].get<int>();
     };
     fault.reason = integer("reason", 16000, 16999, 0);
     fault.delayMs = integer("delayMs", 0, 60000, 0);
@@ -511,13 +510,11 @@ void LobbyService::Register() {
     if (fault.count == 0 || (fault.reason == 0 && fault.delayMs == 0))
       Invalid("a fault wants a reason or a delay, and a count");
     m_faults[operation] = fault;
-    o_response.status = 204;
   });
 
-  m_host.AdminRoute("POST", "/admin/reset", [this](const httplib::Request&, httplib::Response& o_response) {
+  m_host.AddReset([this] {
     m_lobbies.clear();
     m_faults.clear();
-    o_response.status = 204;
   });
 }
 

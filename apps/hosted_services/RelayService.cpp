@@ -264,7 +264,9 @@ void RelayService::RegisterRoutes() {
           {"forwarded", allocation->forwarded},
           {"dropped", allocation->dropped},
           {"badHmac", allocation->badHmac},
-          {"staleNonce", allocation->staleNonce}};
+          {"staleNonce", allocation->staleNonce},
+          {"faultDropped", allocation->faultDropped},
+          {"faultDelayed", allocation->faultDelayed}};
       if (allocation->isHost) {
         entry["maxConnections"] = allocation->maxConnections;
         entry["joinCode"] = allocation->joinCode.empty() ? nlohmann::json() : nlohmann::json(allocation->joinCode);
@@ -275,8 +277,73 @@ void RelayService::RegisterRoutes() {
       }
       allocations.push_back(std::move(entry));
     }
-    return nlohmann::json{{"dataPort", m_dataPort}, {"dropped", m_unknownDropped}, {"allocations", allocations}};
+    nlohmann::json faults = nlohmann::json::array();
+    for (const auto& [id, fault] : m_faults) {
+      static constexpr const char* k_phases[] = {"bind", "data", "all"};
+      faults.push_back({{"allocationId", id},
+                        {"mode", fault.drop ? "drop" : "delay"},
+                        {"ms", fault.delayMs},
+                        {"phase", k_phases[static_cast<int>(fault.phase)]},
+                        {"count", fault.count}});
+    }
+    return nlohmann::json{
+        {"dataPort", m_dataPort}, {"dropped", m_unknownDropped}, {"allocations", allocations}, {"faults", faults}};
   });
+
+  m_host.AddFaultKind("allocationId", [this](const nlohmann::json& p_body) { InstallFault(p_body); });
+  m_host.AddReset([this] { m_faults.clear(); });
+}
+
+void RelayService::InstallFault(const nlohmann::json& p_body) {
+  auto invalid = [](const std::string& p_message) { return HttpError(400, 16400, p_message); };
+  auto text = [&](const char* p_key, const char* p_default) -> std::string {
+    if (!p_body.contains(p_key)) {
+      if (!p_default) throw invalid(std::string(p_key) + " is missing");
+      return p_default;
+    }
+    if (!p_body[p_key].is_string()) throw invalid(std::string(p_key) + " must be text");
+    return p_body[p_key].get<std::string>();
+  };
+  auto integer = [&](const char* p_key, int p_min, int p_max, int p_default) {
+    if (!p_body.contains(p_key)) return p_default;
+    const nlohmann::json& value = p_body[p_key];
+    if (!value.is_number_integer() || value.get<long long>() < p_min || value.get<long long>() > p_max)
+      throw invalid(std::string(p_key) + " is out of range");
+    return value.get<int>();
+  };
+  const std::string id = text("allocationId", nullptr);
+  const std::string mode = text("mode", nullptr);
+  const std::string phase = text("phase", "all");
+  Fault fault;
+  if (mode != "drop" && mode != "delay") throw invalid("mode is drop or delay");
+  fault.drop = mode == "drop";
+  fault.delayMs = integer("ms", 1, 60000, 0);
+  if (!fault.drop && fault.delayMs == 0) throw invalid("a delay wants ms");
+  if (phase == "bind")
+    fault.phase = FaultPhase::Bind;
+  else if (phase == "data")
+    fault.phase = FaultPhase::Data;
+  else if (phase != "all")
+    throw invalid("phase is bind, data or all");
+  fault.count = integer("count", -1, 1000000, 1);
+  if (fault.count == 0) throw invalid("count is -1 or from 1");
+  if (!Find(id)) throw HttpError(404, 15404, "allocation not found");
+  LogLine("fault on " + id + ": " + mode + " " + phase);
+  m_faults[id] = fault;
+}
+
+std::optional<RelayService::Fault> RelayService::TakeFault(Allocation& p_allocation, FaultPhase p_phase) {
+  auto found = m_faults.find(p_allocation.id);
+  if (found == m_faults.end() && !p_allocation.isHost) found = m_faults.find(p_allocation.hostId);
+  if (found == m_faults.end()) return std::nullopt;
+  const Fault fault = found->second;
+  if (fault.phase != FaultPhase::All && fault.phase != p_phase) return std::nullopt;
+  if (found->second.count > 0 && --found->second.count == 0) m_faults.erase(found);
+  if (fault.drop)
+    ++p_allocation.faultDropped;
+  else
+    ++p_allocation.faultDelayed;
+  return fault;
 }
 
 // ---- data plane ----
@@ -328,10 +395,12 @@ void RelayService::Run() {
     }
     const auto now = Clock::now();
     while (!m_delayed.empty() && m_delayed.front().due <= now) {
-      const Delayed& next = m_delayed.front();
-      if (std::find(m_socketsToClose.begin(), m_socketsToClose.end(), next.socket) == m_socketsToClose.end())
-        SendNow(next.socket, next.to, next.bytes.data(), next.bytes.size());
+      const Delayed next = std::move(m_delayed.front());
       m_delayed.pop_front();
+      if (next.socket < 0)
+        OnDataPort(next.bytes.data(), next.bytes.size(), next.to, true);
+      else if (std::find(m_socketsToClose.begin(), m_socketsToClose.end(), next.socket) == m_socketsToClose.end())
+        SendNow(next.socket, next.to, next.bytes.data(), next.bytes.size());
     }
     if (now - lastSweep >= std::chrono::milliseconds(100)) {
       lastSweep = now;
@@ -365,13 +434,20 @@ RelayService::Allocation* RelayService::GuestAt(const sockaddr_in& p_from) {
   return nullptr;
 }
 
-void RelayService::OnDataPort(const std::uint8_t* p_data, std::size_t p_size, const sockaddr_in& p_from) {
+void RelayService::OnDataPort(const std::uint8_t* p_data, std::size_t p_size, const sockaddr_in& p_from,
+                              bool p_faulted) {
   const std::span<const std::uint8_t> datagram(p_data, p_size);
   if (const std::optional<RelayControlMessage> message = Zelmor::Transport::ParseRelayControl(datagram)) {
     const auto owner = m_byIdBytes.find(message->allocationId.value);
     Allocation* allocation = owner == m_byIdBytes.end() ? nullptr : Find(owner->second);
     if (allocation) {
       if (Zelmor::Transport::VerifyRelayControl(datagram, allocation->key)) {
+        if (!p_faulted) {
+          if (const std::optional<Fault> fault = TakeFault(*allocation, FaultPhase::Bind)) {
+            if (!fault->drop) Delay(fault->delayMs, -1, p_from, p_data, p_size);
+            return;
+          }
+        }
         OnControl(*allocation, *message, p_from);
         return;
       }
@@ -389,8 +465,10 @@ void RelayService::OnDataPort(const std::uint8_t* p_data, std::size_t p_size, co
     return;
   }
   guest->lastHeard = Clock::now();
+  const std::optional<Fault> fault = TakeFault(*guest, FaultPhase::Data);
+  if (fault && fault->drop) return;
   ++guest->forwarded;
-  Forward(guest->relaySocket, host->boundAddress, p_data, p_size);
+  Forward(guest->relaySocket, host->boundAddress, p_data, p_size, fault ? fault->delayMs : 0);
 }
 
 void RelayService::OnRelayPort(Allocation& p_guest, const std::uint8_t* p_data, std::size_t p_size,
@@ -401,8 +479,10 @@ void RelayService::OnRelayPort(Allocation& p_guest, const std::uint8_t* p_data, 
     return;
   }
   host->lastHeard = Clock::now();
+  const std::optional<Fault> fault = TakeFault(p_guest, FaultPhase::Data);
+  if (fault && fault->drop) return;
   ++host->forwarded;
-  Forward(m_dataSocket, p_guest.boundAddress, p_data, p_size);
+  Forward(m_dataSocket, p_guest.boundAddress, p_data, p_size, fault ? fault->delayMs : 0);
 }
 
 void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage& p_message,
@@ -469,18 +549,27 @@ void RelayService::Answer(const Allocation& p_allocation, RelayMessageType p_typ
   SendNow(m_dataSocket, p_to, datagram.data(), datagram.size());
 }
 
-void RelayService::Forward(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size) {
+void RelayService::Forward(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size,
+                           int p_extraDelayMs) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (m_options.dropRate > 0 && chance(m_random) < m_options.dropRate) return;
   const int copies = m_options.duplicateRate > 0 && chance(m_random) < m_options.duplicateRate ? 2 : 1;
+  const int delayMs = m_options.delayMs + p_extraDelayMs;
   for (int copy = 0; copy < copies; ++copy) {
-    if (m_options.delayMs > 0) {
-      m_delayed.push_back(Delayed{Clock::now() + std::chrono::milliseconds(m_options.delayMs), p_socket, p_to,
-                                  std::vector<std::uint8_t>(p_data, p_data + p_size)});
-    } else {
+    if (delayMs > 0)
+      Delay(delayMs, p_socket, p_to, p_data, p_size);
+    else
       SendNow(p_socket, p_to, p_data, p_size);
-    }
   }
+}
+
+void RelayService::Delay(int p_delayMs, int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data,
+                         std::size_t p_size) {
+  Delayed delayed{Clock::now() + std::chrono::milliseconds(p_delayMs), p_socket, p_to,
+                  std::vector<std::uint8_t>(p_data, p_data + p_size)};
+  const auto at = std::upper_bound(m_delayed.begin(), m_delayed.end(), delayed.due,
+                                   [](Clock::time_point p_due, const Delayed& p_entry) { return p_due < p_entry.due; });
+  m_delayed.insert(at, std::move(delayed));
 }
 
 void RelayService::SendNow(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size) {

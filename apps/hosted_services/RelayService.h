@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -76,15 +77,32 @@ class RelayService {
     std::uint64_t dropped = 0;
     std::uint64_t badHmac = 0;
     std::uint64_t staleNonce = 0;
+    std::uint64_t faultDropped = 0;
+    std::uint64_t faultDelayed = 0;
   };
   struct Delayed {
     Clock::time_point due;
-    int socket;
+    int socket;  // -1: a control datagram received from p_to, handled when due
     sockaddr_in to;
     std::vector<std::uint8_t> bytes;
   };
+  // An injected fault of one allocation's datagrams; on a host allocation it covers its guests too.
+  // The bind phase is the control datagrams a party sends (Bind, Ping, Release), the data phase the
+  // datagrams forwarded to or from it.
+  enum class FaultPhase { Bind, Data, All };
+  struct Fault {
+    bool drop = true;  // else delay
+    int delayMs = 0;
+    FaultPhase phase = FaultPhase::All;
+    int count = 1;  // datagrams still to act on; -1 for ever
+  };
 
   void RegisterRoutes();
+  void InstallFault(const nlohmann::json& p_body);
+  // The fault acting on a datagram of p_allocation in p_phase, counted down; none when none acts.
+  std::optional<Fault> TakeFault(Allocation& p_allocation, FaultPhase p_phase);
+  // Queued in due order, beside the datagrams delayed by the impairment options.
+  void Delay(int p_delayMs, int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size);
   nlohmann::json AllocationJson(const Allocation& p_allocation) const;
   Allocation& NewAllocation(const std::string& p_owner, bool p_isHost);
   Allocation* Find(const std::string& p_id);
@@ -93,14 +111,16 @@ class RelayService {
 
   void Run();
   void Sweep();
-  void OnDataPort(const std::uint8_t* p_data, std::size_t p_size, const sockaddr_in& p_from);
+  // p_faulted: a control datagram whose injected delay is over, which no fault acts on again.
+  void OnDataPort(const std::uint8_t* p_data, std::size_t p_size, const sockaddr_in& p_from, bool p_faulted = false);
   void OnControl(Allocation& p_allocation, const Zelmor::Transport::RelayControlMessage& p_message,
                  const sockaddr_in& p_from);
   void OnRelayPort(Allocation& p_guest, const std::uint8_t* p_data, std::size_t p_size, const sockaddr_in& p_from);
   void Answer(const Allocation& p_allocation, Zelmor::Transport::RelayMessageType p_type, std::uint64_t p_nonce,
               std::uint16_t p_reason, const sockaddr_in& p_to);
-  // Sends with the impairments applied.
-  void Forward(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size);
+  // Sends with the impairments applied, p_extraDelayMs later.
+  void Forward(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size,
+               int p_extraDelayMs = 0);
   void SendNow(int p_socket, const sockaddr_in& p_to, const std::uint8_t* p_data, std::size_t p_size);
   Allocation* GuestAt(const sockaddr_in& p_from);
 
@@ -120,6 +140,7 @@ class RelayService {
   std::vector<int> m_socketsToClose;
   std::uint64_t m_unknownDropped = 0;
   std::deque<Delayed> m_delayed;
+  std::map<std::string, Fault> m_faults;  // allocation id -> its fault
   std::mt19937_64 m_random{std::random_device{}()};
 };
 

@@ -84,6 +84,34 @@ void ServiceHost::AddAdminState(const std::string& p_name, std::function<nlohman
   m_stateParts.emplace_back(p_name, std::move(p_part));
 }
 
+void ServiceHost::AddFaultKind(const std::string& p_key, std::function<void(const nlohmann::json&)> p_install) {
+  if (m_faultKinds.empty()) {
+    AdminRoute("POST", "/admin/fault", [this](const httplib::Request& p_request, httplib::Response& o_response) {
+      const nlohmann::json body = ParseBody(p_request, 16400);
+      const std::function<void(const nlohmann::json&)>* install = nullptr;
+      for (const auto& [key, kind] : m_faultKinds) {
+        if (!body.contains(key)) continue;
+        if (install) throw HttpError(400, 16400, "a fault names one lobby operation or one allocation");
+        install = &kind;
+      }
+      if (!install) throw HttpError(400, 16400, "a fault names a lobby operation or an allocation");
+      (*install)(body);
+      o_response.status = 204;
+    });
+  }
+  m_faultKinds.emplace_back(p_key, std::move(p_install));
+}
+
+void ServiceHost::AddReset(std::function<void()> p_reset) {
+  if (m_resets.empty()) {
+    AdminRoute("POST", "/admin/reset", [this](const httplib::Request&, httplib::Response& o_response) {
+      for (const auto& reset : m_resets) reset();
+      o_response.status = 204;
+    });
+  }
+  m_resets.push_back(std::move(p_reset));
+}
+
 void ServiceHost::Reply(httplib::Response& o_response, int p_status, const nlohmann::json& p_body) {
   o_response.status = p_status;
   o_response.set_content(p_body.dump(), "application/json");

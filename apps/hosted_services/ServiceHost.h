@@ -50,6 +50,11 @@ class ServiceHost {
   void AdminRoute(const std::string& p_method, const std::string& p_pattern, Handler p_handler);
   // Adds p_part() under p_name to GET /admin/state. Called under the state lock.
   void AddAdminState(const std::string& p_name, std::function<nlohmann::json()> p_part);
+  // POST /admin/fault gives a body holding p_key to p_install, which throws HttpError for a malformed
+  // one before it changes anything; a body naming no registered key, or two, is 400/16400.
+  void AddFaultKind(const std::string& p_key, std::function<void(const nlohmann::json&)> p_install);
+  // POST /admin/reset runs every p_reset, in the order added.
+  void AddReset(std::function<void()> p_reset);
   // Runs p_tick every p_period under the state lock, from a thread of the host's own.
   void AddTimer(std::chrono::milliseconds p_period, std::function<void()> p_tick);
 
@@ -98,6 +103,8 @@ class ServiceHost {
   std::map<std::string, Device> m_devices;
   std::vector<Timer> m_timers;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> m_stateParts;
+  std::vector<std::pair<std::string, std::function<void(const nlohmann::json&)>>> m_faultKinds;
+  std::vector<std::function<void()>> m_resets;
   std::thread m_listener;
   std::thread m_timerThread;
   std::mutex m_timerMutex;

@@ -86,6 +86,7 @@ void TarvoClientConsole::Awake() {
   if (m_client) {
     if (g_options.masterIp) m_client->m_masterServerIp = *g_options.masterIp;
     if (g_options.masterPort) m_client->m_masterServerPort = *g_options.masterPort;
+    if (g_options.servicesUrl) m_client->m_servicesUrl = *g_options.servicesUrl;
     m_client->OnClientInitialized += {this, &TarvoClientConsole::OnClientInitialized};
     m_client->OnClientConnect += {this, &TarvoClientConsole::OnClientConnect};
     m_client->OnClientDisconnect += {this, &TarvoClientConsole::OnClientDisconnect};

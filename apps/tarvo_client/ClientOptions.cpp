@@ -22,10 +22,21 @@ bool IsIpv4(const std::string& p_text) {
   return ::inet_pton(AF_INET, p_text.c_str(), &address) == 1;
 }
 
+// "IPV4:PORT" with a port from 1 to 65535.
+bool ParseEndpoint(const std::string& p_text, std::string& o_ip, std::int32_t& o_port) {
+  const auto colon = p_text.rfind(':');
+  if (colon == std::string::npos || !IsIpv4(p_text.substr(0, colon)) ||
+      !ParseNumber<std::int32_t>(p_text.substr(colon + 1), 1, 65535, o_port))
+    return false;
+  o_ip = p_text.substr(0, colon);
+  return true;
+}
+
 }  // namespace
 
 const char* ClientOptions::Usage() {
-  return "usage: tarvo_client [--master IPV4:PORT] [--data-dir DIR] [--key-dir DIR] [--seed N]\n"
+  return "usage: tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] "
+         "[--seed N]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
          "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, quit\n";
 }
@@ -38,7 +49,7 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       options.help = true;
       continue;
     }
-    if (arg != "--master" && arg != "--data-dir" && arg != "--key-dir" && arg != "--seed") {
+    if (arg != "--master" && arg != "--services" && arg != "--data-dir" && arg != "--key-dir" && arg != "--seed") {
       o_error = "unknown option '" + arg + "'";
       return std::nullopt;
     }
@@ -48,15 +59,23 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     }
     const std::string& value = p_args[++i];
     if (arg == "--master") {
-      const auto colon = value.rfind(':');
+      std::string ip;
       std::int32_t port = 0;
-      if (colon == std::string::npos || !IsIpv4(value.substr(0, colon)) ||
-          !ParseNumber<std::int32_t>(value.substr(colon + 1), 1, 65535, port)) {
+      if (!ParseEndpoint(value, ip, port)) {
         o_error = "--master wants IPV4:PORT (port 1 to 65535), not '" + value + "'";
         return std::nullopt;
       }
-      options.masterIp = value.substr(0, colon);
+      options.masterIp = ip;
       options.masterPort = port;
+    } else if (arg == "--services") {
+      static const std::string k_scheme = "http://";
+      std::string ip;
+      std::int32_t port = 0;
+      if (value.compare(0, k_scheme.size(), k_scheme) != 0 || !ParseEndpoint(value.substr(k_scheme.size()), ip, port)) {
+        o_error = "--services wants http://IPV4:PORT (port 1 to 65535), not '" + value + "'";
+        return std::nullopt;
+      }
+      options.servicesUrl = value;
     } else if (arg == "--seed") {
       std::uint32_t seed = 0;
       if (!ParseNumber<std::uint32_t>(value, 0, 0xFFFFFFFFu, seed)) {

@@ -11,6 +11,7 @@ namespace Tarvo {
 struct ClientOptions {
   std::optional<std::string> masterIp;
   std::optional<std::int32_t> masterPort;
+  std::optional<std::string> servicesUrl;  // "http://IPV4:PORT"
   std::optional<std::string> dataDir;
   std::optional<std::string> keyDir;
   std::optional<std::uint32_t> seed;

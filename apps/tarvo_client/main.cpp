@@ -1,7 +1,7 @@
 // The headless client: boots the client scene (host, account module, file logger) and reads one
 // command per line on standard input; every result, event and log line comes out as one JSON object
 // per line on standard output.
-//   tarvo_client [--master IPV4:PORT] [--data-dir DIR] [--key-dir DIR] [--seed N]
+//   tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] [--seed N]
 // An unknown option or a malformed value ends the process with exit code 2 before anything starts.
 
 #include <cstdio>

@@ -19,6 +19,7 @@ void ClientBehaviour::Describe(Engine::FieldList<ClientBehaviour>& p_fields) {
   p_fields.Field("m_lookInChildrenOnly", &ClientBehaviour::m_lookInChildrenOnly);
   p_fields.Field("m_masterServerIp", &ClientBehaviour::m_masterServerIp);
   p_fields.Field("m_masterServerPort", &ClientBehaviour::m_masterServerPort);
+  p_fields.Field("m_servicesUrl", &ClientBehaviour::m_servicesUrl);
   p_fields.Field("m_useCustomProtocolVersion", &ClientBehaviour::m_useCustomProtocolVersion);
   p_fields.Field("m_customProtocolVersion", &ClientBehaviour::m_customProtocolVersion);
 }

@@ -43,6 +43,8 @@ class ClientBehaviour : public Engine::Component, public IClient {
   bool m_lookInChildrenOnly = true;
   std::string m_masterServerIp = "127.0.0.1";
   std::int32_t m_masterServerPort = 5000;
+  // The hosted services (lobby and relay) the client's modules use.
+  std::string m_servicesUrl = "http://127.0.0.1:7350";
   bool m_useCustomProtocolVersion = false;
   std::int32_t m_customProtocolVersion = 1;
 

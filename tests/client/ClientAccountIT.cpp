@@ -229,14 +229,18 @@ TEST_F(ClientAccountIT, WithNoServerListeningConnectTimesOutOnceBeforeTheDisconn
 }
 
 TEST(ClientProgramTest, BadOptionsEndWithCodeTwoAndBadLinesChangeNothing) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                                                    {"--master", "localhost:80"},
-                                                                                    {"--master", "127.0.0.1:0"},
-                                                                                    {"--master", "127.0.0.1:99999"},
-                                                                                    {"--seed", "-1"},
-                                                                                    {"--seed", "12x"},
-                                                                                    {"--data-dir"},
-                                                                                    {"--key-dir", ""}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--master", "localhost:80"},
+                                             {"--master", "127.0.0.1:0"},
+                                             {"--master", "127.0.0.1:99999"},
+                                             {"--services", "127.0.0.1:7350"},
+                                             {"--services", "http://localhost:7350"},
+                                             {"--services", "http://127.0.0.1:7350/v1"},
+                                             {"--seed", "-1"},
+                                             {"--seed", "12x"},
+                                             {"--data-dir"},
+                                             {"--key-dir", ""}}) {
     ClientProcess::Options options;
     options.arguments = args;
     options.waitForReady = false;

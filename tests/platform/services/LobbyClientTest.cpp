@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/keystore/FileKeyStore.h"
 #include "platform/services/LobbyService.h"
+#include "support/ChildProcess.h"
 #include "support/HostedServicesProcess.h"
 #include "threading/DispatcherReset.h"
 #include "threading/ZLMThread.h"
@@ -240,4 +241,52 @@ TEST_F(ServicesStandInLibrary, FailuresCallBackOnceWithTheirReason) {
   ASSERT_EQ(refused.size(), 1u);
   ASSERT_TRUE(refused[0].failure);
   EXPECT_EQ(refused[0].failure->reason, LobbyServiceFailure::k_unknown);
+}
+
+// The library in another process, with a data folder of its own: its own player, kept across its
+// restarts, who joins a lobby this process made.
+TEST_F(ServicesStandInLibrary, ASecondProcessSignsInAsItsOwnPlayerAndJoinsTheLobbyOfThisOne) {
+  HostedServicesProcess process;
+  HostedServicesClient host(process.Url(), DataFolder("host"));
+  const std::string hostId = SignIn(host);
+  ASSERT_FALSE(hostId.empty());
+  const auto created =
+      Await<LobbyRecord>([&](auto p_done) { host.Lobbies().Create("alice", 2, false, MatchData(true), {}, p_done); });
+  ASSERT_TRUE(created[0].value);
+  const std::string lobbyId = created[0].value->id;
+
+  const std::string probe = std::string(ZLM_BIN_DIR) + "/zlm_services_probe";
+  const std::string folder = (m_root / "probe").string();
+  auto run = [&](std::vector<std::string> p_command) {
+    std::vector<std::string> args{probe, process.Url(), folder};
+    args.insert(args.end(), p_command.begin(), p_command.end());
+    const ZlmTest::ProcessResult result = ZlmTest::RunProcess(args, 40);
+    const auto line = result.output.rfind('{');
+    return std::make_pair(result.exitCode, line == std::string::npos
+                                               ? nlohmann::json()
+                                               : nlohmann::json::parse(result.output.substr(line), nullptr, false));
+  };
+  const auto [firstExit, first] = run({"signin"});
+  ASSERT_EQ(firstExit, 0) << first.dump();
+  const std::string probeId = first["playerId"];
+  EXPECT_NE(probeId, hostId);
+  EXPECT_EQ(run({"signin"}).second["playerId"], probeId);
+
+  const auto [joinExit, joined] = run({"join", lobbyId});
+  ASSERT_EQ(joinExit, 0) << joined.dump();
+  EXPECT_EQ(joined["playerId"], probeId);
+  EXPECT_EQ(joined["players"], nlohmann::json::array({hostId, probeId}));
+  EXPECT_EQ(joined["relayAlloc"], "JOINCD");
+  const auto seen = Await<LobbyRecord>([&](auto p_done) { host.Lobbies().Get(lobbyId, p_done); });
+  ASSERT_TRUE(seen[0].value);
+  ASSERT_EQ(seen[0].value->players.size(), 2u);
+  EXPECT_EQ(seen[0].value->players[1].id, probeId);
+
+  const auto [missingExit, missing] = run({"join", "no-such-lobby"});
+  EXPECT_EQ(missingExit, 1);
+  EXPECT_EQ(missing["reason"], 16404);
+  process.Kill();
+  const auto [downExit, down] = run({"signin"});
+  EXPECT_EQ(downExit, 1);
+  EXPECT_EQ(down["reason"], LobbyServiceFailure::k_unknown);
 }

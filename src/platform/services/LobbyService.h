@@ -72,26 +72,60 @@ using LobbyCompletion = std::function<void(LobbyResult<T>)>;
 
 class ServiceClientCore;
 
-// Every call returns at once, never throws, and calls back exactly once on the main thread (kept
-// across scene unloads); a missing callback is allowed.
-class Lobby {
+// The lobby calls. Every call returns at once, never throws, and calls back exactly once on the main
+// thread (kept across scene unloads); a missing callback is allowed.
+class ILobbyService {
+ public:
+  virtual ~ILobbyService() = default;
+  virtual void Create(const std::string& p_name, std::int32_t p_maxPlayers, bool p_isPrivate,
+                      const LobbyDataMap& p_data, const LobbyDataMap& p_playerData,
+                      LobbyCompletion<LobbyRecord> p_done) = 0;
+  virtual void Query(const std::vector<LobbyQueryFilter>& p_filters, const std::vector<LobbyQueryOrder>& p_orders,
+                     std::int32_t p_count, LobbyCompletion<std::vector<LobbyRecord>> p_done) = 0;
+  virtual void Get(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done) = 0;
+  virtual void JoinById(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done) = 0;
+  // An empty optional leaves the allocation id as it is; data merges.
+  virtual void UpdatePlayer(const std::string& p_lobbyId, const std::string& p_playerId,
+                            std::optional<std::string> p_allocationId, const LobbyDataMap& p_data,
+                            LobbyCompletion<LobbyRecord> p_done) = 0;
+  virtual void UpdateLobby(const std::string& p_lobbyId, const LobbyDataMap& p_data,
+                           LobbyCompletion<LobbyRecord> p_done) = 0;
+  virtual void RemovePlayer(const std::string& p_lobbyId, const std::string& p_playerId,
+                            LobbyCompletion<Done> p_done) = 0;
+  // Not waited for; a failure that comes later is only logged. The answer is a failure known at once.
+  virtual std::optional<LobbyServiceFailure> SendHeartbeat(const std::string& p_lobbyId) = 0;
+};
+
+// The services as a client sees them: initialisation, anonymous sign-in and the lobby calls.
+class IHostedServices {
+ public:
+  virtual ~IHostedServices() = default;
+  // Checks the environment ("development" or "production") and signs in to it from then on.
+  virtual void Initialize(const std::string& p_environment, LobbyCompletion<Done> p_done) = 0;
+  virtual void SignInAnonymously(LobbyCompletion<Done> p_done) = 0;
+  virtual bool IsSignedIn() const = 0;
+  virtual std::string PlayerId() const = 0;
+  virtual ILobbyService& Lobbies() = 0;
+};
+
+class Lobby final : public ILobbyService {
  public:
   explicit Lobby(std::shared_ptr<ServiceClientCore> p_core) : m_core(std::move(p_core)) {}
 
   void Create(const std::string& p_name, std::int32_t p_maxPlayers, bool p_isPrivate, const LobbyDataMap& p_data,
-              const LobbyDataMap& p_playerData, LobbyCompletion<LobbyRecord> p_done);
+              const LobbyDataMap& p_playerData, LobbyCompletion<LobbyRecord> p_done) override;
   void Query(const std::vector<LobbyQueryFilter>& p_filters, const std::vector<LobbyQueryOrder>& p_orders,
-             std::int32_t p_count, LobbyCompletion<std::vector<LobbyRecord>> p_done);
-  void Get(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done);
-  void JoinById(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done);
-  // An empty optional leaves the allocation id as it is; data merges.
+             std::int32_t p_count, LobbyCompletion<std::vector<LobbyRecord>> p_done) override;
+  void Get(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done) override;
+  void JoinById(const std::string& p_lobbyId, LobbyCompletion<LobbyRecord> p_done) override;
   void UpdatePlayer(const std::string& p_lobbyId, const std::string& p_playerId,
                     std::optional<std::string> p_allocationId, const LobbyDataMap& p_data,
-                    LobbyCompletion<LobbyRecord> p_done);
-  void UpdateLobby(const std::string& p_lobbyId, const LobbyDataMap& p_data, LobbyCompletion<LobbyRecord> p_done);
-  void RemovePlayer(const std::string& p_lobbyId, const std::string& p_playerId, LobbyCompletion<Done> p_done);
-  // Not waited for: it never fails at once, and a failure that comes later is only logged.
-  void SendHeartbeat(const std::string& p_lobbyId);
+                    LobbyCompletion<LobbyRecord> p_done) override;
+  void UpdateLobby(const std::string& p_lobbyId, const LobbyDataMap& p_data,
+                   LobbyCompletion<LobbyRecord> p_done) override;
+  void RemovePlayer(const std::string& p_lobbyId, const std::string& p_playerId, LobbyCompletion<Done> p_done) override;
+  // Never fails at once: none, always.
+  std::optional<LobbyServiceFailure> SendHeartbeat(const std::string& p_lobbyId) override;
 
  private:
   std::shared_ptr<ServiceClientCore> m_core;
@@ -99,20 +133,19 @@ class Lobby {
 
 // The hosted services at p_baseUrl ("http://127.0.0.1:7350"): one worker thread, connect time-out 2 s,
 // read time-out 5 s; the device credential in p_credentials (none: a new player each run).
-class Services {
+class Services final : public IHostedServices {
  public:
   static constexpr const char* k_tag = "ZLM-Services";
 
   Services(const std::string& p_baseUrl, std::shared_ptr<IDeviceCredentialStore> p_credentials);
-  ~Services();
+  ~Services() override;
 
-  // Checks the environment ("development" or "production") and signs in to it from then on.
-  void Initialize(const std::string& p_environment, LobbyCompletion<Done> p_done);
-  void SignInAnonymously(LobbyCompletion<Done> p_done);
-  bool IsSignedIn() const;
-  std::string PlayerId() const;
+  void Initialize(const std::string& p_environment, LobbyCompletion<Done> p_done) override;
+  void SignInAnonymously(LobbyCompletion<Done> p_done) override;
+  bool IsSignedIn() const override;
+  std::string PlayerId() const override;
 
-  Lobby& Lobbies() { return m_lobby; }
+  Lobby& Lobbies() override { return m_lobby; }
 
  private:
   std::shared_ptr<ServiceClientCore> m_core;

@@ -207,7 +207,7 @@ void Lobby::RemovePlayer(const std::string& p_lobbyId, const std::string& p_play
   });
 }
 
-void Lobby::SendHeartbeat(const std::string& p_lobbyId) {
+std::optional<LobbyServiceFailure> Lobby::SendHeartbeat(const std::string& p_lobbyId) {
   m_core->Run<Done>(
       [p_lobbyId](LobbyResult<Done> p_result) {
         if (p_result.failure)
@@ -218,6 +218,7 @@ void Lobby::SendHeartbeat(const std::string& p_lobbyId) {
         p_session.Call("POST", "/v1/lobbies/" + p_lobbyId + "/heartbeat", nullptr);
         return Done{};
       });
+  return std::nullopt;
 }
 
 }  // namespace Zelmor::Services

@@ -9,6 +9,7 @@
 #include "server/roles/SettingsServerRole.h"
 #include "server/spawn/SpawnMasterRole.h"
 #include "server/spawn/SpawnServer.h"
+#include "server/stats/StatisticsServerRole.h"
 
 namespace Zelmor::Server {
 
@@ -22,6 +23,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");
   TypeRegistry::Register<SpawnServer>("Zelmor.SpawnServer");
+  TypeRegistry::Register<StatisticsServerRole>("Zelmor.StatisticsServerRole");
 }
 
 }  // namespace Zelmor::Server

@@ -109,7 +109,8 @@ TEST(MasterServerProcessTest, TheStoreTypeChoosesTheSettingsStoreAndFallsBackToM
 TEST(MasterServerProcessTest, APartialSectionServesOnItsPortWithTheLogsOffAndStaysByteIdentical) {
   const std::uint16_t port = MasterServerProcess::FreePort();
   const std::string config = "[ServerSettings]\nPort = " + std::to_string(port) + "\n\n" + k_settingsSection + "\n" +
-                             k_authSection + "\n[SpawnMasterSettings]\nSecret = \"partial-secret\"\n";
+                             k_authSection + "\n[SpawnMasterSettings]\nSecret = \"partial-secret\"\n\n" +
+                             StoreSection("StatisticsServerSettings");
   MasterServerProcess::Options options;
   options.config = config;
   options.port = -1;

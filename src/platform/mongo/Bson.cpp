@@ -31,17 +31,61 @@ bool Find(const void* p_bson, std::string_view p_key, bson_iter_t& o_iter) {
   return bson_iter_init_find(&o_iter, static_cast<const bson_t*>(p_bson), key.c_str());
 }
 
-std::vector<std::pair<std::string, std::string>> StringElementsOf(const bson_t* p_bson) {
-  std::vector<std::pair<std::string, std::string>> elements;
+// The elements p_read gives a value for, by name in document order.
+template <class T, class Read>
+std::vector<std::pair<std::string, T>> ElementsOf(const bson_t* p_bson, Read p_read) {
+  std::vector<std::pair<std::string, T>> elements;
   bson_iter_t iter;
   if (!bson_iter_init(&iter, p_bson)) return elements;
   while (bson_iter_next(&iter)) {
-    if (!BSON_ITER_HOLDS_UTF8(&iter)) continue;
-    std::uint32_t length = 0;
-    const char* value = bson_iter_utf8(&iter, &length);
-    elements.emplace_back(bson_iter_key(&iter), std::string(value, length));
+    std::optional<T> value = p_read(iter);
+    if (value) elements.emplace_back(bson_iter_key(&iter), std::move(*value));
   }
   return elements;
+}
+
+std::optional<std::string> StringAt(const bson_iter_t& p_iter) {
+  if (!BSON_ITER_HOLDS_UTF8(&p_iter)) return std::nullopt;
+  std::uint32_t length = 0;
+  const char* value = bson_iter_utf8(&p_iter, &length);
+  return std::string(value, length);
+}
+
+void AppendGuid(bson_t* p_document, std::string_view p_key, const IO::Guid& p_value) {
+  const IO::Guid::Bytes& bytes = p_value.TextOrderBytes();
+  Check(bson_append_binary(p_document, p_key.data(), KeyLength(p_key), BSON_SUBTYPE_UUID, bytes.data(),
+                           static_cast<std::uint32_t>(bytes.size())));
+}
+
+template <class T, class AppendOne>
+void AppendArrayOf(bson_t* p_document, std::string_view p_key, const std::vector<T>& p_values, AppendOne p_appendOne) {
+  bson_t array;
+  Check(bson_append_array_begin(p_document, p_key.data(), KeyLength(p_key), &array));
+  for (std::size_t i = 0; i < p_values.size(); ++i) p_appendOne(&array, std::to_string(i), p_values[i]);
+  Check(bson_append_array_end(p_document, &array));
+}
+
+std::optional<std::int64_t> NumberAt(const bson_iter_t& p_iter) {
+  if (BSON_ITER_HOLDS_INT32(&p_iter) || BSON_ITER_HOLDS_INT64(&p_iter) || BSON_ITER_HOLDS_BOOL(&p_iter)) {
+    return bson_iter_as_int64(&p_iter);
+  }
+  if (BSON_ITER_HOLDS_DOUBLE(&p_iter)) return static_cast<std::int64_t>(bson_iter_double(&p_iter));
+  return std::nullopt;
+}
+
+std::optional<IO::Guid> GuidAt(const bson_iter_t& p_iter) {
+  if (!BSON_ITER_HOLDS_BINARY(&p_iter)) return std::nullopt;
+  bson_subtype_t subtype;
+  std::uint32_t length = 0;
+  const std::uint8_t* data = nullptr;
+  bson_iter_binary(&p_iter, &subtype, &length, &data);
+  if (length != 16) return std::nullopt;
+  IO::Guid::Bytes bytes{};
+  std::memcpy(bytes.data(), data, 16);
+  if (subtype == BSON_SUBTYPE_UUID) return IO::Guid(bytes);
+  // The legacy subtype keeps the wire layout.
+  if (subtype == BSON_SUBTYPE_UUID_DEPRECATED) return IO::Guid::FromByteArray(bytes);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -110,9 +154,7 @@ BsonDocument& BsonDocument::Append(std::string_view p_key, std::int64_t p_value)
 }
 
 BsonDocument& BsonDocument::Append(std::string_view p_key, const IO::Guid& p_value) {
-  const IO::Guid::Bytes& bytes = p_value.TextOrderBytes();
-  Check(bson_append_binary(Doc(m_bson), p_key.data(), KeyLength(p_key), BSON_SUBTYPE_UUID, bytes.data(),
-                           static_cast<std::uint32_t>(bytes.size())));
+  AppendGuid(Doc(m_bson), p_key, p_value);
   return *this;
 }
 
@@ -144,13 +186,24 @@ BsonDocument& BsonDocument::AppendRegex(std::string_view p_key, std::string_view
 }
 
 BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const std::vector<BsonDocument>& p_values) {
-  bson_t array;
-  Check(bson_append_array_begin(Doc(m_bson), p_key.data(), KeyLength(p_key), &array));
-  for (std::size_t i = 0; i < p_values.size(); ++i) {
-    const std::string index = std::to_string(i);
-    bson_append_document(&array, index.c_str(), static_cast<int>(index.size()), Doc(p_values[i].m_bson));
-  }
-  Check(bson_append_array_end(Doc(m_bson), &array));
+  AppendArrayOf(Doc(m_bson), p_key, p_values,
+                [](bson_t* p_array, const std::string& p_index, const BsonDocument& p_value) {
+                  bson_append_document(p_array, p_index.c_str(), static_cast<int>(p_index.size()), Doc(p_value.m_bson));
+                });
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const std::vector<std::int32_t>& p_values) {
+  AppendArrayOf(Doc(m_bson), p_key, p_values, [](bson_t* p_array, const std::string& p_index, std::int32_t p_value) {
+    bson_append_int32(p_array, p_index.c_str(), static_cast<int>(p_index.size()), p_value);
+  });
+  return *this;
+}
+
+BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const std::vector<IO::Guid>& p_values) {
+  AppendArrayOf(Doc(m_bson), p_key, p_values, [](bson_t* p_array, const std::string& p_index, const IO::Guid& p_value) {
+    AppendGuid(p_array, p_index, p_value);
+  });
   return *this;
 }
 
@@ -161,10 +214,8 @@ bool BsonDocument::Has(std::string_view p_key) const {
 
 std::optional<std::string> BsonDocument::GetString(std::string_view p_key) const {
   bson_iter_t iter;
-  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_UTF8(&iter)) return std::nullopt;
-  std::uint32_t length = 0;
-  const char* value = bson_iter_utf8(&iter, &length);
-  return std::string(value, length);
+  if (!Find(m_bson, p_key, iter)) return std::nullopt;
+  return StringAt(iter);
 }
 
 std::optional<bool> BsonDocument::GetBool(std::string_view p_key) const {
@@ -178,27 +229,13 @@ std::optional<bool> BsonDocument::GetBool(std::string_view p_key) const {
 std::optional<std::int64_t> BsonDocument::GetInt64(std::string_view p_key) const {
   bson_iter_t iter;
   if (!Find(m_bson, p_key, iter)) return std::nullopt;
-  if (BSON_ITER_HOLDS_INT32(&iter) || BSON_ITER_HOLDS_INT64(&iter) || BSON_ITER_HOLDS_BOOL(&iter)) {
-    return bson_iter_as_int64(&iter);
-  }
-  if (BSON_ITER_HOLDS_DOUBLE(&iter)) return static_cast<std::int64_t>(bson_iter_double(&iter));
-  return std::nullopt;
+  return NumberAt(iter);
 }
 
 std::optional<IO::Guid> BsonDocument::GetGuid(std::string_view p_key) const {
   bson_iter_t iter;
-  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_BINARY(&iter)) return std::nullopt;
-  bson_subtype_t subtype;
-  std::uint32_t length = 0;
-  const std::uint8_t* data = nullptr;
-  bson_iter_binary(&iter, &subtype, &length, &data);
-  if (length != 16) return std::nullopt;
-  IO::Guid::Bytes bytes{};
-  std::memcpy(bytes.data(), data, 16);
-  if (subtype == BSON_SUBTYPE_UUID) return IO::Guid(bytes);
-  // The legacy subtype keeps the wire layout.
-  if (subtype == BSON_SUBTYPE_UUID_DEPRECATED) return IO::Guid::FromByteArray(bytes);
-  return std::nullopt;
+  if (!Find(m_bson, p_key, iter)) return std::nullopt;
+  return GuidAt(iter);
 }
 
 std::optional<BsonDocument> BsonDocument::GetDocument(std::string_view p_key) const {
@@ -222,7 +259,34 @@ std::vector<std::pair<std::string, std::string>> BsonDocument::GetStringElements
 }
 
 std::vector<std::pair<std::string, std::string>> BsonDocument::StringElements() const {
-  return StringElementsOf(Doc(m_bson));
+  return ElementsOf<std::string>(Doc(m_bson), StringAt);
+}
+
+std::vector<std::pair<std::string, std::int64_t>> BsonDocument::NumberElements() const {
+  return ElementsOf<std::int64_t>(Doc(m_bson), NumberAt);
+}
+
+std::vector<std::pair<std::string, BsonDocument>> BsonDocument::DocumentElements() const {
+  return ElementsOf<BsonDocument>(Doc(m_bson), [](const bson_iter_t& p_iter) -> std::optional<BsonDocument> {
+    if (!BSON_ITER_HOLDS_DOCUMENT(&p_iter)) return std::nullopt;
+    std::uint32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    bson_iter_document(&p_iter, &length, &data);
+    return FromBytes(data, length);
+  });
+}
+
+std::vector<std::pair<std::string, IO::Guid>> BsonDocument::GuidElements() const {
+  return ElementsOf<IO::Guid>(Doc(m_bson), GuidAt);
+}
+
+std::optional<BsonDocument> BsonDocument::GetArray(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_ARRAY(&iter)) return std::nullopt;
+  std::uint32_t length = 0;
+  const std::uint8_t* data = nullptr;
+  bson_iter_array(&iter, &length, &data);
+  return FromBytes(data, length);
 }
 
 std::string BsonDocument::ToCanonicalJson() const {

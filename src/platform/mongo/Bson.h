@@ -42,6 +42,8 @@ class BsonDocument {
   BsonDocument& AppendNull(std::string_view p_key);
   BsonDocument& AppendRegex(std::string_view p_key, std::string_view p_pattern, std::string_view p_options);
   BsonDocument& AppendArray(std::string_view p_key, const std::vector<BsonDocument>& p_values);
+  BsonDocument& AppendArray(std::string_view p_key, const std::vector<std::int32_t>& p_values);
+  BsonDocument& AppendArray(std::string_view p_key, const std::vector<IO::Guid>& p_values);
 
   // Readers: none when the element is missing or of another kind; numbers are read by value from any
   // numeric type.
@@ -55,6 +57,14 @@ class BsonDocument {
   // The string elements of an embedded document, in order (other kinds skipped).
   std::vector<std::pair<std::string, std::string>> GetStringElements(std::string_view p_key) const;
   std::vector<std::pair<std::string, std::string>> StringElements() const;
+  // The numeric elements (read by value) and the embedded documents of this document, in order; other
+  // kinds skipped.
+  std::vector<std::pair<std::string, std::int64_t>> NumberElements() const;
+  std::vector<std::pair<std::string, BsonDocument>> DocumentElements() const;
+  std::vector<std::pair<std::string, IO::Guid>> GuidElements() const;
+  // An array element as the document it is on the wire (elements "0", "1", ...), for the readers
+  // above; none when it is missing or no array.
+  std::optional<BsonDocument> GetArray(std::string_view p_key) const;
 
   // Canonical extended JSON, for tests and diagnostics.
   std::string ToCanonicalJson() const;

@@ -5,6 +5,8 @@
 #include "server/database/MongoStoreFactory.h"
 #include "server/mongo/MongoDBAuthDatabase.h"
 #include "server/mongo/MongoDBSettingsDatabase.h"
+#include "server/mongo/MongoDBStatisticsDatabase.h"
+#include "server/mongo/MongoDBTarvoUsersDatabase.h"
 
 namespace Zelmor::Server {
 
@@ -24,6 +26,12 @@ void RegisterMongoStores() {
   });
   MongoStoreFactory::Register<ISettingsDatabase>([](const DatabaseSettings& p_settings) {
     return std::make_shared<MongoDBSettingsDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<IStatisticsDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBStatisticsDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<Tarvo::ITarvoUsersDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<Tarvo::MongoDBTarvoUsersDatabase>(ToConnectionSettings(p_settings));
   });
 }
 

@@ -54,6 +54,8 @@ class AuthRoleFixture : public ::testing::Test {
  protected:
   // Runs before the host starts (a test may register another store first).
   virtual void BeforeStart() {}
+  // Adds the roles a derived fixture tests beside the authentication role.
+  virtual void AddRoles(Zelmor::Engine::SceneObject&) {}
 
   void SetUp() override {
     Zelmor::Server::DatabaseUtility::Reset();
@@ -62,6 +64,7 @@ class AuthRoleFixture : public ::testing::Test {
     Zelmor::Engine::SceneObject* root = Zelmor::Engine::SceneObject::Create("Server");
     host = AddHost(*root, log);
     role = AddChildComponent<ExposedAuthServerRole>(*root, "auth");
+    AddRoles(*root);
     engine.Harness().Step();
     ASSERT_TRUE(host->IsRunning());
     store = Zelmor::Server::DatabaseUtility::DataProvider<Zelmor::Server::NoDBAuthDatabase>();
@@ -82,9 +85,12 @@ class AuthRoleFixture : public ::testing::Test {
 
   Answer Ask(const Pair& p_pair, Zelmor::Networking::AuthProtocol p_code,
              std::optional<Zelmor::Networking::Bytes> p_body = std::nullopt) {
+    return Ask(p_pair, static_cast<std::int16_t>(p_code), std::move(p_body));
+  }
+  Answer Ask(const Pair& p_pair, std::int16_t p_code, std::optional<Zelmor::Networking::Bytes> p_body = std::nullopt) {
     auto answer = std::make_shared<Answer>();
     p_pair->Client()->SendMessage(
-        Zelmor::Networking::Message::Create(static_cast<std::int16_t>(p_code), std::move(p_body)),
+        Zelmor::Networking::Message::Create(p_code, std::move(p_body)),
         [answer](Zelmor::Networking::ResponseStatus p_status, const Zelmor::Networking::IncommingMessagePtr& p_message,
                  Zelmor::Networking::NetworkError p_error) {
           answer->arrived = p_error == Zelmor::Networking::NetworkError::NoError;

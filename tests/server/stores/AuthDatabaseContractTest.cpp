@@ -74,18 +74,6 @@ class AuthDatabaseContract : public testing::Test {
   std::shared_ptr<IAuthDatabase> m_store;
 };
 
-using StoreKinds = testing::Types<NoDBStores, StandinStores, RealMongoStores>;
-
-class StoreNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    if constexpr (std::is_same_v<T, NoDBStores>) return "NoDB";
-    if constexpr (std::is_same_v<T, StandinStores>) return "MongoStandin";
-    return "MongoReal";
-  }
-};
-
 TYPED_TEST_SUITE(AuthDatabaseContract, StoreKinds, StoreNames);
 
 TYPED_TEST(AuthDatabaseContract, CreatedAccountReadsBackByIdNameAndEmailWithEveryField) {

@@ -37,7 +37,8 @@ std::string MongoSection(const std::string& p_name, std::uint16_t p_port, const 
 std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", const std::string& p_password = "") {
   return QuietServerSection() + "\n" + MongoSection("AuthServerSettings", p_port, p_user, p_password) +
          "UsernamesMinChars = 3\nUsernamesMaxChars = 16\n\n" +
-         MongoSection("SettingsServerSettings", p_port, p_user, p_password);
+         MongoSection("SettingsServerSettings", p_port, p_user, p_password) + "\n" +
+         MongoSection("StatisticsServerSettings", p_port, p_user, p_password);
 }
 
 class MongoMasterServerProcessTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "server/auth/NoDBAuthDatabase.h"
 #include "server/mongo/MongoDBAuthDatabase.h"
 #include "server/mongo/MongoDBSettingsDatabase.h"
+#include "server/mongo/MongoDBStatisticsDatabase.h"
+#include "server/mongo/MongoDBTarvoUsersDatabase.h"
 #include "server/roles/SettingsDatabase.h"
+#include "server/stats/NoDBStatisticsDatabase.h"
+#include "server/tarvo/NoDBTarvoUsersDatabase.h"
 #include "server/support/MongoTestServer.h"
 
 namespace ZlmTest {
@@ -47,6 +52,10 @@ struct NoDBStores {
   std::vector<std::string> log;
 
   std::shared_ptr<Zelmor::Server::IAuthDatabase> Auth() { return std::make_shared<Zelmor::Server::NoDBAuthDatabase>(); }
+  std::shared_ptr<Zelmor::Server::IStatisticsDatabase> Statistics() {
+    return std::make_shared<Zelmor::Server::NoDBStatisticsDatabase>();
+  }
+  std::shared_ptr<Tarvo::ITarvoUsersDatabase> TarvoUsers() { return std::make_shared<Tarvo::NoDBTarvoUsersDatabase>(); }
 };
 
 template <MongoTestServer::Mode M>
@@ -62,6 +71,13 @@ struct MongoStores {
     return std::make_shared<Zelmor::Server::MongoDBAuthDatabase>(
         Connection(), [this](Zelmor::LogLevel, const std::string& p_text) { log.push_back(p_text); });
   }
+  std::shared_ptr<Zelmor::Server::IStatisticsDatabase> Statistics() {
+    return std::make_shared<Zelmor::Server::MongoDBStatisticsDatabase>(
+        Connection(), [this](Zelmor::LogLevel, const std::string& p_text) { log.push_back(p_text); });
+  }
+  std::shared_ptr<Tarvo::ITarvoUsersDatabase> TarvoUsers() {
+    return std::make_shared<Tarvo::MongoDBTarvoUsersDatabase>(Connection());
+  }
 
   std::unique_ptr<MongoTestServer> server;
   std::string database;
@@ -69,5 +85,18 @@ struct MongoStores {
 
 using StandinStores = MongoStores<MongoTestServer::Mode::Standin>;
 using RealMongoStores = MongoStores<MongoTestServer::Mode::Real>;
+
+// The kinds every contract suite runs on, and their names in the test names.
+using StoreKinds = testing::Types<NoDBStores, StandinStores, RealMongoStores>;
+
+class StoreNames {
+ public:
+  template <class T>
+  static std::string GetName(int) {
+    if constexpr (std::is_same_v<T, NoDBStores>) return "NoDB";
+    if constexpr (std::is_same_v<T, StandinStores>) return "MongoStandin";
+    return "MongoReal";
+  }
+};
 
 }  // namespace ZlmTest

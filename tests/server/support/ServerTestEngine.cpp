@@ -159,7 +159,11 @@ std::string QuietServerSection(int p_port, int p_targetFramerate) {
 }
 
 std::string SettingsSection(const std::string& p_databaseType) {
-  return "[SettingsServerSettings]\nDatabaseType = \"" + p_databaseType +
+  return StoreSection("SettingsServerSettings", p_databaseType);
+}
+
+std::string StoreSection(const std::string& p_section, const std::string& p_databaseType) {
+  return "[" + p_section + "]\nDatabaseType = \"" + p_databaseType +
          "\"\nDatabaseHost = \"\"\nDatabasePort = 0\nDatabaseName = \"\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\n";
 }
 

@@ -118,5 +118,7 @@ T* AddChildComponent(Zelmor::Engine::SceneObject& p_parent, const std::string& p
 std::string QuietServerSection(int p_port = 0, int p_targetFramerate = -1);
 // A whole "SettingsServerSettings" section naming that store type.
 std::string SettingsSection(const std::string& p_databaseType = "nodb");
+// A whole section of the six store keys, naming that store type (no comments).
+std::string StoreSection(const std::string& p_section, const std::string& p_databaseType = "nodb");
 
 }  // namespace ZlmTest

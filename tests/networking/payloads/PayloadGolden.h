@@ -24,6 +24,7 @@
 #include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/SocialUserData.h"
 #include "networking/payloads/StatisticsData.h"
+#include "networking/payloads/TarvoUserData.h"
 
 namespace ZlmTest::Payloads {
 
@@ -183,6 +184,7 @@ std::vector<GoldenCase> AccountCases();
 std::vector<GoldenCase> SocialCases();
 std::vector<GoldenCase> ServiceCases();
 std::vector<GoldenCase> FamilyCases();
+std::vector<GoldenCase> GameUserCases();
 std::vector<GoldenCase> AllCases();
 
 // Every record class with a reader; each has a fuzz target and at least one golden case.
@@ -213,7 +215,12 @@ std::vector<GoldenCase> AllCases();
   X(SerializedSarnicGameStats) \
   X(SerializedPlayerSarnicStatsRequest) \
   X(SerializedPlayerSarnicStats) \
-  X(ExempleMessage)
+  X(ExempleMessage) \
+  X(GetTarvoUserData) \
+  X(TarvoUserAvatarsData) \
+  X(TarvoAccountInfoData) \
+  X(TarvoSocialUserData) \
+  X(TarvoFriendListData)
 // clang-format on
 
 }  // namespace ZlmTest::Payloads

@@ -24,6 +24,8 @@ class ServerProcess {
  public:
   ServerProcess() {
     m_folder = std::filesystem::temp_directory_path() / ("legacy_process_test." + std::to_string(getpid()));
+    // Pids are reused: a port file left by an earlier process of this pid must not be read as ours.
+    std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     const auto portFile = m_folder / "port";
     m_pid = ZlmTest::StartProcess({std::string(ZLM_BIN_DIR) + "/legacy_test_server", portFile.string()});

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,16 @@ namespace {
 constexpr const char* k_python = "/usr/bin/python3";
 constexpr std::string_view k_portLine = "PORT ";
 
+// One folder per test process. The pid alone is not enough: pids are reused, and a folder left by an
+// earlier process of the same pid would hand its mails to this one.
 std::string ProcessDir() {
-  return (std::filesystem::temp_directory_path() / ("zlm_smtp_" + std::to_string(::getpid()))).string();
+  static const std::string s_dir = [] {
+    const auto started = std::chrono::system_clock::now().time_since_epoch().count();
+    return (std::filesystem::temp_directory_path() /
+            ("zlm_smtp_" + std::to_string(::getpid()) + "_" + std::to_string(started)))
+        .string();
+  }();
+  return s_dir;
 }
 
 std::uint16_t BoundPort(int p_socket) {
@@ -62,6 +71,7 @@ SmtpFixture::SmtpFixture(const std::string& p_certDir) {
   std::filesystem::create_directories(ProcessDir());
   m_mailsPath = ProcessDir() + "/mails_" + std::to_string(s_counter++) + ".jsonl";
   const std::string errorPath = m_mailsPath + ".err";
+  std::filesystem::remove(m_mailsPath);
   std::vector<std::string> arguments{k_python,    ScriptPath(), "--cert-dir", p_certDir,    "--mails",
                                      m_mailsPath, "--user",     k_user,       "--password", k_password};
   // Making the certificates takes a moment on first use.

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "common/logging/FileLogger.h"
+#include "common/text/NumberText.h"
+#include "online/S_Network.h"
+#include "online/ScriptLocalization.h"
+#include "platform/engine/AssetDatabase.h"
+#include "platform/localization/Localization.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
@@ -55,6 +60,25 @@ Json AuthResult(const char* p_op, ResponseStatus p_status, NetworkError p_error,
   return j;
 }
 
+Json TarvoUserResult(const char* p_op, ResponseStatus p_status, NetworkError p_error,
+                     TarvoUserOperationResult p_result) {
+  Json j = Result(p_op, p_status, p_error);
+  j["result"] = ToString(p_result);
+  return j;
+}
+
+// The game's record adds avatar and Elo to what a log-in line shows.
+void AddAccount(Json& o_line, const Zelmor::Networking::IAccountInfoData& p_account) {
+  o_line["username"] = p_account.Username();
+  if (const auto* game = dynamic_cast<const TarvoAccountInfoData*>(&p_account)) {
+    o_line["avatar"] = game->avatarID;
+    o_line["elo"] = game->eloScore;
+  }
+}
+
+// The status assets the game-status command can make current.
+constexpr const char* k_statusPrefix = "online/client/status/";
+
 }  // namespace
 
 void TarvoClientConsole::SetOptions(ClientOptions p_options) { g_options = std::move(p_options); }
@@ -77,6 +101,10 @@ void TarvoClientConsole::Awake() {
   Engine::DontDestroyOnLoad(GetSceneObject());
   m_client = GetComponent<Client>();
   m_auth = GetSceneObject()->GetComponentInChildren<Auth>();
+  m_game = dynamic_cast<TarvoAuthModule*>(m_auth);
+  m_notifier = GetComponent<NetworkNotifier>();
+  if (m_notifier && m_notifier->m_networkNotificationEvent)
+    m_notifier->m_networkNotificationEvent->Register(this, {this, &TarvoClientConsole::OnNotice});
   if (auto* logger = GetComponent<FileLogger>()) {
     // The log file sits in the data folder; standard output carries only JSON lines.
     logger->SetOutputInConsole(false);
@@ -107,6 +135,8 @@ void TarvoClientConsole::Start() {
 
 void TarvoClientConsole::OnDestroy() {
   StopReader();
+  if (m_notifier && m_notifier->m_networkNotificationEvent)
+    m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});
   if (m_client) {
     m_client->OnClientInitialized -= {this, &TarvoClientConsole::OnClientInitialized};
     m_client->OnClientConnect -= {this, &TarvoClientConsole::OnClientConnect};
@@ -208,7 +238,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   } else if (command == "login" || command == "login-token") {
     auto done = [](const Auth::AccountPtr& p_account, ResponseStatus s, NetworkError e, AuthOperationResult r) {
       Json j = AuthResult("LogIn", s, e, r);
-      if (p_account) j["username"] = p_account->Username();
+      if (p_account) AddAccount(j, *p_account);
       Write(j);
     };
     if (command == "login") {
@@ -244,11 +274,111 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
     m_auth->PasswordResetCodeRequest(words[1], [](ResponseStatus s, NetworkError e, AuthOperationResult r) {
       Write(AuthResult("PasswordResetCodeRequest", s, e, r));
     });
+  } else if (command == "avatar") {
+    return RunAvatarCommand(words);
+  } else if (command == "game-status") {
+    return RunGameStatusCommand(words);
+  } else if (command == "language") {
+    return RunLanguageCommand(words);
   } else {
     WriteError("unknown command '" + command + "'");
     return false;
   }
   return true;
+}
+
+bool TarvoClientConsole::RunAvatarCommand(const std::vector<std::string>& p_words) {
+  const std::string usage = "usage: avatar get | avatar set ID | avatar list";
+  const std::string what = p_words.size() > 1 ? p_words[1] : "";
+  if (!m_game) {
+    WriteError("the client scene has no game account module");
+    return false;
+  }
+  if (what == "get" && p_words.size() == 2) {
+    m_game->GetPlayerAvatar(
+        [this, token = Token()](std::int32_t p_avatar, ResponseStatus s, NetworkError e, TarvoUserOperationResult r) {
+          Json j = TarvoUserResult("GetPlayerAvatar", s, e, r);
+          j["avatar"] = p_avatar;
+          Write(j);
+          if (token->alive.load() && s != ResponseStatus::Success)
+            NotifyFailure(ScriptLocalization::networkMsg_clientAuth::getAvatarFailed(), s, e, r);
+        });
+    return true;
+  }
+  long long id = 0;
+  if (what == "set" && p_words.size() == 3 && ParseWholeNumber(p_words[2], INT32_MIN, INT32_MAX, id)) {
+    m_game->SetPlayerAvatar(static_cast<std::int32_t>(id),
+                            [this, token = Token()](ResponseStatus s, NetworkError e, TarvoUserOperationResult r) {
+                              Write(TarvoUserResult("SetPlayerAvatar", s, e, r));
+                              if (token->alive.load() && s != ResponseStatus::Success)
+                                NotifyFailure(ScriptLocalization::networkMsg_clientAuth::changeAvatarFailed(), s, e, r);
+                            });
+    return true;
+  }
+  if (what == "list" && p_words.size() == 2) {
+    m_game->GetPlayerAvailableAvatars([this, token = Token()](const TarvoAuthModule::AvatarList& p_avatars,
+                                                              ResponseStatus s, NetworkError e,
+                                                              TarvoUserOperationResult r) {
+      Json j = TarvoUserResult("GetPlayerAvailableAvatars", s, e, r);
+      j["avatars"] = p_avatars ? Json(*p_avatars) : Json(nullptr);
+      Write(j);
+      if (token->alive.load() && s != ResponseStatus::Success)
+        NotifyFailure(ScriptLocalization::networkMsg_clientAuth::getAvatarListFailed(), s, e, r);
+    });
+    return true;
+  }
+  WriteError(usage);
+  return false;
+}
+
+bool TarvoClientConsole::RunGameStatusCommand(const std::vector<std::string>& p_words) {
+  if (p_words.size() != 2) {
+    WriteError("usage: game-status NAME (menu, inGame, playing, offline, unknown, loading)");
+    return false;
+  }
+  auto* status = Engine::AssetDatabase::Main().Get<GameStatusSO>(k_statusPrefix + p_words[1]);
+  if (!status) {
+    WriteError("no game status named '" + p_words[1] + "'");
+    return false;
+  }
+  if (!m_game || !m_game->m_currentGameStatus) {
+    WriteError("the client scene has no game account module with a current game status");
+    return false;
+  }
+  m_game->m_currentGameStatus->Value(status);
+  Write(Json{{"ev", "result"}, {"op", "GameStatus"}, {"status", p_words[1]}});
+  return true;
+}
+
+bool TarvoClientConsole::RunLanguageCommand(const std::vector<std::string>& p_words) {
+  auto& localizer = Localization::Localizer::Instance();
+  if (p_words.size() != 2) {
+    WriteError("usage: language CODE");
+    return false;
+  }
+  if (!localizer.SetCurrentLanguage(p_words[1])) {
+    std::string codes;
+    for (const auto& code : localizer.LanguageCodes()) codes += (codes.empty() ? "" : ", ") + code;
+    WriteError("no texts in the language '" + p_words[1] + "' (there are: " + codes + "); the language stays '" +
+               localizer.CurrentLanguage() + "'");
+    return false;
+  }
+  Write(Json{{"ev", "result"}, {"op", "Language"}, {"language", localizer.CurrentLanguage()}});
+  return true;
+}
+
+void TarvoClientConsole::NotifyFailure(const std::string& p_term, ResponseStatus p_status, NetworkError p_error,
+                                       TarvoUserOperationResult p_result) {
+  if (!m_notifier) return;
+  m_notifier->NotifyError(
+      m_notifier->ParseErrorParam(p_term, S_Network::GetOperationErrorString(p_status, p_error, p_result)), k_tag);
+}
+
+void TarvoClientConsole::OnNotice(Event&, const Args& p_args) {
+  NetworkNotificationType type{};
+  std::string text;
+  if (!Event::TryParseArgs(type, text, p_args)) return;
+  Write(Json{{"ev", "notice"}, {"type", NetworkNotificationTypeName(type)}, {"text", text}});
 }
 
 void TarvoClientConsole::OnClientInitialized() { Write(Json{{"ev", "event"}, {"name", "ClientInitialized"}}); }
@@ -262,7 +392,7 @@ void TarvoClientConsole::OnLog(LogLevel p_level, std::string_view p_tag, std::st
 void TarvoClientConsole::OnPlayerLoggedIn(const Auth::AccountPtr& p_account) {
   Json j{{"ev", "event"}, {"name", "PlayerLoggedIn"}};
   if (p_account) {
-    j["username"] = p_account->Username();
+    AddAccount(j, *p_account);
     // A digest lets a checker look for the token's bytes without the token ever being shown.
     const auto token = p_account->UserToken().ToByteArray();
     j["tokenSha256"] = Hex(Crypto::Sha256(token));

@@ -10,13 +10,16 @@
 #include "ClientOptions.h"
 #include "client/AuthClientModule.h"
 #include "client/ClientBehaviour.h"
+#include "common/events/Event.h"
+#include "online/NetworkNotifier.h"
+#include "online/TarvoAuthModule.h"
 #include "platform/engine/Component.h"
 
 namespace Tarvo {
 
 // Drives the client services of its scene object from standard input, one command per line, and
-// writes one JSON object per line on standard output for every result, event and log line. Secrets
-// (passwords, the log-in token) are never written.
+// writes one JSON object per line on standard output for every result, event, notice and log line.
+// Secrets (passwords, the log-in token) are never written.
 class TarvoClientConsole : public Zelmor::Engine::Component {
  public:
   static constexpr const char* k_tag = "TarvoClientConsole";
@@ -51,9 +54,19 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnPlayerLoggedIn(const Auth::AccountPtr& p_account);
   void OnPlayerLoggedOut();
   void OnPlayerRegistered();
+  void OnNotice(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  // The failed avatar operation's notice, as the account screens show it.
+  void NotifyFailure(const std::string& p_term, Zelmor::Networking::ResponseStatus p_status,
+                     Zelmor::Networking::NetworkError p_error, Zelmor::Networking::TarvoUserOperationResult p_result);
+  bool RunAvatarCommand(const std::vector<std::string>& p_words);
+  bool RunGameStatusCommand(const std::vector<std::string>& p_words);
+  bool RunLanguageCommand(const std::vector<std::string>& p_words);
 
   Client* m_client = nullptr;
   Auth* m_auth = nullptr;
+  // The game's account module when the scene holds it (then m_auth is the same module).
+  TarvoAuthModule* m_game = nullptr;
+  NetworkNotifier* m_notifier = nullptr;
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
 };

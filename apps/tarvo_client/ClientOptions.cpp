@@ -38,7 +38,8 @@ const char* ClientOptions::Usage() {
   return "usage: tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] "
          "[--seed N]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
-         "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, quit\n";
+         "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, avatar get,\n"
+         "avatar set ID, avatar list, game-status NAME, language CODE, quit\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& p_args, std::string& o_error) {

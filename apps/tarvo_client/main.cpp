@@ -12,6 +12,11 @@
 #include "ClientOptions.h"
 #include "client/ClientTypes.h"
 #include "common/CommonTypes.h"
+#include "online/OnlineContent.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AssetDatabase.h"
+#include "platform/engine/Log.h"
+#include "platform/localization/Localization.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldList.h"
 #include "platform/engine/Random.h"
@@ -32,12 +37,27 @@ int main(int argc, char** argv) {
 
   Zelmor::RegisterCommonTypes();
   Zelmor::Networking::Client::RegisterClientTypes();
+  Tarvo::RegisterOnlineTypes();
   Zelmor::Engine::TypeRegistry::Register<Tarvo::TarvoClientConsole>("Tarvo.ClientConsole");
 
   Zelmor::Engine::EngineConfig config = Zelmor::Engine::EngineConfig::Headless("Tarvo");
   if (options->dataDir) config.folders.persistentDataPath = *options->dataDir;
   config.buildScenes = {Zelmor::Engine::SceneSource::File("Client", "scenes/client.json")};
   config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
+  // The texts and the online assets the client scene refers to, before the scene is built.
+  config.loadHooks.push_back([] {
+    const std::string data = Zelmor::Engine::Application::DataPath();
+    auto& localizer = Zelmor::Localization::Localizer::Instance();
+    std::string why;
+    const auto online = Tarvo::OnlineContent::Load(data + "/online", Zelmor::Engine::AssetDatabase::Main());
+    if (!localizer.LoadFolder(data + "/localization", &why) || !online.ok) {
+      std::fprintf(stderr, "tarvo_client: %s%s\n", why.c_str(), online.ErrorText().c_str());
+      Zelmor::Engine::Application::Quit(1);
+      return;
+    }
+    localizer.SetFallbackLanguage("en");
+    localizer.SetCurrentLanguage("en");
+  });
   if (options->seed) {
     const std::uint32_t seed = *options->seed;
     config.loadHooks.push_back([seed] { Zelmor::Engine::Random::InitState(seed); });

@@ -105,16 +105,8 @@ void AuthClientModule::LocalLogOut() {
 
 void AuthClientModule::Summary(const std::string& p_operation, ResponseStatus p_status, NetworkError p_error,
                                AuthOperationResult p_result) {
-  RequestSummary line;
-  line.form = SummaryForm::Bracketed;
-  line.moduleName = ModuleName();
-  line.operation = p_operation;
-  line.resultLabel = "AuthResult";
-  line.status = p_status;
-  line.error = p_error;
-  line.result = static_cast<std::int32_t>(p_result);
-  line.resultName = ToString(p_result);
-  LogLine(line.Level(), k_tag, line.Text());
+  LogSummary(k_tag, p_operation, "AuthResult", p_status, p_error, static_cast<std::int32_t>(p_result),
+             ToString(p_result));
 }
 
 void AuthClientModule::Refuse(const std::string& p_operation, AuthOperationResult p_result, AuthCallback p_callback) {

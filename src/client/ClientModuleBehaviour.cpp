@@ -44,6 +44,21 @@ void ClientModuleBehaviour::LogLine(LogLevel p_level, std::string_view p_tag, st
   Log(p_level, p_tag, [text = std::move(p_text)] { return text; });
 }
 
+void ClientModuleBehaviour::LogSummary(std::string_view p_tag, const std::string& p_operation,
+                                       const std::string& p_resultLabel, ResponseStatus p_status, NetworkError p_error,
+                                       std::int32_t p_result, std::string p_resultName) {
+  RequestSummary line;
+  line.form = SummaryForm::Bracketed;
+  line.moduleName = ModuleName();
+  line.operation = p_operation;
+  line.resultLabel = p_resultLabel;
+  line.status = p_status;
+  line.error = p_error;
+  line.result = p_result;
+  line.resultName = std::move(p_resultName);
+  LogLine(line.Level(), p_tag, line.Text());
+}
+
 void ClientModuleBehaviour::Transition(const char* p_name, ModuleState p_state) {
   if (m_client) LogLine(LogLevel::Trace, k_tag, "[" + ModuleName() + "] " + p_name);
   State = p_state;

@@ -76,6 +76,9 @@ class ClientModuleBehaviour : public Engine::Component, public ICLientModule {
 
   // Handlers an override calls the base of.
   void LogLine(LogLevel p_level, std::string_view p_tag, std::string p_text);
+  // The bracketed summary line of a finished request of this module (see RequestSummary).
+  void LogSummary(std::string_view p_tag, const std::string& p_operation, const std::string& p_resultLabel,
+                  ResponseStatus p_status, NetworkError p_error, std::int32_t p_result, std::string p_resultName);
 
  private:
   // Logs "[module] name" at Trace (once the host is known) and sets the state.

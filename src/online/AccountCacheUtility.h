@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "networking/payloads/TarvoUserData.h"
+
 namespace Tarvo {
 
 // The account values kept in the stored preferences between runs. Every change is saved at once.
@@ -12,6 +14,15 @@ class AccountCacheUtility {
   static constexpr const char* k_cacheAvatarID = "cacheAvatarID";
   static constexpr const char* k_cacheElo = "cacheElo";
   static constexpr const char* k_cachePlayername = "cachePlayername";
+
+  // The avatar id, Elo and user name of the account; nothing for none.
+  static void SaveCacheData(const Zelmor::Networking::TarvoAccountInfoData* p_account);
+  // Deletes the three account values.
+  static void ResetCache();
+  // False and the empty text (or 0) when the value is not stored.
+  static bool GetCachedUsername(std::string& o_username);
+  static bool GetCachedElo(std::int32_t& o_elo);
+  static bool GetCachedAvatar(std::int32_t& o_avatar);
 
   // A rank threshold under its own key.
   static void SaveEloRef(std::string_view p_key, std::int32_t p_elo);

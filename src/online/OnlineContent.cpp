@@ -11,17 +11,23 @@
 #include "game/flow/FlowTypes.h"
 #include "online/NetworkNotifier.h"
 #include "online/RankingReferenceSO.h"
+#include "online/TarvoAccountDataSO.h"
+#include "online/TarvoAuthModule.h"
+#include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 
 namespace Tarvo {
 
 void RegisterOnlineTypes() {
+  Zelmor::RegisterCommonTypes();
   RegisterGameFlowTypes();
   using Zelmor::Engine::TypeRegistry;
   TypeRegistry::Register<RankLeagueSO>("Tarvo.RankLeagueSO");
   TypeRegistry::Register<RankDivisionSO>("Tarvo.RankDivisionSO");
   TypeRegistry::Register<RankingReferenceSO>("Tarvo.RankingReferenceSO");
+  TypeRegistry::Register<TarvoAccountDataSO>("Tarvo.TarvoAccountDataSO");
   TypeRegistry::Register<NetworkNotifier>("Tarvo.NetworkNotifier");
+  TypeRegistry::Register<TarvoAuthModule>("Tarvo.TarvoAuthModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "online/ScriptLocalization.h"
 
@@ -27,6 +28,26 @@ std::string Generic(const std::string& p_genericText, E p_code) {
 template <class E>
 std::string Compact(char p_letter, E p_code) {
   return fmt::format("{0}{1}", p_letter, Code16(p_code));
+}
+
+// Codes 1 to 6 of the social and the game user results name the same outcomes.
+std::optional<std::string> SharedResultText(std::int32_t p_code) {
+  switch (p_code) {
+    case 1:
+      return L::errors_shared::success();
+    case 2:
+      return L::errors_shared::notConnected();
+    case 3:
+      return L::errors_shared::invalidData();
+    case 4:
+      return L::errors_shared::databaseError();
+    case 5:
+      return L::errors_shared::notLogged();
+    case 6:
+      return L::errors_shared::userNotFound();
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -120,30 +141,43 @@ std::string S_Network::GetStringError(ResponseStatus p_status) {
 
 std::string S_Network::GetStringError(SocialOperationResult p_result) {
   using R = SocialOperationResult;
-  switch (p_result) {
-    case R::UnknownError:
-      return L::errors_shared::unknowError();
-    case R::Success:
-      return L::errors_shared::success();
-    case R::NotConnected:
-      return L::errors_shared::notConnected();
-    case R::InvalidData:
-      return L::errors_shared::invalidData();
-    case R::DatabaseError:
-      return L::errors_shared::databaseError();
-    case R::NotLogged:
-      return L::errors_shared::notLogged();
-    case R::UserNotFound:
-      return L::errors_shared::userNotFound();
-    case R::UsetNotConnected:
-      return L::errors_shared::userNotLogged();
-  }
+  if (p_result == R::UnknownError) return L::errors_shared::unknowError();
+  if (p_result == R::UsetNotConnected) return L::errors_shared::userNotLogged();
+  if (auto text = SharedResultText(static_cast<std::int32_t>(p_result))) return *text;
   return Generic(L::errors_social::generic(), p_result);
+}
+
+std::string S_Network::GetStringError(TarvoUserOperationResult p_result) {
+  if (auto text = SharedResultText(static_cast<std::int32_t>(p_result))) return *text;
+  return Generic(L::errors_tarvoUser::generic(), p_result);
 }
 
 std::string S_Network::GetDefaultErrorString(ResponseStatus p_status) { return Compact('R', p_status); }
 std::string S_Network::GetDefaultErrorString(NetworkError p_error) { return Compact('N', p_error); }
 std::string S_Network::GetDefaultErrorString(AuthOperationResult p_result) { return Compact('A', p_result); }
 std::string S_Network::GetDefaultErrorString(SecurityError p_error) { return Compact('S', p_error); }
+std::string S_Network::GetDefaultErrorString(TarvoUserOperationResult p_result) { return Compact('D', p_result); }
+
+namespace {
+
+template <class R>
+std::string OperationErrorString(ResponseStatus p_status, NetworkError p_error, R p_result) {
+  if (p_status == ResponseStatus::Failed) return S_Network::GetStringError(p_error);
+  if (p_status == ResponseStatus::Error) return S_Network::GetStringError(p_result);
+  return "#" + S_Network::GetDefaultErrorString(p_status) + S_Network::GetDefaultErrorString(p_error) +
+         S_Network::GetDefaultErrorString(p_result);
+}
+
+}  // namespace
+
+std::string S_Network::GetOperationErrorString(ResponseStatus p_status, NetworkError p_error,
+                                               AuthOperationResult p_result) {
+  return OperationErrorString(p_status, p_error, p_result);
+}
+
+std::string S_Network::GetOperationErrorString(ResponseStatus p_status, NetworkError p_error,
+                                               TarvoUserOperationResult p_result) {
+  return OperationErrorString(p_status, p_error, p_result);
+}
 
 }  // namespace Tarvo

@@ -36,6 +36,7 @@ TEST_F(S_NetworkTest, EveryCodeGivesItsTextOrTheFamilysGenericTextAndTheCode) {
   using A = AuthOperationResult;
   using S = ResponseStatus;
   using O = SocialOperationResult;
+  using D = TarvoUserOperationResult;
   // clang-format off
   std::vector<TextCase> cases = {
       Own(N::NoError, "errors/shared/success"), Own(N::HostUnavailable, "errors/net/hostUnavailable"),
@@ -67,6 +68,10 @@ TEST_F(S_NetworkTest, EveryCodeGivesItsTextOrTheFamilysGenericTextAndTheCode) {
       Own(O::DatabaseError, "errors/shared/databaseError"), Own(O::NotLogged, "errors/shared/notLogged"),
       Own(O::UserNotFound, "errors/shared/userNotFound"), Own(O::UsetNotConnected, "errors/shared/userNotLogged"),
       Generic(static_cast<O>(8), "errors/social/generic"),
+      Generic(D::UnknownError, "errors/tarvoUser/generic"), Own(D::Success, "errors/shared/success"),
+      Own(D::NotConnected, "errors/shared/notConnected"), Own(D::InvalidData, "errors/shared/invalidData"),
+      Own(D::DatabaseError, "errors/shared/databaseError"), Own(D::NotLogged, "errors/shared/notLogged"),
+      Own(D::UserNotFound, "errors/shared/userNotFound"), Generic(static_cast<D>(7), "errors/tarvoUser/generic"),
   };
   // clang-format on
   // Every other network error has no text of its own.
@@ -89,10 +94,29 @@ TEST_F(S_NetworkTest, TheCompactTextsAreALetterAndTheCodeAs16Bits) {
   EXPECT_EQ(S_Network::GetDefaultErrorString(NetworkError::Timeout), "N7");
   EXPECT_EQ(S_Network::GetDefaultErrorString(AuthOperationResult::WrongToken), "A17");
   EXPECT_EQ(S_Network::GetDefaultErrorString(Zelmor::Networking::SecurityError::FailedToSecureConnection), "S1");
+  EXPECT_EQ(S_Network::GetDefaultErrorString(TarvoUserOperationResult::NotLogged), "D5");
   // Out of the 16-bit range the code wraps as a 16-bit integer would, also in the generic texts.
   EXPECT_EQ(S_Network::GetDefaultErrorString(static_cast<ResponseStatus>(65537)), "R1");
   EXPECT_EQ(S_Network::GetDefaultErrorString(static_cast<NetworkError>(40000)), "N-25536");
   EXPECT_EQ(S_Network::GetStringError(static_cast<AuthOperationResult>(65535)), Text("errors/auth/generic") + " -1");
+}
+
+TEST_F(S_NetworkTest, AFailedOperationsCauseFollowsItsStatus) {
+  using A = AuthOperationResult;
+  using D = TarvoUserOperationResult;
+  // A transport failure names the network error, a refusal the result, anything else the codes.
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::Failed, NetworkError::Timeout, D::UnknownError),
+            Text("errors/net/timeout"));
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::Error, NetworkError::NoError, D::InvalidData),
+            Text("errors/shared/invalidData"));
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::Unauthorized, NetworkError::NoError, D::NotLogged),
+            "#R4N1D5");
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::Error, NetworkError::NoError, A::WrongPassword),
+            Text("errors/auth/wrongPassword"));
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::NotSecure, NetworkError::Unsecure, A::UnknownError),
+            "#R7N14A0");
+  EXPECT_EQ(S_Network::GetOperationErrorString(ResponseStatus::Failed, NetworkError::BadMessage, A::Success),
+            Text("errors/net/generic") + " 6");
 }
 
 TEST_F(S_NetworkTest, TextsFollowTheCurrentLanguage) {

@@ -45,7 +45,6 @@ void RegisterGameFlowTypes() {
   TypeRegistry::Register<GameOverSO>("Tarvo.GameOverSO");
   TypeRegistry::Register<PlayerAction>("Tarvo.PlayerAction");
   TypeRegistry::Register<CurrentGameStatusSO>("Tarvo.CurrentGameStatusSO");
-  TypeRegistry::Register<TarvoAccountDataSO>("Tarvo.TarvoAccountDataSO");
   TypeRegistry::Register<LocalMatchInfosVariable>("Tarvo.LocalMatchInfosVariable");
   TypeRegistry::Register<ViewInstancier>("Tarvo.ViewInstancier");
 

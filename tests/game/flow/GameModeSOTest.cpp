@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/events/Event.h"
 #include "common/variables/Variables.h"
@@ -12,6 +14,13 @@
 namespace {
 
 using namespace Tarvo;
+
+// A logged account as the online layer's account data reports it: a name, or none.
+class NamedAccount : public LoggedAccountSO {
+ public:
+  std::optional<std::string> name;
+  const std::string* AccountUsername() const override { return name ? &*name : nullptr; }
+};
 
 class GameModeSOTest : public ::testing::Test {
  protected:
@@ -35,7 +44,7 @@ class GameModeSOTest : public ::testing::Test {
   PlayerSO m_player, m_opponent;
   PlayersControllerSO m_players;
   Zelmor::IntVariable m_accountAvatar, m_avatar, m_eloShown, m_accountElo, m_opponentPortrait, m_opponentElo;
-  TarvoAccountDataSO m_account;
+  NamedAccount m_account;
   GameModeSO m_mode;
 };
 
@@ -80,7 +89,7 @@ TEST_F(GameModeSOTest, ThePlayerNameComesFromTheModeTheAccountOrTheGuestName) {
   m_mode.m_tarvoAccountDataSO = &m_account;
   m_mode.SetupGameMode();
   EXPECT_EQ(m_player.Pseudo(), "Guest");
-  m_account.m_tarvoAccountInfos = std::make_shared<TarvoAccountInfoData>(TarvoAccountInfoData{"Ann"});
+  m_account.name = "Ann";
   m_mode.SetupGameMode();
   EXPECT_EQ(m_player.Pseudo(), "Ann");
   m_mode.m_useStaticPlayerPseudo = true;

@@ -66,8 +66,8 @@ void GameModeSO::SetupGameMode() {
   if (player != nullptr) {
     if (m_useStaticPlayerPseudo)
       player->SetPseudo(m_playerPseudo);
-    else if (m_tarvoAccountDataSO != nullptr && m_tarvoAccountDataSO->m_tarvoAccountInfos != nullptr)
-      player->SetPseudo(m_tarvoAccountDataSO->m_tarvoAccountInfos->Username);
+    else if (const std::string* name = m_tarvoAccountDataSO ? m_tarvoAccountDataSO->AccountUsername() : nullptr)
+      player->SetPseudo(*name);
     else
       player->SetPseudo(TarvoMatchClientModule::GUESTNAME);
   }

@@ -18,7 +18,7 @@ namespace Tarvo {
 
 class IBrain;
 class PlayersControllerSO;
-class TarvoAccountDataSO;
+class LoggedAccountSO;
 
 // One way of playing: the scene, the event that starts the game-step machine, the two brains and
 // how names, portraits and ratings are filled in.
@@ -44,7 +44,7 @@ class GameModeSO : public Zelmor::Engine::DataAsset {
   int32_t m_avatarOpponant = 0;
   Zelmor::IntVariable* m_opponantPortraitID = nullptr;
   bool m_useStaticPlayerPseudo = false;
-  TarvoAccountDataSO* m_tarvoAccountDataSO = nullptr;
+  LoggedAccountSO* m_tarvoAccountDataSO = nullptr;
   std::string m_playerPseudo;
   std::string m_opponantPseudo;
   Zelmor::IntVariable* m_opponantEloSyncVar = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the match set-up reads and writes of the online play: the logged account's data, the
+// What the match set-up reads and writes of the online play: the logged account's name, the
 // local-network host record and the guest name. The online features fill them in.
 
 #include <cstdint>
@@ -13,15 +13,13 @@
 
 namespace Tarvo {
 
-struct TarvoAccountInfoData {
-  std::string Username;
-};
-
-// The logged account's data; no account information while no account is logged.
-class TarvoAccountDataSO : public Zelmor::Engine::DataAsset {
+// The logged account as the match set-up reads it. The online layer's account data asset
+// (TarvoAccountDataSO) derives from it and holds the account information.
+class LoggedAccountSO : public Zelmor::Engine::DataAsset {
  public:
-  static constexpr const char* k_tag = "TarvoAccountDataSO";
-  std::shared_ptr<TarvoAccountInfoData> m_tarvoAccountInfos;
+  static constexpr const char* k_tag = "LoggedAccountSO";
+  // The logged account's user name; none while no account information is held.
+  virtual const std::string* AccountUsername() const { return nullptr; }
 };
 
 struct TarvoMatchClientModule {

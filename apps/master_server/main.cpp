@@ -1,4 +1,5 @@
-// The master server: the host and its roles, from the scene scenes/master_server.json.
+// The master server: the host and its roles, from the scene scenes/master_server.json (the family's
+// family_master_server: scenes/family_master_server.json).
 //   master_server [-c <file>] [-ip <address>] [-p <port>] [-h] [-nolog]
 // The configuration file (Config.toml by default) gains the sections it lacks, with their defaults.
 // SIGINT or SIGTERM stops it cleanly (exit code 0). Exit codes: 1 the server cannot start (unusable
@@ -20,6 +21,10 @@
 
 using namespace Zelmor;
 
+#ifndef ZLM_SERVER_SCENE
+#define ZLM_SERVER_SCENE "scenes/master_server.json"
+#endif
+
 int main(int argc, char** argv) {
   Networking::RegisterProtocols();
   Server::RegisterServerTypes();
@@ -36,6 +41,6 @@ int main(int argc, char** argv) {
   config.backend = std::move(backend);
   config.loadHooks.push_back([] { CommandLineArgs::OnApplicationLaunch(); });
   config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
-  config.buildScenes.push_back(Engine::SceneSource::File("MasterServer", "scenes/master_server.json"));
+  config.buildScenes.push_back(Engine::SceneSource::File("MasterServer", ZLM_SERVER_SCENE));
   return Engine::Engine::Run(std::move(config), argc, argv);
 }

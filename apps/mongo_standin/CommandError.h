@@ -19,11 +19,21 @@ enum class ErrorCode : int {
   CannotCreateIndex = 67,
   IndexOptionsConflict = 85,
   IndexKeySpecsConflict = 86,
+  InvalidPipelineOperator = 168,
   NotImplemented = 238,
   UnsupportedOpQueryCommand = 352,
   BsonObjectTooLarge = 10334,
   DuplicateKey = 11000,
+  Location16609 = 16609,  // $divide of something else than numbers
+  Location17124 = 17124,  // $size of something else than an array
+  Location28651 = 28651,  // $filter of something else than an array
+  Location40323 = 40323,  // a pipeline stage of more or fewer than one field
+  Location40324 = 40324,  // an unknown pipeline stage
   UnknownField = 40415,
+  Location40601 = 40601,  // a stage after $merge
+  Location51132 = 51132,  // a $merge result without its 'on' fields
+  Location51183 = 51183,  // a $merge 'on' without a unique index
+  Location51272 = 51272,  // an empty projection
 };
 
 const char* CodeName(ErrorCode p_code);

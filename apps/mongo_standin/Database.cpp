@@ -8,6 +8,7 @@
 #include "CommandError.h"
 #include "CommandLog.h"
 #include "Filter.h"
+#include "Pipeline.h"
 #include "Update.h"
 
 namespace MongoStandin {
@@ -48,6 +49,26 @@ const char* CodeName(ErrorCode p_code) {
       return "DuplicateKey";
     case ErrorCode::UnknownField:
       return "UnknownField";
+    case ErrorCode::InvalidPipelineOperator:
+      return "InvalidPipelineOperator";
+    case ErrorCode::Location16609:
+      return "Location16609";
+    case ErrorCode::Location17124:
+      return "Location17124";
+    case ErrorCode::Location28651:
+      return "Location28651";
+    case ErrorCode::Location40323:
+      return "Location40323";
+    case ErrorCode::Location40324:
+      return "Location40324";
+    case ErrorCode::Location40601:
+      return "Location40601";
+    case ErrorCode::Location51132:
+      return "Location51132";
+    case ErrorCode::Location51183:
+      return "Location51183";
+    case ErrorCode::Location51272:
+      return "Location51272";
   }
   return "UnknownError";
 }
@@ -223,7 +244,7 @@ Document Database::Dispatch(Context& p_context) {
   }
   if (name == "dropDatabase") return DropDatabase(p_context);
   static const std::string_view k_collectionCommands[] = {"insert",        "find",        "update", "delete",
-                                                          "createIndexes", "listIndexes", "drop"};
+                                                          "createIndexes", "listIndexes", "drop",   "aggregate"};
   if (std::find(std::begin(k_collectionCommands), std::end(k_collectionCommands), name) ==
       std::end(k_collectionCommands)) {
     throw CommandError(ErrorCode::CommandNotFound, "no such command: '" + name + "'");
@@ -235,6 +256,7 @@ Document Database::Dispatch(Context& p_context) {
   if (name == "delete") return Delete(p_context);
   if (name == "createIndexes") return CreateIndexes(p_context);
   if (name == "listIndexes") return ListIndexes(p_context);
+  if (name == "aggregate") return Aggregate(p_context);
   return Drop(p_context);
 }
 
@@ -373,6 +395,104 @@ Document Database::Find(const Context& p_context) {
     }
   }
   return Document{Field{"cursor", Cursor(p_context.Namespace(), std::move(batch))}, Field{"ok", Ok()}};
+}
+
+Document Database::Aggregate(const Context& p_context) {
+  CheckOptions(p_context.command, {"pipeline", "cursor", "allowDiskUse", "writeConcern"}, "aggregate");
+  const Pipeline pipeline(ArrayOption(p_context.command, "pipeline"), p_context.database);
+  const Value* cursor = MongoStandin::Find(p_context.command, "cursor");
+  if (cursor == nullptr) throw CommandError(ErrorCode::FailedToParse, "The 'cursor' option is required");
+  CheckOptions(DocumentOf(*cursor, "cursor"), {"batchSize"}, "cursor", false);
+  BoolOption(p_context.command, "allowDiskUse", false);
+  std::vector<Document> input;
+  if (const Collection* collection = FindCollection(p_context)) input = collection->documents;
+  std::vector<Document> results = pipeline.Run(std::move(input));
+  const auto& merge = pipeline.MergeStage();
+  if (!merge) {
+    Array batch;
+    std::size_t size = 0;
+    for (auto& document : results) {
+      size += BsonSize(document);
+      if (size > static_cast<std::size_t>(k_maxBsonObjectSize) - 1024 * 1024) {
+        throw CommandError(ErrorCode::BsonObjectTooLarge, "the result does not fit in one batch");
+      }
+      batch.push_back(Value(std::move(document)));
+    }
+    return Document{Field{"cursor", Cursor(p_context.Namespace(), std::move(batch))}, Field{"ok", Ok()}};
+  }
+
+  CheckDatabaseName(merge->database);
+  const Context target{p_context.command, merge->database, merge->collection, p_context.connectionId};
+  // The join fields need a unique index on exactly them; a collection that does not exist yet has
+  // only the one on _id it will get.
+  const Collection* stored = FindCollection(target);
+  const bool indexed = stored == nullptr
+                           ? merge->on == std::vector<std::string>{"_id"}
+                           : std::any_of(stored->indexes.begin(), stored->indexes.end(), [&](const Index& p_index) {
+                               if (!p_index.unique || p_index.key.size() != merge->on.size()) return false;
+                               return std::all_of(merge->on.begin(), merge->on.end(), [&](const std::string& p_on) {
+                                 return MongoStandin::Find(p_index.key, p_on) != nullptr;
+                               });
+                             });
+  if (!indexed) {
+    throw CommandError(ErrorCode::Location51183, "Cannot find index to verify that join fields will be unique");
+  }
+  Collection& collection = ObtainCollection(target);
+  std::vector<std::vector<std::string>> paths;
+  for (const auto& on : merge->on) paths.push_back(SplitPath(on));
+  for (auto& result : results) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const Value& key = KeyValue(result, paths[i]);
+      if (key.IsNull() || key.IsArray() || key.Type() == BSON_TYPE_UNDEFINED) {
+        throw CommandError(ErrorCode::Location51132, "$merge write error: 'on' field '" + merge->on[i] +
+                                                         "' cannot be missing, null, undefined or an array");
+      }
+    }
+    Document* match = nullptr;
+    for (auto& document : collection.documents) {
+      const bool same = std::all_of(paths.begin(), paths.end(), [&](const std::vector<std::string>& p_path) {
+        return Equal(KeyValue(document, p_path), KeyValue(result, p_path));
+      });
+      if (same) {
+        match = &document;
+        break;
+      }
+    }
+    Document written;
+    if (match != nullptr) {
+      // whenMatched "merge": the result's top-level fields replace or join the stored ones.
+      written = *match;
+      for (auto& field : result) {
+        Value* existing = MongoStandin::Find(written, field.name);
+        if (field.name == "_id" && existing != nullptr && !Equal(*existing, field.value)) {
+          throw CommandError(ErrorCode::ImmutableField,
+                             "$merge failed to update the matching document, did you attempt to modify the _id or the "
+                             "shard key?");
+        }
+        if (existing != nullptr) {
+          *existing = std::move(field.value);
+        } else {
+          written.push_back(std::move(field));
+        }
+      }
+    } else {
+      written = std::move(result);
+      if (MongoStandin::Find(written, "_id") == nullptr) {
+        written.insert(written.begin(), Field{"_id", Value::NewObjectId()});
+      }
+      IdFirst(written);
+    }
+    if (BsonSize(written) > static_cast<std::size_t>(k_maxBsonObjectSize)) {
+      throw CommandError(ErrorCode::BsonObjectTooLarge, "a $merge result is larger than 16 MiB");
+    }
+    CheckUnique(target, collection, written, match);
+    if (match != nullptr) {
+      *match = std::move(written);
+    } else {
+      collection.documents.push_back(std::move(written));
+    }
+  }
+  return Document{Field{"cursor", Cursor(p_context.Namespace(), Array{})}, Field{"ok", Ok()}};
 }
 
 Document Database::UpdateCommand(const Context& p_context) {

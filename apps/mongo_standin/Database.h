@@ -51,6 +51,8 @@ class Database {
   Document BuildInfo(const Context& p_context);
   Document Insert(const Context& p_context);
   Document Find(const Context& p_context);
+  // The stages of Pipeline; a final $merge writes the results and answers an empty cursor.
+  Document Aggregate(const Context& p_context);
   Document UpdateCommand(const Context& p_context);
   Document Delete(const Context& p_context);
   Document CreateIndexes(const Context& p_context);

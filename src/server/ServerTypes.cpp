@@ -1,9 +1,13 @@
 #include "server/ServerTypes.h"
 
 #include "common/CommonTypes.h"
+#include "networking/security/HashPasswordUtility.h"
 #include "platform/engine/FieldList.h"
 #include "server/MasterServer.h"
 #include "server/auth/AuthServerRole.h"
+#include "server/family/SarnicObelonsAuthRole.h"
+#include "server/family/SarnicStatisticsServerRole.h"
+#include "server/family/SarnicUserServerRole.h"
 #include "server/roles/DiagnosticServerRole.h"
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
@@ -24,6 +28,11 @@ void RegisterServerTypes() {
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");
   TypeRegistry::Register<SpawnServer>("Zelmor.SpawnServer");
   TypeRegistry::Register<StatisticsServerRole>("Zelmor.StatisticsServerRole");
+  // The product family's server roles.
+  TypeRegistry::Register<SarnicObelonsAuthRole>("Sarnic.SarnicObelonsAuthRole");
+  TypeRegistry::Register<SarnicUserServerRole>("Sarnic.SarnicUserServerRole");
+  TypeRegistry::Register<SarnicStatisticsServerRole>("Sarnic.SarnicStatisticsServerRole");
+  Networking::HashPasswordUtility::RegisterType();
 }
 
 }  // namespace Zelmor::Server

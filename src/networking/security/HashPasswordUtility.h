@@ -23,6 +23,8 @@ class HashPasswordUtility : public ZelmorBehavior {
   void SetSaltSeparator(std::string p_base64) { m_base64_salt_separator = std::move(p_base64); }
   void SetRounds(std::int32_t p_rounds) { m_rounds = p_rounds; }
   void SetMemCost(std::int32_t p_memCost) { m_memcost = p_memCost; }
+  // Whether the outside service's signer key is set (a hash made without it matches nothing).
+  bool HasSignerKey() const { return !m_base64_signer_key.empty(); }
   std::int32_t Rounds() const { return m_rounds; }
   std::int32_t MemCost() const { return m_memcost; }
 

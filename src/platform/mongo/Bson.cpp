@@ -153,6 +153,11 @@ BsonDocument& BsonDocument::Append(std::string_view p_key, std::int64_t p_value)
   return *this;
 }
 
+BsonDocument& BsonDocument::Append(std::string_view p_key, double p_value) {
+  Check(bson_append_double(Doc(m_bson), p_key.data(), KeyLength(p_key), p_value));
+  return *this;
+}
+
 BsonDocument& BsonDocument::Append(std::string_view p_key, const IO::Guid& p_value) {
   AppendGuid(Doc(m_bson), p_key, p_value);
   return *this;
@@ -207,6 +212,11 @@ BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const std::vecto
   return *this;
 }
 
+BsonDocument& BsonDocument::AppendArray(std::string_view p_key, const BsonArray& p_array) {
+  Check(bson_append_array(Doc(m_bson), p_key.data(), KeyLength(p_key), Doc(p_array.Elements().m_bson)));
+  return *this;
+}
+
 bool BsonDocument::Has(std::string_view p_key) const {
   bson_iter_t iter;
   return Find(m_bson, p_key, iter);
@@ -251,6 +261,17 @@ std::optional<BsonDocument::TimePoint> BsonDocument::GetDate(std::string_view p_
   bson_iter_t iter;
   if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_DATE_TIME(&iter)) return std::nullopt;
   return TimePoint(std::chrono::milliseconds(bson_iter_date_time(&iter)));
+}
+
+std::optional<double> BsonDocument::GetDouble(std::string_view p_key) const {
+  bson_iter_t iter;
+  if (!Find(m_bson, p_key, iter) || !BSON_ITER_HOLDS_NUMBER(&iter)) return std::nullopt;
+  return bson_iter_as_double(&iter);
+}
+
+bool BsonDocument::IsNull(std::string_view p_key) const {
+  bson_iter_t iter;
+  return Find(m_bson, p_key, iter) && BSON_ITER_HOLDS_NULL(&iter);
 }
 
 std::vector<std::pair<std::string, std::string>> BsonDocument::GetStringElements(std::string_view p_key) const {

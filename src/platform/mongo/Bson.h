@@ -13,6 +13,8 @@
 
 namespace Zelmor::Mongo {
 
+class BsonArray;
+
 // A BSON document built with the append API only: no client text is ever parsed as JSON. Keys and
 // strings must be valid UTF-8 without NUL (the driver would cut a key at a NUL); anything else raises
 // std::invalid_argument before it reaches the wire.
@@ -35,6 +37,7 @@ class BsonDocument {
   BsonDocument& Append(std::string_view p_key, bool p_value);
   BsonDocument& Append(std::string_view p_key, std::int32_t p_value);
   BsonDocument& Append(std::string_view p_key, std::int64_t p_value);
+  BsonDocument& Append(std::string_view p_key, double p_value);
   // Binary subtype 4, the 16 bytes in text (RFC) order.
   BsonDocument& Append(std::string_view p_key, const IO::Guid& p_value);
   BsonDocument& Append(std::string_view p_key, const BsonDocument& p_value);
@@ -44,6 +47,7 @@ class BsonDocument {
   BsonDocument& AppendArray(std::string_view p_key, const std::vector<BsonDocument>& p_values);
   BsonDocument& AppendArray(std::string_view p_key, const std::vector<std::int32_t>& p_values);
   BsonDocument& AppendArray(std::string_view p_key, const std::vector<IO::Guid>& p_values);
+  BsonDocument& AppendArray(std::string_view p_key, const BsonArray& p_array);
 
   // Readers: none when the element is missing or of another kind; numbers are read by value from any
   // numeric type.
@@ -54,6 +58,9 @@ class BsonDocument {
   std::optional<IO::Guid> GetGuid(std::string_view p_key) const;
   std::optional<BsonDocument> GetDocument(std::string_view p_key) const;
   std::optional<TimePoint> GetDate(std::string_view p_key) const;
+  std::optional<double> GetDouble(std::string_view p_key) const;
+  // Present and null.
+  bool IsNull(std::string_view p_key) const;
   // The string elements of an embedded document, in order (other kinds skipped).
   std::vector<std::pair<std::string, std::string>> GetStringElements(std::string_view p_key) const;
   std::vector<std::pair<std::string, std::string>> StringElements() const;
@@ -74,6 +81,32 @@ class BsonDocument {
 
  private:
   void* m_bson;
+};
+
+// An array under construction: its elements are keyed "0", "1", ... as BSON arrays are.
+class BsonArray {
+ public:
+  template <class T>
+  BsonArray& Add(const T& p_value) {
+    m_elements.Append(NextKey(), p_value);
+    return *this;
+  }
+  BsonArray& Add(const BsonArray& p_array) {
+    m_elements.AppendArray(NextKey(), p_array);
+    return *this;
+  }
+  BsonArray& AddNull() {
+    m_elements.AppendNull(NextKey());
+    return *this;
+  }
+  const BsonDocument& Elements() const { return m_elements; }
+  std::size_t Size() const { return m_size; }
+
+ private:
+  std::string NextKey() { return std::to_string(m_size++); }
+
+  BsonDocument m_elements;
+  std::size_t m_size = 0;
 };
 
 // Whether a text may be a BSON key or string: valid UTF-8 and no NUL.

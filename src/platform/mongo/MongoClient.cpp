@@ -180,7 +180,18 @@ std::optional<BsonDocument> MongoCollection::FindOne(const BsonDocument& p_filte
 }
 
 std::vector<BsonDocument> MongoCollection::Find(const BsonDocument& p_filter) {
-  mongoc_cursor_t* cursor = mongoc_collection_find_with_opts(Coll(m_collection), Bson(p_filter), nullptr, nullptr);
+  return Drain(mongoc_collection_find_with_opts(Coll(m_collection), Bson(p_filter), nullptr, nullptr));
+}
+
+std::vector<BsonDocument> MongoCollection::Aggregate(const BsonArray& p_pipeline, const BsonDocument& p_options) {
+  BsonDocument pipeline;
+  pipeline.AppendArray("pipeline", p_pipeline);
+  return Drain(
+      mongoc_collection_aggregate(Coll(m_collection), MONGOC_QUERY_NONE, Bson(pipeline), Bson(p_options), nullptr));
+}
+
+std::vector<BsonDocument> MongoCollection::Drain(void* p_cursor) {
+  auto* cursor = static_cast<mongoc_cursor_t*>(p_cursor);
   const bson_t* document = nullptr;
   std::vector<BsonDocument> found;
   while (mongoc_cursor_next(cursor, &document)) {

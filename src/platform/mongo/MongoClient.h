@@ -71,10 +71,15 @@ class MongoCollection {
   std::vector<BsonDocument> Find(const BsonDocument& p_filter);
   WriteResult InsertOne(const BsonDocument& p_document);
   WriteResult UpdateOne(const BsonDocument& p_filter, const BsonDocument& p_update, bool p_upsert);
+  // Runs an aggregation and reads its cursor to the end (a final $merge writes only then); the
+  // documents it gave.
+  std::vector<BsonDocument> Aggregate(const BsonArray& p_pipeline, const BsonDocument& p_options);
 
  private:
   friend class MongoClient;
   MongoCollection(void* p_collection, std::string p_name);
+  // Every document of a driver cursor, which it destroys; raises the cursor's error.
+  static std::vector<BsonDocument> Drain(void* p_cursor);
 
   void* m_collection;
   std::string m_name;

@@ -33,6 +33,10 @@ std::shared_ptr<IDatabaseProvider> StoreSelection::Select(const DatabaseSettings
     log(LogLevel::Error,
         [&p_settings] { return "Type de base de donnée " + p_settings.DatabaseType + " non supporté."; });
   }
+  if (!createNoDB && !noStoreLine.empty()) {
+    log(LogLevel::Error, [this] { return noStoreLine; });
+    return nullptr;
+  }
   log(LogLevel::Info, [] { return std::string("Utilisation d'une base de donnée NoDB"); });
   if (!createNoDB) return nullptr;
   std::shared_ptr<IDatabaseProvider> store = createNoDB();

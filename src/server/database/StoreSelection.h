@@ -30,6 +30,8 @@ struct StoreSelection {
   std::function<std::shared_ptr<IDatabaseProvider>(const DatabaseSettings&)> openMongo;
   // Makes the in-memory store; none for a role without one (it registers nothing).
   Factory createNoDB;
+  // A role without an in-memory store that logs this at Error in place of the NoDB line.
+  std::string noStoreLine;
 
   // Applies the rule; the store it registered, or none.
   std::shared_ptr<IDatabaseProvider> Select(const DatabaseSettings& p_settings) const;
@@ -42,6 +44,15 @@ struct StoreSelection {
     selection.logMongoDetails = p_logMongoDetails;
     selection.openMongo = [](const DatabaseSettings& p_settings) { return MongoStoreFactory::Open<I>(p_settings); };
     selection.createNoDB = [] { return std::make_shared<N>(); };
+    return selection;
+  }
+  // A role with a MongoDB store only: without it the role registers nothing.
+  template <class I>
+  static StoreSelection MongoOnly(LogFunction p_log, std::string p_noStoreLine = std::string()) {
+    StoreSelection selection;
+    selection.log = std::move(p_log);
+    selection.openMongo = [](const DatabaseSettings& p_settings) { return MongoStoreFactory::Open<I>(p_settings); };
+    selection.noStoreLine = std::move(p_noStoreLine);
     return selection;
   }
 };

@@ -4,6 +4,8 @@
 
 #include "server/database/MongoStoreFactory.h"
 #include "server/mongo/MongoDBAuthDatabase.h"
+#include "server/mongo/MongoDBSarnicStatisticsDatabase.h"
+#include "server/mongo/MongoDBSarnicUsersDatabase.h"
 #include "server/mongo/MongoDBSettingsDatabase.h"
 #include "server/mongo/MongoDBStatisticsDatabase.h"
 #include "server/mongo/MongoDBTarvoUsersDatabase.h"
@@ -32,6 +34,12 @@ void RegisterMongoStores() {
   });
   MongoStoreFactory::Register<Tarvo::ITarvoUsersDatabase>([](const DatabaseSettings& p_settings) {
     return std::make_shared<Tarvo::MongoDBTarvoUsersDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<ISarnicUsersDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBSarnicUsersDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<ISarnicStatisticsDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBSarnicStatisticsDatabase>(ToConnectionSettings(p_settings));
   });
 }
 

@@ -236,6 +236,39 @@ std::vector<GoldenCase> FamilyCases() {
                  Table({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 7}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
                  Table({{3, 5}, {4, 2}, {5, 0}, {6, 0}, {7, 0}}), sums, averages}),
            {0, 4, 32, 36, 96, 100, 192, 196}, 308));
+
+  GetSarnicUserData user;
+  user.uuid = k_guid2;
+  cases.push_back(Case("GetSarnicUserData", "the user's 16 bytes", user, k_guid2Wire, {}, 16));
+  SarnicUserAvatarsData noList;
+  SarnicUserAvatarsData emptyList;
+  emptyList.availableAvatars.emplace();
+  cases.push_back(Case("SarnicUserAvatarsData", "no list: a zero count", noList, I32(0), emptyList, {0}, 4));
+  SarnicUserAvatarsData avatars;
+  avatars.availableAvatars = std::vector<std::int32_t>{7, 1001, -2};
+  cases.push_back(Case("SarnicUserAvatarsData", "three ids in list order", avatars,
+                       Join({I32(3), I32(7), I32(1001), I32(0xFFFFFFFE)}), {0}, 16));
+  // The account fields as AccountInfoData writes them, then the avatar and the game.
+  const auto sarnicAccount = [](std::int32_t p_avatar, std::optional<std::string> p_game) {
+    SarnicAccountInfoData account;
+    static_cast<AccountInfoData&>(account) = Account(IO::StringMap());
+    account.SetAvatarID(p_avatar);
+    account.SetCurrentGame(std::move(p_game));
+    return account;
+  };
+  const auto sarnicReadBack = [](SarnicAccountInfoData p_account) {
+    p_account.SetEmail("");
+    p_account.SetPassword("");
+    return p_account;
+  };
+  const std::string accountFields =
+      Join({Str("Bob"), k_guid1Wire, k_guid2Wire, "00 00 01", I32(4), I32(0), Str("online")});
+  const SarnicAccountInfoData noGame = sarnicAccount(0, std::nullopt);
+  cases.push_back(Case("SarnicAccountInfoData", "no game: the empty text", noGame,
+                       Join({accountFields, I32(0), Str("")}), sarnicReadBack(noGame), {40, 44}));
+  const SarnicAccountInfoData playing = sarnicAccount(-5, "game-12");
+  cases.push_back(Case("SarnicAccountInfoData", "avatar -5 in game-12", playing,
+                       Join({accountFields, I32(0xFFFFFFFB), Str("game-12")}), sarnicReadBack(playing), {40, 44}));
   return cases;
 }
 

@@ -18,6 +18,7 @@
 #include "networking/payloads/ChatMessages.h"
 #include "networking/payloads/ExempleMessage.h"
 #include "networking/payloads/FriendListData.h"
+#include "networking/payloads/SarnicUserData.h"
 #include "networking/payloads/SerializedPlayerSarnicStats.h"
 #include "networking/payloads/SerializedSarnicGameStats.h"
 #include "networking/payloads/SettingsData.h"
@@ -220,7 +221,10 @@ std::vector<GoldenCase> AllCases();
   X(TarvoUserAvatarsData) \
   X(TarvoAccountInfoData) \
   X(TarvoSocialUserData) \
-  X(TarvoFriendListData)
+  X(TarvoFriendListData) \
+  X(GetSarnicUserData) \
+  X(SarnicUserAvatarsData) \
+  X(SarnicAccountInfoData)
 // clang-format on
 
 }  // namespace ZlmTest::Payloads

@@ -2,6 +2,9 @@
 
 #include "client/AuthClientModule.h"
 #include "client/ClientBehaviour.h"
+#include "client/UdpLobbyClientModule.h"
+#include "client/UdpLobbyClientModuleDebugger.h"
+#include "networking/relay/EngineRelayCtrl.h"
 #include "platform/engine/FieldList.h"
 
 namespace Zelmor::Networking::Client {
@@ -9,6 +12,9 @@ namespace Zelmor::Networking::Client {
 void RegisterClientTypes() {
   Engine::TypeRegistry::Register<ClientBehaviour>("Zelmor.ClientBehaviour");
   Engine::TypeRegistry::Register<AuthClientModule>("Zelmor.AuthClientModule");
+  Engine::TypeRegistry::Register<UdpLobbyClientModule>("Zelmor.UdpLobbyClientModule");
+  Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
+  EngineRelayCtrl::RegisterType();
 }
 
 }  // namespace Zelmor::Networking::Client

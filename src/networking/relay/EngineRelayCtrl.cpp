@@ -21,6 +21,7 @@ EngineRelayCtrl::~EngineRelayCtrl() { *m_alive = nullptr; }
 
 void EngineRelayCtrl::SetService(std::shared_ptr<Services::IRelayService> p_service) {
   m_service = std::move(p_service);
+  m_serviceGiven = m_service != nullptr;
 }
 
 Services::IRelayService& EngineRelayCtrl::Service() {

@@ -34,10 +34,10 @@ class EngineRelayCtrl : public ZelmorBehavior {
 
   // The service to call; by default the hosted services at m_servicesUrl, made at the first request.
   void SetService(std::shared_ptr<Services::IRelayService> p_service);
-  // Calls made from now on go to the services at this address.
+  // Calls made from now on go to the services at this address (a service set above stays).
   void SetServicesUrl(std::string p_url) {
     m_servicesUrl = std::move(p_url);
-    m_service.reset();
+    if (!m_serviceGiven) m_service.reset();
   }
 
   void RequestAllocation(std::int32_t p_maxConnections, ReasonCallback p_callback);
@@ -80,6 +80,7 @@ class EngineRelayCtrl : public ZelmorBehavior {
   std::string m_joinCode;
   std::string m_servicesUrl = "http://127.0.0.1:7350";
   std::shared_ptr<Services::IRelayService> m_service;
+  bool m_serviceGiven = false;
   // Completions that arrive after the component is gone find it expired.
   std::shared_ptr<EngineRelayCtrl*> m_alive;
 };

@@ -529,7 +529,11 @@ void RelayService::OnControl(Allocation& p_allocation, const RelayControlMessage
     case RelayMessageType::Release:
       if (p_allocation.bound && Same(p_allocation.boundAddress, p_from)) {
         LogLine("binding of " + p_allocation.id + " released");
-        Unbind(p_allocation);
+        // A guest that lets go is done: its seat is free for the next join of the code.
+        if (p_allocation.isHost)
+          Unbind(p_allocation);
+        else
+          Remove(p_allocation.id);
       }
       return;
     default:

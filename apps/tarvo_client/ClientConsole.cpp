@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <optional>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "online/ScriptLocalization.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/localization/Localization.h"
+#include "networking/Message.h"
+#include "networking/ProtocolFamilies.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
@@ -120,9 +124,24 @@ void TarvoClientConsole::Awake() {
     m_client->OnClientDisconnect += {this, &TarvoClientConsole::OnClientDisconnect};
     m_client->OnLog += {this, &TarvoClientConsole::OnLog};
   }
+  const auto keyStore = std::make_shared<Platform::FileKeyStore>(
+      g_options.keyDir ? *g_options.keyDir : Platform::FileKeyStore::DefaultFolder());
+  m_lobby = GetSceneObject()->GetComponentInChildren<Lobby>();
+  m_panel = GetSceneObject()->GetComponentInChildren<Panel>();
+  if (m_lobby) {
+    if (g_options.gameAddress) m_lobby->m_gameServerAddress = m_lobby->m_localGameAddress = *g_options.gameAddress;
+    if (g_options.gamePort) m_lobby->m_gameServerPort = *g_options.gamePort;
+    if (g_options.lobbyRefreshSeconds) m_lobby->m_refreshLobbySec = *g_options.lobbyRefreshSeconds;
+    if (g_options.lobbyHeartbeatSeconds) m_lobby->m_heartbeatSec = *g_options.lobbyHeartbeatSeconds;
+    m_lobby->SetKeyStore(keyStore);
+    m_lobby->SetGameHandler(k_gameTextCode, Networking::MessageHandler(this, &TarvoClientConsole::OnGameText));
+    m_lobby->GameConnection += {this, &TarvoClientConsole::OnGameConnection};
+    m_lobby->GameJoinedByPeer += {this, &TarvoClientConsole::OnGameJoinedByPeer};
+    m_lobby->GameDisconnection += {this, &TarvoClientConsole::OnGameDisconnection};
+    m_lobby->GameLeftByPeer += {this, &TarvoClientConsole::OnGameLeftByPeer};
+  }
   if (m_auth) {
-    m_auth->SetKeyStore(std::make_shared<Platform::FileKeyStore>(
-        g_options.keyDir ? *g_options.keyDir : Platform::FileKeyStore::DefaultFolder()));
+    m_auth->SetKeyStore(keyStore);
     m_auth->PlayerLoggedIn += {this, &TarvoClientConsole::OnPlayerLoggedIn};
     m_auth->PlayerLoggedOut += {this, &TarvoClientConsole::OnPlayerLoggedOut};
     m_auth->PlayerRegistered += {this, &TarvoClientConsole::OnPlayerRegistered};
@@ -142,6 +161,12 @@ void TarvoClientConsole::OnDestroy() {
     m_client->OnClientConnect -= {this, &TarvoClientConsole::OnClientConnect};
     m_client->OnClientDisconnect -= {this, &TarvoClientConsole::OnClientDisconnect};
     m_client->OnLog -= {this, &TarvoClientConsole::OnLog};
+  }
+  if (m_lobby) {
+    m_lobby->GameConnection -= {this, &TarvoClientConsole::OnGameConnection};
+    m_lobby->GameJoinedByPeer -= {this, &TarvoClientConsole::OnGameJoinedByPeer};
+    m_lobby->GameDisconnection -= {this, &TarvoClientConsole::OnGameDisconnection};
+    m_lobby->GameLeftByPeer -= {this, &TarvoClientConsole::OnGameLeftByPeer};
   }
   if (m_auth) {
     m_auth->PlayerLoggedIn -= {this, &TarvoClientConsole::OnPlayerLoggedIn};
@@ -206,6 +231,8 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
     WriteError("the client scene has no host or no account module");
     return false;
   }
+  if (command == "lobby") return ExecuteLobby(words, p_line);
+  if (command == "game") return ExecuteGame(words, p_line);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);
@@ -379,6 +406,193 @@ void TarvoClientConsole::OnNotice(Event&, const Args& p_args) {
   std::string text;
   if (!Event::TryParseArgs(type, text, p_args)) return;
   Write(Json{{"ev", "notice"}, {"type", NetworkNotificationTypeName(type)}, {"text", text}});
+}
+
+namespace {
+
+// A whole int32 in decimal, or none.
+std::optional<std::int32_t> Int(const std::string& p_text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+  if (p_text.empty() || error != std::errc() || end != p_text.data() + p_text.size()) return std::nullopt;
+  return value;
+}
+
+// "-" stands for the empty text.
+std::string Text(const std::string& p_word) { return p_word == "-" ? std::string() : p_word; }
+
+// The rest of the line after its first p_skip words.
+std::string Rest(const std::string& p_line, std::size_t p_skip) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < p_skip; ++i) {
+    at = p_line.find_first_not_of(" \t", at);
+    at = at == std::string::npos ? at : p_line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+  }
+  const auto first = p_line.find_first_not_of(" \t", at);
+  return first == std::string::npos ? std::string() : p_line.substr(first);
+}
+
+Json MatchResult(const char* p_op, NetworkError p_error, std::int32_t p_domain, const std::string& p_id) {
+  return Json{
+      {"ev", "result"}, {"op", p_op}, {"error", NetworkErrorName(p_error)}, {"domain", p_domain}, {"lobby", p_id}};
+}
+
+}  // namespace
+
+bool TarvoClientConsole::ExecuteLobby(const std::vector<std::string>& p_words, const std::string&) {
+  if (!m_lobby || !m_panel) {
+    WriteError("the client scene has no lobby module or no lobby panel");
+    return false;
+  }
+  const std::string sub = p_words.size() > 1 ? p_words[1] : std::string();
+  auto usage = [](const char* p_usage) {
+    WriteError(std::string("usage: lobby ") + p_usage);
+    return false;
+  };
+  if (sub == "create") {
+    static const char* k_usage = "create NAME SIZE PUBLIC(0|1) PW(- for none) DOMAIN [KEY=VALUE...]";
+    if (p_words.size() < 7) return usage(k_usage);
+    const auto size = Int(p_words[3]);
+    const auto domain = Int(p_words[6]);
+    if (!size || *size < 1 || *size > 64 || (p_words[4] != "0" && p_words[4] != "1") || !domain) return usage(k_usage);
+    Services::LobbyDataMap custom;
+    for (std::size_t i = 7; i < p_words.size(); ++i) {
+      const auto equals = p_words[i].find('=');
+      if (equals == std::string::npos || equals == 0) return usage(k_usage);
+      custom[p_words[i].substr(0, equals)] = Services::LobbyDataValue{p_words[i].substr(equals + 1), "public", ""};
+    }
+    m_lobby->CreateMatch(p_words[2], *size, p_words[4] == "1", Text(p_words[5]), *domain,
+                         custom.empty() ? std::nullopt : std::optional<Services::LobbyDataMap>(custom),
+                         [this](NetworkError p_error, std::int32_t p_domain, const std::string& p_id) {
+                           if (p_error == NetworkError::NoError && m_lobby->CurrentLobby())
+                             m_panel->m_currentText = p_id;
+                           Write(MatchResult("CreateMatch", p_error, p_domain, p_id));
+                         });
+  } else if (sub == "list") {
+    static const char* k_usage = "list NAME(- for any) DOMAIN [FIELD:OP:VALUE...]";
+    if (p_words.size() < 4) return usage(k_usage);
+    const auto domain = Int(p_words[3]);
+    if (!domain) return usage(k_usage);
+    std::vector<Services::LobbyQueryFilter> filters;
+    for (std::size_t i = 4; i < p_words.size(); ++i) {
+      const auto first = p_words[i].find(':');
+      const auto second = first == std::string::npos ? first : p_words[i].find(':', first + 1);
+      if (second == std::string::npos) return usage(k_usage);
+      filters.push_back({p_words[i].substr(0, first), p_words[i].substr(first + 1, second - first - 1),
+                         p_words[i].substr(second + 1)});
+    }
+    m_lobby->ListMatches(
+        Text(p_words[2]), *domain,
+        filters.empty() ? std::nullopt : std::optional<std::vector<Services::LobbyQueryFilter>>(filters),
+        [](bool p_ok, const std::vector<Services::LobbyRecord>& p_lobbies) {
+          Json lobbies = Json::array();
+          for (const auto& lobby : p_lobbies)
+            lobbies.push_back(Json{{"id", lobby.id},
+                                   {"name", lobby.name},
+                                   {"players", lobby.players.size()},
+                                   {"maxPlayers", lobby.maxPlayers}});
+          Write(Json{{"ev", "result"}, {"op", "ListMatches"}, {"ok", p_ok}, {"lobbies", lobbies}});
+        });
+  } else if (sub == "join") {
+    static const char* k_usage = "join ID DOMAIN PW(- for none)";
+    if (p_words.size() != 5) return usage(k_usage);
+    const auto domain = Int(p_words[3]);
+    if (!domain) return usage(k_usage);
+    m_lobby->JoinMatch(p_words[2], *domain, Text(p_words[4]),
+                       [](NetworkError p_error, std::int32_t p_domain, const std::string& p_id) {
+                         Write(MatchResult("JoinMatch", p_error, p_domain, p_id));
+                       });
+  } else if (sub == "leave") {
+    if (p_words.size() != 2) return usage("leave");
+    m_lobby->LeaveCurrentMatch([](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "LeaveCurrentMatch"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (sub == "ping") {
+    if (p_words.size() != 3) return usage("ping ID");
+    m_panel->m_lobbyId = p_words[2];
+    m_panel->Ping();
+    Write(Json{{"ev", "result"}, {"op", "Ping"}, {"lobby", p_words[2]}});
+  } else if (sub == "set-alloc") {
+    if (p_words.size() != 3) return usage("set-alloc TEXT");
+    // The join code the lobby gives its guests (the host's to change).
+    m_lobby->SetCurrentMatchJoinCode(p_words[2], [](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "SetAllocation"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (sub == "print") {
+    if (p_words.size() != 2) return usage("print");
+    m_lobby->PrintCurrentLobbyData();
+    const auto info = m_panel->Information();
+    Write(Json{{"ev", "panel"}, {"error", info.error}, {"colour", info.colour}, {"text", info.text}});
+  } else {
+    return usage("create|list|join|leave|ping|set-alloc|print ...");
+  }
+  return true;
+}
+
+bool TarvoClientConsole::ExecuteGame(const std::vector<std::string>& p_words, const std::string& p_line) {
+  if (!m_lobby) {
+    WriteError("the client scene has no lobby module");
+    return false;
+  }
+  const std::string sub = p_words.size() > 1 ? p_words[1] : std::string();
+  auto usage = [](const char* p_usage) {
+    WriteError(std::string("usage: game ") + p_usage);
+    return false;
+  };
+  if (sub == "host-local") {
+    const auto port = p_words.size() == 3 ? Int(p_words[2]) : std::nullopt;
+    if (!port || *port < 1 || *port > 65535) return usage("host-local PORT");
+    m_lobby->StartLocalGameServer(*port, [](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "StartLocalGameServer"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (sub == "connect") {
+    const auto port = p_words.size() == 4 ? Int(p_words[3]) : std::nullopt;
+    if (!port || *port < 1 || *port > 65535) return usage("connect ADDR PORT");
+    m_lobby->ConnectToGame(p_words[2], *port, [](NetworkError p_error) {
+      Write(Json{{"ev", "result"}, {"op", "ConnectToGame"}, {"error", NetworkErrorName(p_error)}});
+    });
+  } else if (sub == "send") {
+    const std::string text = Rest(p_line, 2);
+    if (text.empty()) return usage("send TEXT");
+    m_lobby->SendGameMessage(
+        Networking::Message::Create(k_gameTextCode, std::string_view(text)), DeliveryType::Reliable,
+        [](NetworkError p_error) {
+          Write(Json{{"ev", "result"}, {"op", "SendGameMessage"}, {"error", NetworkErrorName(p_error)}});
+        });
+  } else if (sub == "announce") {
+    if (p_words.size() != 3) return usage("announce ID");
+    const auto socket = m_lobby->GameClientSocket();
+    const auto peer = socket ? socket->Peer() : nullptr;
+    if (!peer) {
+      WriteError("no game connection to announce on");
+      return false;
+    }
+    peer->SendMessage(
+        Networking::Message::Create(static_cast<std::int16_t>(Networking::UdpLobbyProtocol::PlayerLobbyID),
+                                    std::string_view(p_words[2])),
+        DeliveryType::Reliable, [](NetworkError p_error) {
+          Write(Json{{"ev", "result"}, {"op", "Announce"}, {"error", NetworkErrorName(p_error)}});
+        });
+  } else {
+    return usage("host-local|connect|send|announce ...");
+  }
+  return true;
+}
+
+void TarvoClientConsole::OnGameConnection() { Write(Json{{"ev", "event"}, {"name", "GameConnection"}}); }
+void TarvoClientConsole::OnGameJoinedByPeer() { Write(Json{{"ev", "event"}, {"name", "GameJoinedByPeer"}}); }
+void TarvoClientConsole::OnGameDisconnection(NetworkError p_error) {
+  Write(Json{{"ev", "event"}, {"name", "GameDisconnection"}, {"error", NetworkErrorName(p_error)}});
+}
+void TarvoClientConsole::OnGameLeftByPeer(NetworkError p_error, const PeerPtr& p_peer) {
+  Write(Json{{"ev", "event"},
+             {"name", "GameLeftByPeer"},
+             {"error", NetworkErrorName(p_error)},
+             {"peer", p_peer ? p_peer->Id() : -1}});
+}
+void TarvoClientConsole::OnGameText(const IncommingMessagePtr& p_message) {
+  Write(Json{{"ev", "game"}, {"text", p_message ? p_message->AsString("") : std::string()}});
 }
 
 void TarvoClientConsole::OnClientInitialized() { Write(Json{{"ev", "event"}, {"name", "ClientInitialized"}}); }

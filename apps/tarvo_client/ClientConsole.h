@@ -13,6 +13,8 @@
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
 #include "online/TarvoAuthModule.h"
+#include "client/UdpLobbyClientModule.h"
+#include "client/UdpLobbyClientModuleDebugger.h"
 #include "platform/engine/Component.h"
 
 namespace Tarvo {
@@ -40,7 +42,14 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
  private:
   using Client = Zelmor::Networking::Client::ClientBehaviour;
   using Auth = Zelmor::Networking::Client::AuthClientModule;
+  using Lobby = Zelmor::Networking::Client::UdpLobbyClientModule;
+  using Panel = Zelmor::Networking::Client::UdpLobbyClientModuleDebugger;
 
+ public:
+  // The code "game send" travels on, of the testing family.
+  static constexpr std::int16_t k_gameTextCode = 298;
+
+ private:
   static void Write(const nlohmann::ordered_json& p_object);
   static void WriteError(const std::string& p_message);
   void ReadInput();
@@ -67,6 +76,16 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   // The game's account module when the scene holds it (then m_auth is the same module).
   TarvoAuthModule* m_game = nullptr;
   NetworkNotifier* m_notifier = nullptr;
+  bool ExecuteLobby(const std::vector<std::string>& p_words, const std::string& p_line);
+  bool ExecuteGame(const std::vector<std::string>& p_words, const std::string& p_line);
+  void OnGameConnection();
+  void OnGameJoinedByPeer();
+  void OnGameDisconnection(Zelmor::Networking::NetworkError p_error);
+  void OnGameLeftByPeer(Zelmor::Networking::NetworkError p_error, const Zelmor::Networking::PeerPtr& p_peer);
+  void OnGameText(const Zelmor::Networking::IncommingMessagePtr& p_message);
+
+  Lobby* m_lobby = nullptr;
+  Panel* m_panel = nullptr;
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
 };

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace Tarvo {
@@ -37,9 +38,13 @@ bool ParseEndpoint(const std::string& p_text, std::string& o_ip, std::int32_t& o
 const char* ClientOptions::Usage() {
   return "usage: tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] "
          "[--seed N]\n"
+         "                    [--game-address IPV4] [--game-port PORT] [--lobby-refresh MS] [--lobby-heartbeat MS]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
          "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, avatar get,\n"
-         "avatar set ID, avatar list, game-status NAME, language CODE, quit\n";
+         "avatar set ID, avatar list, game-status NAME, language CODE, quit,\n"
+         "lobby create NAME SIZE PUBLIC PW DOMAIN [KEY=VALUE...], lobby list NAME DOMAIN [FIELD:OP:VALUE...],\n"
+         "lobby join ID DOMAIN PW, lobby leave, lobby ping ID, lobby set-alloc TEXT, lobby print,\n"
+         "game host-local PORT, game connect ADDR PORT, game send TEXT, game announce ID\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& p_args, std::string& o_error) {
@@ -50,7 +55,10 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       options.help = true;
       continue;
     }
-    if (arg != "--master" && arg != "--services" && arg != "--data-dir" && arg != "--key-dir" && arg != "--seed") {
+    static const std::vector<std::string> k_options = {"--master",    "--services",      "--data-dir",
+                                                       "--key-dir",   "--seed",          "--game-address",
+                                                       "--game-port", "--lobby-refresh", "--lobby-heartbeat"};
+    if (std::find(k_options.begin(), k_options.end(), arg) == k_options.end()) {
       o_error = "unknown option '" + arg + "'";
       return std::nullopt;
     }
@@ -77,6 +85,27 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       options.servicesUrl = value;
+    } else if (arg == "--game-address") {
+      if (!IsIpv4(value)) {
+        o_error = "--game-address wants an IPv4 address, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.gameAddress = value;
+    } else if (arg == "--game-port") {
+      std::int32_t port = 0;
+      if (!ParseNumber<std::int32_t>(value, 0, 65535, port)) {
+        o_error = "--game-port wants a port from 0 to 65535, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.gamePort = port;
+    } else if (arg == "--lobby-refresh" || arg == "--lobby-heartbeat") {
+      std::int32_t milliseconds = 0;
+      if (!ParseNumber<std::int32_t>(value, 50, 600000, milliseconds)) {
+        o_error = arg + " wants milliseconds from 50 to 600000, not '" + value + "'";
+        return std::nullopt;
+      }
+      (arg == "--lobby-refresh" ? options.lobbyRefreshSeconds : options.lobbyHeartbeatSeconds) =
+          static_cast<float>(milliseconds) / 1000.0f;
     } else if (arg == "--seed") {
       std::uint32_t seed = 0;
       if (!ParseNumber<std::uint32_t>(value, 0, 0xFFFFFFFFu, seed)) {

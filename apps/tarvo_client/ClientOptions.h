@@ -12,6 +12,11 @@ struct ClientOptions {
   std::optional<std::string> masterIp;
   std::optional<std::int32_t> masterPort;
   std::optional<std::string> servicesUrl;  // "http://IPV4:PORT"
+  // The lobby module's game sockets and loops.
+  std::optional<std::string> gameAddress;
+  std::optional<std::int32_t> gamePort;
+  std::optional<float> lobbyRefreshSeconds;
+  std::optional<float> lobbyHeartbeatSeconds;
   std::optional<std::string> dataDir;
   std::optional<std::string> keyDir;
   std::optional<std::uint32_t> seed;

@@ -112,6 +112,14 @@ nlohmann::json HostedServicesProcess::AdminState() const {
   return state.is_discarded() ? nlohmann::json::object() : state;
 }
 
+int HostedServicesProcess::AdminPost(const std::string& p_path, const nlohmann::json& p_body) const {
+  httplib::Client client("127.0.0.1", m_httpPort);
+  client.set_connection_timeout(2, 0);
+  client.set_read_timeout(5, 0);
+  const auto result = client.Post(p_path, p_body.dump(), "application/json");
+  return result ? result->status : 0;
+}
+
 std::string HostedServicesProcess::ErrorOutput() const {
   std::ifstream in(m_errorPath);
   std::stringstream text;

@@ -37,6 +37,8 @@ class HostedServicesProcess {
   std::string Url() const;
   // GET /admin/state; an empty object when it does not answer.
   nlohmann::json AdminState() const;
+  // POST to an admin route; the HTTP status, 0 when it does not answer.
+  int AdminPost(const std::string& p_path, const nlohmann::json& p_body) const;
   // What the process wrote to standard error so far.
   std::string ErrorOutput() const;
   // Kills the process (SIGKILL) and reaps it. Idempotent.

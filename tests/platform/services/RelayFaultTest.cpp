@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StandInClient.h"
@@ -204,4 +205,15 @@ TEST(ServicesStandInRelayFaults, BindAndDataFaultsActOnTheirAllocationAndCountDo
   atHost = host.Receive(2000ms);
   ASSERT_TRUE(atHost);
   EXPECT_EQ(std::string(atHost->bytes.begin(), atHost->bytes.end()), "after");
+
+  // The allocation is full until its guest lets go; then the code admits the next one.
+  StandInClient nextClient(process.Url());
+  ASSERT_EQ(nextClient.SignIn().status, 200);
+  EXPECT_EQ(nextClient.Call("POST", "/v1/relay/join", {{"joinCode", code.body["joinCode"]}}).Reason(), 15409);
+  guest.Control(Transport::RelayMessageType::Release);
+  const auto giveUp = std::chrono::steady_clock::now() + 2s;
+  while (AllocationState(process, guestAllocation).is_object() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(AllocationState(process, guestAllocation).is_null());
+  EXPECT_EQ(nextClient.Call("POST", "/v1/relay/join", {{"joinCode", code.body["joinCode"]}}).status, 200);
 }

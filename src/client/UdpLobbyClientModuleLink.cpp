@@ -17,6 +17,7 @@ namespace Zelmor::Networking::Client {
 namespace {
 
 constexpr std::int16_t k_playerLobbyId = static_cast<std::int16_t>(UdpLobbyProtocol::PlayerLobbyID);
+constexpr std::int32_t k_playerNotInLobby = 16405;
 
 bool Contains(const std::vector<PeerPtr>& p_peers, const PeerPtr& p_peer) {
   return std::find(p_peers.begin(), p_peers.end(), p_peer) != p_peers.end();
@@ -333,21 +334,18 @@ void UdpLobbyClientModule::HandleSocketDisconnection(const void*, const PeerPtr&
     return;
   }
   const std::string playerId = extension->LobbyPlayerID;
-  const bool member = std::any_of(m_currentLobby->players.begin(), m_currentLobby->players.end(),
-                                  [&playerId](const LobbyPlayer& p_player) { return p_player.id == playerId; });
-  if (!member) {
-    Write(LogLevel::Debug,
-          "Player " + playerId + " of peer " + std::to_string(p_peer->Id()) + " is no longer in the lobby");
-    RaiseGameLeft(p_error, p_peer);
-    return;
-  }
   Write(LogLevel::Debug, fmt::format("Removing player from Lobby peer {} (Player {})", p_peer->Id(), playerId));
-  Lobbies().RemovePlayer(m_currentLobby->id, playerId,
-                         [this, token = Token(), p_error, p_peer](Services::LobbyResult<Services::Done> p_result) {
-                           if (!token->alive.load()) return;
-                           if (p_result.failure) TryParseLobbyException(p_result.failure);
-                           RaiseGameLeft(p_error, p_peer);
-                         });
+  // The service knows who is a member now; the current record may not have seen the guest join yet.
+  Lobbies().RemovePlayer(
+      m_currentLobby->id, playerId,
+      [this, token = Token(), playerId, p_error, p_peer](Services::LobbyResult<Services::Done> p_result) {
+        if (!token->alive.load()) return;
+        if (p_result.failure && p_result.failure->reason == k_playerNotInLobby)
+          Write(LogLevel::Debug, "Player " + playerId + " was no longer in the lobby");
+        else if (p_result.failure)
+          TryParseLobbyException(p_result.failure);
+        RaiseGameLeft(p_error, p_peer);
+      });
 }
 
 void UdpLobbyClientModule::RaiseGameLeft(NetworkError p_error, const PeerPtr& p_peer) {

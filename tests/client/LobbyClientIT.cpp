@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/support/ClientProcess.h"
@@ -215,11 +216,15 @@ TEST_F(LobbyClientIT, AGuestKilledOutrightIsRemovedFromTheLobbyBeforeTheHostHear
   ASSERT_FALSE(id.empty());
   ASSERT_EQ(Join(*guest, id).value_or(Json::object()).value("error", ""), "NoError") << guest->Output();
   ASSERT_TRUE(host->WaitFor(ClientProcess::LogContaining("au PlayerId"), 0, 10s));
-  ASSERT_EQ(Players(id).size(), 2u);
+  const std::vector<std::string> players = Players(id);
+  ASSERT_EQ(players.size(), 2u);
+  // A 900 naming the host binds nothing: the guest's own announcement stays.
+  guest->Send("game announce " + players[0]);
+  EXPECT_TRUE(host->WaitFor(ClientProcess::LogContaining("annonce l'id de l'hôte"), 0, 10s)) << host->Output();
   ::kill(guest->Pid(), SIGKILL);
   std::size_t leftAt = 0;
   ASSERT_TRUE(host->WaitFor(ClientProcess::Event("GameLeftByPeer"), 0, 15s, &leftAt)) << host->Output();
-  EXPECT_EQ(Players(id).size(), 1u);
+  EXPECT_EQ(Players(id), std::vector<std::string>{players[0]});
   std::size_t removingAt = 0;
   ASSERT_TRUE(host->WaitFor(ClientProcess::LogContaining("Removing player from Lobby"), 0, 1s, &removingAt));
   EXPECT_LT(removingAt, leftAt);
@@ -265,6 +270,55 @@ TEST_F(LobbyClientIT, RelayFaultsEndTheJoinWithTheirOwnCode) {
     std::this_thread::sleep_for(500ms);
     const auto lines = guest->Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), ClientProcess::Result("JoinMatch")), 1) << c.name;
+  }
+}
+
+// The lobby rows of the join and create tables against the stand-in's fault injector.
+TEST_F(LobbyClientIT, LobbyFailuresOfTheServiceGiveTheirRowsOnce) {
+  struct Case {
+    const char* operation;
+    int reason;
+    bool atCreate;
+    std::string password;
+    std::string error;
+    int domain;
+    bool keepsId;
+    std::size_t playersAfter;
+  };
+  const std::vector<Case> cases = {
+      {"create", 16500, true, "pw", "Undefined", -1, false, 0},
+      {"join", 16410, false, "pw", "Undefined", -1, true, 1},
+      {"updatePlayer", 16500, false, "pw", "Undefined", 257, false, 1},
+      // A lobby that cannot be read is joined straight away, without the password check.
+      {"get", 16408, false, "wrong", "NoError", 257, true, 2},
+  };
+  for (const Case& c : cases) {
+    // The host's own refreshes must not take the one injected get.
+    auto host = Client(std::string("host-") + c.operation, {}, {"--lobby-refresh", "600000"});
+    auto guest = Client(std::string("guest-") + c.operation);
+    const nlohmann::json fault = {{"lobbyOp", c.operation}, {"reason", c.reason}, {"count", 1}};
+    if (c.atCreate) {
+      ASSERT_EQ(m_services.AdminPost("/admin/fault", fault), 204);
+      const auto created = host->Run("lobby create alice 2 1 pw 257", "CreateMatch", 30s);
+      ASSERT_TRUE(created) << c.operation;
+      EXPECT_EQ(created->value("error", ""), c.error) << c.operation;
+      EXPECT_EQ(created->value("domain", 0), c.domain) << c.operation;
+      EXPECT_EQ(created->value("lobby", "?"), "") << c.operation;
+      EXPECT_TRUE(m_services.AdminState()["lobbies"].empty()) << c.operation;
+      continue;
+    }
+    const std::string id = Create(*host);
+    ASSERT_FALSE(id.empty()) << c.operation;
+    ASSERT_EQ(m_services.AdminPost("/admin/fault", fault), 204);
+    const auto joined = Join(*guest, id, c.password);
+    ASSERT_TRUE(joined) << c.operation << guest->Output();
+    EXPECT_EQ(joined->value("error", ""), c.error) << c.operation;
+    EXPECT_EQ(joined->value("domain", 0), c.domain) << c.operation;
+    EXPECT_EQ(joined->value("lobby", ""), c.keepsId ? id : "") << c.operation;
+    std::this_thread::sleep_for(700ms);  // a leave the failure started ends meanwhile
+    EXPECT_EQ(Players(id).size(), c.playersAfter) << c.operation;
+    const auto lines = guest->Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), ClientProcess::Result("JoinMatch")), 1) << c.operation;
   }
 }
 

@@ -534,11 +534,12 @@ TEST(UdpLobbyClientModuleTest, TheGuestAnnouncesItsIdOnceATenthOfASecondAfterCon
 // that player from the lobby when its peer leaves, before raising GameLeftByPeer.
 TEST(UdpLobbyClientModuleTest, TheHostAdmitsOneGuestAndRemovesItsAnnouncedPlayerWhenItLeaves) {
   LobbyRig rig;
+  rig.module->m_refreshLobbySec = 60;
   rig.Start();
   ASSERT_EQ(rig.Create().error, NetworkError::NoError);
+  // The guest joins; the host's record has not seen it yet when its announcement comes.
   rig.services->lobby.players.push_back(LobbyPlayer{"guest-2", "", {}, "", ""});
-  rig.Seconds(5.5f);  // a refresh brings the guest into the current lobby
-  ASSERT_EQ(rig.module->CurrentLobby()->players.size(), 2u);
+  ASSERT_EQ(rig.module->CurrentLobby()->players.size(), 1u);
 
   const auto guest = rig.server->Connect();
   rig.Frames(2);

@@ -1,5 +1,9 @@
 // Developer actions from the terminal or a script, one command per program:
 //   zlm_dev relay [--services URL]
+//   zlm_dev echo-server [--bind ADDRESS] [--port 9000], zlm_dev echo-client [--address 127.0.0.1]
+//     [--port 9000] [--framerate 2]: the sample echo server and client (until SIGINT or SIGTERM)
+//   zlm_dev famstats-role add|print --user UUID [--Name VALUE]... [--config Config.toml]: the family
+//     statistics role panel
 // reads "allocate", "joincode", "regions", "join CODE" and "reset", one per line, and prints each
 // reason and result. A line's result is there for the next line (the join code of the allocation).
 // An unknown line gets a message and the script goes on; an unknown command or option ends the
@@ -15,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "DevCommands.h"
 #include "networking/relay/EngineRelayCtrl.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/SceneObject.h"
@@ -117,6 +122,13 @@ struct Command {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"relay", {"drive the relay service: allocate, joincode, regions, join CODE, reset (one per line)", RunRelay}},
+      {"echo-server",
+       {"the sample echo server on the datagram transport [--bind ADDRESS] [--port 9000]", RunEchoServer}},
+      {"echo-client",
+       {"the sample client of the echo server [--address 127.0.0.1] [--port 9000] [--framerate 2]", RunEchoClient}},
+      {"famstats-role",
+       {"the family statistics role panel: add|print --user UUID [--ScoreMilitaire -3 ...] [--config FILE]",
+        RunFamStatsRole}},
   };
   return commands;
 }

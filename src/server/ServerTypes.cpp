@@ -6,6 +6,7 @@
 #include "server/MasterServer.h"
 #include "server/auth/AuthServerRole.h"
 #include "server/family/SarnicObelonsAuthRole.h"
+#include "server/family/SarnicStatisticsRoleDebugger.h"
 #include "server/family/SarnicStatisticsServerRole.h"
 #include "server/family/SarnicUserServerRole.h"
 #include "server/roles/DiagnosticServerRole.h"
@@ -32,6 +33,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<SarnicObelonsAuthRole>("Sarnic.SarnicObelonsAuthRole");
   TypeRegistry::Register<SarnicUserServerRole>("Sarnic.SarnicUserServerRole");
   TypeRegistry::Register<SarnicStatisticsServerRole>("Sarnic.SarnicStatisticsServerRole");
+  TypeRegistry::Register<SarnicStatisticsRoleDebugger>("Sarnic.SarnicStatisticsRoleDebugger");
   Networking::HashPasswordUtility::RegisterType();
 }
 

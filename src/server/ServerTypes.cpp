@@ -12,6 +12,7 @@
 #include "server/roles/DiagnosticServerRole.h"
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
+#include "server/roles/SocialServerRole.h"
 #include "server/spawn/SpawnMasterRole.h"
 #include "server/spawn/SpawnServer.h"
 #include "server/stats/StatisticsServerRole.h"
@@ -24,6 +25,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<MasterServer>("Zelmor.MasterServer");
   TypeRegistry::Register<AuthServerRole>("Zelmor.AuthServerRole");
   TypeRegistry::Register<SettingsServerRole>("Zelmor.SettingsServerRole");
+  TypeRegistry::Register<SocialServerRole>("Zelmor.SocialServerRole");
   TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");

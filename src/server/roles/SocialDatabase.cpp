@@ -1,0 +1,146 @@
+#include "server/roles/SocialDatabase.h"
+
+#include <algorithm>
+
+namespace Zelmor::Server {
+
+namespace {
+
+bool Contains(const GuidList& p_list, const IO::Guid& p_uuid) {
+  return std::find(p_list.begin(), p_list.end(), p_uuid) != p_list.end();
+}
+
+// Appends when absent; true when appended.
+bool AddOnce(GuidList& p_list, const IO::Guid& p_uuid) {
+  if (Contains(p_list, p_uuid)) return false;
+  p_list.push_back(p_uuid);
+  return true;
+}
+
+// Removes the first entry; true when there was one.
+bool RemoveOne(GuidList& p_list, const IO::Guid& p_uuid) {
+  const auto found = std::find(p_list.begin(), p_list.end(), p_uuid);
+  if (found == p_list.end()) return false;
+  p_list.erase(found);
+  return true;
+}
+
+void Complete(const ISocialDatabase::ErrorCallback& p_callback, SocialDatabaseError p_error) {
+  if (p_callback) p_callback(p_error);
+}
+
+}  // namespace
+
+GuidList& SocialDatabaseBase::ListOf(FriendsListRecord& p_record, List p_list) {
+  switch (p_list) {
+    case List::Received:
+      return p_record.ReceivedFriendRequests();
+    case List::Sent:
+      return p_record.SentFriendRequests();
+    case List::Friends:
+      break;
+  }
+  return p_record.FriendsList();
+}
+
+std::shared_ptr<IFriendsListData> SocialDatabaseBase::CreateFriendList(const IO::Guid& p_uuid) {
+  return std::make_shared<FriendsListRecord>(p_uuid);
+}
+
+SocialDatabaseBase::RecordPtr SocialDatabaseBase::FindOrCreate(const IO::Guid& p_uuid) {
+  RecordPtr record = Find(p_uuid);
+  return record ? record : Create(p_uuid);
+}
+
+bool SocialDatabaseBase::RemoveAndStore(const RecordPtr& p_record, List p_list, const IO::Guid& p_entry) {
+  if (!p_record || !RemoveOne(ListOf(*p_record, p_list), p_entry)) return false;
+  if (p_record->IsEmpty()) {
+    Delete(p_record->UUID());
+  } else {
+    StoreList(*p_record, p_list);
+  }
+  return true;
+}
+
+void SocialDatabaseBase::GetUserFriends(const IO::Guid& p_uuid, FriendsCallback p_callback) {
+  RecordPtr record = Find(p_uuid);
+  std::shared_ptr<const IFriendsListData> copy =
+      record ? std::make_shared<FriendsListRecord>(*record) : std::make_shared<FriendsListRecord>(p_uuid);
+  if (p_callback) p_callback(std::move(copy), SocialDatabaseError::Success);
+}
+
+void SocialDatabaseBase::MakeFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target, ErrorCallback p_callback) {
+  const RecordPtr user = FindOrCreate(p_user);
+  const RecordPtr target = FindOrCreate(p_target);
+  if (!user || !target) {
+    Complete(p_callback, SocialDatabaseError::Failed);
+    return;
+  }
+  if (AddOnce(user->SentFriendRequests(), p_target)) StoreList(*user, List::Sent);
+  if (AddOnce(target->ReceivedFriendRequests(), p_user)) StoreList(*target, List::Received);
+  Complete(p_callback, SocialDatabaseError::Success);
+}
+
+void SocialDatabaseBase::CancelFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target,
+                                             ErrorCallback p_callback) {
+  RemoveAndStore(Find(p_user), List::Sent, p_target);
+  RemoveAndStore(Find(p_target), List::Received, p_user);
+  Complete(p_callback, SocialDatabaseError::Success);
+}
+
+void SocialDatabaseBase::AcceptFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target,
+                                             ErrorCallback p_callback) {
+  const RecordPtr user = Find(p_user);
+  if (!user || !Contains(user->ReceivedFriendRequests(), p_target)) {
+    // Nothing to accept: only a stale sent entry on the other side is cleared.
+    RemoveAndStore(Find(p_target), List::Sent, p_user);
+    Complete(p_callback, SocialDatabaseError::FriendReceivedRequestNotFound);
+    return;
+  }
+  const RecordPtr target = Find(p_target);
+  if (target && Contains(target->SentFriendRequests(), p_user)) {
+    RemoveOne(user->ReceivedFriendRequests(), p_target);
+    RemoveOne(target->SentFriendRequests(), p_user);
+    AddOnce(user->FriendsList(), p_target);
+    AddOnce(target->FriendsList(), p_user);
+    StoreWhole(*user);
+    StoreWhole(*target);
+    Complete(p_callback, SocialDatabaseError::Success);
+    return;
+  }
+  // The asker's side was lost: the received entry is stale.
+  RemoveAndStore(user, List::Received, p_target);
+  Complete(p_callback, SocialDatabaseError::FriendSentRequestNotFound);
+}
+
+void SocialDatabaseBase::DenyFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target, ErrorCallback p_callback) {
+  const bool received = RemoveAndStore(Find(p_user), List::Received, p_target);
+  RemoveAndStore(Find(p_target), List::Sent, p_user);
+  Complete(p_callback, received ? SocialDatabaseError::Success : SocialDatabaseError::FriendReceivedRequestNotFound);
+}
+
+void SocialDatabaseBase::RejectFriend(const IO::Guid& p_user, const IO::Guid& p_target, ErrorCallback p_callback) {
+  RemoveAndStore(Find(p_user), List::Friends, p_target);
+  RemoveAndStore(Find(p_target), List::Friends, p_user);
+  Complete(p_callback, SocialDatabaseError::Success);
+}
+
+// --- In memory ---
+
+SocialDatabaseBase::RecordPtr NoDBSocialDatabase::Find(const IO::Guid& p_uuid) {
+  for (const auto& record : m_records)
+    if (record->UUID() == p_uuid) return record;
+  return nullptr;
+}
+
+SocialDatabaseBase::RecordPtr NoDBSocialDatabase::Create(const IO::Guid& p_uuid) {
+  auto record = std::make_shared<FriendsListDataNoDB>(p_uuid);
+  m_records.push_back(record);
+  return record;
+}
+
+void NoDBSocialDatabase::Delete(const IO::Guid& p_uuid) {
+  std::erase_if(m_records, [&p_uuid](const auto& p_record) { return p_record->UUID() == p_uuid; });
+}
+
+}  // namespace Zelmor::Server

@@ -274,6 +274,27 @@ bool BsonDocument::IsNull(std::string_view p_key) const {
   return Find(m_bson, p_key, iter) && BSON_ITER_HOLDS_NULL(&iter);
 }
 
+std::vector<IO::Guid> BsonDocument::GetGuidArray(std::string_view p_key) const {
+  std::vector<IO::Guid> values;
+  if (const auto array = GetArray(p_key))
+    for (auto& [index, value] : array->GuidElements()) values.push_back(value);
+  return values;
+}
+
+std::vector<BsonDocument> BsonDocument::GetDocumentArray(std::string_view p_key) const {
+  std::vector<BsonDocument> values;
+  if (const auto array = GetArray(p_key))
+    for (auto& [index, value] : array->DocumentElements()) values.push_back(std::move(value));
+  return values;
+}
+
+BsonDocument BsonDocument::Pick(std::string_view p_key) const {
+  BsonDocument picked;
+  bson_iter_t iter;
+  if (Find(m_bson, p_key, iter)) Check(bson_append_iter(Doc(picked.m_bson), p_key.data(), KeyLength(p_key), &iter));
+  return picked;
+}
+
 std::vector<std::pair<std::string, std::string>> BsonDocument::GetStringElements(std::string_view p_key) const {
   const auto embedded = GetDocument(p_key);
   return embedded ? embedded->StringElements() : std::vector<std::pair<std::string, std::string>>{};

@@ -61,6 +61,12 @@ class BsonDocument {
   std::optional<double> GetDouble(std::string_view p_key) const;
   // Present and null.
   bool IsNull(std::string_view p_key) const;
+  // The UUID elements of an array, in order (other kinds skipped); empty when it is missing.
+  std::vector<IO::Guid> GetGuidArray(std::string_view p_key) const;
+  // The document elements of an array, in order (other kinds skipped); empty when it is missing.
+  std::vector<BsonDocument> GetDocumentArray(std::string_view p_key) const;
+  // A document holding only that element, as it is (an "_id" to filter on); empty when it is missing.
+  BsonDocument Pick(std::string_view p_key) const;
   // The string elements of an embedded document, in order (other kinds skipped).
   std::vector<std::pair<std::string, std::string>> GetStringElements(std::string_view p_key) const;
   std::vector<std::pair<std::string, std::string>> StringElements() const;

@@ -76,6 +76,7 @@ WriteResult Write(Call&& p_call) {
   result.modified = Count(replyDocument, "modifiedCount");
   result.upserted = Count(replyDocument, "upsertedCount");
   result.inserted = Count(replyDocument, "insertedCount");
+  result.deleted = Count(replyDocument, "deletedCount");
   return result;
 }
 
@@ -216,6 +217,19 @@ WriteResult MongoCollection::UpdateOne(const BsonDocument& p_filter, const BsonD
   return Write([&](bson_t* o_reply, bson_error_t* o_error) {
     return mongoc_collection_update_one(Coll(m_collection), Bson(p_filter), Bson(p_update), Bson(options), o_reply,
                                         o_error);
+  });
+}
+
+WriteResult MongoCollection::ReplaceOne(const BsonDocument& p_filter, const BsonDocument& p_replacement) {
+  return Write([&](bson_t* o_reply, bson_error_t* o_error) {
+    return mongoc_collection_replace_one(Coll(m_collection), Bson(p_filter), Bson(p_replacement), nullptr, o_reply,
+                                         o_error);
+  });
+}
+
+WriteResult MongoCollection::DeleteMany(const BsonDocument& p_filter) {
+  return Write([&](bson_t* o_reply, bson_error_t* o_error) {
+    return mongoc_collection_delete_many(Coll(m_collection), Bson(p_filter), nullptr, o_reply, o_error);
   });
 }
 

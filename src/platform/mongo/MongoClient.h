@@ -29,6 +29,7 @@ struct WriteResult {
   std::int64_t modified = 0;
   std::int64_t upserted = 0;
   std::int64_t inserted = 0;
+  std::int64_t deleted = 0;
   std::optional<std::int32_t> errorCode;
   std::string errorMessage;
 
@@ -74,6 +75,9 @@ class MongoCollection {
   // Runs an aggregation and reads its cursor to the end (a final $merge writes only then); the
   // documents it gave.
   std::vector<BsonDocument> Aggregate(const BsonArray& p_pipeline, const BsonDocument& p_options);
+  // The first matching document replaced by p_replacement (which keeps the stored "_id").
+  WriteResult ReplaceOne(const BsonDocument& p_filter, const BsonDocument& p_replacement);
+  WriteResult DeleteMany(const BsonDocument& p_filter);
 
  private:
   friend class MongoClient;

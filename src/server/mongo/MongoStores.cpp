@@ -9,6 +9,7 @@
 #include "server/mongo/MongoDBSettingsDatabase.h"
 #include "server/mongo/MongoDBStatisticsDatabase.h"
 #include "server/mongo/MongoDBTarvoUsersDatabase.h"
+#include "server/mongo/MongoDBSocialDatabase.h"
 
 namespace Zelmor::Server {
 
@@ -40,6 +41,9 @@ void RegisterMongoStores() {
   });
   MongoStoreFactory::Register<ISarnicStatisticsDatabase>([](const DatabaseSettings& p_settings) {
     return std::make_shared<MongoDBSarnicStatisticsDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<ISocialDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBSocialDatabase>(ToConnectionSettings(p_settings));
   });
 }
 

@@ -8,7 +8,7 @@ namespace Zelmor::Server {
 // The connection arguments of a role's section.
 Mongo::ConnectionSettings ToConnectionSettings(const DatabaseSettings& p_settings);
 
-// Registers the MongoDB openers of the account and settings stores with the host's factory.
+// Registers the MongoDB openers of the roles' stores with the host's factory.
 void RegisterMongoStores();
 
 }  // namespace Zelmor::Server

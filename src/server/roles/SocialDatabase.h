@@ -109,6 +109,9 @@ class SocialDatabaseBase : public ISocialDatabase {
   virtual void Delete(const IO::Guid& p_uuid) = 0;
 
   static GuidList& ListOf(FriendsListRecord& p_record, List p_list);
+  static const GuidList& ListOf(const FriendsListRecord& p_record, List p_list) {
+    return ListOf(const_cast<FriendsListRecord&>(p_record), p_list);
+  }
 
  private:
   RecordPtr FindOrCreate(const IO::Guid& p_uuid);

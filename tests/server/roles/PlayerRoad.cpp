@@ -39,6 +39,10 @@ void PlayerRoad::SetUp() {
   MasterServerProcess::Options options;
   options.config = QuietServerSection() + "\n" + StoreSections(GetParam(), standin ? standin->Port() : 0);
   server = std::make_unique<MasterServerProcess>(options);
+  // Every role opened the store the section names.
+  if (standin) {
+    EXPECT_EQ(server->Output().find("Utilisation d'une base de donnée NoDB"), std::string::npos) << server->Output();
+  }
 }
 
 PlayerRoad::Player PlayerRoad::Join(const std::string& p_name) {

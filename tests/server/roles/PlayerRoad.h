@@ -27,7 +27,7 @@ class PlayerRoad : public ::testing::TestWithParam<StoreKind> {
     Zelmor::Networking::AccountInfoData account;
   };
 
-  static std::vector<StoreKind> StoreKinds() { return {StoreKind::NoDB}; }
+  static std::vector<StoreKind> StoreKinds() { return {StoreKind::NoDB, StoreKind::MongoStandin}; }
   static std::string StoreName(const ::testing::TestParamInfo<StoreKind>& p_info) {
     return p_info.param == StoreKind::NoDB ? "NoDB" : "MongoStandin";
   }

@@ -17,6 +17,7 @@
 #include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/SocialResults.h"
 #include "networking/payloads/SocialUserData.h"
+#include "platform/mongo/MongoClient.h"
 #include "server/roles/PlayerRoad.h"
 
 using namespace Zelmor;
@@ -187,6 +188,30 @@ TEST_P(SocialServerProcessTest, InvitationsReachALoggedInPlayerWithTheInvitersUu
   EXPECT_EQ(answered->Deserialize<GameRequestReplyData>()->userUUID, bob.account.UserUUID());
   EXPECT_TRUE(answered->Deserialize<GameRequestReplyData>()->accept);
   EXPECT_TRUE(cid.client->Received().empty());
+}
+
+TEST_P(SocialServerProcessTest, AListWhoseOnlyFriendsAccountWasRemovedIsStillAnswered) {
+  if (!standin)
+    GTEST_SKIP() << "the in-memory accounts of a running server cannot be removed (see SocialServerRoleTest)";
+  Player ann = Join("Ann");
+  Player bob = Join("Bob");
+  ASSERT_EQ(Ask(ann, SocialProtocol::FriendRequest, Target(bob.account.UserUUID())), Result(R::Success));
+  ASSERT_EQ(Ask(bob, SocialProtocol::FriendRequestReply, Reply(ann.account.UserUUID(), true)), Result(R::Success));
+  ASSERT_EQ(Names(FriendList(ann).friends()), Names_{"Bob"});
+
+  Mongo::ConnectionSettings connection;
+  connection.databaseName = "tarvo";
+  connection.host = "127.0.0.1";
+  connection.port = standin->Port();
+  Mongo::MongoClient client(connection);
+  ASSERT_EQ(client.Collection("accounts").DeleteMany(Mongo::BsonDocument().Append("username", "Bob")).deleted, 1);
+
+  const auto answer = ann.client->Request(code(SocialProtocol::GetFriendList));
+  ASSERT_EQ(answer.status, ResponseStatus::Success) << server->Output();
+  const FriendListData list = answer.As<FriendListData>();
+  EXPECT_TRUE(list.friends().empty());
+  EXPECT_TRUE(list.receivedFriendRequests().empty());
+  EXPECT_TRUE(list.sentFriendRequests().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SocialServerProcessTest, testing::ValuesIn(PlayerRoad::StoreKinds()),

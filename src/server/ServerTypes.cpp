@@ -9,6 +9,8 @@
 #include "server/family/SarnicStatisticsRoleDebugger.h"
 #include "server/family/SarnicStatisticsServerRole.h"
 #include "server/family/SarnicUserServerRole.h"
+#include "server/roles/AchievementsServerRole.h"
+#include "server/roles/ChatServerRole.h"
 #include "server/roles/DiagnosticServerRole.h"
 #include "server/roles/RelayServerRole.h"
 #include "server/roles/SettingsServerRole.h"
@@ -26,6 +28,8 @@ void RegisterServerTypes() {
   TypeRegistry::Register<AuthServerRole>("Zelmor.AuthServerRole");
   TypeRegistry::Register<SettingsServerRole>("Zelmor.SettingsServerRole");
   TypeRegistry::Register<SocialServerRole>("Zelmor.SocialServerRole");
+  TypeRegistry::Register<ChatServerRole>("Zelmor.ChatServerRole");
+  TypeRegistry::Register<AchievementsServerRole>("Zelmor.AchievementsServerRole");
   TypeRegistry::Register<DiagnosticServerRole>("Zelmor.DiagnosticServerRole");
   TypeRegistry::Register<RelayServerRole>("Zelmor.RelayServerRole");
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");

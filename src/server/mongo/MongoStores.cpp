@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "server/database/MongoStoreFactory.h"
+#include "server/mongo/MongoDBAchievementsDatabase.h"
 #include "server/mongo/MongoDBAuthDatabase.h"
 #include "server/mongo/MongoDBSarnicStatisticsDatabase.h"
 #include "server/mongo/MongoDBSarnicUsersDatabase.h"
@@ -44,6 +45,9 @@ void RegisterMongoStores() {
   });
   MongoStoreFactory::Register<ISocialDatabase>([](const DatabaseSettings& p_settings) {
     return std::make_shared<MongoDBSocialDatabase>(ToConnectionSettings(p_settings));
+  });
+  MongoStoreFactory::Register<IAchievementsDatabase>([](const DatabaseSettings& p_settings) {
+    return std::make_shared<MongoDBAchievementsDatabase>(ToConnectionSettings(p_settings));
   });
 }
 

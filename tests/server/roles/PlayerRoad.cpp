@@ -29,7 +29,8 @@ std::string Section(const std::string& p_name, StoreKind p_kind, std::uint16_t p
 std::string PlayerRoad::StoreSections(StoreKind p_kind, std::uint16_t p_mongoPort) {
   std::string sections =
       Section("AuthServerSettings", p_kind, p_mongoPort) + "UsernamesMinChars = 2\nUsernamesMaxChars = 20\n\n";
-  for (const char* name : {"SettingsServerSettings", "SocialServerSettings"})
+  for (const char* name :
+       {"SettingsServerSettings", "StatisticsServerSettings", "SocialServerSettings", "AchievementsServerSettings"})
     sections += Section(name, p_kind, p_mongoPort) + "\n";
   return sections;
 }
@@ -43,6 +44,14 @@ void PlayerRoad::SetUp() {
   if (standin) {
     EXPECT_EQ(server->Output().find("Utilisation d'une base de donnée NoDB"), std::string::npos) << server->Output();
   }
+}
+
+Zelmor::Mongo::ConnectionSettings PlayerRoad::StandinDatabase() const {
+  Zelmor::Mongo::ConnectionSettings connection;
+  connection.databaseName = "tarvo";
+  connection.host = "127.0.0.1";
+  connection.port = standin ? standin->Port() : 0;
+  return connection;
 }
 
 PlayerRoad::Player PlayerRoad::Join(const std::string& p_name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "networking/payloads/AccountInfoData.h"
+#include "platform/mongo/MongoClient.h"
 #include "server/support/MasterServerProcess.h"
 #include "server/support/MongoStandinProcess.h"
 #include "server/support/ScriptedClient.h"
@@ -42,6 +43,8 @@ class PlayerRoad : public ::testing::TestWithParam<StoreKind> {
   Player Join(const std::string& p_name);
   void LogOut(Player& p_player);
   void LogIn(Player& p_player);
+  // The database the server's stores use on the stand-in (only with one).
+  Zelmor::Mongo::ConnectionSettings StandinDatabase() const;
 
   ServerTestEngine engine;
   std::unique_ptr<MongoStandinProcess> standin;

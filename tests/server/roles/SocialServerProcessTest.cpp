@@ -199,11 +199,7 @@ TEST_P(SocialServerProcessTest, AListWhoseOnlyFriendsAccountWasRemovedIsStillAns
   ASSERT_EQ(Ask(bob, SocialProtocol::FriendRequestReply, Reply(ann.account.UserUUID(), true)), Result(R::Success));
   ASSERT_EQ(Names(FriendList(ann).friends()), Names_{"Bob"});
 
-  Mongo::ConnectionSettings connection;
-  connection.databaseName = "tarvo";
-  connection.host = "127.0.0.1";
-  connection.port = standin->Port();
-  Mongo::MongoClient client(connection);
+  Mongo::MongoClient client(StandinDatabase());
   ASSERT_EQ(client.Collection("accounts").DeleteMany(Mongo::BsonDocument().Append("username", "Bob")).deleted, 1);
 
   const auto answer = ann.client->Request(code(SocialProtocol::GetFriendList));

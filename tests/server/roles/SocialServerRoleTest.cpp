@@ -10,7 +10,7 @@
 #include "networking/payloads/FriendListData.h"
 #include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/SocialResults.h"
-#include "server/auth/AuthRoleFixture.h"
+#include "server/roles/PlayerRoleFixture.h"
 #include "server/roles/SocialServerRole.h"
 #include "support/networking/PeerRecorder.h"
 
@@ -43,7 +43,7 @@ class ForgettingAuthDatabase : public NoDBAuthDatabase {
 };
 
 struct SocialPlayer {
-  AuthRoleFixture::Pair pair;
+  PlayerRoleFixture<SocialProtocol>::Pair pair;
   IO::Guid uuid;
   std::unique_ptr<Testing::PeerRecorder> pushed;
 };
@@ -60,15 +60,8 @@ std::vector<std::string> Statuses(const SocialUserList& p_list) {
   return statuses;
 }
 
-class SocialServerRoleTest : public AuthRoleFixture {
+class SocialServerRoleTest : public PlayerRoleFixture<SocialProtocol> {
  protected:
-  using AuthRoleFixture::Ask;
-  Answer Ask(const Pair& p_pair, SocialProtocol p_code, std::optional<Bytes> p_body = std::nullopt) {
-    return Ask(p_pair, static_cast<std::int16_t>(p_code), std::move(p_body));
-  }
-  Answer Ask(const Pair& p_pair, SocialProtocol p_code, const ISerializableData& p_payload) {
-    return Ask(p_pair, p_code, std::optional<Bytes>(p_payload.ToBytes()));
-  }
   void BeforeStart() override { DatabaseUtility::AddDataProvider(accounts); }
   void AddRoles(Engine::SceneObject& p_root) override {
     social = AddChildComponent<SocialServerRole>(p_root, "social");
@@ -77,11 +70,7 @@ class SocialServerRoleTest : public AuthRoleFixture {
   SocialPlayer Join(const std::string& p_name) {
     SocialPlayer player;
     player.pair = Connect();
-    EXPECT_EQ(Register(player.pair, p_name + "@example.org", "secret-" + p_name, p_name).Code(),
-              static_cast<int>(AuthOperationResult::Success));
-    const Answer login = LogIn(player.pair, p_name + "@example.org", "secret-" + p_name);
-    EXPECT_EQ(login.status, ResponseStatus::Success) << log.Text();
-    player.uuid = login.Account().UserUUID();
+    player.uuid = RegisterAndLogIn(player.pair, p_name);
     player.pushed = std::make_unique<Testing::PeerRecorder>(*player.pair->Client());
     return player;
   }

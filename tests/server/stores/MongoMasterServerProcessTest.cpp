@@ -39,7 +39,8 @@ std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", co
          "UsernamesMinChars = 3\nUsernamesMaxChars = 16\n\n" +
          MongoSection("SettingsServerSettings", p_port, p_user, p_password) + "\n" +
          MongoSection("StatisticsServerSettings", p_port, p_user, p_password) + "\n" +
-         MongoSection("SocialServerSettings", p_port, p_user, p_password);
+         MongoSection("SocialServerSettings", p_port, p_user, p_password) + "\n" +
+         MongoSection("AchievementsServerSettings", p_port, p_user, p_password);
 }
 
 class MongoMasterServerProcessTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/ClassCast.h"
 #include "common/SmallBlockAllocator.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -112,7 +113,7 @@ class Arg {
       using U = typename ArgDetail::RefTarget<T>::type;
       const Engine::Object* object = Object();
       if (object == nullptr) return false;
-      auto* cast = dynamic_cast<const U*>(object);
+      auto* cast = ClassCast<const U>(object);
       if (cast == nullptr) return false;
       o_value = T(const_cast<U*>(cast));
       return true;

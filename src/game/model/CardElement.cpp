@@ -27,7 +27,7 @@ bool CardElement::DoGiveScientificSymbols(ScientificSymbol*& o_symbol) const {
     if (power == nullptr || power->m_effect != getEffect || power->m_element == nullptr) {
       continue;
     }
-    if (auto* symbol = dynamic_cast<ScientificSymbol*>(power->m_element)) {
+    if (auto* symbol = ElementAs<ScientificSymbol>(power->m_element)) {
       o_symbol = symbol;
       return true;
     }

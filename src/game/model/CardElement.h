@@ -18,6 +18,9 @@ class ScientificSymbol;
 class CardElement : public Element {
  public:
   static constexpr const char* k_tag = "CardElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::Card; }
+
+  CardElement() : Element(ElementKind::Card) {}
 
   int32_t m_id = 0;
   std::string m_nameId;

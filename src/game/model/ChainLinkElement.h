@@ -12,6 +12,9 @@ class ColorElement;
 class ChainLinkElement : public Element {
  public:
   static constexpr const char* k_tag = "ChainLinkElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::ChainLink; }
+
+  ChainLinkElement() : Element(ElementKind::ChainLink) {}
 
   ColorElement* m_color = nullptr;
   std::string m_nameId;

@@ -24,8 +24,31 @@ class ContainerConditionBase : public Zelmor::Engine::DataAsset {
  public:
   ~ContainerConditionBase() override = default;
 
+  // The family of rules the rule belongs to (those of one container class), as the address of a tag of
+  // that family: containers check their rules on every add and remove, without a dynamic_cast.
+  const void* Family() const { return m_family; }
+
+  // The rule as one of the family F, else null.
+  template <class F>
+  static const F* AsFamily(const ContainerConditionBase* p_rule) {
+    if (p_rule == nullptr) return nullptr;
+    if (p_rule->m_family == FamilyTag<F>()) return static_cast<const F*>(p_rule);
+    return dynamic_cast<const F*>(p_rule);
+  }
+
  protected:
   ContainerConditionBase() = default;
+  explicit ContainerConditionBase(const void* p_family) : m_family(p_family) {}
+
+  // The tag of the family F; one address per family (another copy of it only costs the fast path).
+  template <class F>
+  static const void* FamilyTag() {
+    static const char s_tag = 0;
+    return &s_tag;
+  }
+
+ private:
+  const void* m_family = nullptr;
 };
 
 template <class T>
@@ -36,6 +59,8 @@ template <class T>
 class ContainerCondition : public ContainerConditionBase {
  public:
   enum class Operation { Add = 0, Delete = 1 };
+
+  ContainerCondition() : ContainerConditionBase(FamilyTag<ContainerCondition>()) {}
 
   virtual bool Accept(Operation p_operation, const Container<T>& p_container, const T* p_element) const {
     (void)p_operation;
@@ -160,7 +185,7 @@ class Container : public Zelmor::Engine::DataAsset, public IContainer<T> {
   // Every rule must be an ordered-container rule of T; an empty entry or a rule of another kind refuses.
   bool CheckConditions(Operation p_operation, const T* p_element) const {
     for (const ContainerConditionBase* base : m_conditions) {
-      auto* condition = dynamic_cast<const Condition*>(base);
+      auto* condition = ContainerConditionBase::AsFamily<Condition>(base);
       if (condition == nullptr || !condition->Accept(p_operation, *this, p_element)) {
         return false;
       }

@@ -20,6 +20,8 @@ class ContainerDicoCondition : public ContainerConditionBase {
  public:
   enum class Operation { Add = 0, Delete = 1 };
 
+  ContainerDicoCondition() : ContainerConditionBase(FamilyTag<ContainerDicoCondition>()) {}
+
   virtual bool Accept(Operation p_operation, const DictionaryContainer<T>& p_container, const T* p_element) const {
     (void)p_operation;
     (void)p_container;
@@ -118,7 +120,7 @@ class DictionaryContainer : public Zelmor::Engine::DataAsset, public IContainer<
  private:
   bool CheckConditions(Operation p_operation, const T* p_element) const {
     for (const ContainerConditionBase* base : m_conditions) {
-      auto* condition = dynamic_cast<const Condition*>(base);
+      auto* condition = ContainerConditionBase::AsFamily<Condition>(base);
       if (condition == nullptr || !condition->Accept(p_operation, *this, p_element)) {
         return false;
       }

@@ -25,13 +25,13 @@ void GetEffect::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
   if (p_player == nullptr || p_element == nullptr) {
     return;
   }
-  if (auto* resource = dynamic_cast<ResourceElement*>(p_element)) {
+  if (auto* resource = ElementAs<ResourceElement>(p_element)) {
     for (int i = 0; i < p_count; ++i) {
       p_player->AddResource(resource);
     }
     return;
   }
-  if (auto* symbol = dynamic_cast<ScientificSymbol*>(p_element)) {
+  if (auto* symbol = ElementAs<ScientificSymbol>(p_element)) {
     for (int i = 0; i < p_count; ++i) {
       p_player->AddScientificSymbol(symbol);
     }
@@ -52,7 +52,7 @@ void GetEffect::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
 
 void GetEffect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count) {
   // Coins, shields, points and symbols stay: only production is taken back.
-  auto* resource = dynamic_cast<ResourceElement*>(p_element);
+  auto* resource = ElementAs<ResourceElement>(p_element);
   if (p_player == nullptr || resource == nullptr) {
     return;
   }
@@ -62,7 +62,7 @@ void GetEffect::ApplyInverse(PlayerSO* p_player, Element* p_element, int p_count
 }
 
 void SetResourceCost::Apply(PlayerSO* p_player, Element* p_element, int p_count) {
-  auto* resource = dynamic_cast<ResourceElement*>(p_element);
+  auto* resource = ElementAs<ResourceElement>(p_element);
   if (p_player != nullptr && resource != nullptr) {
     p_player->SetResourceCost(resource, p_count, true);
   }

@@ -16,23 +16,23 @@ bool ElementManager::IsVictoryPoint(const Element* p_element) const {
 }
 
 bool ElementManager::IsResource(const Element* p_element) const {
-  return dynamic_cast<const ResourceElement*>(p_element) != nullptr;
+  return ElementAs<ResourceElement>(p_element) != nullptr;
 }
 
 bool ElementManager::IsPrimaryResource(const Element* p_element) const {
-  return dynamic_cast<const Tarvo::PrimaryResource*>(p_element) != nullptr;
+  return ElementAs<Tarvo::PrimaryResource>(p_element) != nullptr;
 }
 
 bool ElementManager::IsManufacturedResource(const Element* p_element) const {
-  return dynamic_cast<const Tarvo::ManufacturedResource*>(p_element) != nullptr;
+  return ElementAs<Tarvo::ManufacturedResource>(p_element) != nullptr;
 }
 
 bool ElementManager::IsScientificSymbol(const Element* p_element) const {
-  return dynamic_cast<const ScientificSymbol*>(p_element) != nullptr;
+  return ElementAs<ScientificSymbol>(p_element) != nullptr;
 }
 
 bool ElementManager::IsCardOfColor(const Element* p_element, const CardColor* p_color) const {
-  const auto* card = dynamic_cast<const CardElement*>(p_element);
+  const auto* card = ElementAs<CardElement>(p_element);
   return card != nullptr && p_color != nullptr && card->m_color == p_color;
 }
 

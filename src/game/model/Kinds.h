@@ -11,18 +11,27 @@ namespace Tarvo {
 class CardColor : public Element {
  public:
   static constexpr const char* k_tag = "CardColor";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::CardColor; }
+
+  CardColor() : Element(ElementKind::CardColor) {}
 };
 
 // The colour of a chain-link symbol.
 class ColorElement : public Element {
  public:
   static constexpr const char* k_tag = "ColorElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::ColorElement; }
+
+  ColorElement() : Element(ElementKind::ColorElement) {}
 };
 
 // A further element kind that no rule reads.
 class RangeElement : public Element {
  public:
   static constexpr const char* k_tag = "RangeElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::RangeElement; }
+
+  RangeElement() : Element(ElementKind::RangeElement) {}
 };
 
 // A power condition kind (see ConditionManager).

@@ -8,7 +8,7 @@
 
 namespace Tarvo {
 
-ObelonElement::ObelonElement() = default;
+ObelonElement::ObelonElement() : Element(ElementKind::Obelon) {}
 ObelonElement::~ObelonElement() = default;
 
 void ObelonElement::OnEnable() {

@@ -18,6 +18,7 @@ class ResourceElement;
 class ObelonElement : public Element {
  public:
   static constexpr const char* k_tag = "ObelonElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::Obelon; }
 
   std::string m_obelonViewTemplate;
   // Template of the monument's tucked-card container.

@@ -375,18 +375,18 @@ int PlayerSO::GetResourceCount(ResourceElement* p_resource) const {
 void PlayerSO::AddPowerProc(PowerProc* p_powerProc) { m_powersProc.push_back(p_powerProc); }
 
 void PlayerSO::AddCostReduction(Element* p_element, int p_value) {
-  if (dynamic_cast<ObelonElement*>(p_element) != nullptr) {
+  if (ElementAs<ObelonElement>(p_element) != nullptr) {
     m_obelonCostReduction += p_value;
-  } else if (auto* color = dynamic_cast<CardColor*>(p_element)) {
+  } else if (auto* color = ElementAs<CardColor>(p_element)) {
     m_cardCostReductions[color] += p_value;
   }
 }
 
 int PlayerSO::GetCostReduction(Element* p_element) const {
-  if (dynamic_cast<ObelonElement*>(p_element) != nullptr) {
+  if (ElementAs<ObelonElement>(p_element) != nullptr) {
     return m_obelonCostReduction;
   }
-  if (auto* card = dynamic_cast<CardElement*>(p_element)) {
+  if (auto* card = ElementAs<CardElement>(p_element)) {
     const auto entry = m_cardCostReductions.find(card->m_color);
     return entry != m_cardCostReductions.end() ? entry->second : 0;
   }
@@ -458,13 +458,13 @@ int PlayerSO::GetCountElements(Element* p_element) const {
   if (elements != nullptr && elements->IsCoin(p_element)) {
     return Gold();
   }
-  if (auto* color = dynamic_cast<CardColor*>(p_element)) {
+  if (auto* color = ElementAs<CardColor>(p_element)) {
     return m_cards != nullptr ? m_cards->CountOf(color) : 0;
   }
-  if (dynamic_cast<ObelonElement*>(p_element) != nullptr) {
+  if (ElementAs<ObelonElement>(p_element) != nullptr) {
     return GetObelonsBuiltCount();
   }
-  if (dynamic_cast<ProgressElement*>(p_element) != nullptr) {
+  if (ElementAs<ProgressElement>(p_element) != nullptr) {
     return m_progress != nullptr ? m_progress->Count() : 0;
   }
   return 0;

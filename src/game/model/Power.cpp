@@ -33,7 +33,7 @@ bool IsMostOf(const Condition* p_condition) {
 
 template <class TEffect>
 bool IsA(Effect* p_effect) {
-  return dynamic_cast<TEffect*>(p_effect) != nullptr;
+  return p_effect != nullptr && p_effect->Kind() == TEffect::k_kind;
 }
 
 }  // namespace
@@ -64,7 +64,8 @@ void Power::Execute(PlayerSO* p_player) {
     for (PlayerSO* target : targets) {
       m_effect->Apply(target, m_element, m_count);
     }
-  } else if (auto* remove = dynamic_cast<Remove*>(m_effect)) {
+  } else if (IsA<Remove>(m_effect)) {
+    auto* remove = static_cast<Remove*>(m_effect);
     const ElementManager* elements = PowerContext::Elements();
     if (elements != nullptr && elements->IsCoin(m_element)) {
       for (PlayerSO* target : targets) {
@@ -150,12 +151,12 @@ bool Power::NeedRefresh(PlayerSO* p_powerOwner, PlayerSO* p_updatedPlayer, Eleme
   if (m_conditionElement == nullptr || p_changed == nullptr) {
     return false;
   }
-  if (dynamic_cast<const CardColor*>(m_conditionElement) != nullptr) {
-    const auto* card = dynamic_cast<const CardElement*>(p_changed);
+  if (ElementAs<CardColor>(m_conditionElement) != nullptr) {
+    const auto* card = ElementAs<CardElement>(p_changed);
     if (card == nullptr || static_cast<const Element*>(card->m_color) != m_conditionElement) {
       return false;
     }
-  } else if (typeid(*p_changed) != typeid(*m_conditionElement)) {
+  } else if (p_changed->Kind() != m_conditionElement->Kind() || typeid(*p_changed) != typeid(*m_conditionElement)) {
     // Same class only: any monument stands for a monument, any token for a token.
     return false;
   }

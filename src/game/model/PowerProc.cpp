@@ -35,14 +35,14 @@ bool PowerProc::OnBuildEvent(Element* p_built, PlayerSO* p_powerOwner, PlayerSO*
       !conditions->IsOnBuild(m_condition)) {
     return false;
   }
-  if (const auto* card = dynamic_cast<const CardElement*>(p_built)) {
-    if (dynamic_cast<const CardColor*>(m_conditionElement) == nullptr ||
+  if (const auto* card = ElementAs<CardElement>(p_built)) {
+    if (ElementAs<CardColor>(m_conditionElement) == nullptr ||
         static_cast<const Element*>(card->m_color) != m_conditionElement) {
       return false;
     }
-  } else if (dynamic_cast<const ObelonElement*>(p_built) != nullptr) {
+  } else if (ElementAs<ObelonElement>(p_built) != nullptr) {
     // Any monument asset stands for every monument.
-    if (dynamic_cast<const ObelonElement*>(m_conditionElement) == nullptr) {
+    if (ElementAs<ObelonElement>(m_conditionElement) == nullptr) {
       return false;
     }
   } else {

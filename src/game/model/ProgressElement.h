@@ -13,6 +13,9 @@ class Power;
 class ProgressElement : public Element {
  public:
   static constexpr const char* k_tag = "ProgressElement";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::Progress; }
+
+  ProgressElement() : Element(ElementKind::Progress) {}
 
   std::string m_nameId;
   std::vector<Power*> m_powers;

@@ -1,6 +1,7 @@
 #include "game/model/SOManagers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "game/model/ConditionManager.h"
@@ -19,22 +20,30 @@ std::vector<SOManagers*>& LiveInstances() {
   static std::vector<SOManagers*> s_instances;
   return s_instances;
 }
+
+// The last instance found that was not created empty. It stays the answer while it lives: instances made
+// later come after it, and one that was dead before it never lives again. The rules ask on every move.
+std::atomic<SOManagers*> g_found{nullptr};
 }  // namespace
 
 SOManagers::SOManagers() { LiveInstances().push_back(this); }
 
 SOManagers::~SOManagers() {
+  SOManagers* self = this;
+  g_found.compare_exchange_strong(self, nullptr);
   auto& instances = LiveInstances();
   instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
 }
 
 SOManagers* SOManagers::Instance() {
+  if (SOManagers* found = g_found.load(std::memory_order_acquire); found != nullptr && found->IsAlive()) return found;
   SOManagers* createdEmpty = nullptr;
   for (SOManagers* instance : LiveInstances()) {
     if (!instance->IsAlive()) {
       continue;
     }
     if (!instance->m_createdEmpty) {
+      g_found.store(instance, std::memory_order_release);
       return instance;
     }
     if (createdEmpty == nullptr) {
@@ -52,6 +61,8 @@ SOManagers* SOManagers::Instance() {
   }
   SOManagers* created = object->AddComponent<SOManagers>();
   created->m_createdEmpty = true;
+  SOManagers* early = created;  // found by a call made while it was being added
+  g_found.compare_exchange_strong(early, nullptr);
   return created;
 }
 

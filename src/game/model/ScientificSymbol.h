@@ -10,6 +10,9 @@ namespace Tarvo {
 class ScientificSymbol : public Element {
  public:
   static constexpr const char* k_tag = "ScientificSymbol";
+  static constexpr bool IsKind(ElementKind p_kind) { return p_kind == ElementKind::ScientificSymbol; }
+
+  ScientificSymbol() : Element(ElementKind::ScientificSymbol) {}
 
   std::string m_uiMaterial;
   std::string m_nameId;

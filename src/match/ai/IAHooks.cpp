@@ -263,7 +263,7 @@ IAScores& IAHooks::GetEffectScores(Effect& /*p_effect*/, Element* p_element, int
 }
 
 IAScores& IAHooks::SetResourceCostScores(Effect& /*p_effect*/, Element* p_element, int p_count, IAScores& p_scores) {
-  p_scores.AddFixResourceCost(dynamic_cast<ResourceElement*>(p_element), p_count);
+  p_scores.AddFixResourceCost(ElementAs<ResourceElement>(p_element), p_count);
   return p_scores;
 }
 
@@ -271,7 +271,7 @@ IAScores& IAHooks::RemoveScores(Effect& /*p_effect*/, Element* p_element, int p_
   const ElementManager* elements = PowerContext::Elements();
   if (elements != nullptr && elements->IsCoin(p_element)) {
     p_scores.AddDebt(p_count);
-  } else if (auto* color = dynamic_cast<CardColor*>(p_element)) {
+  } else if (auto* color = ElementAs<CardColor>(p_element)) {
     p_scores.AddDestroyCard(color, p_count);
   }
   return p_scores;

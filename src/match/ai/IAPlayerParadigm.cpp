@@ -261,10 +261,10 @@ Purchase IAPlayerParadigm::ComputeObelonCost(ObelonElement* p_obelon) const {
 }
 
 int IAPlayerParadigm::GetCostReduction(Element* p_element) const {
-  if (dynamic_cast<ObelonElement*>(p_element) != nullptr) {
+  if (ElementAs<ObelonElement>(p_element) != nullptr) {
     return m_side->obelonCostReduction;
   }
-  if (const auto* card = dynamic_cast<CardElement*>(p_element)) {
+  if (const auto* card = ElementAs<CardElement>(p_element)) {
     if (card->m_color == nullptr) {
       return 0;
     }

@@ -46,7 +46,7 @@ IADecision BuildObelonDecision(const IAPAradigm& p_paradigm, const IAScores& p_r
   if (card == nullptr) {
     card = IAScores::GetBestCardToSellForPlayer(p_paradigm, p_cards, p_brain);
   }
-  return MakeDecision(IADecision::ActionType::BuildObelon, card, dynamic_cast<ObelonElement*>(p_record.ScoreElement()),
+  return MakeDecision(IADecision::ActionType::BuildObelon, card, ElementAs<ObelonElement>(p_record.ScoreElement()),
                       p_record.HasReplayPower);
 }
 
@@ -106,7 +106,7 @@ std::optional<IADecision> IAScores::GetBestActionForPlayer(const IAPAradigm& p_p
   CardElement* target = nullptr;
   bool guard = false;
   if (threat != nullptr && threat->ScoreElement() != nullptr && threat->LeadToSupremacy()) {
-    if (auto* card = dynamic_cast<CardElement*>(threat->ScoreElement())) {
+    if (auto* card = ElementAs<CardElement>(threat->ScoreElement())) {
       target = card;
     } else {
       // The other side wins with a monument: only the last one left to build can be denied.

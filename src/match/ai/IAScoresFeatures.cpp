@@ -342,7 +342,7 @@ void IAScores::AddCostReduction(Element* p_target, int p_reduction) {
     return;
   }
   IAPlayerParadigm& side = CurrentTargetPlayerParadigm();
-  if (dynamic_cast<ObelonElement*>(p_target) != nullptr) {
+  if (ElementAs<ObelonElement>(p_target) != nullptr) {
     const int left = std::max(0, m_paradigm.BuildableObelonLeft());
     int total = 0;
     if (left > 0) {
@@ -362,7 +362,7 @@ void IAScores::AddCostReduction(Element* p_target, int p_reduction) {
       }
     }
     AddScore(Cat::EconomyScore, GetCoinValue(side) * static_cast<float>(total), false);
-  } else if (auto* color = dynamic_cast<CardColor*>(p_target)) {
+  } else if (auto* color = ElementAs<CardColor>(p_target)) {
     AddScore(Cat::EconomyScore,
              GetCoinValue(side) * 2.0f * static_cast<float>(GetPlayableCardElementLeftEstimation(color)), false);
   }
@@ -409,7 +409,7 @@ void IAScores::AddPlayFromDiscard() {
 }
 
 void IAScores::AddPlayFreeTurn() {
-  auto* monument = dynamic_cast<ObelonElement*>(m_scoreElement);
+  auto* monument = ElementAs<ObelonElement>(m_scoreElement);
   if (monument == nullptr) {
     return;
   }

@@ -130,6 +130,59 @@ TEST_F(ElementsTest, KindTestsAreIdentityAndClassTests) {
   }
 }
 
+// The class tests read the kind the element's class gives it: an element reads as its own class and the
+// classes above it, never as a sibling; a copy made from the asset keeps it.
+TEST_F(ElementsTest, ClassTestsReadTheKindOfTheElementsClass) {
+  Element plain;
+  PrimaryResource raw;
+  ManufacturedResource manufactured;
+  ResourceElement anyResource;
+  CardElement card;
+  ObelonElement monument;
+  ProgressElement token;
+  ScientificSymbol symbol;
+  CardColor colour;
+  const std::unique_ptr<Zelmor::Engine::DataAsset> copy = m_elements->WoodResource()->Clone();
+  const auto* copiedWood = static_cast<const Element*>(copy.get());
+
+  struct Row {
+    const char* name;
+    bool actual;
+    bool expected;
+  };
+  const std::vector<Row> rows = {
+      {"raw is a resource", ElementAs<ResourceElement>(&raw) == &raw, true},
+      {"raw is raw", ElementAs<PrimaryResource>(&raw) == &raw, true},
+      {"raw is not manufactured", ElementAs<ManufacturedResource>(&raw) != nullptr, false},
+      {"manufactured is a resource", ElementAs<ResourceElement>(&manufactured) == &manufactured, true},
+      {"a plain resource is neither family",
+       ElementAs<PrimaryResource>(&anyResource) != nullptr || ElementAs<ManufacturedResource>(&anyResource) != nullptr,
+       false},
+      {"a plain element is no resource", ElementAs<ResourceElement>(&plain) != nullptr, false},
+      {"every element is an element", ElementAs<Element>(&plain) == &plain && ElementAs<Element>(&card) == &card, true},
+      {"a card is a card", ElementAs<CardElement>(&card) == &card, true},
+      {"a card is no monument", ElementAs<ObelonElement>(&card) != nullptr, false},
+      {"a monument is no card", ElementAs<CardElement>(&monument) != nullptr, false},
+      {"a token is a token", ElementAs<ProgressElement>(&token) == &token, true},
+      {"a symbol is no token", ElementAs<ProgressElement>(&symbol) != nullptr, false},
+      {"a colour is a colour", ElementAs<CardColor>(&colour) == &colour, true},
+      {"a card is no colour", ElementAs<CardColor>(&card) != nullptr, false},
+      {"null is nothing", ElementAs<CardElement>(static_cast<Element*>(nullptr)) != nullptr, false},
+      {"a loaded raw resource is raw", ElementAs<PrimaryResource>(m_elements->WoodResource()) != nullptr, true},
+      {"a copy keeps its kind", copiedWood->Kind() == ElementKind::PrimaryResource, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.actual, row.expected) << row.name;
+  }
+
+  // Effects: a class derived from an effect kind keeps that kind, as a dynamic_cast would read it.
+  class BonusGain : public GetEffect {};
+  const BonusGain bonus;
+  EXPECT_EQ(bonus.Kind(), EffectKind::Get);
+  EXPECT_EQ(Remove().Kind(), EffectKind::Remove);
+  EXPECT_EQ(Effect().Kind(), EffectKind::Plain);
+}
+
 TEST_F(ElementsTest, ConditionTests) {
   Condition stray;
   EXPECT_TRUE(m_conditions->IsNone(nullptr));

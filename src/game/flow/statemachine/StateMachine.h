@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ClassCast.h"
 #include "game/flow/statemachine/StateMachineAssets.h"
 #include "game/flow/statemachine/StateMachineErrors.h"
 #include "common/Guard.h"
@@ -323,7 +324,7 @@ class State final : public StateBase {
     return nullptr;
   }
 
-  void SetLastSubState(StateBase* p_state) override { m_lastSubstate = dynamic_cast<State*>(p_state); }
+  void SetLastSubState(StateBase* p_state) override { m_lastSubstate = ClassCast<State>(p_state); }
 
   StateBase* GetCurrentSubstate() override {
     return GetCurrentSubstateWithPersistence(m_stateSO != nullptr ? m_stateSO->Persistence() : PersistenceType::None);

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "common/ClassCast.h"
 #include "common/ZelmorBehavior.h"
 #include "common/events/Delegate.h"
 #include "game/flow/statemachine/StateMachine.h"
@@ -92,7 +93,7 @@ class StateMachineBehaviour : public StateMachineBehaviourBase {
 
  private:
   void OnStateChanged(StateBase* p_state) {
-    auto* state = dynamic_cast<State<E, S, A, T>*>(p_state);
+    auto* state = ClassCast<State<E, S, A, T>>(p_state);
     m_currentState = state != nullptr ? state->StateSO() : nullptr;
   }
 

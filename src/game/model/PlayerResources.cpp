@@ -75,8 +75,28 @@ PlayerResources::ResourceCost PlayerResources::GetResourceCostStruct(ResourceEle
   return entry != m_costs.end() ? entry->second : ResourceCost{m_defaultCost, false};
 }
 
+bool PlayerResources::FlatCounts::Read(const CountMap& p_counts) {
+  if (p_counts.size() > k_capacity) {
+    return false;
+  }
+  m_count = 0;
+  for (const auto& [resource, count] : p_counts) {
+    m_entries[m_count++] = Entry{resource, count};
+  }
+  return true;
+}
+
 Purchase PlayerResources::ComputeCost(CostList p_cost, int p_goldCost, int p_reduction) const {
-  return ComputeCost(p_cost, p_goldCost, Resources(), OpponentResources(), m_costs, m_defaultCost, p_reduction);
+  if (p_cost.empty()) {
+    return Purchase(p_goldCost);
+  }
+  const CountMap& own = Resources();
+  const CountMap& theirs = OpponentResources();
+  FlatCounts ownFlat, theirFlat;
+  if (ownFlat.Read(own) && theirFlat.Read(theirs)) {
+    return ComputeCost(p_cost, p_goldCost, ownFlat, theirFlat, m_costs, m_defaultCost, p_reduction);
+  }
+  return ComputeCost(p_cost, p_goldCost, own, theirs, m_costs, m_defaultCost, p_reduction);
 }
 
 const PlayerResources::CountMap& PlayerResources::OpponentResources() const {

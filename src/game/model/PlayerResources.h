@@ -86,6 +86,33 @@ class PlayerResources {
   static constexpr std::size_t k_inlineCostEntries = 16;
   using CostEntries = InlineList<CostEntry, k_inlineCostEntries>;
 
+  // A production map read into a short flat list, in map order: the cost rule looks each resource up a
+  // few times per cost, and a scan of a handful of entries is far cheaper than the hashed map's look-up.
+  class FlatCounts {
+   public:
+    struct Entry {
+      ResourceElement* first;
+      int32_t second;
+    };
+    static constexpr std::size_t k_capacity = 16;
+
+    // False (and nothing read) when the map holds more kinds than fit.
+    bool Read(const CountMap& p_counts);
+    const Entry* find(const ResourceElement* p_resource) const {
+      for (std::size_t i = 0; i < m_count; ++i) {
+        if (m_entries[i].first == p_resource) {
+          return &m_entries[i];
+        }
+      }
+      return end();
+    }
+    const Entry* end() const { return m_entries + m_count; }
+
+   private:
+    Entry m_entries[k_capacity];  // only the first m_count are ever read
+    std::size_t m_count = 0;
+  };
+
  private:
   // The registry of kinds, or null when it is not available.
   static const ElementManager* CurrentElementManager();

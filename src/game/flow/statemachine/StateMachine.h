@@ -182,8 +182,8 @@ class Transition final : public TransitionBase {
 
     StateType* target = nullptr;
     if (m_transitionSO->TypedTarget() != nullptr) {
-      auto* origin = m_machine->GetTypedState(m_transitionSO->TypedOrigin());
-      auto* targetState = m_machine->GetTypedState(m_transitionSO->TypedTarget());
+      auto* origin = Resolve(m_transitionSO->TypedOrigin(), m_origin);
+      auto* targetState = Resolve(m_transitionSO->TypedTarget(), m_target);
       if (origin == nullptr || targetState == nullptr)
         throw std::logic_error("Transition " + m_transitionName + " names a state that is not in its machine.");
       target = static_cast<StateType*>(targetState->GetCurrentSubstate());
@@ -254,6 +254,7 @@ class Transition final : public TransitionBase {
     UnregisterEvent();
     m_transitionSO = nullptr;
     m_machine = nullptr;
+    m_origin = m_target = {};
     m_exceptionResult = nullptr;
     m_transitionName.clear();
     m_owner = nullptr;
@@ -262,10 +263,25 @@ class Transition final : public TransitionBase {
   StateType* Owner() const { return m_owner; }
 
  private:
+  // A state of the machine found from its asset. The machine's states are made with it and live as long as
+  // its transitions, so each is looked up once, not on every run.
+  struct FoundState {
+    const StateBaseSO* asset = nullptr;
+    StateType* state = nullptr;
+  };
+  StateType* Resolve(const StateBaseSO* p_asset, FoundState& io_found) {
+    if (io_found.state == nullptr || io_found.asset != p_asset) {
+      io_found.asset = p_asset;
+      io_found.state = m_machine->GetTypedState(p_asset);
+    }
+    return io_found.state;
+  }
+
   void OnRaised(Zelmor::Event& p_event, const Args& p_args) { OnTransitionEvent(static_cast<E&>(p_event), p_args); }
 
   T* m_transitionSO = nullptr;
   MachineType* m_machine = nullptr;
+  FoundState m_origin, m_target;
   std::exception_ptr m_exceptionResult;
   std::string m_transitionName;
   StateType* m_owner = nullptr;

@@ -97,8 +97,18 @@ class FakeServices final : public Services::IHostedServices, public Services::IL
                                      [this] { return std::vector<LobbyRecord>{lobby}; });
   }
   void Get(const std::string& p_id, LobbyCompletion<LobbyRecord> p_done) override {
+    if (holdGets) {
+      calls.push_back("get:" + p_id);
+      LobbyResult<LobbyRecord> result;
+      result.value = lobby;
+      heldGets.push_back([p_done, result] { p_done(result); });
+      return;
+    }
     Answer<LobbyRecord>("get:" + p_id, "get", std::move(p_done), [this] { return lobby; });
   }
+  // While set, gets wait until released, answering the record as it was when asked.
+  bool holdGets = false;
+  std::vector<std::function<void()>> heldGets;
   void JoinById(const std::string& p_id, LobbyCompletion<LobbyRecord> p_done) override {
     Answer<LobbyRecord>("join:" + p_id, "join", std::move(p_done), [this] {
       if (std::none_of(lobby.players.begin(), lobby.players.end(), [this](const auto& p) { return p.id == playerId; }))
@@ -594,6 +604,12 @@ class GameHandlers {
 TEST(UdpLobbyClientModuleTest, TheHandlerTableKeepsTheFirstHandlerAndUnsetsTheStoredOne) {
   LobbyRig rig;
   rig.Start();
+  EXPECT_FALSE(rig.module->ConnectionEstablished());
+  int results = 0;
+  rig.module->SendGameMessage(Message::Create(501, std::string_view("early")), DeliveryType::Reliable,
+                              [&results](NetworkError) { ++results; });
+  rig.Frames(2);
+  EXPECT_EQ(results, 0);
   GameHandlers handlers;
   rig.module->SetGameHandler(500, MessageHandler(&handlers, &GameHandlers::First));
   rig.module->SetGameHandler(500, MessageHandler(&handlers, &GameHandlers::Second));
@@ -726,6 +742,29 @@ TEST(UdpLobbyClientModuleTest, PlayersAreEqualByIdAndThePanelShowsTheLobbyWithTh
   rig.module->PrintCurrentLobbyData();
   EXPECT_TRUE(Logged(rig.recorder, "relayAlloc : *** (member)"));
   EXPECT_FALSE(Logged(rig.recorder, "JOINCD"));
+}
+
+TEST(UdpLobbyClientModuleTest, ARefreshAnsweredAfterTheLeaveDoesNotBringTheLobbyBack) {
+  LobbyRig rig;
+  rig.module->m_refreshLobbySec = 1;
+  rig.Start();
+  rig.HostedElsewhere();
+  ASSERT_EQ(rig.Join("pw").error, NetworkError::NoError);
+  rig.services->holdGets = true;
+  rig.Seconds(1.5f);
+  ASSERT_FALSE(rig.services->heldGets.empty());
+  std::optional<NetworkError> left;
+  rig.module->LeaveCurrentMatch([&left](NetworkError p_error) { left = p_error; });
+  rig.Frames(5);
+  ASSERT_EQ(left, NetworkError::NoError);
+  for (const auto& answer : rig.services->heldGets) answer();
+  rig.Frames(5);
+  EXPECT_FALSE(rig.module->CurrentLobby());
+  // No loop runs again: nothing more is asked.
+  rig.services->holdGets = false;
+  const auto asked = rig.services->calls.size();
+  rig.Seconds(3);
+  EXPECT_EQ(rig.services->calls.size(), asked);
 }
 
 TEST(UdpLobbyClientModuleTest, AHeartbeatFailingAtOnceEndsTheLinkWithItsMappedError) {

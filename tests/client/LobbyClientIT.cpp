@@ -373,4 +373,17 @@ TEST_F(LobbyClientIT, BadLobbyAndGameLinesGetAClearMessageAndSendNothing) {
   EXPECT_TRUE(m_services.AdminState()["lobbies"].empty());
 }
 
+TEST_F(LobbyClientIT, WithTheServicesUnreachableAtStartUpTheFirstCreateIsNotConnected) {
+  auto client = Client("alone", {}, {"--services", "http://127.0.0.1:9"});
+  const auto created = client->Run("lobby create alice 2 1 pw 257", "CreateMatch", 20s);
+  ASSERT_TRUE(created) << client->Output();
+  EXPECT_EQ(created->value("error", ""), "NotConnected");
+  EXPECT_EQ(created->value("domain", 0), -1);
+  const auto joined = client->Run("lobby join L1 257 pw", "JoinMatch", 20s);
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->value("error", ""), "NotConnected");  // the get fails, then the direct join signs in
+  const auto lines = client->Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), ClientProcess::Result("JoinMatch")), 1);
+}
+
 }  // namespace

@@ -37,4 +37,17 @@ void AuthData::Update(const Networking::IAccountInfoData* p_account) {
   m_fields.uuid = uuid;
 }
 
+void CopyAccountFields(const IAuthData& p_data, Networking::IAccountInfoData& o_account) {
+  o_account.SetUserUUID(p_data.UUID());
+  o_account.SetUsername(p_data.Username());
+  o_account.SetPassword(p_data.Password());
+  o_account.SetEmail(p_data.Email());
+  o_account.SetUserToken(p_data.Token());
+  o_account.SetIsAdmin(p_data.IsAdmin());
+  o_account.SetIsGuest(p_data.IsGuest());
+  o_account.SetIsEmailConfirmed(p_data.IsEmailConfirmed());
+  o_account.SetStatus(p_data.Status());
+  o_account.SetProperties(p_data.Properties());
+}
+
 }  // namespace Zelmor::Server

@@ -113,6 +113,9 @@ class AuthData : public IAuthData {
   ChangeEvent m_onChange;
 };
 
+// Copies every field of the stored account into account information (the token as UserToken).
+void CopyAccountFields(const IAuthData& p_data, Networking::IAccountInfoData& o_account);
+
 // A password reset code of an e-mail address; no code once it has served.
 class IPasswordResetData {
  public:

@@ -226,16 +226,7 @@ AuthServerRole::AccountInfoPtr AuthServerRole::CreateAccountInfoData(const IAuth
   if (p_data == nullptr) return nullptr;
   if (CustomCreateAccountInfoData) return CustomCreateAccountInfoData(p_data);
   auto account = std::make_shared<Networking::AccountInfoData>();
-  account->SetUserUUID(p_data->UUID());
-  account->SetUsername(p_data->Username());
-  account->SetPassword(p_data->Password());
-  account->SetEmail(p_data->Email());
-  account->SetUserToken(p_data->Token());
-  account->SetIsAdmin(p_data->IsAdmin());
-  account->SetIsGuest(p_data->IsGuest());
-  account->SetIsEmailConfirmed(p_data->IsEmailConfirmed());
-  account->SetStatus(p_data->Status());
-  account->SetProperties(p_data->Properties());
+  CopyAccountFields(*p_data, *account);
   return account;
 }
 

@@ -1,6 +1,7 @@
 #include "server/stats/StatisticsServerRole.h"
 
 #include "networking/ProtocolFamilies.h"
+#include "networking/payloads/PayloadHelpers.h"
 #include "networking/payloads/ServiceResults.h"
 #include "networking/payloads/StatisticsData.h"
 #include "networking/payloads/UserExtension.h"
@@ -33,8 +34,6 @@ const std::string* FirstUnstorableName(const IO::StringMap& p_values) {
   }
   return nullptr;
 }
-
-bool IsBlank(const std::string& p_text) { return p_text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 }  // namespace
 
@@ -95,7 +94,7 @@ void StatisticsServerRole::UpdatePlayerStats(const IO::Guid& p_player, const IO:
 
 IO::Guid StatisticsServerRole::ResolveOpponent(const std::string& p_senderName, const IO::StringMap& p_values) {
   const auto opponent = p_values.find(k_opponentKey);
-  if (opponent == p_values.end() || IsBlank(opponent->second)) {
+  if (opponent == p_values.end() || Networking::PayloadHelpers::IsBlank(opponent->second)) {
     LogLine(LogLevel::Trace, [&] { return "AddGameEntry -> player : '" + p_senderName + "', opponent : 'None'."; });
     return IO::Guid();
   }

@@ -18,6 +18,7 @@
 #include "server/spawn/SpawnMasterRole.h"
 #include "server/spawn/SpawnServer.h"
 #include "server/stats/StatisticsServerRole.h"
+#include "server/tarvo/TarvoUserServerRole.h"
 
 namespace Zelmor::Server {
 
@@ -35,6 +36,7 @@ void RegisterServerTypes() {
   TypeRegistry::Register<SpawnMasterRole>("Zelmor.SpawnMasterRole");
   TypeRegistry::Register<SpawnServer>("Zelmor.SpawnServer");
   TypeRegistry::Register<StatisticsServerRole>("Zelmor.StatisticsServerRole");
+  TypeRegistry::Register<Tarvo::TarvoUserServerRole>("Tarvo.TarvoUserServerRole");
   // The product family's server roles.
   TypeRegistry::Register<SarnicObelonsAuthRole>("Sarnic.SarnicObelonsAuthRole");
   TypeRegistry::Register<SarnicUserServerRole>("Sarnic.SarnicUserServerRole");

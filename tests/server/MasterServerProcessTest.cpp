@@ -111,7 +111,8 @@ TEST(MasterServerProcessTest, APartialSectionServesOnItsPortWithTheLogsOffAndSta
   const std::string config = "[ServerSettings]\nPort = " + std::to_string(port) + "\n\n" + k_settingsSection + "\n" +
                              k_authSection + "\n[SpawnMasterSettings]\nSecret = \"partial-secret\"\n\n" +
                              StoreSection("StatisticsServerSettings") + "\n" + StoreSection("SocialServerSettings") +
-                             "\n" + StoreSection("AchievementsServerSettings");
+                             "\n" + StoreSection("AchievementsServerSettings") + "\n" +
+                             StoreSection("TarvoUsersSettings");
   MasterServerProcess::Options options;
   options.config = config;
   options.port = -1;

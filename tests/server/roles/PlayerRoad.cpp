@@ -29,8 +29,8 @@ std::string Section(const std::string& p_name, StoreKind p_kind, std::uint16_t p
 std::string PlayerRoad::StoreSections(StoreKind p_kind, std::uint16_t p_mongoPort) {
   std::string sections =
       Section("AuthServerSettings", p_kind, p_mongoPort) + "UsernamesMinChars = 2\nUsernamesMaxChars = 20\n\n";
-  for (const char* name :
-       {"SettingsServerSettings", "StatisticsServerSettings", "SocialServerSettings", "AchievementsServerSettings"})
+  for (const char* name : {"SettingsServerSettings", "StatisticsServerSettings", "SocialServerSettings",
+                           "AchievementsServerSettings", "TarvoUsersSettings"})
     sections += Section(name, p_kind, p_mongoPort) + "\n";
   return sections;
 }

@@ -40,7 +40,8 @@ std::string MongoConfig(std::uint16_t p_port, const std::string& p_user = "", co
          MongoSection("SettingsServerSettings", p_port, p_user, p_password) + "\n" +
          MongoSection("StatisticsServerSettings", p_port, p_user, p_password) + "\n" +
          MongoSection("SocialServerSettings", p_port, p_user, p_password) + "\n" +
-         MongoSection("AchievementsServerSettings", p_port, p_user, p_password);
+         MongoSection("AchievementsServerSettings", p_port, p_user, p_password) + "\n" +
+         MongoSection("TarvoUsersSettings", p_port, p_user, p_password);
 }
 
 class MongoMasterServerProcessTest : public ::testing::Test {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "io/EndianBitConverter.h"
 #include "networking/payloads/TarvoUserData.h"
 #include "server/roles/SocialServerRole.h"
 #include "server/stats/StatisticsRoleFixture.h"
@@ -62,10 +61,11 @@ class TarvoUserServerRoleTest : public StatisticsRoleFixture {
  public:
   static int Code(TarvoUserOperationResult p_result) { return static_cast<int>(p_result); }
 
-  // The client end's pushed 555 ratings since the last call.
-  std::vector<int> Pushed(const Pair& p_pair) {
+  // The ratings pushed to the player (555) since the last call.
+  std::vector<int> Pushed(const Player& p_player) {
+    p_player.pair->PumpAll();
     std::vector<int> ratings;
-    auto& frames = pushes[p_pair.get()];
+    auto& frames = pushes[p_player.pair.get()];
     for (const auto& message : frames) ratings.push_back(message->AsInt());
     frames.clear();
     return ratings;
@@ -105,7 +105,9 @@ class TarvoUserServerRoleTest : public StatisticsRoleFixture {
     return Ask(p_player.pair, static_cast<std::int16_t>(TarvoUserProtocol::SetUserAvatar), std::move(p_body));
   }
   static Networking::Bytes Int32(std::int32_t p_value) {
-    return Networking::Bytes(IO::EndianBitConverter::Big().GetBytes(p_value));
+    const auto value = static_cast<std::uint32_t>(p_value);
+    return Networking::Bytes{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                             static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
   }
   static IO::StringMap QuickMatch(const std::string& p_opponent, const std::string& p_winner,
                                   const std::string& p_matchId) {
@@ -133,7 +135,6 @@ TEST_F(TarvoUserServerRoleTest, AQuickMatchRatesBothPlayersAndPushesTheirRatings
   EXPECT_EQ(StoredElo(b), k_fresh);
 
   SendRecord(a, QuickMatch("Bob", "Player", "L1"));
-  b.pair->PumpAll();
   EXPECT_EQ(Pushed(a), (std::vector<int>{1320}));
   EXPECT_EQ(Pushed(b), (std::vector<int>{1280}));
   EXPECT_EQ(StoredElo(a), (EloMap{{"elo", 1320}, {"elomax", 1320}, {"elocount", 1}}));
@@ -160,8 +161,7 @@ TEST_F(TarvoUserServerRoleTest, AQuickMatchRatesBothPlayersAndPushesTheirRatings
   bob.SetUserUUID(b.uuid);
   bob.SetUsername("Bob");
   bob.SetStatus("online");
-  const auto record =
-      std::dynamic_pointer_cast<Networking::TarvoSocialUserData>(social->CreateSocialUserData(&bob));
+  const auto record = std::dynamic_pointer_cast<Networking::TarvoSocialUserData>(social->CreateSocialUserData(&bob));
   ASSERT_TRUE(record);
   EXPECT_EQ(record->username(), "Bob");
   EXPECT_EQ(record->uuid(), b.uuid);
@@ -180,7 +180,6 @@ TEST_F(TarvoUserServerRoleTest, OneMatchOfAPairCountsOnce) {
   // The same record again, or the other device's record of the same match: nothing changes.
   SendRecord(a, QuickMatch("Bob", "Player", "L1"));
   SendRecord(b, QuickMatch("Ann", "Opponent", "L1"));
-  b.pair->PumpAll();
   EXPECT_TRUE(Pushed(a).empty());
   EXPECT_TRUE(Pushed(b).empty());
   EXPECT_EQ(StoredElo(a).at("elocount"), 1);
@@ -191,7 +190,6 @@ TEST_F(TarvoUserServerRoleTest, OneMatchOfAPairCountsOnce) {
   // A tie is sent by both devices.
   SendRecord(c, QuickMatch("Dee", "None", "L2"));
   SendRecord(d, QuickMatch("Cid", "None", "L2"));
-  d.pair->PumpAll();
   EXPECT_EQ(StoredElo(c), (EloMap{{"elo", 1300}, {"elomax", 1300}, {"elocount", 1}}));
   EXPECT_EQ(StoredElo(d), (EloMap{{"elo", 1300}, {"elomax", 1300}, {"elocount", 1}}));
   EXPECT_EQ(Quick(c).TieCount, 1);
@@ -201,7 +199,6 @@ TEST_F(TarvoUserServerRoleTest, OneMatchOfAPairCountsOnce) {
 
   // Another pair with the same match id is another match.
   SendRecord(c, QuickMatch("Bob", "Player", "L1"));
-  b.pair->PumpAll();
   EXPECT_EQ(Quick(c).VictoryValues, (IO::StringIntMap{{"X", 1}}));
   EXPECT_EQ(Quick(b).DefeatValues, (IO::StringIntMap{{"X", 2}}));
   EXPECT_EQ(StoredElo(b).at("elocount"), 2);
@@ -220,7 +217,6 @@ TEST_F(TarvoUserServerRoleTest, WithoutARealOpponentThePlayerIsCountedAloneAndNo
     EXPECT_EQ(StoredElo(a), k_fresh) << opponent;
     EXPECT_EQ(EloOf(a, a.uuid), 0) << opponent;
   }
-  b.pair->PumpAll();
   EXPECT_TRUE(Pushed(a).empty());
   EXPECT_TRUE(Pushed(b).empty());
   EXPECT_EQ(Quick(b).DefeatValues, IO::StringIntMap());
@@ -258,7 +254,6 @@ TEST_F(TarvoUserServerRoleTest, OutcomesAndGameTypes) {
   EXPECT_TRUE(log.Contains("UpdatePlayerStats -> gameType key is empty."));
   EXPECT_EQ(StoredElo(a), before);
   EXPECT_EQ(Quick(a).VictoryValues, IO::StringIntMap());
-  b.pair->PumpAll();
   EXPECT_EQ(Pushed(a).size(), 2u);
   EXPECT_EQ(Pushed(b).size(), 2u);
 }
@@ -351,12 +346,24 @@ TEST(TarvoUserServerRoleParseTest, DecimalSettingValues) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"32", true, 32},          {" +32 ", true, 32},        {"\t-5\r\n", true, -5},
-      {"0", true, 0},            {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-      {"2147483648", false, 0},  {"-2147483649", false, 0},  {"99999999999999999999", false, 0},
-      {"", false, 0},            {"  ", false, 0},           {"+", false, 0},
-      {"3 2", false, 0},         {"abc", false, 0},          {"12a", false, 0},
-      {"+-1", false, 0},         {"0x10", false, 0},         {"1.5", false, 0},
+      {"32", true, 32},
+      {" +32 ", true, 32},
+      {"\t-5\r\n", true, -5},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999", false, 0},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"+", false, 0},
+      {"3 2", false, 0},
+      {"abc", false, 0},
+      {"12a", false, 0},
+      {"+-1", false, 0},
+      {"0x10", false, 0},
+      {"1.5", false, 0},
   };
   for (const Case& c : cases) {
     std::int32_t value = 77;

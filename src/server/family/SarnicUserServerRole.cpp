@@ -102,16 +102,7 @@ AuthServerRole::AccountInfoPtr SarnicUserServerRole::CreateAccountInfoData(const
   }
   if (!user) return nullptr;
   auto account = std::make_shared<Networking::SarnicAccountInfoData>();
-  account->SetUserUUID(p_account->UUID());
-  account->SetPassword(p_account->Password());
-  account->SetUsername(p_account->Username());
-  account->SetEmail(p_account->Email());
-  account->SetUserToken(p_account->Token());
-  account->SetIsAdmin(p_account->IsAdmin());
-  account->SetIsGuest(p_account->IsGuest());
-  account->SetProperties(p_account->Properties());
-  account->SetStatus(p_account->Status());
-  account->SetIsEmailConfirmed(p_account->IsEmailConfirmed());
+  CopyAccountFields(*p_account, *account);
   account->SetAvatarID(user->Avatar());
   account->SetCurrentGame(user->CurrentGame());
   return account;

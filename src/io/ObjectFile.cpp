@@ -21,12 +21,38 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
   }
   return table;
 }
+
+// Tables for eight bytes at a time: table k gives the remainder of a byte followed by k zero bytes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables MakeCrcTables() {
+  CrcTables tables{};
+  tables[0] = MakeCrcTable();
+  for (std::size_t i = 0; i < 256; ++i)
+    for (std::size_t k = 1; k < 8; ++k) tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF];
+  return tables;
+}
+
+std::uint32_t Le32(const std::uint8_t* p_at) {
+  return static_cast<std::uint32_t>(p_at[0]) | (static_cast<std::uint32_t>(p_at[1]) << 8) |
+         (static_cast<std::uint32_t>(p_at[2]) << 16) | (static_cast<std::uint32_t>(p_at[3]) << 24);
+}
 }  // namespace
 
+// Eight bytes per step (the byte-at-a-time loop waits on one table read per byte); same result.
 std::uint32_t ObjectFile::Crc32(std::span<const std::uint8_t> p_bytes) {
-  static const std::array<std::uint32_t, 256> s_table = MakeCrcTable();
+  static const CrcTables s_tables = MakeCrcTables();
+  const auto& t = s_tables;
   std::uint32_t c = 0xFFFFFFFFu;
-  for (const std::uint8_t b : p_bytes) c = s_table[(c ^ b) & 0xFF] ^ (c >> 8);
+  const std::uint8_t* at = p_bytes.data();
+  std::size_t left = p_bytes.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    const std::uint32_t low = c ^ Le32(at);
+    const std::uint32_t high = Le32(at + 4);
+    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF] ^
+        t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+  }
+  for (; left > 0; ++at, --left) c = t[0][(c ^ *at) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 

@@ -76,3 +76,15 @@ TEST(ObjectFileTest, OtherTypesAndDamagedBytesGiveNone) {
     EXPECT_FALSE(ObjectFile::DeserializeFromBytes<Identity>(std::span(bytes.data(), cut)).has_value()) << cut;
   EXPECT_EQ(ObjectFile::Crc32(std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}), 0xCBF43926u);
 }
+
+// Lengths around the eight-byte steps, against zlib's crc32 of the same bytes.
+TEST(ObjectFileTest, ChecksumOfEveryLengthMatchesTheStandardCrc32) {
+  std::vector<std::uint8_t> bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37 + 11) & 0xFF);
+  const std::vector<std::pair<std::size_t, std::uint32_t>> rows = {
+      {0, 0x0u},         {1, 0x45d03605u},  {7, 0xef6f3b31u},  {8, 0x648bad8bu},   {9, 0x17dc5f9eu},
+      {15, 0x53605ee3u}, {16, 0x24e8a988u}, {17, 0xcdfc844au}, {606, 0xbb48e4c7u}, {1000, 0xc3905a1du},
+  };
+  for (const auto& [length, expected] : rows)
+    EXPECT_EQ(ObjectFile::Crc32(std::span(bytes.data(), length)), expected) << length << " bytes";
+}

@@ -186,7 +186,11 @@ int Power::GetVictoryPoints(const std::vector<Power*>& p_powers, PlayerSO* p_pla
 }
 
 void Power::RaiseOnExecute(PlayerSO* p_player, const TargetManager::TargetList& p_targets) {
-  if (m_eventSendOnExecute != nullptr) {
+  // A plain channel nobody listens to does nothing when raised: the target list (two blocks on the heap)
+  // is made only for a raise that someone hears. Other channel classes are always raised.
+  const bool unheard = m_eventSendOnExecute != nullptr && typeid(*m_eventSendOnExecute) == typeid(Zelmor::Event) &&
+                       m_eventSendOnExecute->onRaise.IsEmpty();
+  if (m_eventSendOnExecute != nullptr && !unheard) {
     // The listeners read the targets as a std::vector.
     m_eventSendOnExecute->Raise({p_player, this, std::vector<PlayerSO*>(p_targets.begin(), p_targets.end())});
   }

@@ -1,5 +1,7 @@
 #include "game/flow/steps/MoveActions.h"
 
+#include <utility>
+
 #include "common/events/Event.h"
 #include "game/model/BoardCardsContainer.h"
 #include "game/model/CardElement.h"
@@ -37,6 +39,16 @@ void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_args) {
   if (p_event != nullptr) p_event->Raise(p_args);
 }
 
+// The argument array built item by item: a payment is too large for an item's inline room, and a list
+// written in braces would box it once for the list and again for the copy the array takes.
+template <class... T>
+Zelmor::Args ArgsOf(T&&... p_items) {
+  Zelmor::Args args;
+  args.reserve(sizeof...(T));
+  (args.emplace_back(std::forward<T>(p_items)), ...);
+  return args;
+}
+
 }  // namespace
 
 // ---- BuildCardAction ---------------------------------------------------------------------------
@@ -58,11 +70,12 @@ void BuildCardAction::Execute(const Zelmor::Args& p_args) {
     RaiseIfSet(m_cardChainedEvent, {player, card, link});
   } else {
     purchase = player->Pay(card);
-    if (purchase.GetTotalGoldCost() > 0) RaiseIfSet(m_purchaseEvent, {player, purchase});
+    if (purchase.GetTotalGoldCost() > 0 && m_purchaseEvent != nullptr)
+      RaiseIfSet(m_purchaseEvent, ArgsOf(player, purchase));
   }
   player->AddBuiltCard(card);
   if (BoardCardsContainer* board = BoardCards()) board->Remove(card, false);
-  RaiseIfSet(m_playCardBuiltEvent, {player, card, purchase});
+  if (m_playCardBuiltEvent != nullptr) RaiseIfSet(m_playCardBuiltEvent, ArgsOf(player, card, std::move(purchase)));
 }
 
 // ---- BuildCardFromDiscardAction ----------------------------------------------------------------
@@ -96,9 +109,11 @@ void BuildObelonAction::Execute(const Zelmor::Args& p_args) {
   CardElement* card = nullptr;
   if (!EventArgsParser::ParsePlayerObelonAndCardArgs(player, obelon, card, p_args)) return;
   Purchase purchase = player->Pay(obelon);
-  if (purchase.GetTotalGoldCost() > 0) RaiseIfSet(m_purchaseEvent, {player, purchase});
+  if (purchase.GetTotalGoldCost() > 0 && m_purchaseEvent != nullptr)
+    RaiseIfSet(m_purchaseEvent, ArgsOf(player, purchase));
   // Raised before the model changes.
-  RaiseIfSet(m_playCardBuildObelonAction, {player, obelon, card, purchase});
+  if (m_playCardBuildObelonAction != nullptr)
+    RaiseIfSet(m_playCardBuildObelonAction, ArgsOf(player, obelon, card, std::move(purchase)));
   player->BuildObelon(obelon, card);
   if (BoardCardsContainer* board = BoardCards()) board->Remove(card, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ class NoDBStatisticsDatabase : public IStatisticsDatabase {
   GameTypePlayerData* Entry(const IO::Guid& p_player, const std::string& p_gameType);
 
   std::vector<PlayerStatsDataNoDB> m_players;
+  // The position of each player's record in the list.
+  std::map<IO::Guid, std::size_t> m_index;
 };
 
 }  // namespace Zelmor::Server

@@ -40,15 +40,9 @@ void CountResult(IGameTypePlayerData* p_player, IGameTypePlayerData* p_opponent,
 
 GameTypePlayerData* NoDBStatisticsDatabase::Entry(const IO::Guid& p_player, const std::string& p_gameType) {
   if (p_player.IsEmpty()) return nullptr;
-  PlayerStatsDataNoDB* record = nullptr;
-  for (PlayerStatsDataNoDB& player : m_players) {
-    if (player.UUID() == p_player) {
-      record = &player;
-      break;
-    }
-  }
-  if (record == nullptr) record = &m_players.emplace_back(p_player);
-  return &record->GameTypesValues()[p_gameType];
+  const auto [found, added] = m_index.try_emplace(p_player, m_players.size());
+  if (added) m_players.emplace_back(p_player);
+  return &m_players[found->second].GameTypesValues()[p_gameType];
 }
 
 void NoDBStatisticsDatabase::AddGameEntry(const IO::Guid&, const IO::StringMap&, ErrorCallback p_callback) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class NoDBTarvoUsersDatabase : public ITarvoUsersDatabase {
 
  private:
   std::vector<TarvoUserNoDB> m_users;
+  // The position of each user's first record in the list.
+  std::map<Zelmor::IO::Guid, std::size_t> m_first;
 };
 
 }  // namespace Tarvo

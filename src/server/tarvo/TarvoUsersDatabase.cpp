@@ -62,12 +62,13 @@ TarvoUsersDatabaseError ITarvoUsersDatabase::GetUserData(const Zelmor::IO::Guid&
 }
 
 TarvoUserNoDB* NoDBTarvoUsersDatabase::Find(const Zelmor::IO::Guid& p_uuid) {
-  for (TarvoUserNoDB& user : m_users)
-    if (user.UUID() == p_uuid) return &user;
-  return nullptr;
+  const auto found = m_first.find(p_uuid);
+  return found == m_first.end() ? nullptr : &m_users[found->second];
 }
 
 void NoDBTarvoUsersDatabase::CreateUserData(const Zelmor::IO::Guid& p_uuid, UserCallback p_callback) {
+  // A second record for the GUID is kept too; look-ups go on seeing the first.
+  m_first.try_emplace(p_uuid, m_users.size());
   m_users.emplace_back(p_uuid);
   Answer(p_callback, std::make_shared<TarvoUserNoDB>(m_users.back()), TarvoUsersDatabaseError::Success);
 }

@@ -1,5 +1,7 @@
 #include "server/support/MasterServerProcess.h"
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -102,6 +104,10 @@ MasterServerProcess::MasterServerProcess(Options p_options)
     if (!replaced) environment.push_back(text);
   }
   for (const auto& [name, value] : m_options.environment) environment.push_back(name + "=" + value);
+  // The MongoDB driver starts with the program and keeps its counters in a shared-memory segment named
+  // by the pid; segments of killed servers stay behind, and a later server given the same pid warns on
+  // its output that it falls back to plain memory. Plain memory from the start, without the warning.
+  if (std::getenv("MONGOC_DISABLE_SHM") == nullptr) environment.push_back("MONGOC_DISABLE_SHM=1");
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LoadCommon.h"
+
+namespace ServerLoad {
+
+// server_load --clients-process: what one client process runs.
+struct ClientOptions {
+  std::string kind = "framework";  // or "enet": raw transport hosts against netbench's echo peer
+  int port = 0;
+  int clients = 1;
+  // Makes the account names of this process its own ("u<tag>x<client>").
+  std::string tag = "a";
+  // In order, each after a "GO" line: connect, login-email, login-token, req-<code>, soak;
+  // enet: echo, enet-connect.
+  std::vector<std::string> phases;
+  double windowSeconds = 2;
+  std::string password = "load-Secret-1";
+  int payloadBytes = 32;  // raw echo size
+  int soakRequests = 16;  // requests per log-in in the soak
+};
+
+int RunClients(const ClientOptions& p_options);
+
+}  // namespace ServerLoad

@@ -4,7 +4,7 @@
 // stand-in (our driver layer + stand-in, not a MongoDB figure); with MONGO_TEST_URI set, on that
 // server too. Latencies come from log-linear histograms (p50, p99, max); tables on standard output,
 // the same figures as JSON.
-//   server_load [--quick] [--json FILE] [--stores memory,standin,mongo] [--only connect,login,requests,raw]
+//   server_load [--quick] [--json FILE] [--stores memory,standin,mongo] [--only connect,login,requests,records,raw]
 //   server_load --soak [--seconds N] [--clients N] [--processes N] [--cut-every S] [--json FILE]
 //   server_load --clients-process ...   one client process (started by the others)
 // Every loop is bounded in count and time; the program stops by itself.
@@ -228,6 +228,7 @@ struct Row {
   std::string scenario;  // connect, login-email, login-token, req-173, ...
   std::string store;     // a store's key, or "enet"
   int clients = 0;
+  bool incomplete = false;  // a client process gave no figures
   PhaseResult result;
   double Rate() const { return result.seconds > 0 ? static_cast<double>(result.answered) / result.seconds : 0; }
 };
@@ -266,12 +267,23 @@ void RunScenario(const std::string& p_store, const std::string& p_kind, int p_po
     row.store = p_store;
     row.clients = p_clients;
     row.result.phase = p_phases[phase];
-    for (auto& client : clients)
-      row.result.Merge(client->WaitResult(phase, std::chrono::milliseconds(static_cast<int>(p_window * 1000)) + 60s));
+    bool complete = true;
+    for (auto& client : clients) {
+      try {
+        row.result.Merge(client->WaitResult(phase, std::chrono::milliseconds(static_cast<int>(p_window * 1000)) + 60s));
+      } catch (const std::exception& e) {
+        // A process that gives no figures is named, and the scenario's other phases are dropped.
+        std::fprintf(stderr, "server_load: %s %s %d clients: %s\n", p_store.c_str(), p_phases[phase].c_str(), p_clients,
+                     e.what());
+        complete = false;
+      }
+    }
+    row.incomplete = !complete;
     std::fprintf(stderr, "server_load: %s %s %d clients: %.0f/s p50 %s us p99 %s us\n", p_store.c_str(),
                  row.scenario.c_str(), p_clients, row.Rate(), Micros(row.result.latency.Percentile(0.5)).c_str(),
                  Micros(row.result.latency.Percentile(0.99)).c_str());
     g_rows.push_back(row);
+    if (!complete) return;
   }
 }
 
@@ -333,6 +345,7 @@ void PrintTables(const std::vector<Store>& p_stores) {
                   Cell(&row, "max").c_str(), logIn ? "" : (connects ? "connect" : "echo 32 B"),
                   logIn ? "" : Cell(base, "p50").c_str(), logIn ? "" : Cell(base, "p99").c_str(),
                   logIn ? "" : Ratio(&row, base).c_str());
+      if (row.incomplete) std::printf("%-40s INCOMPLETE: a client process gave no figures\n", "");
       if (row.result.refused + row.result.timedOut + row.result.failed > 0)
         std::printf("%-40s refused %llu, timed out %llu, failed %llu\n", "",
                     static_cast<unsigned long long>(row.result.refused),
@@ -358,7 +371,8 @@ void WriteJson(const std::string& p_path, const std::string& p_extra) {
         << "\", \"clients\": " << row.clients << ", \"seconds\": " << row.result.seconds
         << ", \"answered\": " << row.result.answered << ", \"refused\": " << row.result.refused
         << ", \"timed_out\": " << row.result.timedOut << ", \"failed\": " << row.result.failed
-        << ", \"rate\": " << row.Rate() << ", \"p50_us\": " << row.result.latency.Percentile(0.5) / 1000.0
+        << ", \"incomplete\": " << (row.incomplete ? "true" : "false") << ", \"rate\": " << row.Rate()
+        << ", \"p50_us\": " << row.result.latency.Percentile(0.5) / 1000.0
         << ", \"p99_us\": " << row.result.latency.Percentile(0.99) / 1000.0
         << ", \"max_us\": " << row.result.latency.Max() / 1000.0 << "}" << (i + 1 < g_rows.size() ? "," : "") << "\n";
   }
@@ -371,7 +385,7 @@ struct BenchOptions {
   bool quick = false;
   std::string json = "server_load.json";
   std::vector<std::string> stores = {"memory", "standin", "mongo"};
-  std::vector<std::string> only = {"connect", "login", "requests", "raw"};
+  std::vector<std::string> only = {"connect", "login", "requests", "records", "raw"};
 };
 
 bool Wanted(const BenchOptions& p_options, const std::string& p_part) {
@@ -384,12 +398,13 @@ const std::vector<int>& RequestClientCounts() {
 }
 
 // The cheap authenticated requests the master serves, and 248.
-std::vector<std::string> RequestPhases() { return {"req-173", "req-248", "req-228"}; }
+std::vector<std::string> RequestPhases() { return {"req-173", "req-248"}; }
 
 int RunBenchmark(const BenchOptions& p_options) {
   const double window = p_options.quick ? 2.0 : 10.0;
   const int connectClients = 64;
   const int logInClients = 64;
+  const int recordClients = 64;
   // Every scenario's clients fit the host's peer table at once, with room for the processes' own.
   const int most = std::max(
       {connectClients, logInClients, *std::max_element(RequestClientCounts().begin(), RequestClientCounts().end())});
@@ -436,6 +451,8 @@ int RunBenchmark(const BenchOptions& p_options) {
     if (Wanted(p_options, "requests"))
       for (const int clients : RequestClientCounts())
         RunScenario(store.key, "framework", port, clients, tag(), RequestPhases(), window, {});
+    if (Wanted(p_options, "records"))
+      RunScenario(store.key, "framework", port, recordClients, tag(), {"req-228"}, window, {});
     if (master->Terminate(20s) != std::optional<int>(0))
       std::fprintf(stderr, "server_load: the master did not stop cleanly\n%s\n", master->Output().c_str());
   }
@@ -452,7 +469,7 @@ struct SoakOptions {
   int clients = 1000;
   int processes = 10;
   int cutEvery = 60;
-  int silenceMs = 5000;
+  int silenceMs = 10000;
   std::string json = "server_load_soak.json";
 };
 
@@ -711,7 +728,7 @@ int RunSoak(const SoakOptions& p_options) {
 int Usage(const std::string& p_problem) {
   std::fprintf(stderr,
                "server_load: %s\nusage: server_load [--quick] [--json FILE] [--stores memory,standin,mongo] "
-               "[--only connect,login,requests,raw]\n       server_load --soak [--seconds N] [--clients N] "
+               "[--only connect,login,requests,records,raw]\n       server_load --soak [--seconds N] [--clients N] "
                "[--processes N] [--cut-every S] [--json FILE]\n",
                p_problem.c_str());
   return 2;

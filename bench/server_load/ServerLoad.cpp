@@ -5,7 +5,8 @@
 // server too. Latencies come from log-linear histograms (p50, p99, max); tables on standard output,
 // the same figures as JSON.
 //   server_load [--quick] [--json FILE] [--stores memory,standin,mongo] [--only connect,login,requests,records,raw]
-//   server_load --soak [--seconds N] [--clients N] [--processes N] [--cut-every S] [--json FILE]
+//   server_load --soak [--seconds N] [--clients N] [--processes N] [--cut-every S] [--timeouts-per-100k N]
+//                      [--json FILE]
 //   server_load --clients-process ...   one client process (started by the others)
 // Every loop is bounded in count and time; the program stops by itself.
 
@@ -470,6 +471,9 @@ struct SoakOptions {
   int processes = 10;
   int cutEvery = 60;
   int silenceMs = 10000;
+  // Time-outs of clients not cut that are still reported but not counted as a fault, per 100,000
+  // requests (0: none).
+  int timeoutsPer100k = 0;
   std::string json = "server_load_soak.json";
 };
 
@@ -696,7 +700,8 @@ int RunSoak(const SoakOptions& p_options) {
   std::vector<std::string> faults;
   if (!allReported) faults.push_back("a client process that was not cut gave no totals");
   if (sent != completed) faults.push_back("requests were lost (neither answered nor timed out)");
-  if (timedOut > 0) faults.push_back("clients that were not cut saw time-outs");
+  if (timedOut * 100000 > static_cast<std::uint64_t>(p_options.timeoutsPer100k) * std::max<std::uint64_t>(sent, 1))
+    faults.push_back("clients that were not cut saw time-outs");
   if (failed > 0) faults.push_back("clients that were not cut lost their connection");
   if (refused > 0) faults.push_back("requests were refused");
   if (cycles == 0) faults.push_back("no client finished a cycle");
@@ -729,7 +734,7 @@ int Usage(const std::string& p_problem) {
   std::fprintf(stderr,
                "server_load: %s\nusage: server_load [--quick] [--json FILE] [--stores memory,standin,mongo] "
                "[--only connect,login,requests,records,raw]\n       server_load --soak [--seconds N] [--clients N] "
-               "[--processes N] [--cut-every S] [--json FILE]\n",
+               "[--processes N] [--cut-every S] [--timeouts-per-100k N] [--json FILE]\n",
                p_problem.c_str());
   return 2;
 }
@@ -809,6 +814,10 @@ int main(int argc, char** argv) {
       const auto read = ReadInt(value(), 1, 64);
       if (!read) return Usage("--processes takes 1 to 64");
       soakOptions.processes = *read;
+    } else if (option == "--timeouts-per-100k") {
+      const auto read = ReadInt(value(), 0, 1000);
+      if (!read) return Usage("--timeouts-per-100k takes 0 to 1000");
+      soakOptions.timeoutsPer100k = *read;
     } else if (option == "--cut-every") {
       const auto read = ReadInt(value(), 5, 3600);
       if (!read) return Usage("--cut-every takes 5 to 3600");

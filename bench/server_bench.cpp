@@ -1,7 +1,7 @@
 // The master server's costly steps one by one: a log-in's main-thread work (the whole handler over an
 // in-memory connection, with and without the password check), the password check alone, the
-// in-memory account store's operations, code generation, the Elo calculation and the end-of-match
-// key check. Figures only; nothing is judged.
+// in-memory account store's operations and code generation (the Elo calculation and the end-of-match
+// key check are in rating_bench). Figures only; nothing is judged.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,6 @@
 #include "server/auth/AuthServerRole.h"
 #include "server/auth/NoDBAuthDatabase.h"
 #include "server/database/DatabaseUtility.h"
-#include "rating/EloSystem.h"
-#include "server/stats/MatchResultKeys.h"
 #include "server/support/ServerTestEngine.h"
 #include "support/networking/ReversibleSecurity.h"
 
@@ -224,43 +222,5 @@ void BM_CodeGeneration(benchmark::State& p_state) {
   for (auto _ : p_state) benchmark::DoNotOptimize(IO::Tools::GenerateRandomString(6));
 }
 BENCHMARK(BM_CodeGeneration)->Unit(benchmark::kNanosecond);
-
-}  // namespace
-
-namespace {
-
-// Both new ratings of a rated match, over a spread of ratings and game counts.
-void BM_EloCalculate(benchmark::State& p_state) {
-  const Tarvo::EloSystem elo;
-  std::int32_t i = 0;
-  for (auto _ : p_state) {
-    std::int32_t player = 1000 + (i * 37) % 1500;
-    std::int32_t opponent = 1000 + (i * 91) % 1500;
-    elo.CalculateELO(player, opponent, i % 500, (i * 7) % 500, static_cast<Tarvo::EloSystem::GameOutcome>(i % 3));
-    benchmark::DoNotOptimize(player);
-    benchmark::DoNotOptimize(opponent);
-    ++i;
-  }
-}
-BENCHMARK(BM_EloCalculate)->Unit(benchmark::kNanosecond);
-
-// The end-of-match key check: a new match claimed (the table keeps at most its capacity), and one
-// claimed again (refused).
-void BM_MatchKeyClaimNew(benchmark::State& p_state) {
-  Server::MatchResultKeys keys;
-  const IO::Guid a = IO::Guid::NewGuid(), b = IO::Guid::NewGuid();
-  std::uint64_t match = 0;
-  for (auto _ : p_state) benchmark::DoNotOptimize(keys.TryClaim("match-" + std::to_string(match++), a, b));
-}
-BENCHMARK(BM_MatchKeyClaimNew)->Unit(benchmark::kNanosecond);
-
-void BM_MatchKeyClaimAgain(benchmark::State& p_state) {
-  Server::MatchResultKeys keys;
-  const IO::Guid a = IO::Guid::NewGuid(), b = IO::Guid::NewGuid();
-  for (int match = 0; match < 10000; ++match) keys.TryClaim("match-" + std::to_string(match), a, b);
-  int match = 0;
-  for (auto _ : p_state) benchmark::DoNotOptimize(keys.TryClaim("match-" + std::to_string(match++ % 10000), b, a));
-}
-BENCHMARK(BM_MatchKeyClaimAgain)->Unit(benchmark::kNanosecond);
 
 }  // namespace

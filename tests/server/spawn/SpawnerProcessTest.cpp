@@ -208,15 +208,22 @@ TEST(SpawnerProcessEnduranceTest, TwoHundredSpawnKillCyclesLeaveNoDescriptorThre
   MasterServerProcess& master = *servers.master;
   ASSERT_TRUE(master.WaitForOutput("Nouveau spawner enregistré. SpawnerId: 0 ", 15s)) << servers.spawner().Output();
   const std::string proc = "/proc/" + std::to_string(servers.spawner().Pid());
+  const auto cycle = [&](int p_task) {
+    const std::string id = std::to_string(p_task);
+    master.WriteInput("spawn\n");
+    EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: WaitingForProcess", 10s)) << p_task;
+    master.WriteInput("kill 0 " + id + "\n");
+    EXPECT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: Killed", 10s)) << p_task;
+    return !testing::Test::HasFailure();
+  };
+  // The first cycles start the threads the spawner keeps (pool workers start on first use), so
+  // the counts are taken once they are up.
+  constexpr int k_warmUp = 5;
+  for (int task = 1; task <= k_warmUp; ++task) ASSERT_TRUE(cycle(task));
+  std::this_thread::sleep_for(500ms);
   const std::size_t descriptors = CountEntries(proc + "/fd");
   const std::size_t threads = CountEntries(proc + "/task");
-  for (int task = 1; task <= 200; ++task) {
-    const std::string id = std::to_string(task);
-    master.WriteInput("spawn\n");
-    ASSERT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: WaitingForProcess", 10s)) << task;
-    master.WriteInput("kill 0 " + id + "\n");
-    ASSERT_TRUE(master.WaitForOutput("SpawnerId: 0, TaskId: " + id + ", Status: Killed", 10s)) << task;
-  }
+  for (int task = k_warmUp + 1; task <= 200 + k_warmUp; ++task) ASSERT_TRUE(cycle(task));
   // The last launch thread ends just after its report.
   const auto giveUp = std::chrono::steady_clock::now() + 5s;
   while ((CountEntries(proc + "/fd") != descriptors || CountEntries(proc + "/task") != threads) &&

@@ -636,6 +636,13 @@ struct Handshake {
 };
 
 void HandshakeCases(bool p_pool) {
+  // A rate, not a time-out, is measured here: on a loaded machine 64 fresh key generations in a row
+  // outlast the default request time-out, so the handshakes get a long one.
+  const std::int32_t defaultTimeout = PeerBase::DefaultTimeoutSecs.exchange(120);
+  struct Restore {
+    std::int32_t secs;
+    ~Restore() { PeerBase::DefaultTimeoutSecs = secs; }
+  } restore{defaultTimeout};
   const auto peer = StartPeer({"framework", "--keys", p_pool ? "pool" : "fresh"});
   FrameLoop loop;
   // Handshaken clients stay connected, as clients that log in do; they go after the timing.

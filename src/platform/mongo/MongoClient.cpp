@@ -21,14 +21,12 @@ bool IsBlank(const std::string& p_text) {
   return true;
 }
 
-// Once per process; the driver's own log could carry connection details, so it stays silent. The
-// handler goes first: the driver's start-up itself may log (its shared-memory counters fall back
-// with a warning when a killed process of the same pid left its segment behind).
+// Once per process; the driver's own log could carry connection details, so it stays silent.
 void InitDriver() {
   static std::once_flag s_once;
   std::call_once(s_once, [] {
-    mongoc_log_set_handler(nullptr, nullptr);
     mongoc_init();
+    mongoc_log_set_handler(nullptr, nullptr);
     std::atexit(mongoc_cleanup);
   });
 }

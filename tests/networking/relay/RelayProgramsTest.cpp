@@ -3,14 +3,19 @@
 #include <fstream>
 #include <regex>
 
+#include <unistd.h>
+
 #include "support/ChildProcess.h"
 #include "support/HostedServicesProcess.h"
 
 namespace {
 
+// A file of this process alone: test runs side by side must not read each other's scripts.
 std::string Script(const std::string& p_name, const std::string& p_text) {
-  const std::string path = testing::TempDir() + "/" + p_name;
-  std::ofstream(path) << p_text;
+  static int s_count = 0;
+  const std::string path =
+      testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + std::to_string(s_count++) + "_" + p_name;
+  std::ofstream(path, std::ios::trunc) << p_text;
   return path;
 }
 

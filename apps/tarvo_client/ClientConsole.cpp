@@ -97,6 +97,8 @@ void TarvoClientConsole::Write(const Json& p_object) {
   std::fflush(stdout);
 }
 
+bool TarvoClientConsole::NoAutoConnect() { return g_options.noAutoConnect; }
+
 void TarvoClientConsole::WriteError(const std::string& p_message) {
   Write(Json{{"ev", "error"}, {"message", p_message}});
 }
@@ -146,6 +148,7 @@ void TarvoClientConsole::Awake() {
     m_auth->PlayerLoggedOut += {this, &TarvoClientConsole::OnPlayerLoggedOut};
     m_auth->PlayerRegistered += {this, &TarvoClientConsole::OnPlayerRegistered};
   }
+  SetUpFacade();
 }
 
 void TarvoClientConsole::Start() {
@@ -154,6 +157,7 @@ void TarvoClientConsole::Start() {
 
 void TarvoClientConsole::OnDestroy() {
   StopReader();
+  TearDownFacade();
   if (m_notifier && m_notifier->m_networkNotificationEvent)
     m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});
   if (m_client) {
@@ -232,6 +236,10 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
     return false;
   }
   if (command == "lobby") return ExecuteLobby(words, p_line);
+  if (command == "account") return ExecuteAccount(words);
+  if (command == "chat") return ExecuteChat(words, p_line);
+  if (command == "settings") return ExecuteSettings(words);
+  if (command == "achievements") return ExecuteAchievements(words);
   if (command == "game") return ExecuteGame(words, p_line);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;

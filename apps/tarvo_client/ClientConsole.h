@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ClientOptions.h"
+#include "client/AchievementsClientModule.h"
 #include "client/AuthClientModule.h"
+#include "client/ChatClientModule.h"
+#include "client/SettingsClientModule.h"
 #include "client/ClientBehaviour.h"
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
@@ -86,6 +89,24 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
 
   Lobby* m_lobby = nullptr;
   Panel* m_panel = nullptr;
+
+  // The account forms' events, the chat, achievements and settings commands (ClientFacadeCommands.cpp).
+  void SetUpFacade();
+  void TearDownFacade();
+  bool ExecuteAccount(const std::vector<std::string>& p_words);
+  bool ExecuteChat(const std::vector<std::string>& p_words, const std::string& p_line);
+  bool ExecuteSettings(const std::vector<std::string>& p_words);
+  bool ExecuteAchievements(const std::vector<std::string>& p_words);
+  void OnStateEvent(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnPublicChat(const std::string& p_channel, const std::string& p_sender, const std::string& p_text);
+  void OnPrivateChat(const std::string& p_sender, const std::string& p_recipient, const std::string& p_text);
+  // Raises a form's event; false (with an error line) when the scene lacks it.
+  bool RaiseForm(const std::string& p_event, const Zelmor::Args& p_args);
+  static bool NoAutoConnect();
+
+  Zelmor::Networking::Client::ChatClientModule* m_chat = nullptr;
+  Zelmor::Networking::Client::AchievementsClientModule* m_achievements = nullptr;
+  Zelmor::Networking::Client::SettingsClientModule* m_settings = nullptr;
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
 };

@@ -38,13 +38,18 @@ bool ParseEndpoint(const std::string& p_text, std::string& o_ip, std::int32_t& o
 const char* ClientOptions::Usage() {
   return "usage: tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] "
          "[--seed N]\n"
+         "                    [--no-auto-connect]\n"
          "                    [--game-address IPV4] [--game-port PORT] [--lobby-refresh MS] [--lobby-heartbeat MS]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
          "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, avatar get,\n"
          "avatar set ID, avatar list, game-status NAME, language CODE, quit,\n"
          "lobby create NAME SIZE PUBLIC PW DOMAIN [KEY=VALUE...], lobby list NAME DOMAIN [FIELD:OP:VALUE...],\n"
          "lobby join ID DOMAIN PW, lobby leave, lobby ping ID, lobby set-alloc TEXT, lobby print,\n"
-         "game host-local PORT, game connect ADDR PORT, game send TEXT, game announce ID\n";
+         "game host-local PORT, game connect ADDR PORT, game send TEXT, game announce ID,\n"
+         "account register NAME MAIL PW, account login MAIL PW, account login-token [VERBOSITY], account logout,\n"
+         "account forget, account reset-code MAIL, account reset-password MAIL PW CODE, account password OLD NEW,\n"
+         "account avatar N, account special-avatars, chat public CH TEXT, chat private NAME TEXT,\n"
+         "settings fetch [KEY], achievements get, achievements add ID N\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& p_args, std::string& o_error) {
@@ -53,6 +58,10 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     const std::string& arg = p_args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--no-auto-connect") {
+      options.noAutoConnect = true;
       continue;
     }
     static const std::vector<std::string> k_options = {"--master",    "--services",      "--data-dir",

@@ -20,6 +20,8 @@ struct ClientOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> keyDir;
   std::optional<std::uint32_t> seed;
+  // Leaves the saved identity's automatic log-in off (the "account login-token" command still works).
+  bool noAutoConnect = false;
   bool help = false;
 
   // None with a message in o_error for an unknown option or a malformed value.

@@ -1,7 +1,10 @@
 #include "client/ClientTypes.h"
 
+#include "client/AchievementsClientModule.h"
 #include "client/AuthClientModule.h"
+#include "client/ChatClientModule.h"
 #include "client/ClientBehaviour.h"
+#include "client/SettingsClientModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "networking/relay/EngineRelayCtrl.h"
@@ -12,6 +15,9 @@ namespace Zelmor::Networking::Client {
 void RegisterClientTypes() {
   Engine::TypeRegistry::Register<ClientBehaviour>("Zelmor.ClientBehaviour");
   Engine::TypeRegistry::Register<AuthClientModule>("Zelmor.AuthClientModule");
+  Engine::TypeRegistry::Register<AchievementsClientModule>("Zelmor.AchievementsClientModule");
+  Engine::TypeRegistry::Register<ChatClientModule>("Zelmor.ChatClientModule");
+  Engine::TypeRegistry::Register<SettingsClientModule>("Zelmor.SettingsClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModule>("Zelmor.UdpLobbyClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
   EngineRelayCtrl::RegisterType();

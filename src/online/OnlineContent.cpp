@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "game/flow/FlowTypes.h"
+#include "online/AutoConnectController.h"
 #include "online/NetworkNotifier.h"
+#include "online/NetworkStateSO.h"
 #include "online/RankingReferenceSO.h"
+#include "online/S_Network.h"
 #include "online/TarvoAccountDataSO.h"
 #include "online/TarvoAuthModule.h"
 #include "common/CommonTypes.h"
@@ -28,6 +31,9 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<TarvoAccountDataSO>("Tarvo.TarvoAccountDataSO");
   TypeRegistry::Register<NetworkNotifier>("Tarvo.NetworkNotifier");
   TypeRegistry::Register<TarvoAuthModule>("Tarvo.TarvoAuthModule");
+  TypeRegistry::Register<NetworkStateSO>("Tarvo.NetworkStateSO");
+  TypeRegistry::Register<S_Network>("Tarvo.S_Network");
+  TypeRegistry::Register<AutoConnectController>("Tarvo.AutoConnectController");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -62,8 +62,10 @@ class ClientAccountIT : public ::testing::Test {
   std::unique_ptr<ClientProcess> Client(const std::string& p_keys = "keys", std::uint16_t p_port = 0) {
     ClientProcess::Options options;
     const std::uint16_t port = p_port != 0 ? p_port : m_server->Port();
-    options.arguments = {"--master",  "127.0.0.1:" + std::to_string(port), "--data-dir", (m_root / "data").string(),
-                         "--key-dir", (m_root / p_keys).string(),          "--seed",     "7"};
+    options.arguments = {
+        "--master",         "127.0.0.1:" + std::to_string(port), "--data-dir", (m_root / "data").string(),
+        "--key-dir",        (m_root / p_keys).string(),          "--seed",     "7",
+        "--no-auto-connect"};
     return std::make_unique<ClientProcess>(options);
   }
 

@@ -1,6 +1,8 @@
 #include "platform/smtp/SmtpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +67,16 @@ std::string BareHost(const std::string& p_host) {
   return std::string(host);
 }
 
+// Only an address that cannot leave this machine: "localhost", or a literal 127.0.0.0/8 or ::1. A
+// name that merely starts like one ("127.0.0.1.example.com", "127.0.0.1@host") is a remote host.
 bool IsLoopback(const std::string& p_host) {
-  return p_host == "localhost" || p_host.starts_with("127.") || p_host == "::1" || p_host == "[::1]";
+  if (p_host == "localhost") return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, p_host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  std::string_view v6Text = p_host;
+  if (v6Text.size() > 2 && v6Text.front() == '[' && v6Text.back() == ']') v6Text = v6Text.substr(1, v6Text.size() - 2);
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, std::string(v6Text).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 std::string RfcDate() {
@@ -245,8 +255,9 @@ std::string SmtpClient::FormatAddress(const std::string& p_address, const std::s
 SendResult SmtpClient::Send(const MailMessage& p_mail) const {
   const std::string host = BareHost(m_settings.host);
   if (host.empty()) return Failure(k_noHost);
-  const bool secured = m_settings.enableSsl || UsesImplicitTls();
-  if (!m_settings.username.empty() && !secured && !IsLoopback(host))
+  // TLS is required on this session when implicit, or through STARTTLS with enableSsl (below).
+  const bool tlsRequired = UsesImplicitTls() || m_settings.enableSsl;
+  if (!m_settings.username.empty() && !tlsRequired && !IsLoopback(host))
     return Failure("SMTP credentials are never sent without TLS.", "Enable SSL for host " + host + ".");
   if (p_mail.to.empty() && p_mail.cc.empty() && p_mail.bcc.empty()) return Failure("The mail has no recipient.");
 
@@ -261,8 +272,7 @@ SendResult SmtpClient::Send(const MailMessage& p_mail) const {
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeout.count()));
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.sendTimeout.count()));
-  if (m_settings.enableSsl && !UsesImplicitTls())
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  if (tlsRequired && !UsesImplicitTls()) curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
 

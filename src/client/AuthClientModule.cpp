@@ -112,24 +112,27 @@ void AuthClientModule::Summary(const std::string& p_operation, ResponseStatus p_
 void AuthClientModule::Refuse(const std::string& p_operation, AuthOperationResult p_result, AuthCallback p_callback) {
   Summary(p_operation, ResponseStatus::Error, NetworkError::NoError, p_result);
   if (p_callback)
-    InvokeCallback([p_callback, p_result] { p_callback(ResponseStatus::Error, NetworkError::NoError, p_result); });
+    InvokeCallback([callback = std::move(p_callback), p_result] {
+      callback(ResponseStatus::Error, NetworkError::NoError, p_result);
+    });
 }
 
 void AuthClientModule::RefuseLogIn(AuthOperationResult p_result, LogInCallback p_callback) {
   Summary("LogIn", ResponseStatus::Error, NetworkError::NoError, p_result);
   if (p_callback)
-    InvokeCallback(
-        [p_callback, p_result] { p_callback(nullptr, ResponseStatus::Error, NetworkError::NoError, p_result); });
+    InvokeCallback([callback = std::move(p_callback), p_result] {
+      callback(nullptr, ResponseStatus::Error, NetworkError::NoError, p_result);
+    });
 }
 
 void AuthClientModule::SendSimple(const std::string& p_operation, const MessagePtr& p_message, AuthCallback p_callback,
                                   std::function<void(ResponseStatus)> p_onReply) {
-  SendRequest(p_message, [this, p_operation, p_callback, p_onReply](
+  SendRequest(p_message, [this, p_operation, callback = std::move(p_callback), onReply = std::move(p_onReply)](
                              ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
     const auto result = static_cast<AuthOperationResult>(MapRequestResult(p_status, p_reply));
-    if (p_onReply) p_onReply(p_status);
+    if (onReply) onReply(p_status);
     Summary(p_operation, p_status, p_error, result);
-    if (p_callback) p_callback(p_status, p_error, result);
+    if (callback) callback(p_status, p_error, result);
   });
 }
 
@@ -246,7 +249,8 @@ void AuthClientModule::ConfirmEmail(const std::string& p_confirmCode, AuthCallba
 
 void AuthClientModule::GetLoggedUsersCount(CountCallback p_callback) {
   SendRequest(Message::Create(Code(AuthProtocol::GetLoggedInCount)),
-              [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
+              [this, callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                                       NetworkError p_error) {
                 const auto result = static_cast<AuthOperationResult>(MapRequestResult(p_status, p_reply));
                 std::int32_t count = -1;
                 if (p_status == ResponseStatus::Success) {
@@ -259,7 +263,7 @@ void AuthClientModule::GetLoggedUsersCount(CountCallback p_callback) {
                   LogLine(LogLevel::Trace, k_tag, fmt::format("Logged users : {0}", count));
                 }
                 Summary("GetUsersLoggedCount", p_status, p_error, result);
-                if (p_callback) p_callback(count, p_status, p_error, result);
+                if (callback) callback(count, p_status, p_error, result);
               });
 }
 

@@ -247,17 +247,17 @@ void ClientBehaviour::ConnectToMasterServer(const std::string& p_address, std::i
     m_clientSocket->Connect(p_address, p_port, finish);
   } catch (const std::exception& e) {
     LogText(LogLevel::Error, std::string("ConnectToMasterServer : Exception = ") + e.what());
-    if (p_callback) InvokeCallback([p_callback] { p_callback(NetworkError::Undefined); });
+    if (p_callback) InvokeCallback([callback = std::move(p_callback)] { callback(NetworkError::Undefined); });
   }
 }
 
 void ClientBehaviour::PingMasterServer(StatusCallback p_callback) {
-  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&,
-                                             NetworkError p_error) {
-    InvokeCallback(WhileAlive([this, p_callback, p_status, p_error] {
+  ResponseCallback done = [this, callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr&,
+                                                                   NetworkError p_error) {
+    InvokeCallback(WhileAlive([this, callback, p_status, p_error] {
       if (p_error != NetworkError::NoError)
         LogText(LogLevel::Error, fmt::format("PingMasterServer : Error = {0}", NetworkErrorName(p_error)));
-      if (p_callback) p_callback(p_status);
+      if (callback) callback(p_status);
     }));
   };
   if (!m_clientSocket) {
@@ -269,9 +269,9 @@ void ClientBehaviour::PingMasterServer(StatusCallback p_callback) {
 
 void ClientBehaviour::ValidateProtocolVersion(StatusErrorCallback p_callback) {
   LogText(LogLevel::Info, "Checking protocol version...");
-  ResponseCallback done = [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr&,
-                                             NetworkError p_error) {
-    InvokeCallback(WhileAlive([this, p_callback, p_status, p_error] {
+  ResponseCallback done = [this, callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr&,
+                                                                   NetworkError p_error) {
+    InvokeCallback(WhileAlive([this, callback, p_status, p_error] {
       if (p_error == NetworkError::NoError && p_status == ResponseStatus::Success) {
         LogText(LogLevel::Debug, "Protocol version OK.");
       } else if (p_error == NetworkError::NoError) {
@@ -279,7 +279,7 @@ void ClientBehaviour::ValidateProtocolVersion(StatusErrorCallback p_callback) {
       } else {
         LogText(LogLevel::Error, fmt::format("Protocol version check error. Error : {0}", NetworkErrorName(p_error)));
       }
-      if (p_callback) p_callback(p_status, p_error);
+      if (callback) callback(p_status, p_error);
     }));
   };
   if (!m_clientSocket) {
@@ -291,12 +291,13 @@ void ClientBehaviour::ValidateProtocolVersion(StatusErrorCallback p_callback) {
 
 void ClientBehaviour::SecureConnection(SecureCallback p_callback) {
   LogText(LogLevel::Info, "SecureConnection...");
-  auto done = [this, p_callback](SecurityError p_security, ResponseStatus p_status, NetworkError p_error) {
-    InvokeCallback(WhileAlive([this, p_callback, p_security, p_status, p_error] {
+  auto done = [this, callback = std::move(p_callback)](SecurityError p_security, ResponseStatus p_status,
+                                                       NetworkError p_error) {
+    InvokeCallback(WhileAlive([this, callback, p_security, p_status, p_error] {
       LogText(p_status == ResponseStatus::Success ? LogLevel::Trace : LogLevel::Error,
               fmt::format("SecureConnection | Status = {0} | NetworkError = {1} | SecurityError = {2}",
                           ResponseStatusName(p_status), NetworkErrorName(p_error), SecurityErrorName(p_security)));
-      if (p_callback) p_callback(p_security, p_status, p_error);
+      if (callback) callback(p_security, p_status, p_error);
     }));
   };
   // The socket's exchange never answers without a connected peer; the caller still gets one answer.
@@ -309,11 +310,11 @@ void ClientBehaviour::SecureConnection(SecureCallback p_callback) {
 
 void ClientBehaviour::DisconnectFromMasterServer(ErrorCallback p_callback) {
   LogText(LogLevel::Info, "Disconnecting from Master Server...");
-  auto done = [this, p_callback](NetworkError p_error) {
-    InvokeCallback(WhileAlive([this, p_callback, p_error] {
+  auto done = [this, callback = std::move(p_callback)](NetworkError p_error) {
+    InvokeCallback(WhileAlive([this, callback, p_error] {
       LogText(p_error == NetworkError::NoError ? LogLevel::Info : LogLevel::Error,
               fmt::format("Déconnexion | NetworkError = {0}", NetworkErrorName(p_error)));
-      if (p_callback) p_callback(p_error);
+      if (callback) callback(p_error);
     }));
   };
   if (!m_clientSocket) {

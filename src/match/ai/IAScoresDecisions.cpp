@@ -93,7 +93,9 @@ std::optional<IADecision> IAScores::GetBestActionForPlayer(const IAPAradigm& p_p
                                                            const std::vector<CardElement*>& p_cards,
                                                            Tarvo::BrainIA* p_brain) {
   const IAPAradigm& mineParadigm = p_paradigm;
-  // The other side's reply is scored on a plain copy, one level deeper: the depth-dependent scores see it.
+  // The other side's reply is scored on a plain copy, one level deeper: the depth-dependent scores see it
+  // (the copy constructor counts the depth, so the copy is the point).
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const IAPAradigm replyParadigm(p_paradigm);
   const Record threat =
       Best(replyParadigm, Pov::Opponent, replyParadigm.OpponentParadigm().PlayableElements(), p_brain, false);

@@ -15,10 +15,11 @@
 namespace Tarvo {
 
 namespace {
-// Live instances in creation order; the model runs on the main thread only.
+// Live instances in creation order; the model runs on the main thread only. Never destroyed: instances
+// held by objects that outlive it (a world ended by exit handlers) still leave the list.
 std::vector<SOManagers*>& LiveInstances() {
-  static std::vector<SOManagers*> s_instances;
-  return s_instances;
+  static auto* s_instances = new std::vector<SOManagers*>();
+  return *s_instances;
 }
 
 // The last instance found that was not created empty. It stays the answer while it lives: instances made

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -114,6 +115,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (::pipe2(m_stopReading, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int input[2] = {-1, -1};
   if (m_options.pipeInput && ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const pid_t parent = ::getpid();
@@ -149,6 +151,8 @@ MasterServerProcess::MasterServerProcess(Options p_options)
       const std::string seen = m_output;
       lock.unlock();
       Kill();
+      StopReader();
+      for (int& fd : m_stopReading) ::close(std::exchange(fd, -1));
       throw std::runtime_error(m_options.program + " did not start; output:\n" + seen);
     }
     m_outputChanged.wait_for(lock, std::chrono::milliseconds(50));
@@ -159,7 +163,22 @@ MasterServerProcess::MasterServerProcess(Options p_options)
 MasterServerProcess::~MasterServerProcess() {
   CloseInput();
   Kill();
-  if (m_reader.joinable()) m_reader.join();
+  StopReader();
+  for (const int fd : m_stopReading)
+    if (fd >= 0) ::close(fd);
+}
+
+void MasterServerProcess::StopReader() {
+  if (m_reader.joinable()) {
+    {
+      // What the process wrote is read to its end, unless a program it left running keeps the pipe.
+      std::unique_lock lock(m_mutex);
+      m_outputChanged.wait_for(lock, std::chrono::seconds(2), [this] { return m_outputEnded; });
+    }
+    const char stop = 0;
+    while (::write(m_stopReading[1], &stop, 1) < 0 && errno == EINTR) {}
+    m_reader.join();
+  }
 }
 
 void MasterServerProcess::WriteInput(const std::string& p_text) {
@@ -180,6 +199,12 @@ void MasterServerProcess::CloseInput() {
 void MasterServerProcess::ReadOutput(int p_fd) {
   char buffer[4096];
   for (;;) {
+    pollfd watched[2] = {{p_fd, POLLIN, 0}, {m_stopReading[0], POLLIN, 0}};
+    if (::poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watched[0].revents == 0 && watched[1].revents != 0) break;
     const ssize_t got = ::read(p_fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -189,6 +214,7 @@ void MasterServerProcess::ReadOutput(int p_fd) {
   }
   ::close(p_fd);
   std::lock_guard lock(m_mutex);
+  m_outputEnded = true;
   m_outputChanged.notify_all();
 }
 

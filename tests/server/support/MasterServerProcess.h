@@ -80,6 +80,7 @@ class MasterServerProcess {
  private:
   void ReadOutput(int p_fd);
   void Kill();
+  void StopReader();
 
   Options m_options;
   std::filesystem::path m_folder;
@@ -90,6 +91,10 @@ class MasterServerProcess {
   mutable std::mutex m_mutex;
   std::condition_variable m_outputChanged;
   std::string m_output;
+  bool m_outputEnded = false;
+  // Written once the process is gone: a program it started may still hold the output pipe open,
+  // so the reader cannot wait for the end of the output.
+  int m_stopReading[2] = {-1, -1};
   std::thread m_reader;
 };
 

@@ -131,7 +131,7 @@ Bytes Message::ToBytes(IPeer* p_peer) const {
   }
   if (m_ackResponseId) {
     converter.CopyBytes(*m_ackResponseId, MsgackIdSize, frame.data(), offset);
-    frame[static_cast<std::size_t>(offset + MsgackIdSize)] =
+    frame[static_cast<std::size_t>(offset) + MsgackIdSize] =
         static_cast<std::uint8_t>(static_cast<std::int32_t>(m_status) & 0xFF);
   }
   return frame;

@@ -39,7 +39,7 @@ void PeerSecurityExtension::SetPeerRsaPublicKey(std::string_view p_text) {
     throw Crypto::KeyTextError(e.what());
   }
   std::lock_guard lock(m_mutex);
-  m_peerKey = std::move(key);
+  m_peerKey = key;  // the key type copies only
 }
 
 void PeerSecurityExtension::SetAesKey(std::string_view p_text) {

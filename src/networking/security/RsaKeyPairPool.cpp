@@ -58,7 +58,7 @@ Crypto::RsaKeyPair RsaKeyPairPool::Take() {
   {
     std::lock_guard lock(m_state->mutex);
     if (!m_state->pairs.empty()) {
-      pair = std::move(m_state->pairs.front());
+      pair = m_state->pairs.front();  // the pair type copies only
       m_state->pairs.pop_front();
     }
   }

@@ -219,7 +219,8 @@ Bytes AesCbcEncryptRuns(ByteView p_key, ByteView p_iv, ByteView p_prefix, ByteVi
       EVP_EncryptFinal_ex(ctx.get(), out.data() + written + bodyWritten, &last) != 1) {
     Detail::Fail("AES encryption failed");
   }
-  out.resize(static_cast<std::size_t>(written + bodyWritten + last));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(bodyWritten) +
+             static_cast<std::size_t>(last));
   return out;
 }
 
@@ -253,7 +254,7 @@ Bytes AesCbcDecrypt(ByteView p_key, ByteView p_iv, ByteView p_ciphertext) {
     Cleanse(out);
     throw CryptoError("AES decryption failed: bad padding");
   }
-  out.resize(static_cast<std::size_t>(written + last));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
   return out;
 }
 

@@ -53,6 +53,7 @@ EngineConfig EngineConfig::Headless(std::string p_productName) {
 
 void Engine::Boot(EngineConfig p_config, int p_argc, char** p_argv) {
   std::vector<std::string> args;
+  args.reserve(p_argc > 0 ? static_cast<std::size_t>(p_argc) : 0);
   for (int i = 0; i < p_argc; ++i) args.emplace_back(p_argv[i] ? p_argv[i] : "");
   Boot(std::move(p_config), std::move(args));
 }

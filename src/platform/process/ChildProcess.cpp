@@ -23,6 +23,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& p_path,
   arguments.push_back(p_path);
   arguments.insert(arguments.end(), p_arguments.begin(), p_arguments.end());
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 

@@ -44,7 +44,7 @@ using ListPtr = std::unique_ptr<curl_slist, ListDeleter>;
 // Appends to the list; a failed append (out of memory) keeps the old list.
 void Append(ListPtr& p_list, const std::string& p_line) {
   if (curl_slist* grown = curl_slist_append(p_list.get(), p_line.c_str())) {
-    p_list.release();
+    static_cast<void>(p_list.release());  // grown holds the old entries: ownership passes to it
     p_list.reset(grown);
   }
 }

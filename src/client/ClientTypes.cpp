@@ -5,6 +5,7 @@
 #include "client/ChatClientModule.h"
 #include "client/ClientBehaviour.h"
 #include "client/SettingsClientModule.h"
+#include "client/SocialClientModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "networking/relay/EngineRelayCtrl.h"
@@ -19,6 +20,7 @@ void RegisterClientTypes() {
   Engine::TypeRegistry::Register<ChatClientModule>("Zelmor.ChatClientModule");
   Engine::TypeRegistry::Register<SettingsClientModule>("Zelmor.SettingsClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModule>("Zelmor.UdpLobbyClientModule");
+  Engine::TypeRegistry::Register<SocialClientModule>("Zelmor.SocialClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
   EngineRelayCtrl::RegisterType();
 }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <memory>
 #include <mutex>
@@ -120,6 +121,7 @@ class ClientFixture : public ::testing::Test {
       auth->PlayerLoggedOut += {&recorder, &Recorder::OnLoggedOut};
       auth->PlayerRegistered += {&recorder, &Recorder::OnRegistered};
     }
+    if (addModules) addModules(*m_object);
     m_engine->Step();
   }
 
@@ -153,6 +155,8 @@ class ClientFixture : public ::testing::Test {
   AuthClientModule* auth = nullptr;
   std::shared_ptr<Testing::InMemoryClientSocket> socket;
   Recorder recorder;
+  // More modules on the host's object, added before the start-up frame.
+  std::function<void(Engine::SceneObject&)> addModules;
 };
 
 }  // namespace ZlmClientTest

@@ -278,44 +278,19 @@ void SocialClientModule::HandleRejectedByFriendNotification(const IncommingMessa
   Raise(RejectedByFriend, user);
 }
 
-namespace {
-
-template <class T>
-std::optional<T> ReadBody(const IncommingMessagePtr& p_message) {
-  if (!p_message) return std::nullopt;
-  return p_message->TryDeserialize<T>();
-}
-
-}  // namespace
-
 void SocialClientModule::HandleGameRequestNotification(const IncommingMessagePtr& p_message) {
-  auto data = ReadBody<GameRequestData>(p_message);
-  if (!data) {
-    LogLine(LogLevel::Error, k_tag, "Erreur de récupération des données d'une GameRequest.");
-    return;
-  }
-  LogLine(LogLevel::Trace, k_tag, "Notification : Demande de partie recue.");
-  Raise(GameRequestReceived, std::move(*data));
+  RaiseGameNotification(p_message, "Erreur de récupération des données d'une GameRequest.",
+                        "Notification : Demande de partie recue.", GameRequestReceived);
 }
 
 void SocialClientModule::HandleCancelGameRequestNotification(const IncommingMessagePtr& p_message) {
-  auto data = ReadBody<CancelGameRequestData>(p_message);
-  if (!data) {
-    LogLine(LogLevel::Error, k_tag, "Erreur de récupération des données d'une annulation de GameRequest.");
-    return;
-  }
-  LogLine(LogLevel::Trace, k_tag, "Notification : Annulation de demande de partie recue.");
-  Raise(GameRequestCanceled, std::move(*data));
+  RaiseGameNotification(p_message, "Erreur de récupération des données d'une annulation de GameRequest.",
+                        "Notification : Annulation de demande de partie recue.", GameRequestCanceled);
 }
 
 void SocialClientModule::HandleGameRequestReplyNotification(const IncommingMessagePtr& p_message) {
-  auto data = ReadBody<GameRequestReplyData>(p_message);
-  if (!data) {
-    LogLine(LogLevel::Error, k_tag, "Erreur de récupération des données d'une réponse de GameRequest.");
-    return;
-  }
-  LogLine(LogLevel::Trace, k_tag, "Notification : Réponse a une demande de partie recue.");
-  Raise(GameRequestReply, std::move(*data));
+  RaiseGameNotification(p_message, "Erreur de récupération des données d'une réponse de GameRequest.",
+                        "Notification : Réponse a une demande de partie recue.", GameRequestReply);
 }
 
 }  // namespace Zelmor::Networking::Client

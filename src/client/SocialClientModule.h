@@ -138,6 +138,18 @@ class SocialClientModule : public ClientModuleBehaviour {
     if (!p_event.HasListeners()) return;
     InvokeCallback([&p_event, value = std::move(p_value)] { p_event.Invoke(value); });
   }
+  // A game notification's body read directly, an empty one giving the error line and no event.
+  template <class T>
+  void RaiseGameNotification(const IncommingMessagePtr& p_message, const char* p_errorLine, const char* p_traceLine,
+                             const ConcurrentEvent<void(const T&)>& p_event) {
+    std::optional<T> data = p_message ? p_message->TryDeserialize<T>() : std::nullopt;
+    if (!data) {
+      LogLine(LogLevel::Error, k_tag, p_errorLine);
+      return;
+    }
+    LogLine(LogLevel::Trace, k_tag, p_traceLine);
+    Raise(p_event, std::move(*data));
+  }
   void SetHandlers(bool p_set);
   bool m_handlersSet = false;
 };

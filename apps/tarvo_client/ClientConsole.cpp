@@ -128,6 +128,8 @@ void TarvoClientConsole::Awake() {
   }
   const auto keyStore = std::make_shared<Platform::FileKeyStore>(
       g_options.keyDir ? *g_options.keyDir : Platform::FileKeyStore::DefaultFolder());
+  m_social = GetSceneObject()->GetComponentInChildren<TarvoSocialModule>();
+  ListenToSocial(true);
   m_lobby = GetSceneObject()->GetComponentInChildren<Lobby>();
   m_panel = GetSceneObject()->GetComponentInChildren<Panel>();
   if (m_lobby) {
@@ -158,6 +160,7 @@ void TarvoClientConsole::Start() {
 void TarvoClientConsole::OnDestroy() {
   StopReader();
   TearDownFacade();
+  ListenToSocial(false);
   if (m_notifier && m_notifier->m_networkNotificationEvent)
     m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});
   if (m_client) {
@@ -241,6 +244,8 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "settings") return ExecuteSettings(words);
   if (command == "achievements") return ExecuteAchievements(words);
   if (command == "game") return ExecuteGame(words, p_line);
+  if (command == "friend") return ExecuteFriend(words);
+  if (command == "defi") return ExecuteDefi(words);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);

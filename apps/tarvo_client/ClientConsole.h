@@ -16,6 +16,7 @@
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
 #include "online/TarvoAuthModule.h"
+#include "online/TarvoSocialModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "platform/engine/Component.h"
@@ -36,6 +37,7 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
 
   // Runs one command line; false (with an error line written) when the line is refused.
   bool Execute(const std::string& p_line);
+  static void WriteLine(const nlohmann::ordered_json& p_object);
 
  protected:
   void Awake() override;
@@ -86,6 +88,24 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnGameDisconnection(Zelmor::Networking::NetworkError p_error);
   void OnGameLeftByPeer(Zelmor::Networking::NetworkError p_error, const Zelmor::Networking::PeerPtr& p_peer);
   void OnGameText(const Zelmor::Networking::IncommingMessagePtr& p_message);
+
+  // The friend and challenge commands and the social notifications.
+  using SocialUser = Zelmor::Networking::Client::SocialClientModule::UserPtr;
+  bool ExecuteFriend(const std::vector<std::string>& p_words);
+  bool ExecuteDefi(const std::vector<std::string>& p_words);
+  void WithUser(const std::string& p_name, const std::string& p_op,
+                std::function<void(const Zelmor::Networking::ISocialUserData&)> p_then);
+  void ListenToSocial(bool p_listen);
+  void OnFriendRequestReceived(const SocialUser& p_user);
+  void OnFriendRequestCanceled(const SocialUser& p_user);
+  void OnFriendRequestReply(const Zelmor::Networking::FriendRequestReplyData& p_reply);
+  void OnRejectedByFriend(const SocialUser& p_user);
+  void OnGameRequestReceived(const Zelmor::Networking::GameRequestData& p_request);
+  void OnGameRequestCanceled(const Zelmor::Networking::CancelGameRequestData& p_cancel);
+  void OnGameRequestReply(const Zelmor::Networking::GameRequestReplyData& p_reply);
+  TarvoSocialModule* m_social = nullptr;
+  // The last challenger heard of, answered by "defi accept" and "defi refuse".
+  Zelmor::IO::Guid m_challenger;
 
   Lobby* m_lobby = nullptr;
   Panel* m_panel = nullptr;

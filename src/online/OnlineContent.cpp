@@ -16,6 +16,7 @@
 #include "online/S_Network.h"
 #include "online/TarvoAccountDataSO.h"
 #include "online/TarvoAuthModule.h"
+#include "online/TarvoSocialModule.h"
 #include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 
@@ -34,6 +35,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<NetworkStateSO>("Tarvo.NetworkStateSO");
   TypeRegistry::Register<S_Network>("Tarvo.S_Network");
   TypeRegistry::Register<AutoConnectController>("Tarvo.AutoConnectController");
+  TypeRegistry::Register<TarvoSocialModule>("Tarvo.TarvoSocialModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

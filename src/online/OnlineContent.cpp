@@ -17,6 +17,7 @@
 #include "online/TarvoAccountDataSO.h"
 #include "online/TarvoAuthModule.h"
 #include "online/TarvoSocialModule.h"
+#include "online/TarvoUserClientModule.h"
 #include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 
@@ -36,6 +37,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<S_Network>("Tarvo.S_Network");
   TypeRegistry::Register<AutoConnectController>("Tarvo.AutoConnectController");
   TypeRegistry::Register<TarvoSocialModule>("Tarvo.TarvoSocialModule");
+  TypeRegistry::Register<TarvoUserClientModule>("Tarvo.TarvoUserClientModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -18,6 +18,8 @@
 #include "online/TarvoAuthModule.h"
 #include "online/TarvoSocialModule.h"
 #include "online/TarvoUserClientModule.h"
+#include "online/TarvoMatchClientModule.h"
+#include "online/TarvoMatchmaking.h"
 #include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 
@@ -38,6 +40,8 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<AutoConnectController>("Tarvo.AutoConnectController");
   TypeRegistry::Register<TarvoSocialModule>("Tarvo.TarvoSocialModule");
   TypeRegistry::Register<TarvoUserClientModule>("Tarvo.TarvoUserClientModule");
+  TypeRegistry::Register<OnlineDataMatchSO>("Tarvo.OnlineDataMatchSO");
+  TypeRegistry::Register<TarvoMatchClientModule>("Tarvo.TarvoMatchClientModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -137,6 +137,7 @@ Scene SceneManager::CreateScene(std::string p_name) {
   if (world.FindScene(world.ActiveScene()) == nullptr) {
     Scene previous(world.ActiveScene());
     world.SetActiveSceneHandle(data.handle);
+    GetTimeState().sceneLoadTime = GetTimeState().time;
     world.activeSceneChanged.Invoke(previous, scene);
   }
   world.sceneLoaded.Invoke(scene, LoadSceneMode::Additive);

@@ -23,6 +23,7 @@ void Time::SetMaximumDeltaTime(float p_seconds) {
   if (p_seconds > 0) GetTimeState().maximumDeltaTime = p_seconds;
 }
 double Time::TimeSinceStart() { return GetTimeState().time; }
+double Time::SceneTime() { return GetTimeState().time - GetTimeState().sceneLoadTime; }
 double Time::UnscaledTimeSinceStart() { return GetTimeState().unscaledTime; }
 double Time::FixedTime() { return GetTimeState().fixedTime; }
 double Time::RealtimeSinceStartup() {

@@ -23,6 +23,8 @@ class Time {
 
   // Scaled seconds since the first frame (start of this frame).
   static double TimeSinceStart();
+  // Scaled seconds since the active scene was loaded (start of this frame); restarts at each load.
+  static double SceneTime();
   static double UnscaledTimeSinceStart();
   // Scaled time of the current (or last) fixed step.
   static double FixedTime();

@@ -513,6 +513,7 @@ Scene World::ActivateLoadedScene(int p_buildIndex, LoadSceneMode p_mode,
   if (FindScene(handle) != nullptr && (p_mode == LoadSceneMode::Single || FindScene(m_activeScene) == nullptr)) {
     Scene previous(m_activeScene);
     m_activeScene = handle;
+    GetTimeState().sceneLoadTime = GetTimeState().time;
     activeSceneChanged.Invoke(previous, scene);
   }
   sceneLoaded.Invoke(scene, p_mode);

@@ -35,6 +35,8 @@ struct TimeState {
   double time = 0;
   double unscaledTime = 0;
   double fixedTime = 0;
+  // TimeSinceStart when the active scene was last loaded.
+  double sceneLoadTime = 0;
   double accumulator = 0;
   std::int64_t frameCount = 0;
   std::int64_t fixedStepCount = 0;

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 
 using namespace Zelmor::Engine;
 using EngineTestSupport::Calls;
@@ -153,4 +154,24 @@ TEST_F(SceneManagerTest, FindObjectsOfTypeOrder) {
   EXPECT_EQ(Names(SceneManager::FindObjectsOfType<Recorder>()), (Seq{"P", "M", "M2", "G"}));
   EXPECT_EQ(Names(SceneManager::FindObjectsOfType<Recorder>(true)), (Seq{"P", "M", "M2", "Hidden", "G"}));
   EXPECT_EQ(SceneManager::FindObjectOfType<Recorder>()->GetSceneObject(), persistent);
+}
+
+TEST_F(SceneManagerTest, SceneTimeRestartsWhenALoadedSceneBecomesActive) {
+  EngineHarness harness(ThreeScenes());
+  harness.Step(0.0f);
+  for (int i = 0; i < 4; ++i) harness.Step(0.25f);
+  const double beforeLoad = Time::SceneTime();
+  EXPECT_GE(beforeLoad, 0.99);
+  SceneManager::LoadScene("Game");
+  harness.Step(0.25f);
+  const double afterLoad = Time::SceneTime();
+  EXPECT_LT(afterLoad, beforeLoad);
+  EXPECT_GE(Time::TimeSinceStart() - afterLoad, 0.99);
+  harness.Step(0.25f);
+  harness.Step(0.25f);
+  EXPECT_NEAR(Time::SceneTime(), afterLoad + 0.5, 1e-6);
+  // A scene added beside the active one keeps the count going.
+  SceneManager::LoadScene("Tutorial", LoadSceneMode::Additive);
+  harness.Step(0.25f);
+  EXPECT_NEAR(Time::SceneTime(), afterLoad + 0.75, 1e-6);
 }

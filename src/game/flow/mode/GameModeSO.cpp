@@ -69,7 +69,7 @@ void GameModeSO::SetupGameMode() {
     else if (const std::string* name = m_tarvoAccountDataSO ? m_tarvoAccountDataSO->AccountUsername() : nullptr)
       player->SetPseudo(*name);
     else
-      player->SetPseudo(TarvoMatchClientModule::GUESTNAME);
+      player->SetPseudo(k_guestName);
   }
 
   if (m_playerEloRankIG != nullptr) {

@@ -22,10 +22,8 @@ class LoggedAccountSO : public Zelmor::Engine::DataAsset {
   virtual const std::string* AccountUsername() const { return nullptr; }
 };
 
-struct TarvoMatchClientModule {
-  // The player name used when no account is logged.
-  static constexpr const char* GUESTNAME = "Guest";
-};
+// The player name used when no account is logged (the matchmaking module's GUESTNAME).
+inline constexpr const char* k_guestName = "Guest";
 
 // The host of a local-network match.
 class LocalMatchData {

@@ -85,6 +85,20 @@ void CardSlot::SetRelations(std::vector<CardSlot*> p_recouvre, std::vector<CardS
   links.estRecouvertePar = std::move(p_estRecouvertePar);
 }
 
+void CardSlot::BuildRelations(const std::vector<CardSlot*>& p_layout) {
+  CardSlotLinks& links = WritableLinks();
+  const auto fill = [&](const std::vector<int32_t>& p_indexes, std::vector<CardSlot*>& o_slots) {
+    o_slots.clear();
+    for (const int32_t index : p_indexes) {
+      if (index >= 0 && static_cast<std::size_t>(index) < p_layout.size()) {
+        o_slots.push_back(p_layout[static_cast<std::size_t>(index)]);
+      }
+    }
+  };
+  fill(links.indexRecouvre, links.recouvre);
+  fill(links.indexEstRecouvertePar, links.estRecouvertePar);
+}
+
 void CardSlot::SetCard(CardElement* p_card) {
   m_card = p_card;
   if (m_cardOnSlot != nullptr) {

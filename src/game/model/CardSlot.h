@@ -63,6 +63,9 @@ class CardSlot : public Zelmor::Engine::Object {
   void SetEstRecouvertePar(std::vector<CardSlot*> p_slots);
   // Both built lists at once, in one new record.
   void SetRelations(std::vector<CardSlot*> p_recouvre, std::vector<CardSlot*> p_estRecouvertePar);
+  // Both built lists from the slot's own indexes into the layout's slots (indexes outside it are left out),
+  // written over the lists the slot has: a layout dealt again allocates nothing.
+  void BuildRelations(const std::vector<CardSlot*>& p_layout);
 
   CardElement* Card() const { return m_card; }
   // Stores the card (null empties the slot) and raises the card event when it is set.

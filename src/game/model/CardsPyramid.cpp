@@ -35,20 +35,10 @@ void CardsPyramid::ResetPyramid() {
 void CardsPyramid::InitCardSlots() {
   const std::vector<CardSlot*>& slots = m_slots.Slots();
   const auto count = static_cast<int32_t>(slots.size());
-  auto collect = [&](const std::vector<int32_t>& p_indexes) {
-    std::vector<CardSlot*> out;
-    out.reserve(p_indexes.size());
-    for (int32_t index : p_indexes) {
-      if (index >= 0 && index < count) {
-        out.push_back(slots[static_cast<std::size_t>(index)]);
-      }
-    }
-    return out;
-  };
   for (int32_t i = 0; i < count; ++i) {
     CardSlot* slot = slots[static_cast<std::size_t>(i)];
     slot->SetSlotIndex(i);
-    slot->SetRelations(collect(slot->IndexRecouvre()), collect(slot->IndexEstRecouvertePar()));
+    slot->BuildRelations(slots);
   }
 }
 

@@ -202,6 +202,11 @@ TEST_F(NetworkFacadeIT, ChatAndAchievementsThroughTheServer) {
   EXPECT_EQ(back->value("channel", ""), "general");
   EXPECT_EQ(back->value("text", ""), "hello all");
 
+  // Relayed to every logged-in user: the other client hears it too.
+  auto heard = m_other->WaitFor([](const Json& j) { return j.value("ev", "") == "chat"; }, 0, 10s);
+  ASSERT_TRUE(heard) << m_other->Output();
+  EXPECT_EQ(heard->value("sender", ""), "dave");
+
   // A private text to a logged-out user reaches nobody.
   from = m_client->LineCount();
   const std::size_t otherFrom = m_other->LineCount();

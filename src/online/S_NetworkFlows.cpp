@@ -423,7 +423,9 @@ void S_Network::Connect(FlowVerbosity p_verbosity) {
       return;
     }
     case ConnectionStatus::Disconnecting:
+      // Nothing would ever complete the step: the flow ends here, back to Idle.
       Error(p_verbosity, Msg::connectFailedDcing());
+      AbortFlow();
       return;
   }
 }

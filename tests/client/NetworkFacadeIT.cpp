@@ -105,6 +105,9 @@ TEST_F(NetworkFacadeIT, AccountFlowsShowTheirNoticesInOrder) {
   m_client->Send("account logout");
   ASSERT_TRUE(m_client->WaitFor(ClientProcess::Event("PlayerLoggedOut"), from, 20s)) << m_client->Output();
   ASSERT_TRUE(m_client->WaitFor(FlowEvent(true), from, 20s));
+  // The log-out flow ends with the disconnection; the next form waits until it is over.
+  ASSERT_TRUE(m_client->WaitFor(ClientProcess::LogContaining("Déconnexion | NetworkError"), from, 20s));
+  ASSERT_TRUE(m_client->WaitFor(Idle(), from, 20s));
   EXPECT_TRUE(NoticesFrom(*m_client, from).empty()) << m_client->Output();
   EXPECT_FALSE(fs::exists(m_root / "alice" / "user"));
 

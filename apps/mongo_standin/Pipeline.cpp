@@ -178,7 +178,7 @@ void SetPath(Document& o_document, const std::vector<std::string>& p_path, std::
 
 const Document& StageDocument(const Value& p_value, std::string_view p_stage) {
   if (!p_value.IsDocument()) {
-    throw CommandError(ErrorCode::FailedToParse, "the " + std::string(p_stage) + " specification must be an object");
+    throw CommandError(ErrorCode::FailedToParse, "the " + std::string(p_stage) + " stage must be an object");
   }
   return p_value.AsDocument();
 }
@@ -404,34 +404,32 @@ Pipeline::Pipeline(const Array& p_stages, const std::string& p_database) {
   for (std::size_t i = 0; i < p_stages.size(); ++i) {
     const Value& stage = p_stages[i];
     if (!stage.IsDocument() || stage.AsDocument().size() != 1) {
-      throw CommandError(ErrorCode::Location40323,
-                         "A pipeline stage specification object must contain exactly one field.");
+      throw CommandError(ErrorCode::Location40323, "A pipeline stage object must contain exactly one field.");
     }
     const std::string& name = stage.AsDocument().front().name;
-    const Value& specification = stage.AsDocument().front().value;
+    const Value& stageValue = stage.AsDocument().front().value;
     if (m_merge) throw CommandError(ErrorCode::Location40601, "$merge can only be the final stage in the pipeline");
     if (name == "$match") {
       Stage match;
-      match.filter = std::make_shared<Filter>(StageDocument(specification, name));
+      match.filter = std::make_shared<Filter>(StageDocument(stageValue, name));
       m_stages.push_back(std::move(match));
     } else if (name == "$project") {
-      m_stages.push_back(BuildProject(StageDocument(specification, name)));
+      m_stages.push_back(BuildProject(StageDocument(stageValue, name)));
     } else if (name == "$addFields") {
-      m_stages.push_back(BuildAddFields(StageDocument(specification, name)));
+      m_stages.push_back(BuildAddFields(StageDocument(stageValue, name)));
     } else if (name == "$merge") {
-      m_merge = BuildMerge(specification, p_database);
+      m_merge = BuildMerge(stageValue, p_database);
     } else {
       throw CommandError(ErrorCode::Location40324, "unsupported pipeline stage: " + name);
     }
   }
 }
 
-Pipeline::Stage Pipeline::BuildProject(const Document& p_specification) {
-  if (p_specification.empty())
-    throw CommandError(ErrorCode::Location51272, "projection specification must not be empty");
+Pipeline::Stage Pipeline::BuildProject(const Document& p_stageValue) {
+  if (p_stageValue.empty()) throw CommandError(ErrorCode::Location51272, "a projection must not be empty");
   Stage stage;
   stage.kind = Stage::Kind::Exclude;
-  for (const auto& field : p_specification) {
+  for (const auto& field : p_stageValue) {
     const bool excluded = field.value.AsBool() == false || (field.value.IsNumber() && !IsTrue(field.value));
     if (!excluded) {
       throw CommandError(ErrorCode::NotImplemented,
@@ -442,27 +440,27 @@ Pipeline::Stage Pipeline::BuildProject(const Document& p_specification) {
   return stage;
 }
 
-Pipeline::Stage Pipeline::BuildAddFields(const Document& p_specification) {
+Pipeline::Stage Pipeline::BuildAddFields(const Document& p_stageValue) {
   Stage stage;
   stage.kind = Stage::Kind::AddFields;
-  for (const auto& field : p_specification) {
+  for (const auto& field : p_stageValue) {
     stage.paths.push_back(CheckedPath(field.name, "$addFields path"));
     stage.values.emplace_back(field.value);
   }
   return stage;
 }
 
-Pipeline::Merge Pipeline::BuildMerge(const Value& p_specification, const std::string& p_defaultDatabase) {
+Pipeline::Merge Pipeline::BuildMerge(const Value& p_stageValue, const std::string& p_defaultDatabase) {
   Merge merge;
   merge.database = p_defaultDatabase;
-  if (const auto into = p_specification.AsString()) {
+  if (const auto into = p_stageValue.AsString()) {
     merge.collection = std::string(*into);
     merge.on = {"_id"};
     return merge;
   }
-  const Document& specification = StageDocument(p_specification, "$merge");
+  const Document& stageValue = StageDocument(p_stageValue, "$merge");
   bool hasInto = false;
-  for (const auto& field : specification) {
+  for (const auto& field : stageValue) {
     if (field.name == "into") {
       hasInto = true;
       if (field.value.AsString()) {

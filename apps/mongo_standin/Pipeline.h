@@ -65,9 +65,9 @@ class Pipeline {
     std::vector<Expression> values;               // AddFields, one per path
   };
 
-  static Stage BuildProject(const Document& p_specification);
-  static Stage BuildAddFields(const Document& p_specification);
-  static Merge BuildMerge(const Value& p_specification, const std::string& p_defaultDatabase);
+  static Stage BuildProject(const Document& p_stageValue);
+  static Stage BuildAddFields(const Document& p_stageValue);
+  static Merge BuildMerge(const Value& p_stageValue, const std::string& p_defaultDatabase);
 
   std::vector<Stage> m_stages;
   std::optional<Merge> m_merge;

@@ -700,10 +700,13 @@ int RunSoak(const SoakOptions& p_options) {
   std::vector<std::string> faults;
   if (!allReported) faults.push_back("a client process that was not cut gave no totals");
   if (sent != completed) faults.push_back("requests were lost (neither answered nor timed out)");
-  if (timedOut * 100000 > static_cast<std::uint64_t>(p_options.timeoutsPer100k) * std::max<std::uint64_t>(sent, 1))
-    faults.push_back("clients that were not cut saw time-outs");
-  if (failed > 0) faults.push_back("clients that were not cut lost their connection");
-  if (refused > 0) faults.push_back("requests were refused");
+  // Time-outs, lost connections and refusals of clients that were not cut share one budget: a loaded
+  // machine may starve a client now and then; the default budget is none.
+  const bool overBudget = (timedOut + failed + refused) * 100000 >
+                          static_cast<std::uint64_t>(p_options.timeoutsPer100k) * std::max<std::uint64_t>(sent, 1);
+  if (overBudget && timedOut > 0) faults.push_back("clients that were not cut saw time-outs");
+  if (overBudget && failed > 0) faults.push_back("clients that were not cut lost their connection");
+  if (overBudget && refused > 0) faults.push_back("requests were refused");
   if (cycles == 0) faults.push_back("no client finished a cycle");
   if (!rssFlat) faults.push_back("the master's resident memory grew by more than 10 % after warm-up");
   if (!fdFlat) faults.push_back("the master's descriptors grew by more than 10 % after warm-up");

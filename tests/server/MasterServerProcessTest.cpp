@@ -68,11 +68,11 @@ class HeldPort {
 TEST(MasterServerProcessTest, AFreshFolderGainsBothSectionsWithTheirCommentsAndTheServerStarts) {
   MasterServerProcess::Options options;
   options.ip.clear();
-  options.port = MasterServerProcess::FreePort();
   MasterServerProcess server(options);
   const std::string output = server.Output();
   EXPECT_NE(output.find("Utilisation d'une base de donnée NoDB"), std::string::npos) << output;
-  EXPECT_NE(output.find("Serveur démarré 0.0.0.0:" + std::to_string(options.port) + "."), std::string::npos) << output;
+  ASSERT_NE(server.Port(), 0) << output;
+  EXPECT_NE(output.find("Serveur démarré 0.0.0.0:" + std::to_string(server.Port()) + "."), std::string::npos) << output;
   EXPECT_EQ(server.ReadFile("Config.toml"), ReadTestData("fresh_config.toml"));
 }
 

@@ -36,6 +36,24 @@ std::unique_ptr<MasterServerProcess> StartDev(const std::vector<std::string>& p_
   return std::make_unique<MasterServerProcess>(options);
 }
 
+// An echo server on a port the system picks; the port is read from its "Listening on" line.
+std::unique_ptr<MasterServerProcess> StartEchoServer(std::uint16_t& o_port) {
+  auto server = StartDev({"echo-server", "--bind", "127.0.0.1", "--port", "0"});
+  o_port = 0;
+  static const std::regex k_listening(R"(Listening on 127\.0\.0\.1:(\d+)\s)");
+  const auto giveUp = std::chrono::steady_clock::now() + 15s;
+  std::smatch match;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    const std::string output = server->Output();
+    if (std::regex_search(output, match, k_listening)) {
+      o_port = static_cast<std::uint16_t>(std::stoul(match[1]));
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return server;
+}
+
 std::vector<std::uint8_t> Packet(std::initializer_list<std::uint8_t> p_bytes) { return p_bytes; }
 
 // A transport client of the echo server, stepped by hand.
@@ -82,9 +100,9 @@ class EchoPeer {
 };
 
 TEST(ZlmDevEchoTest, TheServerAnswersTheFirstValuePlusTwoAndOutlivesItsClients) {
-  const std::uint16_t port = MasterServerProcess::FreePort();
-  auto server = StartDev({"echo-server", "--bind", "127.0.0.1", "--port", std::to_string(port)});
-  ASSERT_TRUE(server->WaitForOutput("Listening on 127.0.0.1:" + std::to_string(port))) << server->Output();
+  std::uint16_t port = 0;
+  auto server = StartEchoServer(port);
+  ASSERT_NE(port, 0) << server->Output();
 
   EchoPeer first(port);
   Transport::Event connected;
@@ -103,9 +121,9 @@ TEST(ZlmDevEchoTest, TheServerAnswersTheFirstValuePlusTwoAndOutlivesItsClients) 
 }
 
 TEST(ZlmDevEchoTest, TheClientLogsEachValueAndItsAnswerUntilTheServerGoes) {
-  const std::uint16_t port = MasterServerProcess::FreePort();
-  auto server = StartDev({"echo-server", "--bind", "127.0.0.1", "--port", std::to_string(port)});
-  ASSERT_TRUE(server->WaitForOutput("Listening on")) << server->Output();
+  std::uint16_t port = 0;
+  auto server = StartEchoServer(port);
+  ASSERT_NE(port, 0) << server->Output();
   auto client = StartDev({"echo-client", "--port", std::to_string(port), "--framerate", "20"});
   ASSERT_TRUE(client->WaitForOutput("Connecting to 127.0.0.1")) << client->Output();
   ASSERT_TRUE(client->WaitForOutput("We are now connected to the server")) << client->Output();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -343,21 +344,32 @@ TEST_F(ServicesStandInLobby, TwentyPlayersRaceForTheLastSeatAndOneGetsIt) {
   std::atomic<int> admitted{0};
   std::atomic<int> full{0};
   std::atomic<bool> go{false};
+  std::mutex otherMutex;
+  std::vector<std::string> others;
   std::vector<std::thread> threads;
   for (StandInClient& player : players) {
     threads.emplace_back([&, client = &player] {
       while (!go.load()) std::this_thread::yield();
-      const StandInClient::Answer answer = client->Call("POST", "/v1/lobbies/" + lobby + "/join");
-      if (answer.status == 200)
+      // A join is idempotent for its player, so a call whose answer was lost on a loaded machine is
+      // sent again: a member is answered 200 again, anyone else "full".
+      StandInClient::Answer answer;
+      for (int attempt = 0; attempt < 3 && answer.status == 0; ++attempt)
+        answer = client->Call("POST", "/v1/lobbies/" + lobby + "/join");
+      if (answer.status == 200) {
         ++admitted;
-      else if (answer.Reason() == 16410)
+      } else if (answer.Reason() == 16410) {
         ++full;
+      } else {
+        std::lock_guard lock(otherMutex);
+        others.push_back(std::to_string(answer.status) + " " + answer.body.dump());
+      }
     });
   }
   go = true;
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(admitted.load(), 1);
   EXPECT_EQ(full.load(), 19);
+  EXPECT_TRUE(others.empty()) << testing::PrintToString(others);
   EXPECT_EQ(m_host.Call("GET", "/v1/lobbies/" + lobby).body["players"].size(), 2u);
 }
 

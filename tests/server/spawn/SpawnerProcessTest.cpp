@@ -70,7 +70,8 @@ struct Servers {
   Options options;
 
   explicit Servers(Options p_options) : options(std::move(p_options)) {
-    masterOptions.port = MasterServerProcess::FreePort();
+    // Port 0: the master reports the port it got; a restart reuses that one.
+    masterOptions.port = 0;
     masterOptions.pipeInput = true;
     masterOptions.config = std::string(
                                "[ServerSettings]\nTraceToConsole = true\nLogToFile = false\n\n[SpawnMasterSettings]\n"
@@ -80,6 +81,7 @@ struct Servers {
       masterOptions.environment.emplace_back("ZLM_DATA_PATH", std::string(ZLM_TEST_DATA_DIR) + "/server/debug_master");
     if (options.shortSilence) masterOptions.environment.emplace_back("ZLM_DISCONNECT_TIMEOUT_MS", k_shortSilenceMs);
     StartMaster();
+    masterOptions.port = master->Port();
     AddSpawner(options.spawnerPort);
   }
   Servers(const std::string& p_spawnerSecret, int p_maxProcesses, int p_spawnerPort = -1)
@@ -93,7 +95,7 @@ struct Servers {
   MasterServerProcess& AddSpawner(int p_ownPort = -1) {
     MasterServerProcess::Options spawnerOptions;
     spawnerOptions.program = "spawner";
-    spawnerOptions.port = p_ownPort > 0 ? p_ownPort : MasterServerProcess::FreePort();
+    spawnerOptions.port = p_ownPort > 0 ? p_ownPort : 0;
     // A spawner that cannot listen prints no started line but keeps serving.
     spawnerOptions.waitForStart = p_ownPort <= 0;
     const std::string game = MasterServerProcess::ExecutablePath("test_game_server");

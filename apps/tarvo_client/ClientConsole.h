@@ -16,6 +16,7 @@
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
 #include "online/TarvoAuthModule.h"
+#include "online/TarvoSettingsModule.h"
 #include "online/TarvoSocialModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
@@ -123,6 +124,12 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   // Raises a form's event; false (with an error line) when the scene lacks it.
   bool RaiseForm(const std::string& p_event, const Zelmor::Args& p_args);
   static bool NoAutoConnect();
+  // After each settings answer the game's settings module passed on: the changed rank thresholds,
+  // then the matchmaking configuration.
+  void ListenToGameSettings(bool p_listen);
+  void OnRanksUpdated();
+  void OnMatchmakingLoaded();
+  TarvoSettingsModule* m_gameSettings = nullptr;
 
   Zelmor::Networking::Client::ChatClientModule* m_chat = nullptr;
   Zelmor::Networking::Client::AchievementsClientModule* m_achievements = nullptr;

@@ -4,8 +4,10 @@
 
 #include "ClientConsole.h"
 #include "online/AutoConnectController.h"
+#include "online/MatchmakerConfigSO.h"
 #include "online/NetworkFlow.h"
 #include "online/NetworkStateSO.h"
+#include "online/RankingReferenceSO.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/SceneObject.h"
 
@@ -61,6 +63,8 @@ void TarvoClientConsole::SetUpFacade() {
   m_chat = root->GetComponentInChildren<Networking::Client::ChatClientModule>(true);
   m_achievements = root->GetComponentInChildren<Networking::Client::AchievementsClientModule>(true);
   m_settings = root->GetComponentInChildren<Networking::Client::SettingsClientModule>(true);
+  m_gameSettings = dynamic_cast<TarvoSettingsModule*>(m_settings);
+  ListenToGameSettings(true);
   for (const char* name : {"loggedIn", "loggedOut", "operation", "flow"})
     if (auto* event = StateEvent(name)) event->Register(this, {this, &TarvoClientConsole::OnStateEvent});
   if (m_chat) {
@@ -70,12 +74,61 @@ void TarvoClientConsole::SetUpFacade() {
 }
 
 void TarvoClientConsole::TearDownFacade() {
+  ListenToGameSettings(false);
   for (const char* name : {"loggedIn", "loggedOut", "operation", "flow"})
     if (auto* event = StateEvent(name)) event->Unregister(this, {this, &TarvoClientConsole::OnStateEvent});
   if (m_chat) {
     m_chat->onReceivedPublicChatText -= {this, &TarvoClientConsole::OnPublicChat};
     m_chat->onReceivedPrivateChatText -= {this, &TarvoClientConsole::OnPrivateChat};
   }
+}
+
+void TarvoClientConsole::ListenToGameSettings(bool p_listen) {
+  if (!m_gameSettings) return;
+  if (auto* ranks = m_gameSettings->m_rankingReferences) {
+    if (p_listen) {
+      ranks->EloReferencesUpdate += {this, &TarvoClientConsole::OnRanksUpdated};
+    } else {
+      ranks->EloReferencesUpdate -= {this, &TarvoClientConsole::OnRanksUpdated};
+    }
+  }
+  if (auto* config = m_gameSettings->m_matchMakerConfig) {
+    if (p_listen) {
+      config->SettingsLoaded += {this, &TarvoClientConsole::OnMatchmakingLoaded};
+    } else {
+      config->SettingsLoaded -= {this, &TarvoClientConsole::OnMatchmakingLoaded};
+    }
+  }
+}
+
+namespace {
+
+Json Thresholds(const RankingReferenceSO* p_ranks) {
+  Json out = Json::array();
+  if (p_ranks)
+    for (const auto& reference : p_ranks->EloReferences()) out.push_back(reference.Elo());
+  return out;
+}
+
+}  // namespace
+
+void TarvoClientConsole::OnRanksUpdated() {
+  Write(Json{{"ev", "update"},
+             {"asset", "RankingReferenceSO"},
+             {"thresholds", Thresholds(m_gameSettings->m_rankingReferences)}});
+}
+
+void TarvoClientConsole::OnMatchmakingLoaded() {
+  const MatchmakerConfigSO& config = *m_gameSettings->m_matchMakerConfig;
+  Json line{{"ev", "update"},
+            {"asset", "MatchmakerConfigSO"},
+            {"defaultElo", config.DefaultELO()},
+            {"maxResearchCount", config.MaxResearch()},
+            {"eloToleranceGrowth", config.EloToleranceGrowth()}};
+  line["blacklist"] = config.BlacklistedNetIds() ? Json(*config.BlacklistedNetIds()) : Json(nullptr);
+  // The thresholds in use along with it, changed or not.
+  line["thresholds"] = Thresholds(m_gameSettings->m_rankingReferences);
+  Write(line);
 }
 
 void TarvoClientConsole::OnStateEvent(Event& p_event, const Args& p_args) {

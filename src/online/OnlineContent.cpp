@@ -10,6 +10,7 @@
 
 #include "game/flow/FlowTypes.h"
 #include "online/AutoConnectController.h"
+#include "online/MatchmakerConfigSO.h"
 #include "online/NetworkNotifier.h"
 #include "online/NetworkStateSO.h"
 #include "online/RankingReferenceSO.h"
@@ -20,6 +21,7 @@
 #include "online/TarvoUserClientModule.h"
 #include "online/TarvoMatchClientModule.h"
 #include "online/TarvoMatchmaking.h"
+#include "online/TarvoSettingsModule.h"
 #include "common/CommonTypes.h"
 #include "platform/engine/FieldList.h"
 
@@ -42,6 +44,8 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<TarvoUserClientModule>("Tarvo.TarvoUserClientModule");
   TypeRegistry::Register<OnlineDataMatchSO>("Tarvo.OnlineDataMatchSO");
   TypeRegistry::Register<TarvoMatchClientModule>("Tarvo.TarvoMatchClientModule");
+  TypeRegistry::Register<MatchmakerConfigSO>("Tarvo.MatchmakerConfigSO");
+  TypeRegistry::Register<TarvoSettingsModule>("Tarvo.TarvoSettingsModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -19,11 +19,6 @@ using Zelmor::Networking::NetworkError;
 using Zelmor::Networking::PeerPtr;
 namespace Terms = ScriptLocalization::networkMsg_match;
 
-bool MatchmakingValues::IsBlacklisted(const std::string& p_id) const {
-  return blacklistedNetIds &&
-         std::find(blacklistedNetIds->begin(), blacklistedNetIds->end(), p_id) != blacklistedNetIds->end();
-}
-
 void TarvoMatchClientModule::Describe(Zelmor::Engine::FieldList<TarvoMatchClientModule>& p_fields) {
   using M = TarvoMatchClientModule;
   p_fields.Field("m_localGamePort", &M::m_localGamePort);
@@ -46,6 +41,7 @@ void TarvoMatchClientModule::Describe(Zelmor::Engine::FieldList<TarvoMatchClient
   p_fields.Field("m_onlineDataMatch", &M::m_onlineDataMatch);
   p_fields.Field("m_tarvoAccountData", &M::m_tarvoAccountData);
   p_fields.Field("m_localGameData", &M::m_localGameData);
+  p_fields.Field("m_matchMakerConfig", &M::m_matchMakerConfig);
 }
 
 void TarvoMatchClientModule::Run() {
@@ -116,7 +112,7 @@ std::int32_t TarvoMatchClientModule::Version() const {
 
 std::int32_t TarvoMatchClientModule::SearchElo() const {
   const std::int32_t elo = m_tarvoAccountData != nullptr ? m_tarvoAccountData->ELO() : 0;
-  return elo != 0 ? elo : m_matchmaking.defaultElo;
+  return elo != 0 ? elo : Config().DefaultELO();
 }
 
 void TarvoMatchClientModule::HostValues(std::string& o_name, std::int32_t& o_avatar, std::int32_t& o_elo) const {
@@ -124,12 +120,12 @@ void TarvoMatchClientModule::HostValues(std::string& o_name, std::int32_t& o_ava
   if (info == nullptr) {
     o_name = GUESTNAME;
     o_avatar = PortraitManager::DEFAULT_AVATAR;
-    o_elo = m_matchmaking.defaultElo;
+    o_elo = Config().DefaultELO();
     return;
   }
   o_name = info->Username();
   o_avatar = info->avatarID;
-  o_elo = info->eloScore != 0 ? info->eloScore : m_matchmaking.defaultElo;
+  o_elo = info->eloScore != 0 ? info->eloScore : Config().DefaultELO();
 }
 
 void TarvoMatchClientModule::FindQuickMatch() {
@@ -137,7 +133,7 @@ void TarvoMatchClientModule::FindQuickMatch() {
   m_aborting = false;
   const std::int32_t domain = TarvoDomainBuilder::DomainOrZero(Version(), GameModeDomainValue::Quickmatch);
   m_currentResearch =
-      std::make_unique<MatchResearch>("", domain, GameModeDomainValue::Quickmatch, m_matchmaking.maxResearchCount);
+      std::make_unique<MatchResearch>("", domain, GameModeDomainValue::Quickmatch, Config().MaxResearch());
   Notify(0, Terms::lookingForMatch());
   FindMatches();
 }
@@ -182,8 +178,8 @@ void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector
   }
   MatchResearch& research = *m_currentResearch;
   ++research.ResearchAttempt;
-  const int chosen = FindAcceptedLobby(p_lobbies, research, SearchElo(), m_matchmaking.eloToleranceGrowth,
-                                       [this](const std::string& p_id) { return m_matchmaking.IsBlacklisted(p_id); });
+  const int chosen = FindAcceptedLobby(p_lobbies, research, SearchElo(), Config().EloToleranceGrowth(),
+                                       [this](const std::string& p_id) { return Config().IsBlacklisted(p_id); });
   if (chosen >= 0) {
     const LobbyRecord lobby = p_lobbies[static_cast<std::size_t>(chosen)];
     Notify(0, Terms::matchFound());

@@ -11,6 +11,7 @@
 #include "common/events/Event.h"
 #include "common/variables/Variables.h"
 #include "game/flow/neighbours/OnlineNeighbours.h"
+#include "online/MatchmakerConfigSO.h"
 #include "online/TarvoMatchmaking.h"
 #include "platform/engine/Routine.h"
 #include "ui/events/UIEvent.h"
@@ -19,17 +20,6 @@ namespace Tarvo {
 
 class NetworkNotifier;
 class TarvoAccountDataSO;
-
-// The matchmaking values read at each search and listing; the server's settings replace them at
-// log-in. A blacklist that was never loaded blacklists nothing.
-struct MatchmakingValues {
-  std::int32_t defaultElo = 1300;
-  std::int32_t maxResearchCount = 100;
-  std::int32_t eloToleranceGrowth = 3;
-  std::optional<std::vector<std::string>> blacklistedNetIds;
-
-  bool IsBlacklisted(const std::string& p_id) const;
-};
 
 // The game's matchmaking on the lobby module: quick match by Elo within a tolerance that widens with
 // every listing, the invited player's search for the challenger's lobby, and local-network play.
@@ -68,10 +58,11 @@ class TarvoMatchClientModule : public Zelmor::Networking::Client::UdpLobbyClient
   OnlineDataMatchSO* m_onlineDataMatch = nullptr;
   TarvoAccountDataSO* m_tarvoAccountData = nullptr;
   LocalMatchInfosVariable* m_localGameData = nullptr;
+  // Read at each search and listing; the editor defaults while none is wired.
+  MatchmakerConfigSO* m_matchMakerConfig = nullptr;
 
-  // Until the settings asset and the challenge variable are wired: the values, and the current
-  // challenge's opponent name (none while no challenge) with the call that ends it.
-  MatchmakingValues m_matchmaking;
+  // Until the challenge variable is wired: the current challenge's opponent name (none while no
+  // challenge) with the call that ends it.
   std::function<std::optional<std::string>()> m_currentDefiOpponent;
   std::function<void()> m_clearCurrentDefi;
 
@@ -144,6 +135,9 @@ class TarvoMatchClientModule : public Zelmor::Networking::Client::UdpLobbyClient
   void OnClientReadyRequest(Zelmor::Event&, const Zelmor::Args&) { HandleClientReady(); }
   void OnLeavingRequest(Zelmor::Event&, const Zelmor::Args&) { HandleLeavingGameScene(); }
 
+  const MatchmakerConfigSO& Config() const { return m_matchMakerConfig ? *m_matchMakerConfig : m_defaultConfig; }
+
+  MatchmakerConfigSO m_defaultConfig;
   NetworkNotifier* m_networkNotifier = nullptr;
   std::unique_ptr<MatchResearch> m_currentResearch;
   bool m_aborting = false;

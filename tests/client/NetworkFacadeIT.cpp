@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/support/ClientProcess.h"
+#include "client/support/FacadeFlows.h"
 #include "server/support/MasterServerProcess.h"
 
 namespace {
@@ -13,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ZlmTest::ClientProcess;
+using ZlmTest::Idle;
 using ZlmTest::MasterServerProcess;
+using ZlmTest::RunFlow;
 using Json = ClientProcess::Json;
 
 // tarvo_client driven by the account forms' events only, against a real master server.
@@ -37,31 +40,6 @@ class NetworkFacadeIT : public ::testing::Test {
     options.arguments = {"--master",  "127.0.0.1:" + std::to_string(port),   "--data-dir", (m_root / p_name).string(),
                          "--key-dir", (m_root / (p_name + "-keys")).string()};
     return std::make_unique<ClientProcess>(options);
-  }
-
-  // Sends the form command and waits until the facade is back at Idle after it.
-  std::size_t RunFlow(ClientProcess& p_client, const std::string& p_command,
-                      std::chrono::milliseconds p_timeout = 20000ms) {
-    const std::size_t from = p_client.LineCount();
-    p_client.Send(p_command);
-    auto started = p_client.WaitFor(FlowEvent(false), from, p_timeout);
-    EXPECT_TRUE(started) << p_command << "\n" << p_client.Output();
-    auto idle = p_client.WaitFor(Idle(), from, p_timeout);
-    EXPECT_TRUE(idle) << p_command << "\n" << p_client.Output();
-    return from;
-  }
-
-  static std::function<bool(const Json&)> FlowEvent(bool p_none) {
-    return [p_none](const Json& j) {
-      return j.value("ev", "") == "state" && j.value("name", "") == "NetworkFlowEvent" && j.contains("flow") &&
-             j["flow"].is_null() == p_none;
-    };
-  }
-  static std::function<bool(const Json&)> Idle() {
-    return [](const Json& j) {
-      return j.value("ev", "") == "state" && j.value("name", "") == "OperationInProgressEvent" &&
-             j.value("operation", "") == "None";
-    };
   }
 
   // The notices and logged-in state events from p_from on, as "Type: text" and the event name.
@@ -101,13 +79,9 @@ TEST_F(NetworkFacadeIT, AccountFlowsShowTheirNoticesInOrder) {
 
   // Log-out: no notice, and the saved identity is gone.
   ASSERT_TRUE(fs::exists(m_root / "alice" / "user"));
-  from = m_client->LineCount();
-  m_client->Send("account logout");
-  ASSERT_TRUE(m_client->WaitFor(ClientProcess::Event("PlayerLoggedOut"), from, 20s)) << m_client->Output();
-  ASSERT_TRUE(m_client->WaitFor(FlowEvent(true), from, 20s));
   // The log-out flow ends with the disconnection; the next form waits until it is over.
-  ASSERT_TRUE(m_client->WaitFor(ClientProcess::LogContaining("Déconnexion | NetworkError"), from, 20s));
-  ASSERT_TRUE(m_client->WaitFor(Idle(), from, 20s));
+  from = ZlmTest::LogOut(*m_client);
+  ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(NoticesFrom(*m_client, from).empty()) << m_client->Output();
   EXPECT_FALSE(fs::exists(m_root / "alice" / "user"));
 

@@ -109,6 +109,7 @@ class TarvoMatchClientModuleTest : public ::testing::Test {
     m_module->m_onlineDataMatch = &m_match;
     m_module->m_localGameData = &m_local;
     m_module->m_leavingGameScene = &m_leaving;
+    m_module->m_matchMakerConfig = &m_config;
     Wire(m_module->m_lookForQuickmatchEvent, m_quick, "quick-request", false);
     Wire(m_module->m_joinDefiMatchEvent, m_joinDefi, "defi-request", false);
     Wire(m_module->m_createDefiMatchEvent, m_createDefi, "defi-host-request", false);
@@ -169,6 +170,7 @@ class TarvoMatchClientModuleTest : public ::testing::Test {
   Zelmor::UIEvent m_leaving;
   Zelmor::IntVariable m_version, m_elo, m_avatar;
   OnlineDataMatchSO m_match;
+  MatchmakerConfigSO m_config;
   LocalMatchInfosVariable m_local;
   TarvoAccountDataSO m_account;
   std::map<Zelmor::Event*, std::string> m_names;
@@ -182,7 +184,7 @@ class TarvoMatchClientModuleTest : public ::testing::Test {
 };
 
 TEST_F(TarvoMatchClientModuleTest, QuickMatchWidensTheToleranceThenHostsAfterTheLastListing) {
-  m_module->m_matchmaking.maxResearchCount = 3;
+  m_config.MaxResearch(3);
   m_quick.Raise();
   ASSERT_EQ(m_module->listings.size(), 1u);
   EXPECT_EQ(m_module->listings[0].domain, 257);
@@ -233,7 +235,7 @@ TEST_F(TarvoMatchClientModuleTest, SecondListingAcceptsSixAndTheJoinSetsTheMatch
 TEST_F(TarvoMatchClientModuleTest, LimitsOfOneAndZeroAndFailures) {
   for (std::int32_t limit : {1, 0, -2}) {
     m_module->creates.clear();
-    m_module->m_matchmaking.maxResearchCount = limit;
+    m_config.MaxResearch(limit);
     m_quick.Raise();
     Answer(true, {});
     EXPECT_EQ(m_module->creates.size(), 1u) << limit;
@@ -258,7 +260,7 @@ TEST_F(TarvoMatchClientModuleTest, LimitsOfOneAndZeroAndFailures) {
 
 TEST_F(TarvoMatchClientModuleTest, BlacklistAndEloZeroSearchWithTheDefault) {
   LogIn("carl", 1004, 0);
-  m_module->m_matchmaking.blacklistedNetIds = std::vector<std::string>{"bad"};
+  m_config.LoadFromSettings({{"mm_blacklistedMatchs", "bad"}});
   m_quick.Raise();
   Answer(true, {Lobby("bad", 1300), Lobby("good", 1302)});
   ASSERT_EQ(m_module->joins.size(), 1u);
@@ -277,7 +279,7 @@ TEST_F(TarvoMatchClientModuleTest, ChallengeSearchListsTheChallengerUntilFoundIg
   EXPECT_EQ(m_notices, std::vector<std::string>{"Error networkMsg/match/noDefiFound"});
   EXPECT_TRUE(m_module->listings.empty());
   m_module->m_currentDefiOpponent = [] { return std::optional<std::string>("alice"); };
-  m_module->m_matchmaking.blacklistedNetIds = std::vector<std::string>{"L"};
+  m_config.LoadFromSettings({{"mm_blacklistedMatchs", "L"}});
   m_joinDefi.Raise();
   for (int i = 0; i < 5; ++i) Answer(true, {});
   ASSERT_EQ(m_module->listings.size(), 6u);

@@ -252,18 +252,20 @@ bool TarvoClientConsole::ExecuteSettings(const std::vector<std::string>& p_words
   }
   std::optional<IO::StringList> keys;
   if (p_words.size() == 3) keys = IO::StringList{p_words[2]};
-  m_settings->FetchSettings(keys,
-                            [token = Token()](const std::optional<IO::StringMap>& p_values, ResponseStatus p_status,
-                                              NetworkError p_error, SettingsOperationResult p_result) {
-                              if (!token->alive.load()) return;
-                              Json line{{"ev", "result"},
-                                        {"op", "FetchSettings"},
-                                        {"status", ResponseStatusName(p_status)},
-                                        {"error", NetworkErrorName(p_error)},
-                                        {"result", ToString(p_result)}};
-                              if (p_values) line["settings"] = *p_values;
-                              Write(line);
-                            });
+  m_settings->FetchSettings(
+      keys, [this, token = Token()](const std::optional<IO::StringMap>& p_values, ResponseStatus p_status,
+                                    NetworkError p_error, SettingsOperationResult p_result) {
+        if (!token->alive.load()) return;
+        Json line{{"ev", "result"},
+                  {"op", "FetchSettings"},
+                  {"status", ResponseStatusName(p_status)},
+                  {"error", NetworkErrorName(p_error)},
+                  {"result", ToString(p_result)}};
+        if (p_values) line["settings"] = *p_values;
+        Write(line);
+        // The configuration in use, which a plain fetch leaves as it is.
+        if (m_gameSettings && m_gameSettings->m_matchMakerConfig) OnMatchmakingLoaded();
+      });
   return true;
 }
 

@@ -89,6 +89,13 @@ TEST_F(GameSettingsIT, TheInMemoryStoreGivesTheDefaultThresholdsAndMatchmakingVa
   EXPECT_EQ(config["thresholds"], k_defaultThresholds);
   // The editor's thresholds are the store's: nothing changed.
   EXPECT_FALSE(ranksFirst);
+
+  // A plain fetch answers its one key and prints the configuration it leaves unchanged.
+  const std::size_t fetchFrom = m_client->LineCount();
+  const auto fetched = m_client->Run("settings fetch mm_maxResearchCount", "FetchSettings");
+  ASSERT_TRUE(fetched) << m_client->Output();
+  EXPECT_EQ((*fetched)["settings"], (Json{{"mm_maxResearchCount", "50"}}));
+  EXPECT_EQ(Configuration(fetchFrom).value("maxResearchCount", 0), 50);
 }
 
 TEST_F(GameSettingsIT, TheSeededCollectionIsReadAtEveryLogInTokensIncluded) {

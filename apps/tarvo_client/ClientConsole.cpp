@@ -77,6 +77,9 @@ void AddAccount(Json& o_line, const Zelmor::Networking::IAccountInfoData& p_acco
   if (const auto* game = dynamic_cast<const TarvoAccountInfoData*>(&p_account)) {
     o_line["avatar"] = game->avatarID;
     o_line["elo"] = game->eloScore;
+  } else if (const auto* family = dynamic_cast<const SarnicAccountInfoData*>(&p_account)) {
+    o_line["avatar"] = family->AvatarID();
+    o_line["game"] = family->CurrentGame();
   }
 }
 
@@ -246,6 +249,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "game") return ExecuteGame(words, p_line);
   if (command == "friend") return ExecuteFriend(words);
   if (command == "defi") return ExecuteDefi(words);
+  if (command == "family") return ExecuteFamily(words, p_line);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);

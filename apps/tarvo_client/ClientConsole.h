@@ -11,6 +11,7 @@
 #include "client/AchievementsClientModule.h"
 #include "client/AuthClientModule.h"
 #include "client/ChatClientModule.h"
+#include "client/SarnicUserClientModule.h"
 #include "client/SettingsClientModule.h"
 #include "client/ClientBehaviour.h"
 #include "common/events/Event.h"
@@ -134,6 +135,11 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   Zelmor::Networking::Client::ChatClientModule* m_chat = nullptr;
   Zelmor::Networking::Client::AchievementsClientModule* m_achievements = nullptr;
   Zelmor::Networking::Client::SettingsClientModule* m_settings = nullptr;
+
+  // The family scene's user-record commands (ClientConsoleFamily.cpp).
+  bool ExecuteFamily(const std::vector<std::string>& p_words, const std::string& p_line);
+  Zelmor::Networking::Client::SarnicUserClientModule* FamilyUserModule() const;
+
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
 };

@@ -38,7 +38,7 @@ bool ParseEndpoint(const std::string& p_text, std::string& o_ip, std::int32_t& o
 const char* ClientOptions::Usage() {
   return "usage: tarvo_client [--master IPV4:PORT] [--services http://IPV4:PORT] [--data-dir DIR] [--key-dir DIR] "
          "[--seed N]\n"
-         "                    [--no-auto-connect]\n"
+         "                    [--no-auto-connect] [--scene client|family]\n"
          "                    [--game-address IPV4] [--game-port PORT] [--lobby-refresh MS] [--lobby-heartbeat MS]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
          "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, avatar get,\n"
@@ -49,7 +49,12 @@ const char* ClientOptions::Usage() {
          "account register NAME MAIL PW, account login MAIL PW, account login-token [VERBOSITY], account logout,\n"
          "account forget, account reset-code MAIL, account reset-password MAIL PW CODE, account password OLD NEW,\n"
          "account avatar N, account special-avatars, chat public CH TEXT, chat private NAME TEXT,\n"
-         "settings fetch [KEY], achievements get, achievements add ID N\n";
+         "settings fetch [KEY], achievements get, achievements add ID N,\n"
+         "family avatar get [UUID], family avatar set N, family avatar list, family game [TEXT] (--scene family)\n";
+}
+
+std::string ClientOptions::SceneFile(const std::string& p_scene) {
+  return p_scene == "family" ? "scenes/family_client.json" : "scenes/client.json";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& p_args, std::string& o_error) {
@@ -64,9 +69,9 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       options.noAutoConnect = true;
       continue;
     }
-    static const std::vector<std::string> k_options = {"--master",    "--services",      "--data-dir",
-                                                       "--key-dir",   "--seed",          "--game-address",
-                                                       "--game-port", "--lobby-refresh", "--lobby-heartbeat"};
+    static const std::vector<std::string> k_options = {
+        "--master",       "--services",  "--data-dir",      "--key-dir",         "--seed",
+        "--game-address", "--game-port", "--lobby-refresh", "--lobby-heartbeat", "--scene"};
     if (std::find(k_options.begin(), k_options.end(), arg) == k_options.end()) {
       o_error = "unknown option '" + arg + "'";
       return std::nullopt;
@@ -94,6 +99,12 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       options.servicesUrl = value;
+    } else if (arg == "--scene") {
+      if (value != "client" && value != "family") {
+        o_error = "--scene wants client or family, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.scene = value;
     } else if (arg == "--game-address") {
       if (!IsIpv4(value)) {
         o_error = "--game-address wants an IPv4 address, not '" + value + "'";

@@ -22,11 +22,15 @@ struct ClientOptions {
   std::optional<std::uint32_t> seed;
   // Leaves the saved identity's automatic log-in off (the "account login-token" command still works).
   bool noAutoConnect = false;
+  // "client" (the game's scene) or "family" (the family's developer scene).
+  std::string scene = "client";
   bool help = false;
 
   // None with a message in o_error for an unknown option or a malformed value.
   static std::optional<ClientOptions> Parse(const std::vector<std::string>& p_args, std::string& o_error);
   static const char* Usage();
+  // The scene file of p_scene, under the data folder.
+  static std::string SceneFile(const std::string& p_scene);
 };
 
 }  // namespace Tarvo

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
   Zelmor::Engine::EngineConfig config = Zelmor::Engine::EngineConfig::Headless("Tarvo");
   if (options->dataDir) config.folders.persistentDataPath = *options->dataDir;
-  config.buildScenes = {Zelmor::Engine::SceneSource::File("Client", "scenes/client.json")};
+  config.buildScenes = {Zelmor::Engine::SceneSource::File("Client", Tarvo::ClientOptions::SceneFile(options->scene))};
   config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
   // The texts and the online assets the client scene refers to, before the scene is built.
   config.loadHooks.push_back([] {

@@ -148,6 +148,15 @@ std::int32_t MapRequestResult(ResponseStatus p_status, const IncommingMessagePtr
   }
 }
 
+std::optional<std::int32_t> ReadAnswerInt(ResponseStatus p_status, const IncommingMessagePtr& p_reply) {
+  if (p_status != ResponseStatus::Success || !p_reply || !p_reply->HasData()) return 0;
+  try {
+    return p_reply->AsInt();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 LogLevel RequestSummary::Level() const {
   return status == ResponseStatus::Success && result == 1 ? LogLevel::Trace : LogLevel::Error;
 }

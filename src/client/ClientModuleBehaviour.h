@@ -96,6 +96,9 @@ class ClientModuleBehaviour : public Engine::Component, public ICLientModule {
 // Result of a finished request: 0 UnknownError, 1 Success, or the reply's 16-bit code on status
 // Error (UnknownError without a body).
 std::int32_t MapRequestResult(ResponseStatus p_status, const IncommingMessagePtr& p_reply);
+// The 32-bit value a successful answer carries as its whole body (0 without a body, and for any other
+// status); none when the body is too short to hold one.
+std::optional<std::int32_t> ReadAnswerInt(ResponseStatus p_status, const IncommingMessagePtr& p_reply);
 
 // The summary line of a finished request, at Trace when status and result are both Success, else
 // at Error. The bracketed form names the module then the operation; the plain form the operation.

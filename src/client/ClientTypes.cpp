@@ -4,6 +4,7 @@
 #include "client/AuthClientModule.h"
 #include "client/ChatClientModule.h"
 #include "client/ClientBehaviour.h"
+#include "client/SarnicUserClientModule.h"
 #include "client/SettingsClientModule.h"
 #include "client/SocialClientModule.h"
 #include "client/UdpLobbyClientModule.h"
@@ -21,6 +22,7 @@ void RegisterClientTypes() {
   Engine::TypeRegistry::Register<SettingsClientModule>("Zelmor.SettingsClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModule>("Zelmor.UdpLobbyClientModule");
   Engine::TypeRegistry::Register<SocialClientModule>("Zelmor.SocialClientModule");
+  Engine::TypeRegistry::Register<SarnicUserClientModule>("Zelmor.SarnicUserClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
   EngineRelayCtrl::RegisterType();
 }

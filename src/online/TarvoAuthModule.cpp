@@ -88,15 +88,10 @@ void TarvoAuthModule::GetPlayerAvatar(const Zelmor::IO::Guid& p_user, AvatarCall
   SendRequest(Message::Create(Code(TarvoUserProtocol::GetUserAvatar), request),
               [this, op, p_callback](Status p_status, const IncommingMessagePtr& p_reply, Error p_error) {
                 Result result = ResultOf(p_status, p_reply);
-                std::int32_t avatar = 0;
-                if (p_status == Status::Success && p_reply && p_reply->HasData()) {
-                  try {
-                    avatar = p_reply->AsInt();
-                  } catch (const std::exception&) {
-                    // Fewer than four bytes hold no avatar id.
-                    result = Result::InvalidData;
-                  }
-                }
+                // Fewer than four bytes hold no avatar id.
+                const auto read = Client::ReadAnswerInt(p_status, p_reply);
+                if (!read) result = Result::InvalidData;
+                const std::int32_t avatar = read.value_or(0);
                 if (result == Result::Success)
                   LogLine(Zelmor::LogLevel::Trace, k_tag, fmt::format("[{0}] User Avatar : {1}", ModuleName(), avatar));
                 Summary(op, p_status, p_error, result);

@@ -1,0 +1,186 @@
+// tarvo_client with the family scene (--scene family) against family_master_server, whose family
+// sections live on the MongoDB stand-in.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/support/ClientProcess.h"
+#include "platform/mongo/MongoClient.h"
+#include "server/support/MasterServerProcess.h"
+#include "server/support/MongoStandinProcess.h"
+#include "server/support/ServerTestEngine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ZlmTest::ClientProcess;
+using ZlmTest::MasterServerProcess;
+using ZlmTest::MongoStandinProcess;
+using Json = ClientProcess::Json;
+using Zelmor::Mongo::BsonDocument;
+
+std::string MongoSection(const std::string& p_name, std::uint16_t p_port) {
+  return "[" + p_name +
+         "]\nDatabaseType = \"mongo\"\nDatabaseHost = \"127.0.0.1\"\nDatabasePort = " + std::to_string(p_port) +
+         "\nDatabaseName = \"family\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\n";
+}
+
+class FamilyClientIT : public ::testing::Test {
+ protected:
+  FamilyClientIT() {
+    std::string pattern = (fs::temp_directory_path() / "zlm_family_client_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_root = pattern;
+  }
+  ~FamilyClientIT() override {
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+
+  void StartServer() {
+    m_standin = std::make_unique<MongoStandinProcess>();
+    MasterServerProcess::Options options;
+    options.program = "family_master_server";
+    options.config = ZlmTest::QuietServerSection() + "\n" + MongoSection("AuthServerSettings", m_standin->Port()) +
+                     "UsernamesMinChars = 3\nUsernamesMaxChars = 16\n\n" +
+                     MongoSection("SarnicUsersSettings", m_standin->Port()) + "\n" +
+                     MongoSection("SarnicStatisticsServerSettings", m_standin->Port());
+    options.environment = {{"ZLM_DATA_PATH", std::string(ZLM_TEST_DATA_DIR) + "/server/family"}};
+    m_server = std::make_unique<MasterServerProcess>(options);
+    Zelmor::Mongo::ConnectionSettings connection;
+    connection.databaseName = "family";
+    connection.host = "127.0.0.1";
+    connection.port = m_standin->Port();
+    m_database = std::make_unique<Zelmor::Mongo::MongoClient>(connection);
+  }
+
+  std::unique_ptr<ClientProcess> Client(const std::string& p_name, const std::string& p_scene = "family") {
+    ClientProcess::Options options;
+    options.arguments = {"--master",         "127.0.0.1:" + std::to_string(m_server ? m_server->Port() : 1),
+                         "--data-dir",       (m_root / p_name).string(),
+                         "--key-dir",        (m_root / (p_name + "-keys")).string(),
+                         "--scene",          p_scene,
+                         "--no-auto-connect"};
+    return std::make_unique<ClientProcess>(options);
+  }
+
+  // Connected, secured, registered and logged in as p_name.
+  void LogIn(ClientProcess& p_client, const std::string& p_name) {
+    auto connect = p_client.Run("connect", "Connect");
+    ASSERT_TRUE(connect && connect->value("error", "") == "NoError") << p_client.Output();
+    auto secure = p_client.Run("secure", "SecureConnection");
+    ASSERT_TRUE(secure && secure->value("security", "") == "Success") << p_client.Output();
+    auto reg = p_client.Run("register " + p_name + "@example.org family-pw " + p_name, "RegisterAccount");
+    ASSERT_TRUE(reg && reg->value("result", "") == "Success") << p_client.Output() << m_server->Output();
+    auto login = p_client.Run("login " + p_name + "@example.org family-pw", "LogIn");
+    ASSERT_TRUE(login && login->value("result", "") == "Success") << p_client.Output();
+    // The log-in answer was read as the family's record.
+    EXPECT_EQ(login->value("avatar", -1), 0) << login->dump();
+    EXPECT_EQ(login->value("game", "<none>"), "") << login->dump();
+  }
+
+  Zelmor::IO::Guid AccountId(const std::string& p_name) {
+    const auto account = m_database->Collection("accounts").FindOne(BsonDocument().Append("username", p_name));
+    return account ? account->GetGuid("userid").value_or(Zelmor::IO::Guid()) : Zelmor::IO::Guid();
+  }
+  std::optional<BsonDocument> UserRecord(const std::string& p_name) {
+    return m_database->Collection("users").FindOne(BsonDocument().Append("userid", AccountId(p_name)));
+  }
+
+  // The result line of p_command, with its status and result.
+  static Json Expect(ClientProcess& p_client, const std::string& p_command, const std::string& p_op,
+                     const std::string& p_status, const std::string& p_result) {
+    auto line = p_client.Run(p_command, p_op);
+    EXPECT_TRUE(line) << p_command << "\n" << p_client.Output();
+    if (!line) return Json();
+    EXPECT_EQ(line->value("status", ""), p_status) << p_command << ": " << line->dump();
+    EXPECT_EQ(line->value("result", ""), p_result) << p_command << ": " << line->dump();
+    return *line;
+  }
+
+  fs::path m_root;
+  std::unique_ptr<MongoStandinProcess> m_standin;
+  std::unique_ptr<MasterServerProcess> m_server;
+  std::unique_ptr<Zelmor::Mongo::MongoClient> m_database;
+};
+
+TEST_F(FamilyClientIT, TheFamilyUserRecordIsSetAndReadThroughTheFamilyCommands) {
+  StartServer();
+  auto ann = Client("ann");
+  ASSERT_NO_FATAL_FAILURE(LogIn(*ann, "ann"));
+
+  Expect(*ann, "family game g1 extended", "SetPlayerGame", "Success", "Success");
+  auto record = UserRecord("ann");
+  ASSERT_TRUE(record) << m_server->Output();
+  EXPECT_EQ(record->GetString("currentGameId").value_or("<none>"), "g1 extended");
+
+  // Without a text the game is cleared with an empty body.
+  const std::size_t before = ann->LineCount();
+  Expect(*ann, "family game", "SetPlayerGame", "Success", "Success");
+  EXPECT_TRUE(ann->WaitFor(ClientProcess::LogContaining("User Game set to : ''"), before, 5s)) << ann->Output();
+  EXPECT_EQ(UserRecord("ann")->GetString("currentGameId").value_or("<none>"), "");
+
+  Expect(*ann, "family avatar set 12", "SetPlayerAvatar", "Success", "Success");
+  EXPECT_EQ(Expect(*ann, "family avatar get", "GetPlayerAvatar", "Success", "Success").value("avatar", -1), 12);
+  // An avatar of 1000 or more must be among the account's own.
+  Expect(*ann, "family avatar set 1005", "SetPlayerAvatar", "Error", "InvalidData");
+  EXPECT_EQ(Expect(*ann, "family avatar get", "GetPlayerAvatar", "Success", "Success").value("avatar", -1), 12);
+  const Json list = Expect(*ann, "family avatar list", "GetPlayerAvailableAvatars", "Success", "Success");
+  EXPECT_EQ(list.value("avatars", Json(nullptr)), Json::array()) << list.dump();
+
+  // Another account's avatar, by its UUID.
+  auto bob = Client("bob");
+  ASSERT_NO_FATAL_FAILURE(LogIn(*bob, "bob"));
+  Expect(*bob, "family avatar set 7", "SetPlayerAvatar", "Success", "Success");
+  const std::string bobId = AccountId("bob").ToString();
+  EXPECT_EQ(Expect(*ann, "family avatar get " + bobId, "GetPlayerAvatar", "Success", "Success").value("avatar", -1), 7);
+
+  // Logged out: the own forms answer at once, the UUID form is still sent and the server refuses it.
+  ASSERT_TRUE(ann->Run("logout", "LogOut"));
+  const std::size_t out = ann->LineCount();
+  Expect(*ann, "family avatar get", "GetPlayerAvatar", "Unauthorized", "NotLogged");
+  EXPECT_TRUE(ann->WaitFor(ClientProcess::LogContaining("GetPlayerAvatar impossible : Not logged"), out, 5s));
+  Expect(*ann, "family game g2", "SetPlayerGame", "Unauthorized", "NotLogged");
+  Expect(*ann, "family avatar get " + bobId, "GetPlayerAvatar", "Error", "NotLogged");
+  EXPECT_EQ(UserRecord("ann")->GetString("currentGameId").value_or("<none>"), "");
+}
+
+TEST_F(FamilyClientIT, BadLinesAreRefusedAndTheGameSceneHasNoFamilyCommands) {
+  StartServer();
+  auto ann = Client("ann");
+  for (const char* line :
+       {"family", "family avatar", "family avatar set", "family avatar set 12x", "family avatar set 4294967296",
+        "family avatar get not-a-uuid", "family avatar list 3", "family avatars"}) {
+    const std::size_t before = ann->LineCount();
+    ann->Send(line);
+    auto error = ann->WaitFor(ClientProcess::ErrorLine(), before, 5s);
+    EXPECT_TRUE(error) << line << "\n" << ann->Output();
+  }
+  // Nothing of them reached the module.
+  ann->Send("quit");
+  ASSERT_TRUE(ann->WaitForExit());
+  EXPECT_EQ(ann->Output().find("SarnicUserResult"), std::string::npos) << ann->Output();
+  EXPECT_EQ(ann->Output().find("\"op\":\"GetPlayerAvatar\""), std::string::npos);
+
+  auto game = Client("game", "client");
+  const std::size_t before = game->LineCount();
+  game->Send("family game g1");
+  auto error = game->WaitFor(ClientProcess::ErrorLine(), before, 5s);
+  ASSERT_TRUE(error) << game->Output();
+  EXPECT_NE(error->value("message", "").find("--scene family"), std::string::npos) << error->dump();
+}
+
+TEST_F(FamilyClientIT, AnUnknownSceneEndsTheProgramBeforeItStarts) {
+  ClientProcess::Options options;
+  options.arguments = {"--scene", "families"};
+  options.waitForReady = false;
+  ClientProcess client(options);
+  EXPECT_EQ(client.WaitForExit(), 2);
+  EXPECT_NE(client.Output().find("--scene wants client or family"), std::string::npos) << client.Output();
+}
+
+}  // namespace

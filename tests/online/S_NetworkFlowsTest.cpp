@@ -180,25 +180,35 @@ TEST_F(S_NetworkFlowsTest, ARegistrationWhoseLogInFailsShowsCreatedThenTheLogInF
   EXPECT_EQ(m_assets.state.CurrentFlow(), nullptr);
 }
 
-TEST_F(S_NetworkFlowsTest, TheTokenEventNeedsASavedTokenAndSilentShowsNothing) {
+TEST_F(S_NetworkFlowsTest, TheTokenEventNeedsASavedTokenAndItsArgumentSetsWhatShows) {
   // No saved token: nothing starts.
   m_assets.logInWithToken.Raise({});
   EXPECT_EQ(m_assets.state.CurrentFlow(), nullptr);
   EXPECT_TRUE(recorder.requests.empty());
 
-  // A log-in saves the token; then a silent token log-in shows no notice at all.
   m_assets.logIn.Raise({std::string("ann@x.io"), std::string("pw")});
   PassConnectionSteps();
   Answer(k_logIn, AccountBody("ann"), ResponseStatus::Success);
   ASSERT_TRUE(game->hasConnectionToken());
   ASSERT_EQ(Operation(), NetworkOperationType::None);
-  notices.clear();
-  m_assets.logInWithToken.Raise({FlowVerbosity::Silent});
-  ASSERT_NE(m_assets.state.CurrentFlow(), nullptr);
-  PassConnectionSteps();
-  Answer(k_logIn, AccountBody("ann"), ResponseStatus::Success);
-  EXPECT_EQ(Operation(), NetworkOperationType::None);
-  EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
+
+  // No argument shows everything; [Silent] nothing, not even the logged-in notice.
+  const std::vector<std::pair<Args, std::vector<std::string>>> cases = {
+      {{},
+       {"Success networkMsg/clientAuth/connectedToServer", "Info networkMsg/clientAuth/securingConnection",
+        "Info networkMsg/clientAuth/accountConnecting", "Success networkMsg/clientAuth/accountConnected"}},
+      {{FlowVerbosity::Silent}, {}},
+  };
+  for (const auto& [args, expected] : cases) {
+    SCOPED_TRACE(args.size());
+    notices.clear();
+    m_assets.logInWithToken.Raise(args);
+    ASSERT_NE(m_assets.state.CurrentFlow(), nullptr);
+    PassConnectionSteps();
+    Answer(k_logIn, AccountBody("ann"), ResponseStatus::Success);
+    EXPECT_EQ(Operation(), NetworkOperationType::None);
+    EXPECT_EQ(notices, expected);
+  }
 }
 
 TEST_F(S_NetworkFlowsTest, DeletingLocalDataStartsNoFlowAndLogOutClearsTheAccountBeforeItsAnswer) {

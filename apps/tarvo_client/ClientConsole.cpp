@@ -250,6 +250,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "friend") return ExecuteFriend(words);
   if (command == "defi") return ExecuteDefi(words);
   if (command == "family") return ExecuteFamily(words, p_line);
+  if (command == "panel") return ExecutePanel(words, p_line);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);

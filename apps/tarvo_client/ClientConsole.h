@@ -140,6 +140,14 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   bool ExecuteFamily(const std::vector<std::string>& p_words, const std::string& p_line);
   Zelmor::Networking::Client::SarnicUserClientModule* FamilyUserModule() const;
 
+  // The developer panels' fields and buttons (ClientConsolePanels.cpp).
+  bool ExecutePanel(const std::vector<std::string>& p_words, const std::string& p_line);
+  bool ExecuteClientPanel(const std::vector<std::string>& p_words);
+  bool ExecuteUserPanel(const std::vector<std::string>& p_words, const std::string& p_line);
+  // The scene's panel of type T; none with an error line naming p_what.
+  template <class T>
+  T* FindPanel(const char* p_what) const;
+
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
 };

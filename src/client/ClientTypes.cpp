@@ -9,6 +9,8 @@
 #include "client/SocialClientModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
+#include "client/dev/ClientBehaviourDebugger.h"
+#include "client/dev/SarnicUserClientModuleDebugger.h"
 #include "networking/relay/EngineRelayCtrl.h"
 #include "platform/engine/FieldList.h"
 
@@ -24,6 +26,8 @@ void RegisterClientTypes() {
   Engine::TypeRegistry::Register<SocialClientModule>("Zelmor.SocialClientModule");
   Engine::TypeRegistry::Register<SarnicUserClientModule>("Zelmor.SarnicUserClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
+  Engine::TypeRegistry::Register<ClientBehaviourDebugger>("Zelmor.ClientBehaviourDebugger");
+  Engine::TypeRegistry::Register<SarnicUserClientModuleDebugger>("Zelmor.SarnicUserClientModuleDebugger");
   EngineRelayCtrl::RegisterType();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/support/ClientProcess.h"
+#include "io/TestDir.h"
 #include "platform/mongo/MongoClient.h"
 #include "server/support/MasterServerProcess.h"
 #include "server/support/MongoStandinProcess.h"
@@ -31,16 +32,6 @@ std::string MongoSection(const std::string& p_name, std::uint16_t p_port) {
 
 class FamilyClientIT : public ::testing::Test {
  protected:
-  FamilyClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_family_client_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
-  ~FamilyClientIT() override {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-
   void StartServer() {
     m_standin = std::make_unique<MongoStandinProcess>();
     MasterServerProcess::Options options;
@@ -102,7 +93,8 @@ class FamilyClientIT : public ::testing::Test {
     return *line;
   }
 
-  fs::path m_root;
+  ZlmTest::TestDir m_dir;
+  fs::path m_root = m_dir.Path();
   std::unique_ptr<MongoStandinProcess> m_standin;
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<Zelmor::Mongo::MongoClient> m_database;
@@ -149,6 +141,52 @@ TEST_F(FamilyClientIT, TheFamilyUserRecordIsSetAndReadThroughTheFamilyCommands) 
   EXPECT_EQ(UserRecord("ann")->GetString("currentGameId").value_or("<none>"), "");
 }
 
+// A button press, then the module's summary line it leads to.
+bool Press(ClientProcess& p_client, const std::string& p_command, const std::string& p_summary) {
+  const std::size_t from = p_client.LineCount();
+  p_client.Send(p_command);
+  return p_client.WaitFor(ClientProcess::LogContaining(p_summary), from, 15s).has_value();
+}
+
+TEST_F(FamilyClientIT, TheUserPanelButtonsCallTheModuleAndKeepWhatSucceeds) {
+  StartServer();
+  auto ann = Client("ann");
+  ASSERT_NO_FATAL_FAILURE(LogIn(*ann, "ann"));
+  auto show = [&] {
+    auto line = ann->Run("panel user show", "PanelShow");
+    EXPECT_TRUE(line) << ann->Output();
+    return line ? *line : Json();
+  };
+
+  ASSERT_TRUE(ann->Run("panel user avatar 12", "PanelField"));
+  ASSERT_TRUE(Press(*ann, "panel user set-avatar", "SetPlayerAvatar : Status.Success")) << ann->Output();
+  ASSERT_TRUE(ann->Run("panel user avatar 0", "PanelField"));
+  ASSERT_TRUE(Press(*ann, "panel user get-avatar", "GetPlayerAvatar : Status.Success")) << ann->Output();
+  EXPECT_EQ(show().value("m_avatar", -1), 12);
+
+  ASSERT_TRUE(ann->Run("panel user game g1", "PanelField"));
+  ASSERT_TRUE(Press(*ann, "panel user set-game", "SetPlayerGame : Status.Success")) << ann->Output();
+  EXPECT_EQ(UserRecord("ann")->GetString("currentGameId").value_or("<none>"), "g1");
+
+  ASSERT_TRUE(Press(*ann, "panel user avatars", "GetPlayerAvailableAvatars : Status.Success")) << ann->Output();
+  const Json panel = show();
+  EXPECT_EQ(panel.value("m_avatars", Json(nullptr)), Json::array()) << panel.dump();
+  EXPECT_EQ(panel.value("m_gameId", ""), "g1");
+
+  // Logged out, Get Avatar is answered at once without success: the field keeps its value.
+  ASSERT_TRUE(ann->Run("logout", "LogOut"));
+  ASSERT_TRUE(ann->Run("panel user avatar 3", "PanelField"));
+  ASSERT_TRUE(Press(*ann, "panel user get-avatar", "GetPlayerAvatar impossible : Not logged"));
+  EXPECT_EQ(show().value("m_avatar", -1), 3);
+
+  // A value that is no 32-bit integer changes nothing; the buttons print no answer of their own.
+  const std::size_t before = ann->LineCount();
+  ann->Send("panel user avatar 2147483648");
+  EXPECT_TRUE(ann->WaitFor(ClientProcess::ErrorLine(), before, 5s));
+  EXPECT_EQ(show().value("m_avatar", -1), 3);
+  for (const Json& line : ann->Lines()) EXPECT_NE(line.value("op", ""), "GetPlayerAvatar") << line.dump();
+}
+
 TEST_F(FamilyClientIT, BadLinesAreRefusedAndTheGameSceneHasNoFamilyCommands) {
   StartServer();
   auto ann = Client("ann");
@@ -166,12 +204,15 @@ TEST_F(FamilyClientIT, BadLinesAreRefusedAndTheGameSceneHasNoFamilyCommands) {
   EXPECT_EQ(ann->Output().find("SarnicUserResult"), std::string::npos) << ann->Output();
   EXPECT_EQ(ann->Output().find("\"op\":\"GetPlayerAvatar\""), std::string::npos);
 
+  // The game's scene holds neither the family module nor its panel.
   auto game = Client("game", "client");
-  const std::size_t before = game->LineCount();
-  game->Send("family game g1");
-  auto error = game->WaitFor(ClientProcess::ErrorLine(), before, 5s);
-  ASSERT_TRUE(error) << game->Output();
-  EXPECT_NE(error->value("message", "").find("--scene family"), std::string::npos) << error->dump();
+  for (const char* line : {"family game g1", "panel user show"}) {
+    const std::size_t before = game->LineCount();
+    game->Send(line);
+    auto error = game->WaitFor(ClientProcess::ErrorLine(), before, 5s);
+    ASSERT_TRUE(error) << game->Output();
+    EXPECT_NE(error->value("message", "").find("--scene family"), std::string::npos) << error->dump();
+  }
 }
 
 TEST_F(FamilyClientIT, AnUnknownSceneEndsTheProgramBeforeItStarts) {

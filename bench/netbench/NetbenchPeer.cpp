@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "../support/BenchArgs.h"
 #include "NetbenchCommon.h"
 #include "networking/Message.h"
 #include "networking/PeerSecurityExtension.h"
@@ -33,6 +34,7 @@
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
+using BenchSupport::ReadInt;
 
 namespace Netbench {
 
@@ -231,17 +233,6 @@ int Usage(const std::string& p_problem) {
                "[--capacity N] [--services URL]\n",
                p_problem.c_str());
   return 2;
-}
-
-std::optional<int> ReadInt(const std::string& p_text, int p_low, int p_high) {
-  try {
-    std::size_t used = 0;
-    const int value = std::stoi(p_text, &used);
-    if (used != p_text.size() || value < p_low || value > p_high) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 }  // namespace

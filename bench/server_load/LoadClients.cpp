@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -31,8 +32,11 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/AuthOperationResult.h"
 #include "networking/payloads/AuthRequestData.h"
+#include "networking/payloads/ChatMessages.h"
 #include "networking/payloads/SettingsData.h"
+#include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/StatisticsData.h"
+#include "networking/payloads/TarvoUserData.h"
 #include "networking/security/RsaKeyPairPool.h"
 #include "networking/udp/UdpClientSocket.h"
 #include "platform/engine/EngineHarness.h"
@@ -155,6 +159,14 @@ int ResultCode(const std::optional<Bytes>& p_data) {
 }
 
 constexpr std::int16_t AuthCode(AuthProtocol p_code) { return static_cast<std::int16_t>(p_code); }
+template <class E>
+constexpr std::int16_t CodeOf(E p_code) {
+  return static_cast<std::int16_t>(p_code);
+}
+constexpr std::int16_t k_privateChat = CodeOf(ChatProtocol::PrivateChatText);
+constexpr std::int16_t k_eloUpdated = CodeOf(TarvoUserProtocol::EloScoreUpdated);
+constexpr std::int16_t k_record = CodeOf(StatisticsProtocol::AddGameEntry);
+constexpr const char* k_quickMatch = "quickmatch";  // the game type the master rates
 
 // ---- framework clients
 
@@ -174,8 +186,19 @@ enum class Step {
   Broken
 };
 
+class FrameworkClients;
+
+// The messages the master pushes to one client: its own private lines coming back, and its rating.
+struct PushListener {
+  FrameworkClients* owner = nullptr;
+  int index = 0;
+  void OnPrivateChat(const IncommingMessagePtr& p_message);
+  void OnEloUpdated(const IncommingMessagePtr& p_message);
+};
+
 struct Client {
   int index = 0;
+  PushListener listener;
   std::unique_ptr<UdpClientSocket> socket;
   std::uint64_t generation = 0;
   Step step = Step::Idle;
@@ -186,7 +209,17 @@ struct Client {
   IO::Guid token;
   bool registered = false;
   bool loggedIn = false;
-  int requestsLeft = 0;  // soak: requests before this cycle's log-out
+  int requestsLeft = 0;   // soak: requests before this cycle's log-out
+  std::int16_t code = 0;  // of the request outstanding
+  std::string chatLine;   // the private line awaited back, while one is
+  // End-of-match records: the matches this client reported, the rating pushes it got and the last
+  // rating pushed; while read back, the step of the check and the counters read.
+  int matches = 0;
+  int eloPushes = 0;
+  std::int32_t lastElo = 0;
+  int checkStep = 0;
+  bool lostConnection = false;  // a record of it may or may not have been handled
+  PlayerStatsData stats;
 };
 
 class FrameworkClients {
@@ -197,6 +230,7 @@ class FrameworkClients {
     for (int i = 0; i < p_options.clients; ++i) {
       Client& client = m_clients[static_cast<std::size_t>(i)];
       client.index = i;
+      client.listener = PushListener{this, i};
       client.username = "u" + p_options.tag + "x" + std::to_string(i);
       client.email = client.username + "@load.example.org";
     }
@@ -262,6 +296,7 @@ class FrameworkClients {
     }
     m_result.seconds = Seconds(std::min(Clock::now(), m_windowEnd) - started);
     m_running = false;
+    if (m_phase == Phase::Request && m_requestCode == k_record) CheckRecords(p_loop);
     return m_result;
   }
 
@@ -307,17 +342,110 @@ class FrameworkClients {
     }
     m_result.seconds = Seconds(Clock::now() - started);
     // Every request sent is accounted for: answered, refused, timed out or failed with its connection.
+    std::string byCode;
+    for (const auto& [code, count] : m_answeredByCode)
+      byCode += " " + std::to_string(code) + "=" + std::to_string(count);
     PrintLine("SOAK " + Totals() + " " + std::to_string(m_sent) + " " + std::to_string(m_completed) + " " +
-              std::to_string(m_cycles));
+              std::to_string(m_cycles) + byCode);
     PrintLine(m_result.ToLine());
   }
 
  private:
-  enum class Phase { SetUpSecured, SetUpLoggedIn, Connect, LogInEmail, LogInToken, Request, Soak };
+  enum class Phase { SetUpSecured, SetUpLoggedIn, Connect, LogInEmail, LogInToken, Request, Check, Soak };
 
   std::string Totals() const {
     return std::to_string(m_result.answered) + " " + std::to_string(m_result.refused) + " " +
            std::to_string(m_result.timedOut) + " " + std::to_string(m_result.failed);
+  }
+
+  friend struct PushListener;
+
+  // After the records window, when every record of this process has been handled: each paired
+  // client reads back its counters (229) and its rating (553). Both must show every match of the
+  // pair counted and rated once, whichever of the two sent its record first.
+  void CheckRecords(Loop& p_loop) {
+    m_phase = Phase::Check;
+    for (Client& client : m_clients)
+      if (Paired(client) && client.socket && client.loggedIn && !client.lostConnection &&
+          !Partner(client).lostConnection)
+        StartCheck(client);
+    const auto giveUp = Clock::now() + std::chrono::seconds(k_requestTimeoutSecs + 5);
+    for (;;) {
+      bool busy = false;
+      for (const Client& client : m_clients) busy = busy || client.checkStep != 0;
+      if (!busy || Clock::now() >= giveUp) break;
+      p_loop.Frame();
+      Advance();
+    }
+    for (Client& client : m_clients) client.checkStep = 0;
+    m_phase = Phase::Request;
+  }
+
+  bool Paired(const Client& p_client) const { return (p_client.index ^ 1) < static_cast<int>(m_clients.size()); }
+  Client& Partner(const Client& p_client) { return m_clients[static_cast<std::size_t>(p_client.index ^ 1)]; }
+
+  void StartCheck(Client& p_client) {
+    p_client.checkStep = 1;
+    PlayerStatsRequestData stats;
+    stats.uuid = p_client.uuid;
+    stats.gameMode = k_quickMatch;
+    Send(p_client, Step::Requesting, Message::Create(CodeOf(StatisticsProtocol::GetPlayerStats), stats));
+  }
+
+  void Mismatch(Client& p_client, const std::string& p_what) {
+    ++m_result.checked;
+    ++m_result.wrong;
+    p_client.checkStep = 0;
+    if (m_result.wrong <= 3) PrintLine("MISMATCH " + p_client.username + ": " + p_what);
+  }
+
+  void HandleCheck(Client& p_client, const Completion& p_done) {
+    p_client.step = Step::Idle;
+    // Unanswered on a starved machine: neither right nor wrong.
+    if (p_done.error != NetworkError::NoError) {
+      p_client.checkStep = 0;
+      return;
+    }
+    if (p_done.status != ResponseStatus::Success || !p_done.data)
+      return Mismatch(p_client, "read-back answered " + std::to_string(ResultCode(p_done.data)));
+    if (p_client.checkStep == 1) {
+      p_client.stats = SerializableData::FromBytes<PlayerStatsData>(*p_done.data);
+      p_client.checkStep = 2;
+      GetTarvoUserData elo;
+      elo.uuid = p_client.uuid;
+      return Send(p_client, Step::Requesting, Message::Create(CodeOf(TarvoUserProtocol::GetUserElo), elo));
+    }
+    const Bytes& bytes = *p_done.data;
+    const std::int32_t rating =
+        bytes.size() != 4
+            ? -1
+            : static_cast<std::int32_t>((std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                                        (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]});
+    // Match n of a pair: the even client wins when n % 3 is 0, the odd one when it is 1, else a tie.
+    const int played = std::max(p_client.matches, Partner(p_client).matches);
+    const bool even = (p_client.index & 1) == 0;
+    const int wins = even ? (played + 2) / 3 : (played + 1) / 3;
+    const int defeats = even ? (played + 1) / 3 : (played + 2) / 3;
+    const int ties = played / 3;
+    const auto sum = [](const std::optional<IO::StringIntMap>& p_counts) {
+      long total = 0;
+      if (p_counts)
+        for (const auto& [reason, count] : *p_counts) total += count;
+      return total;
+    };
+    const long gotWins = sum(p_client.stats.VictoryValues), gotDefeats = sum(p_client.stats.DefeatValues);
+    std::string problem;
+    if (gotWins != wins || gotDefeats != defeats || p_client.stats.TieCount != ties)
+      problem = "counted " + std::to_string(gotWins) + "/" + std::to_string(gotDefeats) + "/" +
+                std::to_string(p_client.stats.TieCount) + " wins/defeats/ties for " + std::to_string(wins) + "/" +
+                std::to_string(defeats) + "/" + std::to_string(ties);
+    else if (p_client.eloPushes != played)
+      problem = "rated " + std::to_string(p_client.eloPushes) + " times for " + std::to_string(played) + " matches";
+    else if (played > 0 && rating != p_client.lastElo)
+      problem = "rating " + std::to_string(rating) + ", last pushed " + std::to_string(p_client.lastElo);
+    if (!problem.empty()) return Mismatch(p_client, problem);
+    ++m_result.checked;
+    p_client.checkStep = 0;
   }
 
   Phase PhaseFor(const std::string& p_phase) {
@@ -355,6 +483,7 @@ class FrameworkClients {
     p_client.socket.reset();
     ++p_client.generation;
     p_client.loggedIn = false;
+    p_client.chatLine.clear();
   }
   void DisposeClosed(bool p_all) {
     const auto now = Clock::now();
@@ -367,6 +496,8 @@ class FrameworkClients {
   void StartConnect(Client& p_client) {
     Drop(p_client);
     p_client.socket = std::make_unique<UdpClientSocket>();
+    p_client.socket->SetHandler(k_privateChat, MessageHandler(&p_client.listener, &PushListener::OnPrivateChat));
+    p_client.socket->SetHandler(k_eloUpdated, MessageHandler(&p_client.listener, &PushListener::OnEloUpdated));
     p_client.step = Step::Connecting;
     p_client.began = Clock::now();
     auto completions = m_completions;
@@ -472,36 +603,97 @@ class FrameworkClients {
     Send(p_client, Step::LoggingOut, Message::Create(AuthCode(AuthProtocol::LogOut), std::optional<Bytes>()));
   }
 
-  MessagePtr RequestOf(std::int16_t p_code) {
-    if (p_code == static_cast<std::int16_t>(SettingsProtocol::GetSettings))
-      return Message::Create(p_code, GetSettingsData());
+  // The other client of its pair (itself when it has none).
+  const Client& Neighbour(const Client& p_client) const {
+    return m_clients[static_cast<std::size_t>(p_client.index ^ 1) % m_clients.size()];
+  }
+
+  MessagePtr RequestOf(const Client& p_client, std::int16_t p_code) {
+    if (p_code == CodeOf(SettingsProtocol::GetSettings)) return Message::Create(p_code, GetSettingsData());
     if (p_code == AuthCode(AuthProtocol::SetStatus)) return Message::Create(p_code, Bytes{'b', 'u', 's', 'y'});
+    if (p_code == CodeOf(TarvoUserProtocol::GetUserElo)) {
+      GetTarvoUserData request;
+      request.uuid = p_client.uuid;
+      return Message::Create(p_code, request);
+    }
+    if (p_code == CodeOf(SocialProtocol::FindUser)) {
+      FindUserData request;
+      request.username = Neighbour(p_client).username;
+      return Message::Create(p_code, request);
+    }
     return Message::Create(p_code, std::optional<Bytes>());
   }
 
   void StartRequest(Client& p_client, std::int16_t p_code) {
-    if (p_code == static_cast<std::int16_t>(StatisticsProtocol::AddGameEntry)) return StartRecord(p_client);
-    Send(p_client, Step::Requesting, RequestOf(p_code));
+    if (p_code == k_record) return StartRecord(p_client);
+    p_client.code = p_code;
+    if (p_code == k_privateChat) return StartChat(p_client);
+    // A search needs an account other than the sender's that exists: in the soak the neighbour may
+    // not have registered yet.
+    if (p_code == CodeOf(SocialProtocol::FindUser) &&
+        (&Neighbour(p_client) == &p_client || !Neighbour(p_client).registered))
+      p_code = CodeOf(SocialProtocol::GetFriendList);
+    p_client.code = p_code;
+    Send(p_client, Step::Requesting, RequestOf(p_client, p_code));
   }
 
-  // An end-of-match record (228, never answered) against the neighbouring client, then the sender's
-  // statistics (229) on the same ordered channel: its answer comes once the record has been handled.
+  // A private line (209, never answered): the master sends it to the recipient and back to the
+  // sender, whose copy ends the request. To the neighbour, who is logged in throughout a measured
+  // phase; in the soak, where the neighbour comes and goes, to the sender himself.
+  void StartChat(Client& p_client) {
+    PrivateChatTextMessage line;
+    line.recipient = m_phase == Phase::Soak ? p_client.username : Neighbour(p_client).username;
+    line.text = "line " + std::to_string(++m_chatLines);
+    p_client.step = Step::Requesting;
+    p_client.began = Clock::now();
+    p_client.chatLine = line.text;
+    ++m_sent;
+    auto completions = m_completions;
+    const PeerPtr peer = p_client.socket->Peer();
+    if (!peer) {
+      p_client.chatLine.clear();
+      return completions->Push(Stamped(p_client.index, p_client.generation, NetworkError::NotConnected));
+    }
+    peer->SendMessage(Message::Create(k_privateChat, line), DeliveryType::Reliable,
+                      [completions, index = p_client.index, generation = p_client.generation](NetworkError p_error) {
+                        if (p_error != NetworkError::NoError) completions->Push(Stamped(index, generation, p_error));
+                      });
+  }
+
+  // Private lines whose copy has not come back within the request time-out.
+  void ExpireChats() {
+    const auto now = Clock::now();
+    for (Client& client : m_clients) {
+      if (client.chatLine.empty() || now - client.began < std::chrono::seconds(k_requestTimeoutSecs)) continue;
+      client.chatLine.clear();
+      const bool connected = client.socket && client.socket->Status() == ConnectionStatus::Connected;
+      m_completions->Push(
+          Stamped(client.index, client.generation, connected ? NetworkError::Timeout : NetworkError::NotConnected));
+    }
+  }
+
+  // An end-of-match record (228, never answered) of a rated quick match against the other client of
+  // the pair, then the sender's statistics (229) on the same ordered channel: its answer comes once
+  // the record has been handled. Both clients of a pair report each match, with the same match id and
+  // result, as both devices do.
   void StartRecord(Client& p_client) {
+    const Client& opponent = Partner(p_client);
+    const int match = p_client.matches++;
+    const int outcome = match % 3;  // 0: the even client wins, 1: the odd one, 2: a tie
+    const bool even = (p_client.index & 1) == 0;
     GameEntryData record;
-    const Client& opponent = m_clients[static_cast<std::size_t>(p_client.index ^ 1) % m_clients.size()];
-    record.StringValues = IO::StringMap{{"opponent", opponent.username},
-                                        {"gameType", "QuickMatch"},
-                                        {"endReason", "Score"},
-                                        {"winner", (p_client.index & 1) ? opponent.username : p_client.username},
-                                        {"matchId", p_client.username + "-" + std::to_string(m_sent)}};
+    record.StringValues = IO::StringMap{
+        {"opponent", opponent.username},
+        {"gameType", k_quickMatch},
+        {"gameOverType", "Score"},
+        {"winner", outcome == 2 ? "None" : ((outcome == 0) == even ? "Player" : "Opponent")},
+        {"matchID", m_clients[static_cast<std::size_t>(p_client.index & ~1)].username + "-" + std::to_string(match)}};
     if (const PeerPtr peer = p_client.socket->Peer())
-      peer->SendMessage(Message::Create(static_cast<std::int16_t>(StatisticsProtocol::AddGameEntry), record),
-                        DeliveryType::Reliable, ResultCallback());
+      peer->SendMessage(Message::Create(k_record, record), DeliveryType::Reliable, ResultCallback());
     PlayerStatsRequestData stats;
     stats.uuid = p_client.uuid;
-    stats.gameMode = "QuickMatch";
-    Send(p_client, Step::Requesting,
-         Message::Create(static_cast<std::int16_t>(StatisticsProtocol::GetPlayerStats), stats));
+    stats.gameMode = k_quickMatch;
+    Send(p_client, Step::Requesting, Message::Create(CodeOf(StatisticsProtocol::GetPlayerStats), stats));
   }
 
   void StartDisconnect(Client& p_client) {
@@ -514,12 +706,7 @@ class FrameworkClients {
   }
 
   // The soak's mix of requests, in turn.
-  std::int16_t NextSoakCode() {
-    static constexpr std::int16_t k_mix[] = {static_cast<std::int16_t>(SettingsProtocol::GetSettings),
-                                             AuthCode(AuthProtocol::GetLoggedInCount),
-                                             AuthCode(AuthProtocol::SetStatus)};
-    return k_mix[m_mixTurn++ % std::size(k_mix)];
-  }
+  std::int16_t NextSoakCode() { return k_soakMix[m_mixTurn++ % k_soakMix.size()]; }
 
   // What a client does next, when it is between requests.
   void Next(Client& p_client) {
@@ -534,6 +721,8 @@ class FrameworkClients {
       return StartLogOut(p_client);
     }
     if (!m_running || Clock::now() >= m_windowEnd) return;
+    // A client whose connection went at the end of a former phase starts this one from a new one.
+    if (!p_client.socket) return StartConnect(p_client);
     switch (m_phase) {
       case Phase::Connect:
         return StartConnect(p_client);
@@ -542,6 +731,8 @@ class FrameworkClients {
       case Phase::LogInToken:
         return p_client.loggedIn ? StartLogOut(p_client) : StartLogIn(p_client, true);
       case Phase::Request:
+        // Records are reported by pairs only.
+        if (m_requestCode == k_record && !Paired(p_client)) return;
         return StartRequest(p_client, m_requestCode);
       default:
         return;
@@ -577,6 +768,7 @@ class FrameworkClients {
     if (!Measuring()) return Problem(p_client, "no answer (" + NetworkErrorName(p_done.error) + ")");
     // The next cycle starts from a new connection.
     p_client.loggedIn = false;
+    p_client.lostConnection = true;
     if (m_running) {
       Reconnect(p_client);
     } else {
@@ -587,6 +779,7 @@ class FrameworkClients {
 
   void Advance() {
     DisposeClosed(false);
+    ExpireChats();
     for (Completion& done : m_completions->Take()) {
       Client& client = m_clients.at(static_cast<std::size_t>(done.client));
       if (done.generation != client.generation) continue;
@@ -681,8 +874,11 @@ class FrameworkClients {
         return Next(p_client);
       }
       case Step::Requesting: {
+        p_client.chatLine.clear();
+        if (m_phase == Phase::Check) return HandleCheck(p_client, p_done);
         if (p_done.error != NetworkError::NoError) return Lost(p_client, p_done);
         Count(p_client, p_done, p_done.status == ResponseStatus::Success, true);
+        if (m_phase == Phase::Soak && p_done.status == ResponseStatus::Success) ++m_answeredByCode[p_client.code];
         return Next(p_client);
       }
       case Step::Disconnecting:
@@ -711,7 +907,30 @@ class FrameworkClients {
   std::uint64_t m_sent = 0;
   std::uint64_t m_completed = 0;
   std::uint64_t m_cycles = 0;
+  std::uint64_t m_chatLines = 0;
+  std::map<std::int16_t, std::uint64_t> m_answeredByCode;  // soak
 };
+
+// On the loop's thread, like the completions.
+void PushListener::OnPrivateChat(const IncommingMessagePtr& p_message) {
+  Client& client = owner->m_clients[static_cast<std::size_t>(index)];
+  const auto line = p_message->TryDeserialize<PrivateChatTextMessage>();
+  if (!line || client.chatLine.empty() || line->text != client.chatLine || line->sender != client.username) return;
+  client.chatLine.clear();
+  Completion done = Stamped(index, client.generation, NetworkError::NoError);
+  done.status = ResponseStatus::Success;
+  owner->m_completions->Push(std::move(done));
+}
+
+void PushListener::OnEloUpdated(const IncommingMessagePtr& p_message) {
+  Client& client = owner->m_clients[static_cast<std::size_t>(index)];
+  ++client.eloPushes;
+  try {
+    client.lastElo = p_message->AsInt();
+  } catch (const std::exception&) {
+    client.lastElo = -1;
+  }
+}
 
 // ---- raw ENet clients, against netbench's echo peer
 

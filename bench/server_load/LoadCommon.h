@@ -15,6 +15,11 @@
 
 namespace ServerLoad {
 
+// The soak's mix of requests, sent in turn: settings (248), the logged-in count (173), a status
+// (175), the friend list (197), achievements (269), a player search (188), a private chat line (209)
+// and the Elo rating (553).
+inline constexpr std::array<std::int16_t, 8> k_soakMix = {248, 173, 175, 197, 269, 188, 209, 553};
+
 using Clock = std::chrono::steady_clock;
 
 // Latencies in nanoseconds, log-linear like an HDR histogram: exact below 64 ns, then 32 buckets per
@@ -108,14 +113,18 @@ struct PhaseResult {
   std::uint64_t refused = 0;   // answered, but not with the expected outcome
   std::uint64_t timedOut = 0;  // no answer within the time-out
   std::uint64_t failed = 0;    // the connection went
-  double seconds = 0;          // the measured window
+  // End-of-match records: the accounts whose counters and rating were read back after the window,
+  // and those of them that disagree with the matches their pair played.
+  std::uint64_t checked = 0;
+  std::uint64_t wrong = 0;
+  double seconds = 0;  // the measured window
   Histogram latency;
 
-  // "RESULT phase answered refused timedOut failed seconds histogram"
+  // "RESULT phase answered refused timedOut failed checked wrong seconds histogram"
   std::string ToLine() const {
     std::ostringstream out;
-    out << "RESULT " << phase << ' ' << answered << ' ' << refused << ' ' << timedOut << ' ' << failed << ' ' << seconds
-        << ' ' << latency.ToText();
+    out << "RESULT " << phase << ' ' << answered << ' ' << refused << ' ' << timedOut << ' ' << failed << ' ' << checked
+        << ' ' << wrong << ' ' << seconds << ' ' << latency.ToText();
     return out.str();
   }
   static std::optional<PhaseResult> FromLine(const std::string& p_line) {
@@ -123,7 +132,7 @@ struct PhaseResult {
     std::string tag, histogram;
     PhaseResult result;
     if (!(in >> tag >> result.phase >> result.answered >> result.refused >> result.timedOut >> result.failed >>
-          result.seconds >> histogram) ||
+          result.checked >> result.wrong >> result.seconds >> histogram) ||
         tag != "RESULT")
       return std::nullopt;
     auto latency = Histogram::FromText(histogram);
@@ -136,6 +145,8 @@ struct PhaseResult {
     refused += p_other.refused;
     timedOut += p_other.timedOut;
     failed += p_other.failed;
+    checked += p_other.checked;
+    wrong += p_other.wrong;
     seconds = std::max(seconds, p_other.seconds);
     latency.Merge(p_other.latency);
   }

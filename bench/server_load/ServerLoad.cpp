@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/BenchArgs.h"
 #include "LoadClients.h"
 #include "LoadCommon.h"
 #include "networking/ProtocolFamilies.h"
@@ -42,6 +43,7 @@
 #include "server/support/ServerTestEngine.h"
 
 using namespace std::chrono_literals;
+using BenchSupport::ReadInt;
 using ZlmTest::MasterServerProcess;
 
 namespace ServerLoad {
@@ -235,6 +237,7 @@ struct Row {
 };
 
 std::vector<Row> g_rows;
+const Clock::time_point g_started = Clock::now();
 
 std::string Micros(std::uint64_t p_nanoseconds) {
   char text[32];
@@ -272,6 +275,9 @@ void RunScenario(const std::string& p_store, const std::string& p_kind, int p_po
     for (auto& client : clients) {
       try {
         row.result.Merge(client->WaitResult(phase, std::chrono::milliseconds(static_cast<int>(p_window * 1000)) + 60s));
+        if (phase + 1 == p_phases.size())
+          for (const std::string& line : client->Lines("MISMATCH "))
+            std::fprintf(stderr, "server_load: %s %s\n", p_store.c_str(), line.c_str());
       } catch (const std::exception& e) {
         // A process that gives no figures is named, and the scenario's other phases are dropped.
         std::fprintf(stderr, "server_load: %s %s %d clients: %s\n", p_store.c_str(), p_phases[phase].c_str(), p_clients,
@@ -280,8 +286,9 @@ void RunScenario(const std::string& p_store, const std::string& p_kind, int p_po
       }
     }
     row.incomplete = !complete;
-    std::fprintf(stderr, "server_load: %s %s %d clients: %.0f/s p50 %s us p99 %s us\n", p_store.c_str(),
-                 row.scenario.c_str(), p_clients, row.Rate(), Micros(row.result.latency.Percentile(0.5)).c_str(),
+    std::fprintf(stderr, "server_load: [%5.1f s] %s %s %d clients: %.0f/s p50 %s us p99 %s us\n", Seconds(g_started),
+                 p_store.c_str(), row.scenario.c_str(), p_clients, row.Rate(),
+                 Micros(row.result.latency.Percentile(0.5)).c_str(),
                  Micros(row.result.latency.Percentile(0.99)).c_str());
     g_rows.push_back(row);
     if (!complete) return;
@@ -321,6 +328,9 @@ const char* Title(const std::string& p_scenario) {
                                                             {"req-248", "settings (248)"},
                                                             {"req-553", "Elo (553)"},
                                                             {"req-269", "achievements (269)"},
+                                                            {"req-197", "friend list (197)"},
+                                                            {"req-188", "find a player (188)"},
+                                                            {"req-209", "private chat line (209), own copy back"},
                                                             {"req-228", "end-of-match record (228) + 229"},
                                                             {"echo", "raw ENet echo"},
                                                             {"enet-connect", "raw ENet connect"}};
@@ -347,6 +357,10 @@ void PrintTables(const std::vector<Store>& p_stores) {
                   logIn ? "" : Cell(base, "p50").c_str(), logIn ? "" : Cell(base, "p99").c_str(),
                   logIn ? "" : Ratio(&row, base).c_str());
       if (row.incomplete) std::printf("%-40s INCOMPLETE: a client process gave no figures\n", "");
+      if (row.scenario == "req-228")
+        std::printf("%-40s counted and rated once: %llu of %llu accounts%s\n", "",
+                    static_cast<unsigned long long>(row.result.checked - row.result.wrong),
+                    static_cast<unsigned long long>(row.result.checked), row.result.wrong > 0 ? "  FAULT" : "");
       if (row.result.refused + row.result.timedOut + row.result.failed > 0)
         std::printf("%-40s refused %llu, timed out %llu, failed %llu\n", "",
                     static_cast<unsigned long long>(row.result.refused),
@@ -373,6 +387,7 @@ void WriteJson(const std::string& p_path, const std::string& p_extra) {
         << ", \"answered\": " << row.result.answered << ", \"refused\": " << row.result.refused
         << ", \"timed_out\": " << row.result.timedOut << ", \"failed\": " << row.result.failed
         << ", \"incomplete\": " << (row.incomplete ? "true" : "false") << ", \"rate\": " << row.Rate()
+        << ", \"checked\": " << row.result.checked << ", \"wrong\": " << row.result.wrong
         << ", \"p50_us\": " << row.result.latency.Percentile(0.5) / 1000.0
         << ", \"p99_us\": " << row.result.latency.Percentile(0.99) / 1000.0
         << ", \"max_us\": " << row.result.latency.Max() / 1000.0 << "}" << (i + 1 < g_rows.size() ? "," : "") << "\n";
@@ -398,11 +413,16 @@ const std::vector<int>& RequestClientCounts() {
   return counts;
 }
 
-// The cheap authenticated requests the master serves, and 248.
-std::vector<std::string> RequestPhases() { return {"req-173", "req-248"}; }
+// Cheap authenticated requests (173, 553, 269), 248, friends (197, 188) and a private chat line.
+std::vector<std::string> RequestPhases() {
+  return {"req-173", "req-553", "req-269", "req-248", "req-197", "req-188", "req-209"};
+}
 
 int RunBenchmark(const BenchOptions& p_options) {
   const double window = p_options.quick ? 2.0 : 10.0;
+  // Seven kinds of request at three client counts on each store: a shorter window keeps the quick run
+  // within three minutes (still thousands of samples a row).
+  const double requestWindow = p_options.quick ? 1.0 : 10.0;
   const int connectClients = 64;
   const int logInClients = 64;
   const int recordClients = 64;
@@ -451,7 +471,7 @@ int RunBenchmark(const BenchOptions& p_options) {
       RunScenario(store.key, "framework", port, logInClients, tag(), {"login-email", "login-token"}, window, {});
     if (Wanted(p_options, "requests"))
       for (const int clients : RequestClientCounts())
-        RunScenario(store.key, "framework", port, clients, tag(), RequestPhases(), window, {});
+        RunScenario(store.key, "framework", port, clients, tag(), RequestPhases(), requestWindow, {});
     if (Wanted(p_options, "records"))
       RunScenario(store.key, "framework", port, recordClients, tag(), {"req-228"}, window, {});
     if (master->Terminate(20s) != std::optional<int>(0))
@@ -460,7 +480,13 @@ int RunBenchmark(const BenchOptions& p_options) {
   PrintTables(stores);
   std::printf("\nwhole run: %.1f s\n", Seconds(started));
   WriteJson(p_options.json, "");
-  return 0;
+  // The figures are not judged; a record counted or rated other than once, or not read back, is a fault.
+  bool recordsRight = true;
+  for (const Row& row : g_rows)
+    if (row.scenario == "req-228")
+      recordsRight = recordsRight && !row.incomplete && row.result.checked > 0 && row.result.wrong == 0;
+  if (!recordsRight) std::printf("FAULT: end-of-match records not counted and rated once each\n");
+  return recordsRight ? 0 : 1;
 }
 
 // ---- the soak
@@ -632,6 +658,7 @@ int RunSoak(const SoakOptions& p_options) {
   for (Worker& worker : workers)
     if (!worker.cut) worker.process->Process().WriteInput("STOP\n");
   std::uint64_t sent = 0, completed = 0, answered = 0, refused = 0, timedOut = 0, failed = 0, cycles = 0;
+  std::map<int, std::uint64_t> answeredByCode;
   bool allReported = true;
   for (Worker& worker : workers) {
     if (worker.cut) continue;
@@ -645,6 +672,11 @@ int RunSoak(const SoakOptions& p_options) {
     std::uint64_t a = 0, r = 0, t = 0, f = 0, s = 0, c = 0, y = 0;
     in >> a >> r >> t >> f >> s >> c >> y;
     answered += a, refused += r, timedOut += t, failed += f, sent += s, completed += c, cycles += y;
+    // "code=count" of the requests of the mix answered.
+    for (std::string pair; in >> pair;)
+      if (const auto equals = pair.find('='); equals != std::string::npos)
+        answeredByCode[std::atoi(pair.substr(0, equals).c_str())] +=
+            std::strtoull(pair.substr(equals + 1).c_str(), nullptr, 10);
   }
   // Every cut client's connection has passed the silence limit by now.
   std::this_thread::sleep_for(std::chrono::milliseconds(p_options.silenceMs) + 3s);
@@ -688,6 +720,10 @@ int RunSoak(const SoakOptions& p_options) {
       static_cast<unsigned long long>(refused), static_cast<unsigned long long>(timedOut),
       static_cast<unsigned long long>(failed), static_cast<unsigned long long>(sent - completed),
       static_cast<unsigned long long>(cycles));
+  std::printf("  answered by request:");
+  for (const auto& [code, count] : answeredByCode)
+    std::printf(" %d: %llu", code, static_cast<unsigned long long>(count));
+  std::printf("\n");
   std::printf("  master resident memory (kB) and descriptors after %.0f s of warm-up:\n", warmUp);
   for (const Sample& sample : samples)
     std::printf("    %6.0f s  %8ld kB  %5ld fds  %5ld clients logged in%s\n", sample.at, sample.rssKb,
@@ -708,6 +744,8 @@ int RunSoak(const SoakOptions& p_options) {
   if (overBudget && failed > 0) faults.push_back("clients that were not cut lost their connection");
   if (overBudget && refused > 0) faults.push_back("requests were refused");
   if (cycles == 0) faults.push_back("no client finished a cycle");
+  for (const std::int16_t code : k_soakMix)
+    if (answeredByCode[code] == 0) faults.push_back("no " + std::to_string(code) + " of the mix was answered");
   if (!rssFlat) faults.push_back("the master's resident memory grew by more than 10 % after warm-up");
   if (!fdFlat) faults.push_back("the master's descriptors grew by more than 10 % after warm-up");
   if (statuses.empty() || online > 0) faults.push_back("accounts are still stored online");
@@ -719,7 +757,10 @@ int RunSoak(const SoakOptions& p_options) {
         << ",\n  \"clients\": " << p_options.clients << ",\n  \"cuts\": " << cuts << ",\n  \"sent\": " << sent
         << ",\n  \"answered\": " << answered << ",\n  \"refused\": " << refused << ",\n  \"timed_out\": " << timedOut
         << ",\n  \"failed\": " << failed << ",\n  \"cycles\": " << cycles << ",\n  \"online_left\": " << online
-        << ",\n  \"last_count\": " << lastCount << ",\n  \"samples\": [";
+        << ",\n  \"last_count\": " << lastCount << ",\n  \"answered_by_code\": {";
+    for (auto it = answeredByCode.begin(); it != answeredByCode.end(); ++it)
+      out << (it == answeredByCode.begin() ? "" : ", ") << "\"" << it->first << "\": " << it->second;
+    out << "},\n  \"samples\": [";
     for (std::size_t i = 0; i < samples.size(); ++i)
       out << (i ? ", " : "") << "{\"at\": " << samples[i].at << ", \"rss_kb\": " << samples[i].rssKb
           << ", \"fds\": " << samples[i].descriptors << ", \"logged_in\": " << samples[i].sessions << "}";
@@ -740,17 +781,6 @@ int Usage(const std::string& p_problem) {
                "[--processes N] [--cut-every S] [--timeouts-per-100k N] [--json FILE]\n",
                p_problem.c_str());
   return 2;
-}
-
-std::optional<int> ReadInt(const std::string& p_text, int p_low, int p_high) {
-  try {
-    std::size_t used = 0;
-    const int value = std::stoi(p_text, &used);
-    if (used != p_text.size() || value < p_low || value > p_high) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 int ClientsMain(int p_argc, char** p_argv) {

@@ -52,7 +52,7 @@ void ThreadRunner::Join() {
 
 bool ThreadRunner::HasEnded() const { return m_state->ended.load(std::memory_order_acquire); }
 
-void ThreadRunner::Loop(std::shared_ptr<State> p_state) {
+void ThreadRunner::Loop(const std::shared_ptr<State>& p_state) {
   while (p_state->running.load(std::memory_order_acquire)) {
     bool failed = false;
     std::string failure;

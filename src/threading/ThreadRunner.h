@@ -50,7 +50,8 @@ class ThreadRunner {
     std::string name;
     std::shared_ptr<AutoResetEvent> syncEvent;
   };
-  static void Loop(std::shared_ptr<State> p_state);
+  // The thread keeps its own copy of the pointer for its whole life, so the state outlives the runner.
+  static void Loop(const std::shared_ptr<State>& p_state);
 
   std::shared_ptr<State> m_state;
   std::mutex m_joinMutex;

@@ -117,7 +117,7 @@ class MulticastDelegate<R(A...)> {
   MulticastDelegate() = default;
   MulticastDelegate(const MulticastDelegate& p_other) : m_list(p_other.m_list) { Own(); }
   MulticastDelegate& operator=(const MulticastDelegate& p_other) {
-    if (m_list == p_other.m_list) return *this;
+    if (this == &p_other || m_list == p_other.m_list) return *this;
     Disown();
     m_list = p_other.m_list;
     Own();

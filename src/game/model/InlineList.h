@@ -112,8 +112,9 @@ class InlineList {
     p_other.m_size = 0;
   }
 
-  // Left uninitialised: only the first m_size entries are ever read.
-  alignas(T) std::byte m_inline[N * sizeof(T)];
+  // Left uninitialised: only the first m_size entries are ever read. T is often a pointer: the room is
+  // for N of them, which is what the check takes for a mistake.
+  alignas(T) std::byte m_inline[N * sizeof(T)];  // NOLINT(bugprone-sizeof-expression)
   std::unique_ptr<T[]> m_heap;
   std::size_t m_capacity = N;
   std::size_t m_size = 0;

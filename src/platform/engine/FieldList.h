@@ -95,8 +95,8 @@ class FieldList {
       m_list.m_entries[m_index].info.comments.push_back(std::move(p_line));
       return *this;
     }
-    Builder& TrailingComment(std::string p_text) {
-      m_list.m_entries[m_index].info.trailingComment = std::move(p_text);
+    Builder& TrailingComment(const std::string& p_text) {
+      m_list.m_entries[m_index].info.trailingComment = p_text;
       return *this;
     }
 
@@ -106,10 +106,10 @@ class FieldList {
   };
 
   template <class V, class C>
-  Builder Field(std::string p_name, V C::*p_member) {
+  Builder Field(const std::string& p_name, V C::*p_member) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to the described class or a base of it");
     Entry e;
-    e.info.name = std::move(p_name);
+    e.info.name = p_name;
     e.read = [p_member](T& o, const Json& v, FieldContext& ctx) { FieldCodec<V>::Read(o.*p_member, v, ctx); };
     e.write = [p_member](const T& o, Json& v, FieldContext& ctx) { FieldCodec<V>::Write(o.*p_member, v, ctx); };
     e.copy = [p_member](const T& src, T& dst) { FieldCodec<V>::Copy(src.*p_member, dst.*p_member); };

@@ -20,10 +20,10 @@ class ExposedMethods {
   using Invoker = std::function<void(Object&)>;
 
   template <class T>
-  static void Expose(std::string p_name, void (T::*p_method)()) {
+  static void Expose(const std::string& p_name, void (T::*p_method)()) {
     static_assert(std::is_base_of_v<Object, T>, "exposed methods belong to engine objects");
     Add(
-        std::move(p_name), [](const Object& p_object) { return dynamic_cast<const T*>(&p_object) != nullptr; },
+        p_name, [](const Object& p_object) { return dynamic_cast<const T*>(&p_object) != nullptr; },
         [p_method](Object& p_object) { (dynamic_cast<T&>(p_object).*p_method)(); });
   }
 

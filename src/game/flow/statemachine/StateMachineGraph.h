@@ -228,6 +228,7 @@ class StateMachineGraph {
     m_assets.Build(states, m_machine->m_states);
     // A reference that did not resolve was reported where it was read; the build sees it missing.
     std::vector<std::string> readPaths;
+    readPaths.reserve(readErrors.size());
     for (const auto& e : readErrors) readPaths.push_back(e.substr(0, e.find(": ")));
     for (const auto& e : m_assets.Errors()) {
       std::string path = e.substr(0, e.find(": "));

@@ -105,9 +105,10 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnGameRequestReceived(const Zelmor::Networking::GameRequestData& p_request);
   void OnGameRequestCanceled(const Zelmor::Networking::CancelGameRequestData& p_cancel);
   void OnGameRequestReply(const Zelmor::Networking::GameRequestReplyData& p_reply);
+  std::vector<std::pair<const char*, Zelmor::Event*>> SocialResultEvents() const;
+  void OnSocialResult(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnDefiChanged(const std::shared_ptr<const DefiData>& p_defi);
   TarvoSocialModule* m_social = nullptr;
-  // The last challenger heard of, answered by "defi accept" and "defi refuse".
-  Zelmor::IO::Guid m_challenger;
 
   Lobby* m_lobby = nullptr;
   Panel* m_panel = nullptr;

@@ -22,6 +22,39 @@ Json UserJson(const ISocialUserData& p_user) {
   return j;
 }
 
+// One item of a result event: an account id, a text, a number, a flag, a user, a reply or a list.
+Json ArgJson(const Zelmor::Arg& p_arg) {
+  Zelmor::IO::Guid id;
+  std::string text;
+  std::int32_t number = 0;
+  bool flag = false;
+  TarvoSocialUserData user;
+  FriendRequestReplyData reply;
+  TarvoSocialModule::UserList users;
+  if (p_arg.TryGet(id)) return id.ToString();
+  if (p_arg.TryGet(text)) return text;
+  if (p_arg.TryGet(number)) return number;
+  if (p_arg.TryGet(flag)) return flag;
+  if (p_arg.TryGet(user)) return UserJson(user);
+  if (p_arg.TryGet(reply)) return Json{{"uuid", reply.targetUserUUID.ToString()}, {"accept", reply.accept}};
+  if (p_arg.TryGet(users)) {
+    Json list = Json::array();
+    for (const auto& entry : users) list.push_back(UserJson(*entry));
+    return list;
+  }
+  return nullptr;
+}
+
+// The game's record of a found user (a base record keeps its name, id and status).
+TarvoSocialUserData GameUser(const ISocialUserData& p_user) {
+  if (const auto* game = dynamic_cast<const TarvoSocialUserData*>(&p_user)) return *game;
+  TarvoSocialUserData user;
+  user.SetUsername(p_user.username());
+  user.SetUuid(p_user.uuid());
+  user.SetStatus(p_user.status());
+  return user;
+}
+
 Json Names(const TarvoSocialModule::UserList& p_users) {
   Json names = Json::array();
   for (const auto& user : p_users) names.push_back(user->username());
@@ -46,8 +79,41 @@ void WriteEvent(const char* p_name, Json p_fields) {
 
 void TarvoClientConsole::WriteLine(const Json& p_object) { Write(p_object); }
 
+// The game social module's result events, by the name of their field.
+std::vector<std::pair<const char*, Zelmor::Event*>> TarvoClientConsole::SocialResultEvents() const {
+  if (!m_social) return {};
+  const TarvoSocialModule& m = *m_social;
+  return {{"m_friendListResultEvent", m.m_friendListResultEvent},
+          {"m_onFriendRequestReceivedEvent", m.m_onFriendRequestReceivedEvent},
+          {"m_onFriendRequestReplyEvent", m.m_onFriendRequestReplyEvent},
+          {"m_onFriendRequestCanceledEvent", m.m_onFriendRequestCanceledEvent},
+          {"m_onRejectedByFriendEvent", m.m_onRejectedByFriendEvent},
+          {"m_onFriendAcceptedEvent", m.m_onFriendAcceptedEvent},
+          {"m_onFriendRefusedEvent", m.m_onFriendRefusedEvent},
+          {"m_onFriendRequestSended", m.m_onFriendRequestSended},
+          {"m_onFriendRemoved", m.m_onFriendRemoved},
+          {"m_onDefiSent", m.m_onDefiSent},
+          {"m_onDefiReceived", m.m_onDefiReceived},
+          {"m_onDefiCanceled", m.m_onDefiCanceled},
+          {"m_onDefiReplied", m.m_onDefiReplied}};
+}
+
 void TarvoClientConsole::ListenToSocial(bool p_listen) {
   if (!m_social) return;
+  const Zelmor::OnRaiseDelegate result(this, &TarvoClientConsole::OnSocialResult);
+  for (const auto& [name, event] : SocialResultEvents()) {
+    if (event == nullptr) continue;
+    if (p_listen)
+      event->Register(this, result);
+    else
+      event->Unregister(this, result);
+  }
+  if (m_social->m_currentDefi) {
+    if (p_listen)
+      m_social->m_currentDefi->OnValueChanged += {this, &TarvoClientConsole::OnDefiChanged};
+    else
+      m_social->m_currentDefi->OnValueChanged -= {this, &TarvoClientConsole::OnDefiChanged};
+  }
   if (p_listen) {
     m_social->FriendRequestReceived += {this, &TarvoClientConsole::OnFriendRequestReceived};
     m_social->FriendRequestCanceled += {this, &TarvoClientConsole::OnFriendRequestCanceled};
@@ -67,6 +133,25 @@ void TarvoClientConsole::ListenToSocial(bool p_listen) {
   }
 }
 
+void TarvoClientConsole::OnSocialResult(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
+  const char* name = "?";
+  for (const auto& [field, event] : SocialResultEvents())
+    if (event == &p_event) name = field;
+  Json args = Json::array();
+  for (const auto& arg : p_args) args.push_back(ArgJson(arg));
+  Write(Json{{"ev", "socialResult"}, {"event", name}, {"args", args}});
+}
+
+void TarvoClientConsole::OnDefiChanged(const std::shared_ptr<const DefiData>& p_defi) {
+  Json current = nullptr;
+  if (p_defi)
+    current = Json{{"uuid", p_defi->UUIDOpposant().ToString()},
+                   {"username", p_defi->OpponantUsername()},
+                   {"avatar", p_defi->OpponantAvatar()},
+                   {"sender", p_defi->Sender()}};
+  Write(Json{{"ev", "defi"}, {"current", current}});
+}
+
 void TarvoClientConsole::OnFriendRequestReceived(const Social::UserPtr& p_user) {
   WriteEvent("FriendRequestReceived", Json{{"user", UserJson(*p_user)}});
 }
@@ -80,7 +165,6 @@ void TarvoClientConsole::OnFriendRequestReply(const FriendRequestReplyData& p_re
   WriteEvent("FriendRequestReply", Json{{"uuid", p_reply.targetUserUUID.ToString()}, {"accept", p_reply.accept}});
 }
 void TarvoClientConsole::OnGameRequestReceived(const GameRequestData& p_request) {
-  m_challenger = p_request.userUUID;
   Json parameters = Json::object();
   if (p_request.requestParameters)
     for (const auto& [key, value] : *p_request.requestParameters) parameters[key] = value;
@@ -121,13 +205,16 @@ bool TarvoClientConsole::ExecuteFriend(const std::vector<std::string>& p_words) 
       WriteError(usage);
       return false;
     }
-    m_social->GetFriendListData([this](ResponseStatus s, NetworkError e, SocialOperationResult r) {
-      Json j = SocialResult("GetFriendList", s, e, r);
-      j["friends"] = Names(m_social->Friends());
-      j["received"] = Names(m_social->AwaitedFriends());
-      j["sent"] = Names(m_social->AwaitingFriends());
-      Write(j);
-    });
+    const FlowVerbosity verbosity = p_words.size() == 3 ? FlowVerbosity::Silent : FlowVerbosity::All;
+    m_social->GetFriendListData(verbosity,
+                                [this, token = Token()](ResponseStatus s, NetworkError e, SocialOperationResult r) {
+                                  if (!token->alive.load()) return;
+                                  Json j = SocialResult("GetFriendList", s, e, r);
+                                  j["friends"] = Names(m_social->Friends());
+                                  j["received"] = Names(m_social->AwaitedFriends());
+                                  j["sent"] = Names(m_social->AwaitingFriends());
+                                  Write(j);
+                                });
     return true;
   }
   if (p_words.size() != 3) {
@@ -143,23 +230,21 @@ bool TarvoClientConsole::ExecuteFriend(const std::vector<std::string>& p_words) 
                          Write(j);
                        });
   } else if (sub == "add") {
-    m_social->FindAndSendFriendRequest(
-        name, [this](const Social::UserPtr& p_user, ResponseStatus s, NetworkError e, SocialOperationResult r) {
-          Json j = SocialResult("MakeFriendRequest", s, e, r);
-          if (p_user) j["user"] = UserJson(*p_user);
-          j["sent"] = Names(m_social->AwaitingFriends());
-          Write(j);
-        });
+    m_social->FindAndSendFriendRequest(name, [this, token = Token()](const Social::UserPtr& p_user, ResponseStatus s,
+                                                                     NetworkError e, SocialOperationResult r) {
+      if (!token->alive.load()) return;
+      Json j = SocialResult("MakeFriendRequest", s, e, r);
+      if (p_user) j["user"] = UserJson(*p_user);
+      j["sent"] = Names(m_social->AwaitingFriends());
+      Write(j);
+    });
   } else if (sub == "cancel" || sub == "accept" || sub == "refuse" || sub == "remove") {
     const std::string op = sub == "cancel"   ? "CancelFriendRequest"
                            : sub == "accept" ? "AcceptFriendRequest"
                            : sub == "refuse" ? "DenyFriendRequest"
                                              : "RejectFriend";
     WithUser(name, op, [this, op](const ISocialUserData& p_user) {
-      SocialUserData user;
-      user.SetUsername(p_user.username());
-      user.SetUuid(p_user.uuid());
-      user.SetStatus(p_user.status());
+      const TarvoSocialUserData user = GameUser(p_user);
       auto done = [op, user](ResponseStatus s, NetworkError e, SocialOperationResult r) {
         Json j = SocialResult(op, s, e, r);
         j["user"] = UserJson(user);
@@ -170,9 +255,9 @@ bool TarvoClientConsole::ExecuteFriend(const std::vector<std::string>& p_words) 
       else if (op == "AcceptFriendRequest")
         m_social->AcceptFriendRequest(user, done);
       else if (op == "DenyFriendRequest")
-        m_social->DenyFriendRequest(user, done);
+        m_social->RefuseFriendRequest(user, done);
       else
-        m_social->RejectFriend(user, done);
+        m_social->RemoveFriend(user, done);
     });
   } else {
     WriteError(usage);
@@ -192,32 +277,30 @@ bool TarvoClientConsole::ExecuteDefi(const std::vector<std::string>& p_words) {
     return [p_op](ResponseStatus s, NetworkError e, SocialOperationResult r) { Write(SocialResult(p_op, s, e, r)); };
   };
   if ((sub == "send" || sub == "cancel") && p_words.size() == 3) {
+    if (sub == "send" && m_social->CurrentDefi()) {
+      WriteError("a challenge is current already");
+      return false;
+    }
     const bool send = sub == "send";
     WithUser(p_words[2], send ? "MakeGameRequest" : "CancelGameRequest",
              [this, send, done](const ISocialUserData& p_user) {
-               if (!send) {
-                 m_social->CancelGameRequest(&p_user, done("CancelGameRequest"));
-                 return;
-               }
-               Zelmor::IO::StringMap parameters;
-               const auto account = m_auth->AccountInfo();
-               const auto* game = dynamic_cast<const TarvoAccountInfoData*>(account.get());
-               if (account) parameters["username"] = account->Username();
-               parameters["avatar"] = std::to_string(game ? game->avatarID : 0);
-               parameters["elo"] = std::to_string(game ? game->eloScore : 0);
-               m_social->MakeGameRequest(&p_user, parameters, done("MakeGameRequest"));
+               if (send)
+                 m_social->DefiFriend(GameUser(p_user), done("MakeGameRequest"));
+               else
+                 m_social->CancelDefi(GameUser(p_user), done("CancelGameRequest"));
              });
     return true;
   }
   if ((sub == "accept" || sub == "refuse") && p_words.size() == 2) {
-    if (m_challenger.IsEmpty()) {
+    const auto defi = m_social->CurrentDefi();
+    if (!defi || defi->Sender()) {
       WriteError("no challenge received");
       return false;
     }
     if (sub == "accept")
-      m_social->AcceptGameRequest(m_challenger, done("AcceptGameRequest"));
+      m_social->AcceptDefi(defi->UUIDOpposant(), done("AcceptGameRequest"));
     else
-      m_social->DenyGameRequest(m_challenger, done("DenyGameRequest"));
+      m_social->RefuseDefi(defi->UUIDOpposant(), done("DenyGameRequest"));
     return true;
   }
   WriteError(usage);

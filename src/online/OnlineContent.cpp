@@ -11,6 +11,7 @@
 #include "game/flow/FlowTypes.h"
 #include "online/AutoConnectController.h"
 #include "online/MatchmakerConfigSO.h"
+#include "online/DefiData.h"
 #include "online/NetworkNotifier.h"
 #include "online/NetworkStateSO.h"
 #include "online/RankingReferenceSO.h"
@@ -41,6 +42,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<S_Network>("Tarvo.S_Network");
   TypeRegistry::Register<AutoConnectController>("Tarvo.AutoConnectController");
   TypeRegistry::Register<TarvoSocialModule>("Tarvo.TarvoSocialModule");
+  TypeRegistry::Register<DefiVariable>("Tarvo.DefiVariable");
   TypeRegistry::Register<TarvoUserClientModule>("Tarvo.TarvoUserClientModule");
   TypeRegistry::Register<OnlineDataMatchSO>("Tarvo.OnlineDataMatchSO");
   TypeRegistry::Register<TarvoMatchClientModule>("Tarvo.TarvoMatchClientModule");

@@ -42,6 +42,7 @@ void TarvoMatchClientModule::Describe(Zelmor::Engine::FieldList<TarvoMatchClient
   p_fields.Field("m_tarvoAccountData", &M::m_tarvoAccountData);
   p_fields.Field("m_localGameData", &M::m_localGameData);
   p_fields.Field("m_matchMakerConfig", &M::m_matchMakerConfig);
+  p_fields.Field("m_currentDefi", &M::m_currentDefi);
 }
 
 void TarvoMatchClientModule::Run() {
@@ -62,6 +63,10 @@ void TarvoMatchClientModule::OnDestroy() {
 void TarvoMatchClientModule::Listen(bool p_listen) {
   if (p_listen == m_listening) return;
   m_listening = p_listen;
+  if (p_listen && m_currentDefi != nullptr) {
+    m_currentDefiOpponent = [this] { return DefiVariable::OpponentName(m_currentDefi); };
+    m_clearCurrentDefi = [this] { DefiVariable::Clear(m_currentDefi); };
+  }
   const std::pair<Event*, OnRaiseDelegate> handlers[] = {
       {m_lookForQuickmatchEvent, OnRaiseDelegate(this, &TarvoMatchClientModule::OnQuickRequest)},
       {m_joinDefiMatchEvent, OnRaiseDelegate(this, &TarvoMatchClientModule::OnJoinDefiRequest)},

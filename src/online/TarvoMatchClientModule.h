@@ -12,6 +12,7 @@
 #include "common/variables/Variables.h"
 #include "game/flow/neighbours/OnlineNeighbours.h"
 #include "online/MatchmakerConfigSO.h"
+#include "online/DefiData.h"
 #include "online/TarvoMatchmaking.h"
 #include "platform/engine/Routine.h"
 #include "ui/events/UIEvent.h"
@@ -60,9 +61,11 @@ class TarvoMatchClientModule : public Zelmor::Networking::Client::UdpLobbyClient
   LocalMatchInfosVariable* m_localGameData = nullptr;
   // Read at each search and listing; the editor defaults while none is wired.
   MatchmakerConfigSO* m_matchMakerConfig = nullptr;
+  // The current challenge; when set, listening reads and clears it through the two calls below.
+  DefiVariable* m_currentDefi = nullptr;
 
-  // Until the challenge variable is wired: the current challenge's opponent name (none while no
-  // challenge) with the call that ends it.
+  // The current challenge's opponent name (none while no challenge) with the call that ends it; set
+  // from m_currentDefi when that is wired.
   std::function<std::optional<std::string>()> m_currentDefiOpponent;
   std::function<void()> m_clearCurrentDefi;
 

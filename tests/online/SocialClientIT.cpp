@@ -176,6 +176,21 @@ TEST_F(SocialClientIT, FriendsAreMadeAndChallengesTravelBetweenTwoPlayers) {
   EXPECT_FALSE(Printed(*bob, "defi", bobFrom)) << bob->Output();
   GameStatus(*bob, "menu");
 
+  // A withdrawn challenge ends on both sides.
+  bobFrom = bob->LineCount();
+  Run(*alice, "defi send bob", "MakeGameRequest");
+  Result(*bob, "m_onDefiReceived", bobFrom);
+  aliceFrom = alice->LineCount();
+  Json withdrawn = Run(*alice, "defi cancel bob", "CancelGameRequest");
+  EXPECT_EQ(withdrawn.value("result", ""), "Success") << withdrawn.dump();
+  EXPECT_EQ(Result(*alice, "m_onDefiCanceled", aliceFrom)["args"][0].value("username", ""), "bob");
+  EXPECT_EQ(Result(*bob, "m_onDefiCanceled", bobFrom)["args"], Json::array({aliceId}));
+  EXPECT_TRUE(CurrentDefi(*alice).is_null());
+  EXPECT_TRUE(CurrentDefi(*bob).is_null());
+  const std::size_t refuseFrom = bob->LineCount();
+  bob->Send("defi refuse");
+  EXPECT_TRUE(bob->WaitFor(ClientProcess::ErrorLine(), refuseFrom, 5s)) << bob->Output();
+
   // The other player's status push shows in a search.
   Run(*bob, "status In game", "SetStatus");
   Json found = Run(*alice, "friend find bob", "FindUser");

@@ -139,7 +139,9 @@ TEST_F(NetworkFacadeIT, SavedIdentityLogsInSilentlyAfterARestart) {
 }
 
 TEST_F(NetworkFacadeIT, ServerDownGivesOneTimeoutNoticeThenIdle) {
-  m_client = Client("carol", MasterServerProcess::FreePort());
+  // Nothing listens on the discard port: a port freed for the test could be taken by another test's
+  // server before the client connects.
+  m_client = Client("carol", 9);
   const std::size_t from = m_client->LineCount();
   m_client->Send("account login carol@x.io secret1");
   // A second form while the socket is still connecting: at most one failure notice in all.

@@ -214,7 +214,8 @@ TEST_F(ClientAccountIT, ConnectionAndProtocolWithTheServer) {
 }
 
 TEST_F(ClientAccountIT, WithNoServerListeningConnectTimesOutOnceBeforeTheDisconnection) {
-  m_client = Client("keys", MasterServerProcess::FreePort());
+  // The discard port: a freed port can be taken by another test's server before the client connects.
+  m_client = Client("keys", 9);
   const std::size_t before = m_client->LineCount();
   m_client->Send("connect");
   std::size_t resultAt = 0;

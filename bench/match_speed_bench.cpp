@@ -8,7 +8,7 @@
 // - BM_Decisions/<preset>/<opponent>: every scoring preset of the content, against the random brain and
 //   against itself (and the default preset looking four plies ahead): the decision-time distribution
 //   (thread CPU time: median, p99, worst) and heap allocations per decision, all decisions and those after
-//   the first decision of each match. A decision is the brain's choice alone, not the move it then makes.
+//   each seat's first decision of a match. A decision is the brain's choice alone, not the move it then makes.
 
 #include <benchmark/benchmark.h>
 
@@ -271,13 +271,11 @@ struct DecisionSamples {
   long allocations = 0;
   long allocationsAfterFirst = 0;
   long afterFirst = 0;
-  bool firstOfMatch = true;
 
   void Reset() {
     seconds.clear();
     seconds.reserve(1 << 20);
     allocations = allocationsAfterFirst = afterFirst = 0;
-    firstOfMatch = true;
   }
 };
 
@@ -317,6 +315,9 @@ class TimedScoringBrain : public BrainIA {
     BrainIA::ChooseNextPlayer(p_player);
   }
 
+  // Each seat's first decision of a match fills its buffers; the later ones are the steady state.
+  bool m_firstOfMatch = true;
+
  private:
   template <class F>
   void Time(F p_decide) {
@@ -327,11 +328,11 @@ class TimedScoringBrain : public BrainIA {
     const long made = AllocationCount() - allocations;
     g_decisions.seconds.push_back(seconds);
     g_decisions.allocations += made;
-    if (!g_decisions.firstOfMatch) {
+    if (!m_firstOfMatch) {
       g_decisions.allocationsAfterFirst += made;
       ++g_decisions.afterFirst;
     }
-    g_decisions.firstOfMatch = false;
+    m_firstOfMatch = false;
   }
 };
 
@@ -342,7 +343,7 @@ void Decisions(benchmark::State& p_state, const std::string& p_preset, bool p_ag
   MatchOptions options = Options(seat, p_againstItself ? seat : "random", k_games);
   TimedScoringBrain first, second;
   options.prepare = [&](PlayersControllerSO& p_players) {
-    g_decisions.firstOfMatch = true;
+    first.m_firstOfMatch = second.m_firstOfMatch = true;
     TimedScoringBrain* timed[] = {&first, &second};
     IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
     for (int i = 0; i < 2; ++i) {

@@ -62,8 +62,8 @@ class PlayerResources {
   // Trade price of one unit: the fixed price, or the base price plus the opponent's production
   // of that very resource.
   int GetResourceCost(ResourceElement* p_resource) const;
-  template <typename TCountMap>
-  static int GetResourceCost(ResourceElement* p_resource, const TCountMap& p_opponentCounts, const CostMap& p_costs,
+  template <typename TCountMap, typename TCostMap = CostMap>
+  static int GetResourceCost(ResourceElement* p_resource, const TCountMap& p_opponentCounts, const TCostMap& p_costs,
                              int p_defaultCost);
 
   // The entry, or (default price, not fixed) when there is none.
@@ -72,9 +72,9 @@ class PlayerResources {
   // What the cost list costs this player: own production first, then wildcards, then the
   // reduction, and the rest bought, the dearest first. Allocates nothing for short lists.
   Purchase ComputeCost(CostList p_cost, int p_goldCost, int p_reduction) const;
-  template <typename TCountMap>
+  template <typename TCountMap, typename TCostMap = CostMap>
   static Purchase ComputeCost(CostList p_cost, int p_goldCost, const TCountMap& p_playerCounts,
-                              const TCountMap& p_opponentCounts, const CostMap& p_costs, int p_defaultCost,
+                              const TCountMap& p_opponentCounts, const TCostMap& p_costs, int p_defaultCost,
                               int p_reduction);
 
   // One unit of a cost list with what the walk needs to know about it.
@@ -134,9 +134,9 @@ int PlayerResources::GetRessourceCount(ResourceElement* p_resource, const TCount
   return it != p_counts.end() ? it->second : 0;
 }
 
-template <typename TCountMap>
+template <typename TCountMap, typename TCostMap>
 int PlayerResources::GetResourceCost(ResourceElement* p_resource, const TCountMap& p_opponentCounts,
-                                     const CostMap& p_costs, int p_defaultCost) {
+                                     const TCostMap& p_costs, int p_defaultCost) {
   int base = p_defaultCost;
   const auto entry = p_costs.find(p_resource);
   if (entry != p_costs.end()) {
@@ -149,9 +149,9 @@ int PlayerResources::GetResourceCost(ResourceElement* p_resource, const TCountMa
   return base + GetRessourceCount(p_resource, p_opponentCounts);
 }
 
-template <typename TCountMap>
+template <typename TCountMap, typename TCostMap>
 Purchase PlayerResources::ComputeCost(CostList p_cost, int p_goldCost, const TCountMap& p_playerCounts,
-                                      const TCountMap& p_opponentCounts, const CostMap& p_costs, int p_defaultCost,
+                                      const TCountMap& p_opponentCounts, const TCostMap& p_costs, int p_defaultCost,
                                       int p_reduction) {
   Purchase purchase(p_goldCost);
   if (p_cost.empty()) {

@@ -140,8 +140,8 @@ IAScores& IAHooks::CardElementScores(Element& p_element, IAScores& p_scores, boo
   // The live player's links decide a chain build, not the links the simulation added.
   PlayerSO* player = scores->PlayerSO();
   if (player != nullptr && player->HasChainLink(card.m_linkCost)) {
-    if (auto* controller = dynamic_cast<PlayerController*>(side.PlayerController())) {
-      for (Power* power : controller->SimulatePowersOnChain(player)) {
+    if (dynamic_cast<PlayerController*>(side.PlayerController()) != nullptr) {
+      for (Power* power : side.SimulatePowersOnChain(player)) {
         scores = &GetIAScores(power, *scores, 1);
       }
     }

@@ -64,9 +64,9 @@ void ReadSide(IAParadigmSnapshot::Side& o_side, IPlayerController* p_controller)
     o_side.resources.emplace_back(resource, count);
   }
   o_side.obelonCostReduction = player->ObelonCostReduction();
-  o_side.cardCostReductions = player->CardCostReductions();
+  o_side.cardCostReductions.Assign(player->CardCostReductions());
   if (const PlayerResources* resources = player->Resources()) {
-    o_side.fixedResourcesCost = resources->ResourcesCost();
+    o_side.fixedResourcesCost.Assign(resources->ResourcesCost());
   } else {
     o_side.fixedResourcesCost.clear();
   }
@@ -187,6 +187,8 @@ std::shared_ptr<IAParadigmSnapshot> MakeRoomy() {
     side.obelons.reserve(IAParadigmSnapshot::k_maxObelons);
     side.chainLinks.reserve(k_few);
     side.resources.reserve(k_few);
+    side.cardCostReductions.reserve(k_few);
+    side.fixedResourcesCost.reserve(k_few);
   }
   snapshot->boardProgress.reserve(k_few);
   snapshot->discardCards.reserve(k_cards);

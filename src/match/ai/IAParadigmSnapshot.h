@@ -23,6 +23,32 @@ class PowerProc;
 class ProgressElement;
 class ScientificSymbol;
 
+// A copied std::map kept as a flat list for look-ups: its room stays from one decision to the next, so
+// refilling it allocates nothing once it has held as many entries.
+template <typename TKey, typename TValue>
+class FlatCopy {
+ public:
+  using Entry = std::pair<TKey, TValue>;
+
+  void Assign(const std::map<TKey, TValue>& p_map) {
+    m_entries.clear();
+    for (const auto& [key, value] : p_map) m_entries.emplace_back(key, value);
+  }
+  void clear() { m_entries.clear(); }
+  void reserve(std::size_t p_count) { m_entries.reserve(p_count); }
+  std::size_t size() const { return m_entries.size(); }
+  const Entry* find(const TKey& p_key) const {
+    for (const Entry& entry : m_entries) {
+      if (entry.first == p_key) return &entry;
+    }
+    return end();
+  }
+  const Entry* end() const { return m_entries.data() + m_entries.size(); }
+
+ private:
+  std::vector<Entry> m_entries;
+};
+
 // What a simulated match reads of the live model, taken once when a brain decision starts and shared by
 // every copy made during that decision. Copies only ever change the few values that IAPAradigm keeps by
 // value (layout cards, track position, coins, production, chain links, monuments); everything here stays
@@ -55,8 +81,8 @@ struct IAParadigmSnapshot {
     std::vector<ChainLinkElement*> chainLinks;
     std::vector<std::pair<ResourceElement*, int32_t>> resources;
     int32_t obelonCostReduction = 0;
-    std::map<CardColor*, int> cardCostReductions;
-    PlayerResources::CostMap fixedResourcesCost;
+    FlatCopy<CardColor*, int> cardCostReductions;
+    FlatCopy<ResourceElement*, PlayerResources::ResourceCost> fixedResourcesCost;
   };
 
   struct Slot {

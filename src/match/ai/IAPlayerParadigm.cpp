@@ -184,6 +184,19 @@ IAPlayerParadigm::PowerList IAPlayerParadigm::SimulatePowersOnElementBuilt(Playe
   return powers;
 }
 
+IAPlayerParadigm::PowerList IAPlayerParadigm::SimulatePowersOnChain(PlayerSO* p_chainer) const {
+  PowerList powers;
+  if (m_side->player == nullptr) {
+    return powers;
+  }
+  for (PowerProc* proc : m_side->powerProcs) {
+    if (proc != nullptr && proc->OnChainEvent(m_side->player, p_chainer, true)) {
+      powers.push_back(proc->GetPower());
+    }
+  }
+  return powers;
+}
+
 int IAPlayerParadigm::SimulateDynamicVPPowers(PlayerSO* p_builder, Element* p_element) const {
   int points = 0;
   for (PlayerSO::DynamicVPPower* record : m_side->dynamicVictoryPointPowers) {

@@ -94,9 +94,11 @@ class IAPlayerParadigm {
   int32_t Gold() const { return m_gold; }
   void SetGold(int32_t p_gold) { m_gold = p_gold; }
   int32_t ObelonCostReduction() const { return m_side->obelonCostReduction; }
-  const std::map<CardColor*, int>& CardCostReductions() const { return m_side->cardCostReductions; }
+  const FlatCopy<CardColor*, int>& CardCostReductions() const { return m_side->cardCostReductions; }
   const IAResourceCounts& Resources() const { return m_resources; }
-  const PlayerResources::CostMap& FixedResourcesCost() const { return m_side->fixedResourcesCost; }
+  const FlatCopy<ResourceElement*, PlayerResources::ResourceCost>& FixedResourcesCost() const {
+    return m_side->fixedResourcesCost;
+  }
 
   CardList PlayableCards() const;
   ObelonList PlayableObelons() const;
@@ -112,6 +114,8 @@ class IAPlayerParadigm {
   void SimulateBuildObelon(ObelonElement* p_obelon);
   bool SimulateRemoveObelon(const ObelonElement* p_obelon);
   PowerList SimulatePowersOnElementBuilt(PlayerSO* p_builder, Element* p_element) const;
+  // The side's powers a chain build by p_chainer would trigger, as its controller lists them.
+  PowerList SimulatePowersOnChain(PlayerSO* p_chainer) const;
   int SimulateDynamicVPPowers(PlayerSO* p_builder, Element* p_element) const;
   void AddResource(ResourceElement* p_resource, int p_count);
   void AddChainLink(ChainLinkElement* p_link);

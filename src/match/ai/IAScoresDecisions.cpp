@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -132,7 +133,7 @@ std::optional<IADecision> IAScores::GetBestActionForPlayer(const IAPAradigm& p_p
       canBuild = canBuild || element == target;
     }
     if (canBuild) {
-      const std::vector<CardElement*> onlyTarget{target};
+      const std::array<CardElement*, 1> onlyTarget{target};
       const Record built = Best(mineParadigm, Pov::Player, onlyTarget, p_brain, false);
       if (built != nullptr && built->TotalScore() >= sell) {
         action = IADecision::ActionType::BuildCard;

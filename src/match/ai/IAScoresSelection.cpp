@@ -32,6 +32,9 @@ bool ApproximatelyEqual(float p_a, float p_t) {
 
 // Freed records kept for reuse, at most k_keptRecords per thread.
 constexpr int k_keptRecords = 4096;
+// Records made at a thread's first one: a deeper look-ahead later in a match then takes them from the
+// pool instead of the heap.
+constexpr int k_warmRecords = 512;
 
 struct FreeRecord {
   FreeRecord* next;
@@ -40,6 +43,7 @@ struct FreeRecord {
 struct RecordPool {
   FreeRecord* head = nullptr;
   int count = 0;
+  bool warmed = false;
   ~RecordPool() {
     while (head != nullptr) {
       FreeRecord* next = head->next;
@@ -83,6 +87,15 @@ class RecordList {
 }  // namespace
 
 void* IAScores::operator new(std::size_t p_size) {
+  if (p_size == sizeof(IAScores) && !RecordPool::closed && !t_pool.warmed) {
+    t_pool.warmed = true;
+    for (int i = 0; i < k_warmRecords; ++i) {
+      auto* record = static_cast<FreeRecord*>(::operator new(std::max(p_size, sizeof(FreeRecord))));
+      record->next = t_pool.head;
+      t_pool.head = record;
+      ++t_pool.count;
+    }
+  }
   if (p_size == sizeof(IAScores) && !RecordPool::closed && t_pool.head != nullptr) {
     FreeRecord* record = t_pool.head;
     t_pool.head = record->next;

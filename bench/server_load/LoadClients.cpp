@@ -194,6 +194,8 @@ struct PushListener {
   int index = 0;
   void OnPrivateChat(const IncommingMessagePtr& p_message);
   void OnEloUpdated(const IncommingMessagePtr& p_message);
+  // Friend request notifications and the like: nothing to do.
+  void OnIgnored(const IncommingMessagePtr&) {}
 };
 
 struct Client {
@@ -270,6 +272,90 @@ class FrameworkClients {
       Advance();
     }
     o_problem = "the clients were not set up within 120 s";
+    return false;
+  }
+
+  // Every client asks the next p_friends / 2 clients of the process to be friends, then accepts the
+  // requests of the previous ones: each ends with p_friends friends. False, with the problem, when a
+  // request or reply is not answered Success, or the first client's list (197) is not that long.
+  bool MakeFriends(Loop& p_loop, int p_friends, std::string& o_problem) {
+    const int count = static_cast<int>(m_clients.size());
+    const int half = p_friends / 2;
+    if (half <= 0) return true;
+    if (2 * half >= count) {
+      o_problem = std::to_string(p_friends) + " friends each need more than " + std::to_string(count) + " clients";
+      return false;
+    }
+    struct Tally {
+      std::atomic<int> done{0};
+      std::atomic<int> bad{0};
+      std::atomic<int> friends{-1};
+      std::atomic<int> lastRefusal{0};  // status and result code of the last refusal
+      std::atomic<int> lost{0};         // sent on a connection that went: a starved machine, not a refusal
+    };
+    const auto tally = std::make_shared<Tally>();
+    const auto round = [&](int p_sign, bool p_reply, const char* p_what) {
+      tally->done = 0;
+      tally->bad = 0;
+      for (Client& client : m_clients)
+        for (int step = 1; step <= half; ++step) {
+          const Client& other = m_clients[static_cast<std::size_t>((client.index + p_sign * step + count) % count)];
+          MessagePtr message;
+          if (p_reply) {
+            FriendRequestReplyData reply;
+            reply.targetUserUUID = other.uuid;
+            reply.accept = true;
+            message = Message::Create(CodeOf(SocialProtocol::FriendRequestReply), reply);
+          } else {
+            FriendUUIDData request;
+            request.targetUserUUID = other.uuid;
+            message = Message::Create(CodeOf(SocialProtocol::FriendRequest), request);
+          }
+          client.socket->SendMessage(
+              message,
+              [tally](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError p_error) {
+                if (p_status != ResponseStatus::Success && !p_answer && p_error == NetworkError::NotConnected) {
+                  ++tally->lost;
+                } else if (p_status != ResponseStatus::Success) {
+                  ++tally->bad;
+                  tally->lastRefusal = static_cast<int>(p_status) * 1000 +
+                                       (p_answer ? ResultCode(p_answer->Data()) : -static_cast<int>(p_error));
+                }
+                ++tally->done;
+              },
+              k_requestTimeoutSecs);
+        }
+      const auto giveUp = Clock::now() + std::chrono::seconds(k_requestTimeoutSecs + 5);
+      while (tally->done < count * half && Clock::now() < giveUp) p_loop.Frame();
+      if (tally->done == count * half && tally->bad == 0) {
+        if (tally->lost > 0)
+          PrintLine("NOTE " + std::string(p_what) + ": " + std::to_string(tally->lost.load()) + " of " +
+                    std::to_string(count * half) + " sent on a connection that went");
+        return true;
+      }
+      o_problem = std::string(p_what) + ": " + std::to_string(tally->bad) + " refused (the last with status " +
+                  std::to_string(tally->lastRefusal / 1000) + ", code " + std::to_string(tally->lastRefusal % 1000) +
+                  "), " + std::to_string(count * half - tally->done) + " unanswered";
+      return false;
+    };
+    tally->lost = 0;
+    if (!round(1, false, "friend requests") || !round(-1, true, "friend replies")) return false;
+    // The lists of clients whose connection went lack a friend or two: nothing to check then.
+    if (tally->lost > 0) return true;
+    m_clients.front().socket->SendMessage(
+        Message::Create(CodeOf(SocialProtocol::GetFriendList), std::optional<Bytes>()),
+        [tally](ResponseStatus p_status, const IncommingMessagePtr& p_answer, NetworkError) {
+          const auto list = p_status == ResponseStatus::Success && p_answer
+                                ? p_answer->TryDeserialize<TarvoFriendListData>()
+                                : std::nullopt;
+          tally->friends = list ? static_cast<int>(list->friends().size()) : -2;
+        },
+        k_requestTimeoutSecs);
+    const auto giveUp = Clock::now() + std::chrono::seconds(k_requestTimeoutSecs + 5);
+    while (tally->friends == -1 && Clock::now() < giveUp) p_loop.Frame();
+    if (tally->friends == p_friends) return true;
+    o_problem = "the first client's friend list holds " + std::to_string(tally->friends) + " friends, not " +
+                std::to_string(p_friends);
     return false;
   }
 
@@ -498,6 +584,9 @@ class FrameworkClients {
     p_client.socket = std::make_unique<UdpClientSocket>();
     p_client.socket->SetHandler(k_privateChat, MessageHandler(&p_client.listener, &PushListener::OnPrivateChat));
     p_client.socket->SetHandler(k_eloUpdated, MessageHandler(&p_client.listener, &PushListener::OnEloUpdated));
+    for (const SocialProtocol pushed :
+         {SocialProtocol::FriendRequestNotification, SocialProtocol::FriendRequestReplyNotification})
+      p_client.socket->SetHandler(CodeOf(pushed), MessageHandler(&p_client.listener, &PushListener::OnIgnored));
     p_client.step = Step::Connecting;
     p_client.began = Clock::now();
     auto completions = m_completions;
@@ -1127,7 +1216,8 @@ int RunClients(const ClientOptions& p_options) {
     for (const std::string& phase : p_options.phases) logIn = logIn || phase != "connect";
     const bool needsSetUp = !(p_options.phases.size() == 1 && p_options.phases[0] == "connect");
     std::string problem;
-    if (needsSetUp && p_options.phases.front() != "soak" && !clients.SetUp(loop, logIn, problem)) {
+    if (needsSetUp && p_options.phases.front() != "soak" &&
+        (!clients.SetUp(loop, logIn, problem) || (logIn && !clients.MakeFriends(loop, p_options.friends, problem)))) {
       PrintLine("FAILED " + problem);
       return 1;
     }

@@ -21,6 +21,9 @@ struct ClientOptions {
   std::string password = "load-Secret-1";
   int payloadBytes = 32;  // raw echo size
   int soakRequests = 16;  // requests per log-in in the soak
+  // Once logged in, each client becomes friends with this many others of its process (an even
+  // number: half it asks, half ask it); 0 for none.
+  int friends = 0;
 };
 
 int RunClients(const ClientOptions& p_options);

@@ -52,6 +52,8 @@ namespace {
 
 constexpr int k_clientsPerProcess = 256;
 constexpr int k_connectsPerProcess = 8;
+// Friends of each client in the request scenarios: the friend list (197) reads this many accounts.
+constexpr int k_friends = 10;
 constexpr const char* k_spawnerSecret = "load-Spawner-Secret";
 
 double Seconds(Clock::time_point p_since) { return std::chrono::duration<double>(Clock::now() - p_since).count(); }
@@ -161,7 +163,9 @@ class ClientProcess {
                               "--window",
                               std::to_string(p_options.windowSeconds),
                               "--payload",
-                              std::to_string(p_options.payloadBytes)};
+                              std::to_string(p_options.payloadBytes),
+                              "--friends",
+                              std::to_string(p_options.friends)};
     m_process = std::make_unique<MasterServerProcess>(options);
   }
 
@@ -250,7 +254,7 @@ std::string Micros(std::uint64_t p_nanoseconds) {
 void RunScenario(const std::string& p_store, const std::string& p_kind, int p_port, int p_clients,
                  const std::string& p_tag, const std::vector<std::string>& p_phases, double p_window,
                  const std::vector<std::pair<std::string, std::string>>& p_environment,
-                 int p_perProcess = k_clientsPerProcess) {
+                 int p_perProcess = k_clientsPerProcess, int p_friends = 0) {
   const int processes = std::max(1, (p_clients + p_perProcess - 1) / p_perProcess);
   std::vector<std::unique_ptr<ClientProcess>> clients;
   for (int i = 0; i < processes; ++i) {
@@ -261,6 +265,7 @@ void RunScenario(const std::string& p_store, const std::string& p_kind, int p_po
     options.tag = p_tag + "p" + std::to_string(i);
     options.phases = p_phases;
     options.windowSeconds = p_window;
+    options.friends = p_friends;
     clients.push_back(std::make_unique<ClientProcess>(options, p_environment));
   }
   for (auto& client : clients) client->WaitReady(180s);
@@ -276,8 +281,9 @@ void RunScenario(const std::string& p_store, const std::string& p_kind, int p_po
       try {
         row.result.Merge(client->WaitResult(phase, std::chrono::milliseconds(static_cast<int>(p_window * 1000)) + 60s));
         if (phase + 1 == p_phases.size())
-          for (const std::string& line : client->Lines("MISMATCH "))
-            std::fprintf(stderr, "server_load: %s %s\n", p_store.c_str(), line.c_str());
+          for (const char* prefix : {"NOTE ", "MISMATCH "})
+            for (const std::string& line : client->Lines(prefix))
+              std::fprintf(stderr, "server_load: %s %s\n", p_store.c_str(), line.c_str());
       } catch (const std::exception& e) {
         // A process that gives no figures is named, and the scenario's other phases are dropped.
         std::fprintf(stderr, "server_load: %s %s %d clients: %s\n", p_store.c_str(), p_phases[phase].c_str(), p_clients,
@@ -328,7 +334,7 @@ const char* Title(const std::string& p_scenario) {
                                                             {"req-248", "settings (248)"},
                                                             {"req-553", "Elo (553)"},
                                                             {"req-269", "achievements (269)"},
-                                                            {"req-197", "friend list (197)"},
+                                                            {"req-197", "friend list of 10 (197)"},
                                                             {"req-188", "find a player (188)"},
                                                             {"req-209", "private chat line (209), own copy back"},
                                                             {"req-228", "end-of-match record (228) + 229"},
@@ -471,7 +477,8 @@ int RunBenchmark(const BenchOptions& p_options) {
       RunScenario(store.key, "framework", port, logInClients, tag(), {"login-email", "login-token"}, window, {});
     if (Wanted(p_options, "requests"))
       for (const int clients : RequestClientCounts())
-        RunScenario(store.key, "framework", port, clients, tag(), RequestPhases(), requestWindow, {});
+        RunScenario(store.key, "framework", port, clients, tag(), RequestPhases(), requestWindow, {},
+                    k_clientsPerProcess, k_friends);
     if (Wanted(p_options, "records"))
       RunScenario(store.key, "framework", port, recordClients, tag(), {"req-228"}, window, {});
     if (master->Terminate(20s) != std::optional<int>(0))
@@ -801,6 +808,8 @@ int ClientsMain(int p_argc, char** p_argv) {
       options.windowSeconds = std::atof(value.c_str());
     else if (option == "--payload")
       options.payloadBytes = ReadInt(value, 1, 1400).value_or(0);
+    else if (option == "--friends")
+      options.friends = ReadInt(value, 0, 200).value_or(0);
     else
       return Usage("unknown option " + option);
   }

@@ -251,6 +251,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "defi") return ExecuteDefi(words);
   if (command == "family") return ExecuteFamily(words, p_line);
   if (command == "panel") return ExecutePanel(words, p_line);
+  if (command == "stats") return ExecuteStats(words);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);

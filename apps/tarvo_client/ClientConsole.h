@@ -13,6 +13,7 @@
 #include "client/ChatClientModule.h"
 #include "client/SarnicUserClientModule.h"
 #include "client/SettingsClientModule.h"
+#include "client/StatisticsClientModule.h"
 #include "client/ClientBehaviour.h"
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
@@ -132,6 +133,11 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnRanksUpdated();
   void OnMatchmakingLoaded();
   TarvoSettingsModule* m_gameSettings = nullptr;
+
+  // The statistics commands (ClientConsoleStats.cpp).
+  bool ExecuteStats(const std::vector<std::string>& p_words);
+  Zelmor::Networking::Client::StatisticsClientModule* StatsModule();
+  std::optional<Zelmor::IO::Guid> StatsUuid(const std::string& p_word);
 
   Zelmor::Networking::Client::ChatClientModule* m_chat = nullptr;
   Zelmor::Networking::Client::AchievementsClientModule* m_achievements = nullptr;

@@ -771,7 +771,7 @@ class FrameworkClients {
     const int outcome = match % 3;  // 0: the even client wins, 1: the odd one, 2: a tie
     const bool even = (p_client.index & 1) == 0;
     GameEntryData record;
-    record.StringValues = IO::StringMap{
+    record.StringValues = IO::OrderedStringMap{
         {"opponent", opponent.username},
         {"gameType", k_quickMatch},
         {"gameOverType", "Score"},

@@ -46,9 +46,9 @@ void ClientModuleBehaviour::LogLine(LogLevel p_level, std::string_view p_tag, st
 
 void ClientModuleBehaviour::LogSummary(std::string_view p_tag, const std::string& p_operation,
                                        const std::string& p_resultLabel, ResponseStatus p_status, NetworkError p_error,
-                                       std::int32_t p_result, std::string p_resultName) {
+                                       std::int32_t p_result, std::string p_resultName, SummaryForm p_form) {
   RequestSummary line;
-  line.form = SummaryForm::Bracketed;
+  line.form = p_form;
   line.moduleName = ModuleName();
   line.operation = p_operation;
   line.resultLabel = p_resultLabel;

@@ -16,6 +16,9 @@
 
 namespace Zelmor::Networking::Client {
 
+// The two forms of a request's summary line (see RequestSummary).
+enum class SummaryForm { Bracketed, Plain };
+
 // Base of every client module: its dependencies, its life on the host, and the request pattern.
 class ClientModuleBehaviour : public Engine::Component, public ICLientModule {
  public:
@@ -78,7 +81,8 @@ class ClientModuleBehaviour : public Engine::Component, public ICLientModule {
   void LogLine(LogLevel p_level, std::string_view p_tag, std::string p_text);
   // The bracketed summary line of a finished request of this module (see RequestSummary).
   void LogSummary(std::string_view p_tag, const std::string& p_operation, const std::string& p_resultLabel,
-                  ResponseStatus p_status, NetworkError p_error, std::int32_t p_result, std::string p_resultName);
+                  ResponseStatus p_status, NetworkError p_error, std::int32_t p_result, std::string p_resultName,
+                  SummaryForm p_form = SummaryForm::Bracketed);
 
  private:
   // Logs "[module] name" at Trace (once the host is known) and sets the state.
@@ -102,7 +106,6 @@ std::optional<std::int32_t> ReadAnswerInt(ResponseStatus p_status, const Incommi
 
 // The summary line of a finished request, at Trace when status and result are both Success, else
 // at Error. The bracketed form names the module then the operation; the plain form the operation.
-enum class SummaryForm { Bracketed, Plain };
 struct RequestSummary {
   SummaryForm form = SummaryForm::Bracketed;
   std::string moduleName;

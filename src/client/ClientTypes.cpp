@@ -5,8 +5,10 @@
 #include "client/ChatClientModule.h"
 #include "client/ClientBehaviour.h"
 #include "client/SarnicUserClientModule.h"
+#include "client/SarnicStatisticsClientModule.h"
 #include "client/SettingsClientModule.h"
 #include "client/SocialClientModule.h"
+#include "client/StatisticsClientModule.h"
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "client/dev/ClientBehaviourDebugger.h"
@@ -25,6 +27,8 @@ void RegisterClientTypes() {
   Engine::TypeRegistry::Register<UdpLobbyClientModule>("Zelmor.UdpLobbyClientModule");
   Engine::TypeRegistry::Register<SocialClientModule>("Zelmor.SocialClientModule");
   Engine::TypeRegistry::Register<SarnicUserClientModule>("Zelmor.SarnicUserClientModule");
+  Engine::TypeRegistry::Register<StatisticsClientModule>("Zelmor.StatisticsClientModule");
+  Engine::TypeRegistry::Register<SarnicStatisticsClientModule>("Zelmor.SarnicStatisticsClientModule");
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
   Engine::TypeRegistry::Register<ClientBehaviourDebugger>("Zelmor.ClientBehaviourDebugger");
   Engine::TypeRegistry::Register<SarnicUserClientModuleDebugger>("Zelmor.SarnicUserClientModuleDebugger");

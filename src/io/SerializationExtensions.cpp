@@ -20,7 +20,8 @@ std::vector<std::uint8_t> BuildBlob(const C* p_collection, WriteEntries p_writeE
 void WriteStrings(EndianBinaryWriter& p_writer, const StringList& p_list) {
   for (const auto& s : p_list) p_writer.Write(s);
 }
-void WriteStringMap(EndianBinaryWriter& p_writer, const StringMap& p_map) {
+template <class M>
+void WriteStringMap(EndianBinaryWriter& p_writer, const M& p_map) {
   for (const auto& [k, v] : p_map) {
     p_writer.Write(k);
     p_writer.Write(v);
@@ -55,7 +56,8 @@ C& ParseBlob(C& p_collection, std::span<const std::uint8_t> p_bytes, ReadEntry p
 }
 
 void ReadString(EndianBinaryReader& p_reader, StringList& o_list) { o_list.push_back(p_reader.ReadString()); }
-void ReadStringPair(EndianBinaryReader& p_reader, StringMap& o_map) {
+template <class M>
+void ReadStringPair(EndianBinaryReader& p_reader, M& o_map) {
   std::string key = p_reader.ReadString();
   o_map.insert_or_assign(std::move(key), p_reader.ReadString());
 }
@@ -93,7 +95,10 @@ std::vector<std::uint8_t> SerializationExtensions::ToBytes(const StringList* p_l
   return BuildBlob(p_list, WriteStrings);
 }
 std::vector<std::uint8_t> SerializationExtensions::ToBytes(const StringMap* p_map) {
-  return BuildBlob(p_map, WriteStringMap);
+  return BuildBlob(p_map, WriteStringMap<StringMap>);
+}
+std::vector<std::uint8_t> SerializationExtensions::ToBytes(const OrderedStringMap* p_map) {
+  return BuildBlob(p_map, WriteStringMap<OrderedStringMap>);
 }
 std::vector<std::uint8_t> SerializationExtensions::ToBytes(const StringIntMap* p_map) {
   return BuildBlob(p_map, WriteStringIntMap);
@@ -113,7 +118,7 @@ void SerializationExtensions::ToWriter(const StringMap* p_map, EndianBinaryWrite
 }
 
 StringMap& SerializationExtensions::FromReader(StringMap& p_map, EndianBinaryReader& p_reader) {
-  ReadEntries(p_reader, [&](EndianBinaryReader& r) { ReadStringPair(r, p_map); });
+  ReadEntries(p_reader, [&](EndianBinaryReader& r) { ReadStringPair<StringMap>(r, p_map); });
   return p_map;
 }
 
@@ -121,7 +126,7 @@ StringList& SerializationExtensions::FromBytes(StringList& p_list, std::span<con
   return ParseBlob(p_list, p_bytes, ReadString);
 }
 StringMap& SerializationExtensions::FromBytes(StringMap& p_map, std::span<const std::uint8_t> p_bytes) {
-  return ParseBlob(p_map, p_bytes, ReadStringPair);
+  return ParseBlob(p_map, p_bytes, ReadStringPair<StringMap>);
 }
 StringIntMap& SerializationExtensions::FromBytes(StringIntMap& p_map, std::span<const std::uint8_t> p_bytes) {
   return ParseBlob(p_map, p_bytes, ReadStringIntPair);
@@ -142,18 +147,24 @@ void SerializationExtensions::Write(EndianBinaryWriter& p_writer, const StringIn
 void SerializationExtensions::Write(EndianBinaryWriter& p_writer, const IntIntMap* p_map) {
   WriteField(p_writer, p_map == nullptr, p_map ? ToBytes(p_map) : std::vector<std::uint8_t>{});
 }
+void SerializationExtensions::Write(EndianBinaryWriter& p_writer, const OrderedStringMap* p_map) {
+  WriteField(p_writer, p_map == nullptr, p_map ? ToBytes(p_map) : std::vector<std::uint8_t>{});
+}
 
 StringList SerializationExtensions::ReadListString(EndianBinaryReader& p_reader) {
   return ReadField<StringList>(p_reader, ReadString);
 }
 StringMap SerializationExtensions::ReadDictionary(EndianBinaryReader& p_reader) {
-  return ReadField<StringMap>(p_reader, ReadStringPair);
+  return ReadField<StringMap>(p_reader, ReadStringPair<StringMap>);
 }
 StringIntMap SerializationExtensions::ReadDictionaryStringInt(EndianBinaryReader& p_reader) {
   return ReadField<StringIntMap>(p_reader, ReadStringIntPair);
 }
 IntIntMap SerializationExtensions::ReadDictionaryIntInt(EndianBinaryReader& p_reader) {
   return ReadField<IntIntMap>(p_reader, ReadIntIntPair);
+}
+OrderedStringMap SerializationExtensions::ReadOrderedDictionary(EndianBinaryReader& p_reader) {
+  return ReadField<OrderedStringMap>(p_reader, ReadStringPair<OrderedStringMap>);
 }
 
 }  // namespace Zelmor::IO

@@ -9,6 +9,7 @@
 
 #include "io/EndianBinaryReader.h"
 #include "io/EndianBinaryWriter.h"
+#include "io/OrderedStringMap.h"
 
 namespace Zelmor::IO {
 
@@ -35,6 +36,7 @@ class SerializationExtensions {
   static std::vector<std::uint8_t> ToBytes(const StringMap* p_map);
   static std::vector<std::uint8_t> ToBytes(const StringIntMap* p_map);
   static std::vector<std::uint8_t> ToBytes(const IntIntMap* p_map);
+  static std::vector<std::uint8_t> ToBytes(const OrderedStringMap* p_map);
   static std::vector<std::uint8_t> ToBytes(const StringList& p_list) { return ToBytes(&p_list); }
   static std::vector<std::uint8_t> ToBytes(const StringMap& p_map) { return ToBytes(&p_map); }
   static std::vector<std::uint8_t> ToBytes(const StringIntMap& p_map) { return ToBytes(&p_map); }
@@ -57,6 +59,8 @@ class SerializationExtensions {
   static void Write(EndianBinaryWriter& p_writer, const StringMap* p_map);
   static void Write(EndianBinaryWriter& p_writer, const StringIntMap* p_map);
   static void Write(EndianBinaryWriter& p_writer, const IntIntMap* p_map);
+  // Entries in insertion order.
+  static void Write(EndianBinaryWriter& p_writer, const OrderedStringMap* p_map);
   static void Write(EndianBinaryWriter& p_writer, const StringList& p_list) { Write(p_writer, &p_list); }
   static void Write(EndianBinaryWriter& p_writer, const StringMap& p_map) { Write(p_writer, &p_map); }
   static void Write(EndianBinaryWriter& p_writer, const StringIntMap& p_map) { Write(p_writer, &p_map); }
@@ -67,6 +71,8 @@ class SerializationExtensions {
   static StringMap ReadDictionary(EndianBinaryReader& p_reader);
   static StringIntMap ReadDictionaryStringInt(EndianBinaryReader& p_reader);
   static IntIntMap ReadDictionaryIntInt(EndianBinaryReader& p_reader);
+  // Entries in the order they were written; a repeated key keeps its first place and its last value.
+  static OrderedStringMap ReadOrderedDictionary(EndianBinaryReader& p_reader);
 };
 
 }  // namespace Zelmor::IO

@@ -160,3 +160,40 @@ TEST(SerializationExtensionsTest, RoundTripOfRandomCollections) {
     ASSERT_EQ(SerializationExtensions::FromBytes(again, SerializationExtensions::ToBytes(sm)), sm);
   }
 }
+
+TEST(SerializationExtensionsTest, AnOrderedMapTravelsInInsertionOrder) {
+  OrderedStringMap record{{"gameType", "quickmatch"}, {"brainType", "b"}, {"winner", "Player"}};
+  record.insert_or_assign("brainType", "c");  // keeps its place
+  EXPECT_FALSE(record.insert("winner", "None"));
+  EXPECT_EQ(record.at("winner"), "Player");
+  EXPECT_EQ(record.find("missing"), nullptr);
+  EXPECT_THROW(record.at("missing"), std::out_of_range);
+
+  // The same entries as a sorted map would write "brainType" first.
+  const std::string ordered = FieldBytes([&](auto& w) { SerializationExtensions::Write(w, &record); });
+  const StringMap sorted(record.begin(), record.end());
+  EXPECT_NE(ordered, FieldBytes([&](auto& w) { SerializationExtensions::Write(w, sorted); }));
+  const OrderedStringMap read = ReadFrom(Hex(ordered), SerializationExtensions::ReadOrderedDictionary);
+  EXPECT_EQ(read, record);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : read) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"gameType", "brainType", "winner"}));
+
+  // A repeated key read from the wire keeps its first place and its last value.
+  MemoryStream blob;
+  EndianBinaryWriter writer(EndianBitConverter::Big(), blob);
+  writer.Write(std::int32_t{3});
+  for (const char* text : {"a", "1", "b", "2", "a", "3"}) writer.Write(std::string(text));
+  MemoryStream field;
+  EndianBinaryWriter fieldWriter(EndianBitConverter::Big(), field);
+  fieldWriter.Write(static_cast<std::int32_t>(blob.ToArray().size()));
+  fieldWriter.Write(blob.ToArray());
+  EXPECT_EQ(ReadFrom(field.ToArray(), SerializationExtensions::ReadOrderedDictionary),
+            (OrderedStringMap{{"a", "3"}, {"b", "2"}}));
+  // Absent and empty stay apart on the wire.
+  EXPECT_EQ(
+      FieldBytes([&](auto& w) { SerializationExtensions::Write(w, static_cast<const OrderedStringMap*>(nullptr)); }),
+      "00000000");
+  const OrderedStringMap none;
+  EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::Write(w, &none); }), "0000000400000000");
+}

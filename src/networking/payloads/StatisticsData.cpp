@@ -12,7 +12,7 @@ using PayloadHelpers::WriteBlock;
 void GameEntryData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const { WriteBlock(p_writer, StringValues); }
 
 void GameEntryData::FromBinaryReader(IO::EndianBinaryReader& p_reader) {
-  StringValues = SerializationExtensions::ReadDictionary(p_reader);
+  StringValues = SerializationExtensions::ReadOrderedDictionary(p_reader);
 }
 
 std::string GameEntryData::ToString() const {

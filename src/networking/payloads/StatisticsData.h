@@ -15,10 +15,10 @@
 // 0); a reader always leaves a new, possibly empty, dictionary.
 namespace Zelmor::Networking {
 
-// One player's end-of-match record.
+// One player's end-of-match record, written in the order its keys were inserted.
 class GameEntryData : public SerializableData {
  public:
-  std::optional<IO::StringMap> StringValues;
+  std::optional<IO::OrderedStringMap> StringValues;
 
   void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
   void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;

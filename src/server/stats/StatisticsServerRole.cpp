@@ -123,7 +123,8 @@ void StatisticsServerRole::HandleAddGameEntry(const IncommingMessagePtr& p_messa
   if (!TryGetExtension(p_message, Code(StatisticsOperationResult::NotLogged), user)) return;
   Networking::GameEntryData entry;
   if (!TryGetMessageData(p_message, Code(StatisticsOperationResult::InvalidData), entry)) return;
-  const IO::StringMap values = entry.StringValues.value_or(IO::StringMap());
+  const IO::StringMap values =
+      entry.StringValues ? IO::StringMap(entry.StringValues->begin(), entry.StringValues->end()) : IO::StringMap();
   // Keys, game types and end reasons become field names of the stored documents: one that would
   // address another field (or none) is refused before anything is stored.
   if (const std::string* bad = FirstUnstorableName(values)) {

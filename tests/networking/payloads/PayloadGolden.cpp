@@ -124,10 +124,10 @@ std::vector<GoldenCase> ServiceCases() {
   std::vector<GoldenCase> cases;
   GameEntryData noEntry;
   GameEntryData noEntryRead;
-  noEntryRead.StringValues = IO::StringMap();
+  noEntryRead.StringValues = IO::OrderedStringMap();
   cases.push_back(Case("GameEntryData", "no dictionary", noEntry, Zeros(4), noEntryRead, {0}, 4));
   GameEntryData entry;
-  entry.StringValues = IO::StringMap{{"winner", "me"}};
+  entry.StringValues = IO::OrderedStringMap{{"winner", "me"}};
   cases.push_back(Case("GameEntryData", "one value", entry, Join({I32(16), I32(1), Str("winner"), Str("me")}), {0, 4}));
 
   PlayerStatsRequestData statsRequest;

@@ -30,11 +30,11 @@ TEST(ServicePayloadsTest, NewRecordsHaveNoCollectionsAndEmptyTexts) {
 
 TEST(ServicePayloadsTest, AReaderReplacesEachCollection) {
   GameEntryData entry;
-  entry.StringValues = IO::StringMap{{"old", "1"}};
+  entry.StringValues = IO::OrderedStringMap{{"old", "1"}};
   GameEntryData sent;
-  sent.StringValues = IO::StringMap{{"winner", "me"}};
+  sent.StringValues = IO::OrderedStringMap{{"winner", "me"}};
   entry.FromBytes(sent.ToBytes());
-  EXPECT_EQ(entry.StringValues, (IO::StringMap{{"winner", "me"}}));
+  EXPECT_EQ(entry.StringValues, (IO::OrderedStringMap{{"winner", "me"}}));
 
   AchievementsSerializedData totals;
   totals.Achievements = IO::IntIntMap{{1, 1}};
@@ -46,7 +46,7 @@ TEST(ServicePayloadsTest, AReaderReplacesEachCollection) {
 TEST(ServicePayloadsTest, LogTexts) {
   GameEntryData noEntry;
   GameEntryData entry;
-  entry.StringValues = IO::StringMap{{"a", "1"}, {"b", "2"}};
+  entry.StringValues = IO::OrderedStringMap{{"a", "1"}, {"b", "2"}};
   PlayerStatsRequestData statsRequest;
   statsRequest.gameMode = "quick";
   FriendsVersusStatsRequestData versusRequest;

@@ -74,7 +74,7 @@ class StatisticsRoleFixture : public AuthRoleFixture {
   }
   Answer SendRecord(const Player& p_player, Zelmor::IO::StringMap p_values) {
     Zelmor::Networking::GameEntryData entry;
-    entry.StringValues = std::move(p_values);
+    entry.StringValues = Zelmor::IO::OrderedStringMap(p_values.begin(), p_values.end());
     return Send(p_player.pair, Zelmor::Networking::StatisticsProtocol::AddGameEntry, entry);
   }
   Zelmor::Networking::PlayerStatsData StatsOf(const Player& p_player, const std::string& p_gameType) {

@@ -106,7 +106,7 @@ TEST_F(StatisticsServerRoleTest, RefusedRecordsStoreAndRaiseNothing) {
   raised.clear();
   const Pair stranger = Connect();
   Networking::GameEntryData entry;
-  entry.StringValues = IO::StringMap{{"winner", "Player"}};
+  entry.StringValues = IO::OrderedStringMap{{"winner", "Player"}};
   Answer answer = Send(stranger, StatisticsProtocol::AddGameEntry, entry);
   EXPECT_EQ(answer.Code(), Code(StatisticsOperationResult::NotLogged));
   EXPECT_EQ(answer.status, ResponseStatus::Error);

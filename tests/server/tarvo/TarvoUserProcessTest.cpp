@@ -32,11 +32,11 @@ class TarvoUserProcessTest : public PlayerRoad {
   void SendRecord(Player& p_player, const std::string& p_opponent, const std::string& p_winner,
                   const std::string& p_matchId) {
     GameEntryData record;
-    record.StringValues = IO::StringMap{{"gameType", "quickmatch"},
-                                        {"winner", p_winner},
-                                        {"gameOverType", "X"},
-                                        {"opponent", p_opponent},
-                                        {"matchID", p_matchId}};
+    record.StringValues = IO::OrderedStringMap{{"gameType", "quickmatch"},
+                                               {"winner", p_winner},
+                                               {"gameOverType", "X"},
+                                               {"opponent", p_opponent},
+                                               {"matchID", p_matchId}};
     p_player.client->Send(Code(StatisticsProtocol::AddGameEntry), record.ToBytes());
   }
   PlayerStatsData Counters(Player& p_player) {

@@ -5,6 +5,7 @@
 
 #include "ClientConsole.h"
 #include "client/StatisticsClientModule.h"
+#include "platform/engine/SceneObject.h"
 
 namespace Tarvo {
 

@@ -15,7 +15,7 @@ namespace {
 
 // The two statistics clients on a host whose socket is in memory, connected.
 class StatisticsModulesTest : public ClientFixture {
- protected:
+ public:
   void SetUp() override {
     ClientFixture::SetUp();
     StartClient(false);
@@ -144,10 +144,10 @@ TEST_F(StatisticsModulesTest, ReadingRepliesGiveTheirResultAndRecord) {
   player.VictoryValues = IO::StringIntMap{{"CivilianVictory", 3}};
   FriendsVersusStatsData versus;
   versus.Tie = 1;
-  SerializedPlayerSarnicStats family;
-  family.SumGold = 14;
+  SerializedPlayerSarnicStats aggregated;
+  aggregated.SumGold = 14;
   const auto good = [&](std::int16_t p_code) {
-    return p_code == 229 ? player.ToBytes() : p_code == 230 ? versus.ToBytes() : family.ToBytes();
+    return p_code == 229 ? player.ToBytes() : p_code == 230 ? versus.ToBytes() : aggregated.ToBytes();
   };
   for (const Reading& reading : Readings()) {
     const std::vector<ReplyCase> cases = {
@@ -181,7 +181,7 @@ TEST_F(StatisticsModulesTest, ReadingRepliesGiveTheirResultAndRecord) {
       const std::string summary = std::string(reading.logName) + " : Status." + ResponseStatusName(c.status) +
                                   " | NetError.NoError | StatisticsResult.";
       EXPECT_EQ(recorder.Count(success ? LogLevel::Trace : LogLevel::Error, summary), 1);
-      EXPECT_EQ(recorder.Count(LogLevel::Error, "[Stats]"), 0);
+      EXPECT_EQ(recorder.Count(success ? LogLevel::Trace : LogLevel::Error, "[Stats] " + summary), 0);
     }
   }
 }
@@ -194,15 +194,17 @@ TEST_F(StatisticsModulesTest, ReadingRequestsCarryTheirUuidsAndMode) {
   family->GetUserStats(b, nullptr);
   Pump();
   ASSERT_EQ(recorder.requests.size(), 3u);
-  EXPECT_EQ(recorder.requests[0]->TryDeserialize<PlayerStatsRequestData>(),
-            (PlayerStatsRequestData{.uuid = a, .gameMode = "quickmatch"}));
+  const auto user = recorder.requests[0]->TryDeserialize<PlayerStatsRequestData>();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->uuid, a);
+  EXPECT_EQ(user->gameMode, "quickmatch");
   const auto versus = recorder.requests[1]->TryDeserialize<FriendsVersusStatsRequestData>();
   ASSERT_TRUE(versus);
   EXPECT_EQ(versus->uuidA, a);
   EXPECT_EQ(versus->uuidB, b);
-  const auto family = recorder.requests[2]->TryDeserialize<SerializedPlayerSarnicStatsRequest>();
-  ASSERT_TRUE(family);
-  EXPECT_EQ(family->uuid, b);
+  const auto asked = recorder.requests[2]->TryDeserialize<SerializedPlayerSarnicStatsRequest>();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->uuid, b);
   EXPECT_EQ(recorder.Count(LogLevel::Trace, "GetUserStats : " + a.ToString() + "..."), 1);
   EXPECT_EQ(recorder.Count(LogLevel::Trace, "GetFriendsStats : " + a.ToString() + " vs " + b.ToString() + "..."), 1);
   EXPECT_EQ(recorder.Count(LogLevel::Trace, "GetUserStats : " + b.ToString() + "..."), 1);

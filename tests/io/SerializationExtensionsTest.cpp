@@ -193,7 +193,7 @@ TEST(SerializationExtensionsTest, AnOrderedMapTravelsInInsertionOrder) {
   // Absent and empty stay apart on the wire.
   EXPECT_EQ(
       FieldBytes([&](auto& w) { SerializationExtensions::Write(w, static_cast<const OrderedStringMap*>(nullptr)); }),
-      "00000000");
+      "00 00 00 00");
   const OrderedStringMap none;
-  EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::Write(w, &none); }), "0000000400000000");
+  EXPECT_EQ(FieldBytes([&](auto& w) { SerializationExtensions::Write(w, &none); }), "00 00 00 04 00 00 00 00");
 }

@@ -235,11 +235,12 @@ void RawUdpCases() {
     const int count = Count(200000, 20000);
     for (int i = 0; i < count; ++i) client.Send(datagram);
     std::optional<RawReport> report;
-    for (int attempt = 0; attempt < 20 && !report; ++attempt) {
+    for (int attempt = 0; attempt < 50 && !report; ++attempt) {
       client.Send({k_report});
-      if (const auto got = client.Receive(buffer, sizeof(buffer), 100); got && *got == sizeof(RawReport)) {
-        report.emplace();
-        std::memcpy(&*report, buffer, sizeof(RawReport));
+      if (const auto got = client.Receive(buffer, sizeof(buffer), 200); got && *got == sizeof(RawReport)) {
+        RawReport answer;
+        std::memcpy(&answer, buffer, sizeof(RawReport));
+        if (answer.size == size) report = answer;
       }
     }
     if (!report || report->count == 0 || report->elapsedNs == 0) throw std::runtime_error("no count from the peer");

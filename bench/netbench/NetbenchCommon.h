@@ -32,6 +32,8 @@ struct RawReport {
   std::uint8_t tag = k_report;
   std::uint64_t count = 0;
   std::uint64_t elapsedNs = 0;
+  // The size of the datagrams counted, so that a late answer of an earlier run is told apart.
+  std::uint64_t size = 0;
 };
 
 // Framework codes of the peer: Sink counts, Report answers the sender's count (and forgets it), Hold

@@ -61,6 +61,8 @@ int RawUdpPeer() {
   PrintLine("PORT " + std::to_string(ntohs(address.sin_port)));
   std::uint8_t data[65536];
   RawReport report;
+  // A report is answered again until the next run starts: a lost or late answer can be asked again.
+  bool reported = false;
   Clock::time_point first{}, last{};
   const auto giveUp = Clock::now() + k_lifetime;
   while (Clock::now() < giveUp) {
@@ -75,13 +77,18 @@ int RawUdpPeer() {
         sendto(fd, data, static_cast<std::size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
         break;
       case k_sink:
+        if (reported) {
+          report = RawReport{};
+          reported = false;
+        }
         last = Clock::now();
         if (report.count++ == 0) first = last;
+        report.size = static_cast<std::uint64_t>(got);
         break;
       case k_report:
         report.elapsedNs = static_cast<std::uint64_t>(std::chrono::nanoseconds(last - first).count());
         sendto(fd, &report, sizeof(report), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
-        report = RawReport{};
+        reported = true;
         break;
       default:
         break;

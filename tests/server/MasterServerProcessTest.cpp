@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,7 +131,12 @@ TEST(MasterServerProcessTest, APartialSectionServesOnItsPortWithTheLogsOffAndSta
   }
   ASSERT_TRUE(ping.arrived) << server.Output();
   EXPECT_EQ(ping.status, ResponseStatus::Success);
-  EXPECT_EQ(server.Output(), "");
+  // The transport's key pool writes through its own trace, which the server's log settings do not
+  // govern: on a loaded machine the first connection can come before the first key pair is ready.
+  std::string output = server.Output();
+  static const std::regex k_keyPoolLine(R"(\[warning\] \[[0-9:]+\] <RsaKeyPairPool> No ready RSA key pair[^\n]*\n)");
+  output = std::regex_replace(output, k_keyPoolLine, "");
+  EXPECT_EQ(output, "");
   EXPECT_EQ(server.ReadFile("Config.toml"), config);
   EXPECT_FALSE(std::filesystem::exists(server.Folder() / "server.log"));
 }

@@ -154,6 +154,7 @@ void TarvoClientConsole::Awake() {
     m_auth->PlayerRegistered += {this, &TarvoClientConsole::OnPlayerRegistered};
   }
   SetUpFacade();
+  SetUpMatch();
 }
 
 void TarvoClientConsole::Start() {
@@ -163,6 +164,7 @@ void TarvoClientConsole::Start() {
 void TarvoClientConsole::OnDestroy() {
   StopReader();
   TearDownFacade();
+  TearDownMatch();
   ListenToSocial(false);
   if (m_notifier && m_notifier->m_networkNotificationEvent)
     m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});
@@ -252,6 +254,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "family") return ExecuteFamily(words, p_line);
   if (command == "panel") return ExecutePanel(words, p_line);
   if (command == "stats") return ExecuteStats(words);
+  if (command == "match") return ExecuteMatch(words);
   if (command == "quit") {
     if (!wants(0, "quit")) return false;
     Engine::Application::Quit(0);

@@ -18,6 +18,7 @@
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
 #include "online/TarvoAuthModule.h"
+#include "online/TarvoMatchClientModule.h"
 #include "online/TarvoSettingsModule.h"
 #include "online/TarvoSocialModule.h"
 #include "client/UdpLobbyClientModule.h"
@@ -157,6 +158,15 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
 
   std::thread m_reader;
   std::atomic<bool> m_stop{false};
+
+  // The match commands raising the matchmaking module's requests, and its results (ClientConsoleMatch.cpp).
+  void SetUpMatch();
+  void TearDownMatch();
+  bool ExecuteMatch(const std::vector<std::string>& p_words);
+  void OnMatchResult(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnMatchesListed(bool p_success, const std::vector<Zelmor::Services::LobbyRecord>& p_lobbies);
+  void OnLeavingAcknowledged(Zelmor::UIEvent& p_event);
+  TarvoMatchClientModule* m_match = nullptr;
 };
 
 }  // namespace Tarvo

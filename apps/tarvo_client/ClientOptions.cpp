@@ -46,6 +46,8 @@ const char* ClientOptions::Usage() {
          "lobby create NAME SIZE PUBLIC PW DOMAIN [KEY=VALUE...], lobby list NAME DOMAIN [FIELD:OP:VALUE...],\n"
          "lobby join ID DOMAIN PW, lobby leave, lobby ping ID, lobby set-alloc TEXT, lobby print,\n"
          "game host-local PORT, game connect ADDR PORT, game send TEXT, game announce ID,\n"
+         "match quick, match defi-host, match defi-join, match local-host, match local-join ADDR NAME AVATAR ELO,\n"
+         "match leave, match data,\n"
          "account register NAME MAIL PW, account login MAIL PW, account login-token [VERBOSITY], account logout,\n"
          "account forget, account reset-code MAIL, account reset-password MAIL PW CODE, account password OLD NEW,\n"
          "account avatar N, account special-avatars, chat public CH TEXT, chat private NAME TEXT,\n"

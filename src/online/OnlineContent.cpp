@@ -24,6 +24,7 @@
 #include "online/TarvoMatchmaking.h"
 #include "online/TarvoSettingsModule.h"
 #include "common/CommonTypes.h"
+#include "ui/events/UIEventsTypes.h"
 #include "platform/engine/FieldList.h"
 
 namespace Tarvo {
@@ -31,6 +32,7 @@ namespace Tarvo {
 void RegisterOnlineTypes() {
   Zelmor::RegisterCommonTypes();
   RegisterGameFlowTypes();
+  RegisterUIEventsTypes();
   using Zelmor::Engine::TypeRegistry;
   TypeRegistry::Register<RankLeagueSO>("Tarvo.RankLeagueSO");
   TypeRegistry::Register<RankDivisionSO>("Tarvo.RankDivisionSO");

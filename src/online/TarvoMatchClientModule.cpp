@@ -168,6 +168,7 @@ void TarvoMatchClientModule::FindMatches() {
 }
 
 void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector<LobbyRecord>& p_lobbies) {
+  MatchesListed(p_success, p_lobbies);
   if (m_aborting) {
     Notify(2, "Canceled");
     RaiseEvent(m_quickMatchResearchAborted);

@@ -71,6 +71,8 @@ class TarvoMatchClientModule : public Zelmor::Networking::Client::UdpLobbyClient
 
   // The in-match module's callbacks for the end of the game link.
   std::vector<DisconnectCallback> OnGameDisconnectResult;
+  // Each listing result of a search, before it is judged (for consoles and tools).
+  Zelmor::MulticastDelegate<void(bool, const std::vector<LobbyRecord>&)> MatchesListed;
 
   static void Describe(Zelmor::Engine::FieldList<TarvoMatchClientModule>& p_fields);
 

@@ -1,0 +1,330 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/support/ClientProcess.h"
+#include "server/support/MasterServerProcess.h"
+#include "support/HostedServicesProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ZlmTest::ClientProcess;
+using ZlmTest::HostedServicesProcess;
+using ZlmTest::MasterServerProcess;
+using Json = ClientProcess::Json;
+
+// The English text of a term ("networkMsg/match/matchFound"), as the client shows it.
+std::string English(const std::string& p_term) {
+  static const Json texts = [] {
+    std::ifstream in(fs::path(ZLM_CONTENT_DIR) / "localization" / "en.json");
+    return Json::parse(in, nullptr, false);
+  }();
+  const Json* node = &texts["terms"];
+  std::istringstream parts(p_term);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (!node->is_object() || !node->contains(part)) return "<no text for " + p_term + ">";
+    node = &(*node)[part];
+  }
+  return node->is_string() ? node->get<std::string>() : "<no text for " + p_term + ">";
+}
+
+std::function<bool(const Json&)> Notice(const std::string& p_type, const std::string& p_text) {
+  return [p_type, p_text](const Json& j) {
+    return j.value("ev", "") == "notice" && j.value("type", "") == p_type && j.value("text", "") == p_text;
+  };
+}
+std::function<bool(const Json&)> Match(const std::string& p_event) {
+  return [p_event](const Json& j) { return j.value("ev", "") == "match" && j.value("event", "") == p_event; };
+}
+
+// Players in tarvo_client processes of their own, with a master server and the hosted services stand-in.
+class MatchClientIT : public ::testing::Test {
+ protected:
+  MatchClientIT() {
+    std::string pattern = (fs::temp_directory_path() / "zlm_match_it_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_root = pattern;
+  }
+  ~MatchClientIT() override {
+    m_players.clear();
+    m_server.reset();
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+
+  void SetUp() override { m_server = std::make_unique<MasterServerProcess>(); }
+
+  // A client of its own data folder, the lobby refreshed every second, its game port p_gamePort.
+  std::unique_ptr<ClientProcess> Client(const std::string& p_name, int p_gamePort = 0) {
+    ClientProcess::Options options;
+    options.arguments = {"--master",          "127.0.0.1:" + std::to_string(m_server->Port()),
+                         "--data-dir",        (m_root / p_name / "data").string(),
+                         "--key-dir",         (m_root / p_name / "keys").string(),
+                         "--services",        m_services.Url(),
+                         "--game-address",    "127.0.0.1",
+                         "--game-port",       std::to_string(p_gamePort),
+                         "--lobby-refresh",   "1000",
+                         "--lobby-heartbeat", "1000",
+                         "--no-auto-connect"};
+    return std::make_unique<ClientProcess>(options);
+  }
+
+  // A client logged in as a new account named p_name.
+  ClientProcess& Player(const std::string& p_name, int p_gamePort = 0) {
+    m_players.push_back(Client(p_name, p_gamePort));
+    LogIn(*m_players.back(), p_name);
+    return *m_players.back();
+  }
+  // The avatar of the account's log-in answer.
+  static int Avatar(const ClientProcess& p_client) {
+    const auto lines = p_client.Lines();
+    for (const Json& line : lines)
+      if (ClientProcess::Result("LogIn")(line)) return line.value("avatar", -1);
+    return -1;
+  }
+  static void LogIn(ClientProcess& p_client, const std::string& p_name) {
+    for (const auto& [command, op] : {std::pair<std::string, std::string>{"connect", "Connect"},
+                                      {"protocol", "ProtocolVersion"},
+                                      {"secure", "SecureConnection"},
+                                      {"register " + p_name + "@x.io secret1 " + p_name, "RegisterAccount"},
+                                      {"login " + p_name + "@x.io secret1", "LogIn"}}) {
+      const auto line = p_client.Run(command, op);
+      ASSERT_TRUE(line) << command << "\n" << p_client.Output();
+      EXPECT_EQ(line->value("error", ""), "NoError") << line->dump();
+    }
+  }
+
+  static Json Wait(ClientProcess& p_client, const std::function<bool(const Json&)>& p_match, std::size_t p_from,
+                   const std::string& p_what, std::chrono::milliseconds p_timeout = 20s, std::size_t* o_at = nullptr) {
+    const auto line = p_client.WaitFor(p_match, p_from, p_timeout, o_at);
+    EXPECT_TRUE(line) << p_what << "\n" << p_client.Output();
+    return line ? *line : Json::object();
+  }
+  static std::size_t Request(ClientProcess& p_client, const std::string& p_command) {
+    const std::size_t from = p_client.LineCount();
+    const auto raised = p_client.Run(p_command, "MatchRequest");
+    EXPECT_TRUE(raised) << p_command << "\n" << p_client.Output();
+    return from;
+  }
+  static std::vector<Json> From(const ClientProcess& p_client, std::size_t p_from,
+                                const std::function<bool(const Json&)>& p_match) {
+    const auto lines = p_client.Lines();
+    std::vector<Json> out;
+    for (std::size_t i = p_from; i < lines.size(); ++i)
+      if (p_match(lines[i])) out.push_back(lines[i]);
+    return out;
+  }
+
+  Json Lobby(const std::string& p_name) const {
+    for (const Json& lobby : m_services.AdminState().value("lobbies", Json::array()))
+      if (lobby.value("name", "") == p_name) return lobby;
+    return nullptr;
+  }
+  // A two-seat public lobby without password, named after its host, with the host's values indexed.
+  static void ExpectHostedLobby(const Json& p_lobby, const std::string& p_host, const std::string& p_domain,
+                                int p_avatar) {
+    EXPECT_EQ(p_lobby.value("name", ""), p_host);
+    EXPECT_EQ(p_lobby.value("maxPlayers", 0), 2) << p_lobby.dump();
+    struct Key {
+      const char* key;
+      std::string value;
+      const char* index;
+    };
+    for (const Key& key : {Key{"domain", p_domain, "N1"}, Key{"public", "1", "N2"}, Key{"password", "", ""},
+                           Key{"tarvo_avatar", std::to_string(p_avatar), "N3"}, Key{"tarvo_elo", "1300", "N4"},
+                           Key{"tarvo_host", p_host, "S3"}}) {
+      ASSERT_TRUE(p_lobby["data"].contains(key.key)) << key.key << " " << p_lobby.dump();
+      const Json& value = p_lobby["data"][key.key];
+      EXPECT_EQ(value.value("value", "<none>"), key.value) << key.key;
+      EXPECT_EQ(value.value("index", ""), key.index) << key.key;
+    }
+  }
+
+  fs::path m_root;
+  HostedServicesProcess m_services;
+  std::unique_ptr<MasterServerProcess> m_server;
+  std::vector<std::unique_ptr<ClientProcess>> m_players;
+};
+
+// The searcher joins a listed host at its first listing (both at 1300: a difference of 0).
+TEST_F(MatchClientIT, AQuickMatchJoinsTheHostAtTheFirstListing) {
+  ClientProcess& alice = Player("alice");
+  ClientProcess& bob = Player("bob");
+  const auto created =
+      alice.Run("lobby create alice 2 1 - 257 tarvo_elo=1300 tarvo_host=alice tarvo_avatar=1001", "CreateMatch", 30s);
+  ASSERT_TRUE(created) << alice.Output();
+  ASSERT_EQ(created->value("error", ""), "NoError") << alice.Output();
+  const std::string lobbyId = created->value("lobby", "");
+
+  const std::size_t from = Request(bob, "match quick");
+  std::size_t at = 0;
+  Wait(bob, Notice("Info", English("networkMsg/match/lookingForMatch")), from, "looking", 20s, &at);
+  const Json listed = Wait(bob, Match("Listed"), at, "first listing", 20s, &at);
+  ASSERT_EQ(listed["lobbies"].size(), 1u) << listed.dump();
+  Wait(bob, Notice("Info", English("networkMsg/match/matchFound")), at, "found", 20s, &at);
+  const Json joining = Wait(bob, Match("m_joiningQuickMatchEvent"), at, "joining");
+  EXPECT_EQ(joining["args"][0].value("id", ""), lobbyId) << joining.dump();
+  EXPECT_EQ(joining["args"][0]["data"].value("tarvo_host", ""), "alice");
+  Wait(bob, Notice("Success", English("networkMsg/match/joinMatchSuccess")), at, "joined", 40s);
+  Wait(bob, Notice("Info", English("networkMsg/match/joinMatchSuccess")), at, "connected");
+  Wait(bob, Match("m_connectedToServer"), at, "connected event");
+  Wait(alice, Notice("Info", English("networkMsg/match/playerJoined")), 0, "player joined");
+  EXPECT_EQ(From(bob, from, Match("Listed")).size(), 1u);
+
+  const auto data = bob.Run("match data", "MatchData");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->value("matchId", ""), lobbyId);
+  EXPECT_FALSE(data->value("isHost", true));
+  EXPECT_FALSE(data->value("lookingForMatch", true));
+}
+
+// The invited player lists every 1.5 s until the challenger hosts; without a challenge nothing runs.
+TEST_F(MatchClientIT, TheInvitedPlayerFindsTheChallengersLobby) {
+  ClientProcess& alice = Player("alice");
+  ClientProcess& bob = Player("bob");
+  std::size_t from = Request(alice, "match defi-join");
+  Wait(alice, Notice("Error", English("networkMsg/match/noDefiFound")), from, "no challenge");
+
+  ASSERT_TRUE(alice.Run("friend add bob", "MakeFriendRequest"));
+  Wait(
+      bob, [](const Json& j) { return j.value("event", "") == "FriendRequestReceived"; }, 0, "friend request");
+  ASSERT_TRUE(bob.Run("friend accept alice", "AcceptFriendRequest"));
+  const std::size_t challengeFrom = bob.LineCount();
+  ASSERT_TRUE(alice.Run("defi send bob", "MakeGameRequest"));
+  Wait(
+      bob, [](const Json& j) { return j.value("event", "") == "GameRequestReceived"; }, challengeFrom, "challenge");
+  const auto accepted = bob.Run("defi accept", "AcceptGameRequest");
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->value("result", ""), "Success") << accepted->dump();
+
+  from = Request(bob, "match defi-join");
+  std::size_t at = 0;
+  std::string looking = English("networkMsg/match/lookingForDefi");
+  looking.replace(looking.find("{username}"), 10, "alice");
+  Wait(bob, Notice("Info", looking), from, "looking for alice", 20s, &at);
+  // Three empty listings before the challenger hosts.
+  for (int i = 0; i < 3; ++i) {
+    const Json listed = Wait(bob, Match("Listed"), at, "empty listing", 20s, &at);
+    EXPECT_TRUE(listed["lobbies"].empty()) << listed.dump();
+    ++at;
+  }
+  const std::size_t hostFrom = Request(alice, "match defi-host");
+  Wait(alice, Notice("Info", English("networkMsg/match/creatingMatch")), hostFrom, "creating");
+  Wait(alice, Match("m_onQuickMatchCreated"), hostFrom, "created", 30s);
+  const Json lobby = Lobby("alice");
+  ASSERT_TRUE(lobby.is_object()) << m_services.AdminState().dump();
+  ExpectHostedLobby(lobby, "alice", "513", Avatar(alice));
+  const auto hosted = alice.Run("match data", "MatchData");
+  ASSERT_TRUE(hosted);
+  EXPECT_EQ(hosted->value("matchId", ""), lobby.value("id", ""));
+  EXPECT_TRUE(hosted->value("isHost", false));
+
+  const Json joining = Wait(bob, Match("m_joiningQuickMatchEvent"), at, "joining", 20s);
+  EXPECT_EQ(joining["args"][0].value("id", ""), lobby.value("id", ""));
+  Wait(bob, Notice("Success", English("networkMsg/match/joinMatchSuccess")), at, "joined", 40s);
+  Wait(alice, Notice("Info", English("networkMsg/match/playerJoined")), hostFrom, "player joined");
+
+  // The listings of the search were at least 1.5 s of scene time apart.
+  const std::vector<Json> listings = From(bob, from, Match("Listed"));
+  ASSERT_GE(listings.size(), 4u);
+  for (std::size_t i = 1; i < listings.size(); ++i)
+    EXPECT_GE(listings[i].value("sceneTime", 0.0) - listings[i - 1].value("sceneTime", 0.0), 1.5) << i;
+  EXPECT_EQ(listings.back()["lobbies"].size(), 1u);
+}
+
+// Local network: the host listens on the console's game port, the guest dials it with the discovery record.
+TEST_F(MatchClientIT, ALocalNetworkHostAndGuestMeetAndTheHostFreesItsPort) {
+  // A port this machine has free: the first of a few that a host can listen on.
+  const int first = 43000 + static_cast<int>(::getpid() % 2000);
+  ClientProcess* host = nullptr;
+  int port = 0;
+  Json created;
+  for (int candidate = first; host == nullptr && candidate < first + 10; ++candidate) {
+    ClientProcess& tried = Player("alice" + std::to_string(candidate), candidate);
+    const std::size_t from = Request(tried, "match local-host");
+    std::size_t at = 0;
+    const auto line = tried.WaitFor(
+        [](const Json& j) {
+          return Match("m_onLocalMatchCreated")(j) ||
+                 ClientProcess::LogContaining("Echec de démarrage d'un serveur de jeu local")(j);
+        },
+        from, 10s, &at);
+    ASSERT_TRUE(line) << tried.Output();
+    if (Match("m_onLocalMatchCreated")(*line)) {
+      host = &tried;
+      port = candidate;
+      created = *line;
+    }
+  }
+  ASSERT_NE(host, nullptr);
+  const std::string hostName = "alice" + std::to_string(port);
+  const int avatar = Avatar(*host);
+  EXPECT_EQ(created["args"], Json::array({hostName, avatar, 1300})) << created.dump();
+
+  ClientProcess& guest = Player("bob", port);
+  const std::size_t from =
+      Request(guest, "match local-join 127.0.0.1 " + hostName + " " + std::to_string(avatar) + " 1300");
+  Wait(guest, Notice("Info", "******** JoinLocalMatch : NoError"), from, "local join");
+  Wait(guest, Match("m_connectedToServer"), from, "connected");
+  Wait(*host, Notice("Info", English("networkMsg/match/playerJoined")), 0, "player joined");
+
+  // The guest leaves: the host hears of its opponent leaving.
+  const auto guestLeft = guest.Run("match leave", "LeavingGameScene", 15s);
+  ASSERT_TRUE(guestLeft) << guest.Output();
+  const Json reason = Wait(*host, Match("OnGameDisconnectResult"), 0, "opponent left");
+  EXPECT_EQ(reason.value("reason", ""), "OpponentLeave") << reason.dump();
+
+  // The host leaves: acknowledged once its link is down, and its port is free again.
+  const auto hostLeft = host->Run("match leave", "LeavingGameScene", 15s);
+  ASSERT_TRUE(hostLeft) << host->Output();
+  const auto again = host->Run("game host-local " + std::to_string(port), "StartLocalGameServer", 10s);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->value("error", ""), "NoError") << host->Output();
+}
+
+// Leaving during a search: "Canceled" at the next listing result, the leaving event acknowledged.
+TEST_F(MatchClientIT, LeavingDuringASearchCancelsItAtTheNextListing) {
+  ClientProcess& alice = Player("alice");
+  const std::size_t from = Request(alice, "match quick");
+  std::size_t at = 0;
+  Wait(alice, Match("Listed"), from, "first listing", 20s, &at);
+  const auto left = alice.Run("match leave", "LeavingGameScene", 15s);
+  ASSERT_TRUE(left) << alice.Output();
+  Wait(alice, Notice("Info", English("networkMsg/match/cancellingLfm")), at, "cancelling");
+  std::size_t canceledAt = 0;
+  Wait(alice, Notice("Error", "Canceled"), at, "canceled", 20s, &canceledAt);
+  Wait(alice, Match("m_quickMatchResearchAborted"), canceledAt, "aborted");
+  // One more listing ended the search, and no lobby was made.
+  EXPECT_EQ(From(alice, from, Match("Listed")).size(), 2u) << alice.Output();
+  const auto data = alice.Run("match data", "MatchData");
+  ASSERT_TRUE(data);
+  EXPECT_FALSE(data->value("lookingForMatch", true));
+  EXPECT_TRUE(m_services.AdminState().value("lobbies", Json::array()).empty());
+}
+
+TEST_F(MatchClientIT, MalformedMatchLinesGetAClearMessageAndRaiseNothing) {
+  auto client = Client("one");
+  for (const char* line : {"match", "match fly", "match quick now", "match leave please", "match local-join",
+                           "match local-join 127.0.0.1 alice 1001", "match local-join nowhere alice 1001 1300",
+                           "match local-join 127.0.0.1 alice x 1300", "match local-join 127.0.0.1 alice 1001 13e2"}) {
+    const std::size_t before = client->LineCount();
+    client->Send(line);
+    EXPECT_TRUE(client->WaitFor(ClientProcess::ErrorLine(), before, 5s)) << line;
+  }
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(From(*client, 0, ClientProcess::Result("MatchRequest")).empty());
+  EXPECT_TRUE(From(*client, 0, [](const Json& j) { return j.value("ev", "") == "notice"; }).empty());
+}
+
+}  // namespace

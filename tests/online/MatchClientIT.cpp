@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/support/ClientProcess.h"
+#include "client/support/SeededSettingsServer.h"
 #include "server/support/MasterServerProcess.h"
 #include "support/HostedServicesProcess.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ZlmTest::ClientProcess;
 using ZlmTest::HostedServicesProcess;
-using ZlmTest::MasterServerProcess;
+using ZlmTest::SeededSettingsServer;
 using Json = ClientProcess::Json;
 
 // The English text of a term ("networkMsg/match/matchFound"), as the client shows it.
@@ -48,7 +49,8 @@ std::function<bool(const Json&)> Match(const std::string& p_event) {
   return [p_event](const Json& j) { return j.value("ev", "") == "match" && j.value("event", "") == p_event; };
 }
 
-// Players in tarvo_client processes of their own, with a master server and the hosted services stand-in.
+// Players in tarvo_client processes of their own, with the hosted services stand-in and a master server
+// whose settings say 5 listings before hosting and a tolerance growing by 15 per listing.
 class MatchClientIT : public ::testing::Test {
  protected:
   MatchClientIT() {
@@ -63,7 +65,7 @@ class MatchClientIT : public ::testing::Test {
     fs::remove_all(m_root, ec);
   }
 
-  void SetUp() override { m_server = std::make_unique<MasterServerProcess>(); }
+  void SetUp() override { m_server = std::make_unique<SeededSettingsServer>(); }
 
   // A client of its own data folder, the lobby refreshed every second, its game port p_gamePort.
   std::unique_ptr<ClientProcess> Client(const std::string& p_name, int p_gamePort = 0) {
@@ -103,6 +105,12 @@ class MatchClientIT : public ::testing::Test {
       ASSERT_TRUE(line) << command << "\n" << p_client.Output();
       EXPECT_EQ(line->value("error", ""), "NoError") << line->dump();
     }
+    // The settings fetched at log-in reached the matchmaking configuration.
+    const auto settings = p_client.WaitFor(
+        [](const Json& j) { return j.value("ev", "") == "update" && j.value("asset", "") == "MatchmakerConfigSO"; });
+    ASSERT_TRUE(settings) << p_client.Output();
+    EXPECT_EQ(settings->value("maxResearchCount", 0), 5);
+    EXPECT_EQ(settings->value("eloToleranceGrowth", 0), 15);
   }
 
   static Json Wait(ClientProcess& p_client, const std::function<bool(const Json&)>& p_match, std::size_t p_from,
@@ -151,42 +159,121 @@ class MatchClientIT : public ::testing::Test {
     }
   }
 
+  // tarvo_monitor watching p_domain every 0.2 s.
+  std::unique_ptr<ClientProcess> Monitor(const std::string& p_domain) {
+    ClientProcess::Options options;
+    options.program = "tarvo_monitor";
+    options.waitForReady = false;
+    options.arguments = {"--services", m_services.Url(),
+                         "--domain",   p_domain,
+                         "--delay",    "0.2",
+                         "--data-dir", (m_root / "monitor").string()};
+    return std::make_unique<ClientProcess>(options);
+  }
+  // The monitor's output lines once p_done holds for them (bounded).
+  static std::vector<std::string> MonitorLines(const ClientProcess& p_monitor,
+                                               const std::function<bool(const std::vector<std::string>&)>& p_done) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) {
+      lines.clear();
+      std::istringstream in(p_monitor.Output());
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (p_done(lines)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return lines;
+  }
+
   fs::path m_root;
   HostedServicesProcess m_services;
-  std::unique_ptr<MasterServerProcess> m_server;
+  std::unique_ptr<SeededSettingsServer> m_server;
   std::vector<std::unique_ptr<ClientProcess>> m_players;
 };
 
-// The searcher joins a listed host at its first listing (both at 1300: a difference of 0).
-TEST_F(MatchClientIT, AQuickMatchJoinsTheHostAtTheFirstListing) {
+// A lists five times in vain and hosts; B, starting after, joins A at its first listing.
+TEST_F(MatchClientIT, AQuickMatchHostsAfterTheLastListingAndTheNextSearcherJoinsIt) {
   ClientProcess& alice = Player("alice");
   ClientProcess& bob = Player("bob");
-  const auto created =
-      alice.Run("lobby create alice 2 1 - 257 tarvo_elo=1300 tarvo_host=alice tarvo_avatar=1001", "CreateMatch", 30s);
-  ASSERT_TRUE(created) << alice.Output();
-  ASSERT_EQ(created->value("error", ""), "NoError") << alice.Output();
-  const std::string lobbyId = created->value("lobby", "");
+  const std::size_t from = Request(alice, "match quick");
+  std::size_t lookingAt = 0;
+  std::size_t creatingAt = 0;
+  Wait(alice, Notice("Info", English("networkMsg/match/lookingForMatch")), from, "looking", 20s, &lookingAt);
+  Wait(alice, Notice("Info", English("networkMsg/match/creatingMatch")), lookingAt, "creating", 40s, &creatingAt);
+  Wait(alice, Match("m_onQuickMatchCreated"), creatingAt, "created", 30s);
+  std::vector<Json> listings;
+  const auto lines = alice.Lines();
+  for (std::size_t i = lookingAt; i < creatingAt; ++i)
+    if (Match("Listed")(lines[i])) listings.push_back(lines[i]);
+  ASSERT_EQ(listings.size(), 5u) << alice.Output();
+  for (std::size_t i = 0; i < listings.size(); ++i) {
+    EXPECT_TRUE(listings[i].value("ok", false));
+    EXPECT_TRUE(listings[i]["lobbies"].empty()) << listings[i].dump();
+    if (i > 0) {
+      EXPECT_GE(listings[i].value("sceneTime", 0.0) - listings[i - 1].value("sceneTime", 0.0), 1.5) << i;
+    }
+  }
 
-  const std::size_t from = Request(bob, "match quick");
+  const Json lobby = Lobby("alice");
+  ASSERT_TRUE(lobby.is_object()) << m_services.AdminState().dump();
+  ExpectHostedLobby(lobby, "alice", "257", Avatar(alice));
+  const std::string lobbyId = lobby.value("id", "");
+  const auto hosted = alice.Run("match data", "MatchData");
+  ASSERT_TRUE(hosted);
+  EXPECT_EQ(hosted->value("matchId", ""), lobbyId);
+  EXPECT_TRUE(hosted->value("isHost", false));
+
+  // The monitor shows the lobby at each listing, "14h05 <id> <color=#ffffff>alice</color> 257 1300",
+  // counts it once and alerts once.
+  auto monitor = Monitor("257");
+  const std::string row = lobbyId + " <color=#ffffff>alice</color> 257 1300";
+  auto rows = [&](const std::vector<std::string>& p_lines) {
+    return std::count_if(p_lines.begin(), p_lines.end(),
+                         [&](const std::string& p_line) { return p_line.size() > 6 && p_line.substr(6) == row; });
+  };
+  std::vector<std::string> shown = MonitorLines(*monitor, [&](const auto& p_lines) { return rows(p_lines) >= 3; });
+  ASSERT_GE(rows(shown), 3) << monitor->Output();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].size() <= 6 || shown[i].substr(6) != row) continue;
+    EXPECT_EQ(shown[i][2], 'h') << shown[i];
+    ASSERT_LT(i + 1, shown.size());
+    EXPECT_EQ(shown[i + 1], "count 1");
+  }
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "alert"), 1) << monitor->Output();
+
+  const std::size_t bobFrom = Request(bob, "match quick");
   std::size_t at = 0;
-  Wait(bob, Notice("Info", English("networkMsg/match/lookingForMatch")), from, "looking", 20s, &at);
+  Wait(bob, Notice("Info", English("networkMsg/match/lookingForMatch")), bobFrom, "looking", 20s, &at);
   const Json listed = Wait(bob, Match("Listed"), at, "first listing", 20s, &at);
   ASSERT_EQ(listed["lobbies"].size(), 1u) << listed.dump();
   Wait(bob, Notice("Info", English("networkMsg/match/matchFound")), at, "found", 20s, &at);
   const Json joining = Wait(bob, Match("m_joiningQuickMatchEvent"), at, "joining");
   EXPECT_EQ(joining["args"][0].value("id", ""), lobbyId) << joining.dump();
   EXPECT_EQ(joining["args"][0]["data"].value("tarvo_host", ""), "alice");
+  EXPECT_EQ(joining["args"][0]["data"].value("tarvo_elo", ""), "1300");
   Wait(bob, Notice("Success", English("networkMsg/match/joinMatchSuccess")), at, "joined", 40s);
   Wait(bob, Notice("Info", English("networkMsg/match/joinMatchSuccess")), at, "connected");
   Wait(bob, Match("m_connectedToServer"), at, "connected event");
-  Wait(alice, Notice("Info", English("networkMsg/match/playerJoined")), 0, "player joined");
-  EXPECT_EQ(From(bob, from, Match("Listed")).size(), 1u);
+  Wait(alice, Notice("Info", English("networkMsg/match/playerJoined")), creatingAt, "player joined");
+  EXPECT_EQ(From(bob, bobFrom, Match("Listed")).size(), 1u);
 
   const auto data = bob.Run("match data", "MatchData");
   ASSERT_TRUE(data);
   EXPECT_EQ(data->value("matchId", ""), lobbyId);
   EXPECT_FALSE(data->value("isHost", true));
   EXPECT_FALSE(data->value("lookingForMatch", true));
+
+  // The full lobby is no longer listed; the count stays.
+  const std::size_t before = shown.size();
+  shown = MonitorLines(*monitor, [&](const auto& p_lines) {
+    for (std::size_t i = std::max<std::size_t>(before, 1); i < p_lines.size(); ++i)
+      if (p_lines[i] == "count 1" && p_lines[i - 1].find(row) == std::string::npos) return true;
+    return false;
+  });
+  bool emptyListing = false;
+  for (std::size_t i = std::max<std::size_t>(before, 1); i < shown.size(); ++i)
+    emptyListing = emptyListing || (shown[i] == "count 1" && shown[i - 1].find(row) == std::string::npos);
+  EXPECT_TRUE(emptyListing) << monitor->Output();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "alert"), 1);
 }
 
 // The invited player lists every 1.5 s until the challenger hosts; without a challenge nothing runs.
@@ -299,14 +386,16 @@ TEST_F(MatchClientIT, LeavingDuringASearchCancelsItAtTheNextListing) {
   const std::size_t from = Request(alice, "match quick");
   std::size_t at = 0;
   Wait(alice, Match("Listed"), from, "first listing", 20s, &at);
-  const auto left = alice.Run("match leave", "LeavingGameScene", 15s);
-  ASSERT_TRUE(left) << alice.Output();
+  alice.Send("match leave");
+  std::size_t leftAt = 0;
+  Wait(alice, ClientProcess::Result("LeavingGameScene"), at, "acknowledged", 15s, &leftAt);
   Wait(alice, Notice("Info", English("networkMsg/match/cancellingLfm")), at, "cancelling");
   std::size_t canceledAt = 0;
-  Wait(alice, Notice("Error", "Canceled"), at, "canceled", 20s, &canceledAt);
+  Wait(alice, Notice("Error", "Canceled"), leftAt, "canceled", 20s, &canceledAt);
   Wait(alice, Match("m_quickMatchResearchAborted"), canceledAt, "aborted");
   // One more listing ended the search, and no lobby was made.
-  EXPECT_EQ(From(alice, from, Match("Listed")).size(), 2u) << alice.Output();
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(From(alice, leftAt, Match("Listed")).size(), 1u) << alice.Output();
   const auto data = alice.Run("match data", "MatchData");
   ASSERT_TRUE(data);
   EXPECT_FALSE(data->value("lookingForMatch", true));
@@ -325,6 +414,30 @@ TEST_F(MatchClientIT, MalformedMatchLinesGetAClearMessageAndRaiseNothing) {
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(From(*client, 0, ClientProcess::Result("MatchRequest")).empty());
   EXPECT_TRUE(From(*client, 0, [](const Json& j) { return j.value("ev", "") == "notice"; }).empty());
+}
+
+TEST_F(MatchClientIT, TheMonitorRefusesBadOptionsWithExitCodeTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--domain", "257"},
+      {"--services", m_services.Url()},
+      {"--services", m_services.Url(), "--domain", "abc"},
+      {"--services", m_services.Url(), "--domain", "257", "--delay", "0.1"},
+      {"--services", m_services.Url(), "--domain", "257", "--delay"},
+      {"--services", "127.0.0.1:80", "--domain", "257"},
+      {"--services", m_services.Url(), "--domain", "257", "--fast"}};
+  for (const auto& arguments : cases) {
+    ClientProcess::Options options;
+    options.program = "tarvo_monitor";
+    options.waitForReady = false;
+    options.arguments = arguments;
+    ClientProcess monitor(options);
+    std::string shown;
+    for (const auto& argument : arguments) shown += argument + " ";
+    EXPECT_EQ(monitor.WaitForExit(10s), 2) << shown << monitor.Output();
+    EXPECT_NE(monitor.Output().find("tarvo_monitor: "), std::string::npos) << shown << monitor.Output();
+    EXPECT_EQ(monitor.Output().find("watching"), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

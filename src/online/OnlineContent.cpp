@@ -23,11 +23,37 @@
 #include "online/TarvoMatchClientModule.h"
 #include "online/TarvoMatchmaking.h"
 #include "online/TarvoSettingsModule.h"
+#include "online/achievements/AchievementConditions.h"
+#include "online/achievements/AchievementValidator.h"
+#include "online/achievements/AchievementsSO.h"
+#include "online/achievements/TarvoAchievementsModule.h"
 #include "common/CommonTypes.h"
 #include "ui/events/UIEventsTypes.h"
 #include "platform/engine/FieldList.h"
 
 namespace Tarvo {
+
+void RegisterAchievementTypes() {
+  using Zelmor::Engine::TypeRegistry;
+  TypeRegistry::Register<AchievementCategory>("Tarvo.AchievementCategory");
+  TypeRegistry::Register<AchievementType>("Tarvo.AchievementType");
+  TypeRegistry::Register<AchievementRewardType>("Tarvo.AchievementRewardType");
+  TypeRegistry::Register<SyncSymbolSO>("Tarvo.SyncSymbolSO");
+  TypeRegistry::Register<Achievement>("Tarvo.Achievement");
+  TypeRegistry::Register<MetaAchievementsSO>("Tarvo.MetaAchievementsSO");
+  TypeRegistry::Register<AchievementsSO>("Tarvo.AchievementsSO");
+  TypeRegistry::Register<AC_CardsSO>("Tarvo.AC_CardsSO");
+  TypeRegistry::Register<AC_GameModeSO>("Tarvo.AC_GameModeSO");
+  TypeRegistry::Register<AC_IntVariableCompareSO>("Tarvo.AC_IntVariableCompareSO");
+  TypeRegistry::Register<AC_LastActionSO>("Tarvo.AC_LastActionSO");
+  TypeRegistry::Register<AC_MilitarySO>("Tarvo.AC_MilitarySO");
+  TypeRegistry::Register<AC_ProgressSO>("Tarvo.AC_ProgressSO");
+  TypeRegistry::Register<AC_SymbolsSO>("Tarvo.AC_SymbolsSO");
+  TypeRegistry::Register<AC_VictorySO>("Tarvo.AC_VictorySO");
+  TypeRegistry::Register<AC_ObelonSO>("Tarvo.AC_ObelonSO");
+  TypeRegistry::Register<AchievementValidator>("Tarvo.AchievementValidator");
+  TypeRegistry::Register<TarvoAchievementsModule>("Tarvo.TarvoAchievementsModule");
+}
 
 void RegisterOnlineTypes() {
   Zelmor::RegisterCommonTypes();
@@ -50,6 +76,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<TarvoMatchClientModule>("Tarvo.TarvoMatchClientModule");
   TypeRegistry::Register<MatchmakerConfigSO>("Tarvo.MatchmakerConfigSO");
   TypeRegistry::Register<TarvoSettingsModule>("Tarvo.TarvoSettingsModule");
+  RegisterAchievementTypes();
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

@@ -25,5 +25,7 @@ class OnlineContent {
 
 // Registers the online layer's component and asset types (idempotent).
 void RegisterOnlineTypes();
+// The achievement assets and components (part of RegisterOnlineTypes).
+void RegisterAchievementTypes();
 
 }  // namespace Tarvo

@@ -24,6 +24,7 @@
 #include "online/TarvoMatchmaking.h"
 #include "online/TarvoSettingsModule.h"
 #include "online/achievements/AchievementConditions.h"
+#include "online/achievements/AchievementScreens.h"
 #include "online/achievements/AchievementValidator.h"
 #include "online/achievements/AchievementsSO.h"
 #include "online/achievements/TarvoAchievementsModule.h"
@@ -53,6 +54,13 @@ void RegisterAchievementTypes() {
   TypeRegistry::Register<AC_ObelonSO>("Tarvo.AC_ObelonSO");
   TypeRegistry::Register<AchievementValidator>("Tarvo.AchievementValidator");
   TypeRegistry::Register<TarvoAchievementsModule>("Tarvo.TarvoAchievementsModule");
+  TypeRegistry::Register<AchievementTextView>("Tarvo.AchievementTextView");
+  TypeRegistry::Register<AchievementParticles>("Tarvo.AchievementParticles");
+  TypeRegistry::Register<AchievementsPhysicalView>("Tarvo.AchievementsPhysicalView");
+  TypeRegistry::Register<Achievement_Element>("Tarvo.Achievement_Element");
+  TypeRegistry::Register<AchievementsViewController>("Tarvo.AchievementsViewController");
+  TypeRegistry::Register<AchievementsDoneView>("Tarvo.AchievementsDoneView");
+  TypeRegistry::Register<AchievementsList>("Tarvo.AchievementsList");
 }
 
 void RegisterOnlineTypes() {

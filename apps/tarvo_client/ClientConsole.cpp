@@ -155,6 +155,7 @@ void TarvoClientConsole::Awake() {
   }
   SetUpFacade();
   SetUpMatch();
+  SetUpAchievementScreens();
 }
 
 void TarvoClientConsole::Start() {
@@ -165,6 +166,7 @@ void TarvoClientConsole::OnDestroy() {
   StopReader();
   TearDownFacade();
   TearDownMatch();
+  TearDownAchievementScreens();
   ListenToSocial(false);
   if (m_notifier && m_notifier->m_networkNotificationEvent)
     m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});
@@ -247,7 +249,7 @@ bool TarvoClientConsole::Execute(const std::string& p_line) {
   if (command == "account") return ExecuteAccount(words);
   if (command == "chat") return ExecuteChat(words, p_line);
   if (command == "settings") return ExecuteSettings(words);
-  if (command == "achievements") return ExecuteAchievements(words);
+  if (command == "achievements") return ExecuteAchievementScreens(words);
   if (command == "game") return ExecuteGame(words, p_line);
   if (command == "friend") return ExecuteFriend(words);
   if (command == "defi") return ExecuteDefi(words);

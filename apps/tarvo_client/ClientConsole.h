@@ -27,6 +27,11 @@
 
 namespace Tarvo {
 
+class AchievementsDoneView;
+class AchievementsSO;
+class AchievementsViewController;
+class TarvoAchievementsModule;
+
 // Drives the client services of its scene object from standard input, one command per line, and
 // writes one JSON object per line on standard output for every result, event, notice and log line.
 // Secrets (passwords, the log-in token) are never written.
@@ -155,6 +160,17 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   // The scene's panel of type T; none with an error line naming p_what.
   template <class T>
   T* FindPanel(const char* p_what) const;
+
+  // The achievement screens, the done events and the developer upload (ClientConsoleAchievements.cpp);
+  // the other achievements commands fall through to ExecuteAchievements.
+  void SetUpAchievementScreens();
+  void TearDownAchievementScreens();
+  bool ExecuteAchievementScreens(const std::vector<std::string>& p_words);
+  void OnAchievementsDone(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  AchievementsSO* m_achievementCatalogue = nullptr;
+  AchievementsViewController* m_achievementScreen = nullptr;
+  AchievementsDoneView* m_achievementPopUp = nullptr;
+  TarvoAchievementsModule* m_gameAchievements = nullptr;
 
   std::thread m_reader;
   std::atomic<bool> m_stop{false};

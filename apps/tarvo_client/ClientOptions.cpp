@@ -52,6 +52,7 @@ const char* ClientOptions::Usage() {
          "account forget, account reset-code MAIL, account reset-password MAIL PW CODE, account password OLD NEW,\n"
          "account avatar N, account special-avatars, chat public CH TEXT, chat private NAME TEXT,\n"
          "settings fetch [KEY], achievements get, achievements add ID N,\n"
+         "achievements list, achievements next, achievements upload ID,\n"
          "family avatar get [UUID], family avatar set N, family avatar list, family game [TEXT] (--scene family),\n"
          "panel client address A|port P|connect|secure|disconnect|ping|status,\n"
          "panel user avatar N|game TEXT|set-game|set-avatar|get-avatar|avatars|show (--scene family)\n";

@@ -12,6 +12,10 @@
 #include "ClientOptions.h"
 #include "client/ClientTypes.h"
 #include "common/CommonTypes.h"
+#include "game/flow/tools/FlowContent.h"
+#include "match/ai/BrainBase.h"
+#include "match/ai/BrainIA.h"
+#include "match/control/PlayerController.h"
 #include "online/OnlineContent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetDatabase.h"
@@ -21,6 +25,27 @@
 #include "platform/engine/FieldList.h"
 #include "platform/engine/Random.h"
 #include "threading/ZLMThread.h"
+
+namespace {
+
+// The game's asset files of the content folder as one load into the main database, its types registered.
+Zelmor::Engine::AssetDatabase::LoadResult LoadGameContent(const std::string& p_folder) {
+  Tarvo::RegisterContentTypes();
+  Tarvo::RegisterMatchControlTypes();
+  Tarvo::RegisterMatchAiTypes();
+  Tarvo::RegisterScoringBrainTypes();
+  std::vector<std::string> errors;
+  const auto files = Tarvo::FindAssetFiles({p_folder}, errors);
+  if (!errors.empty()) {
+    Zelmor::Engine::AssetDatabase::LoadResult failed;
+    failed.ok = false;
+    failed.errors = errors;
+    return failed;
+  }
+  return Zelmor::Engine::AssetDatabase::Main().LoadFiles(files);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -49,9 +74,13 @@ int main(int argc, char** argv) {
     const std::string data = Zelmor::Engine::Application::DataPath();
     auto& localizer = Zelmor::Localization::Localizer::Instance();
     std::string why;
-    const auto online = Tarvo::OnlineContent::Load(data + "/online", Zelmor::Engine::AssetDatabase::Main());
-    if (!localizer.LoadFolder(data + "/localization", &why) || !online.ok) {
-      std::fprintf(stderr, "tarvo_client: %s%s\n", why.c_str(), online.ErrorText().c_str());
+    // The game's content first: the achievement conditions refer to its assets.
+    const auto game = LoadGameContent(data);
+    auto online = Tarvo::OnlineContent::Load(data + "/online", Zelmor::Engine::AssetDatabase::Main());
+    if (online.ok && game.ok)
+      online = Tarvo::OnlineContent::Load(data + "/achievements", Zelmor::Engine::AssetDatabase::Main());
+    if (!localizer.LoadFolder(data + "/localization", &why) || !game.ok || !online.ok) {
+      std::fprintf(stderr, "tarvo_client: %s%s%s\n", why.c_str(), game.ErrorText().c_str(), online.ErrorText().c_str());
       Zelmor::Engine::Application::Quit(1);
       return;
     }

@@ -162,6 +162,22 @@ TEST_F(LocTermsTest, OnlineTermsHoldExactlyThePlaceholdersTheirCallersFill) {
   }
 }
 
+TEST_F(LocTermsTest, EveryAchievementOfTheCatalogueHasItsTitleAndDescription) {
+  const Json document = Json::parse(ReadText(std::string(ZLM_CONTENT_DIR) + "/achievements/achievements.json"));
+  std::vector<std::string> names;
+  for (const auto& asset : document["onlineAssets"])
+    if (asset.contains("m_nameID")) names.push_back(asset["m_nameID"].get<std::string>());
+  ASSERT_EQ(names.size(), 25u);
+  for (const char* code : k_languages)
+    for (const std::string& name : names)
+      for (const char* family : {"achievement/titre/", "achievement/description/"}) {
+        const auto found = m_terms[code].find(family + name);
+        ASSERT_NE(found, m_terms[code].end()) << code << ": " << family << name;
+        EXPECT_FALSE(found->second.empty()) << code << ": " << family << name;
+        EXPECT_TRUE(Placeholders(found->second).empty()) << code << ": " << family << name;
+      }
+}
+
 TEST_F(LocTermsTest, NoKeyIsWrittenTwice) {
   for (const char* code : k_languages) {
     DuplicateFinder finder;

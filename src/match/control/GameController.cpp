@@ -361,14 +361,14 @@ void GameController::Notify(int32_t p_kind, const std::string& p_text) {
 void GameController::HandleOpponentLeaves(Zelmor::Event&, const Zelmor::Args&) {
   if (!IsPlaying() || m_playersCtrl == nullptr) return;
   if (m_gameOverSO != nullptr && m_gameOverSO->IsDecided()) return;
-  Notify(static_cast<int32_t>(NetworkNotificationType::Success), ScriptLocalization::ui::opponentLeave());
+  Notify(static_cast<int32_t>(NetworkNotificationType::Success), SurrenderTexts::ui::opponentLeave());
   SetPlayerWonBySurrender(m_playersCtrl->Player());
 }
 
 void GameController::HandlePlayerLostConnection(Zelmor::Event&, const Zelmor::Args&) {
   if (!IsPlaying() || m_playersCtrl == nullptr) return;
   if (m_gameOverSO != nullptr && m_gameOverSO->IsDecided()) return;
-  Notify(static_cast<int32_t>(NetworkNotificationType::Error), ScriptLocalization::ui::connectionLost());
+  Notify(static_cast<int32_t>(NetworkNotificationType::Error), SurrenderTexts::ui::connectionLost());
   SetPlayerWonBySurrender(m_playersCtrl->Opponent());
 }
 

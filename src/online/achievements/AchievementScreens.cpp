@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/events/EventExtensions.h"
 #include "online/achievements/AchievementsSO.h"
 
 namespace Tarvo {
@@ -49,12 +50,12 @@ void AchievementsViewController::OnEnable() {
   if (!m_initialized) BuildRows();
   ShowPage();
   for (const ParentByCategory& page : m_achievementParents)
-    if (page.m_uiEvent != nullptr) page.m_uiEvent->Register(this, {this, &AchievementsViewController::HandleTab});
+    Zelmor::EventExtensions::Link(true, page.m_uiEvent, this, &AchievementsViewController::HandleTab);
 }
 
 void AchievementsViewController::OnDisable() {
   for (const ParentByCategory& page : m_achievementParents) {
-    if (page.m_uiEvent != nullptr) page.m_uiEvent->Unregister(this, {this, &AchievementsViewController::HandleTab});
+    Zelmor::EventExtensions::Link(false, page.m_uiEvent, this, &AchievementsViewController::HandleTab);
     DestroyRows(page);
   }
   // The next opening builds the rows again from the counts of then.
@@ -131,17 +132,8 @@ void AchievementsDoneView::Describe(Zelmor::Engine::FieldList<AchievementsDoneVi
 }
 
 void AchievementsDoneView::Subscribe(bool p_subscribe) {
-  const std::pair<Zelmor::Event*, Zelmor::OnRaiseDelegate> handlers[] = {
-      {m_showNextAchievements, {this, &AchievementsDoneView::HandleNext}},
-      {m_achievementsDoneEvent, {this, &AchievementsDoneView::HandleDone}},
-  };
-  for (const auto& [channel, handler] : handlers) {
-    if (channel == nullptr) continue;
-    if (p_subscribe)
-      channel->Register(this, handler);
-    else
-      channel->Unregister(this, handler);
-  }
+  Zelmor::EventExtensions::Link(p_subscribe, m_showNextAchievements, this, &AchievementsDoneView::HandleNext);
+  Zelmor::EventExtensions::Link(p_subscribe, m_achievementsDoneEvent, this, &AchievementsDoneView::HandleDone);
 }
 
 void AchievementsDoneView::OnEnable() {

@@ -11,6 +11,7 @@
 #include "game/model/PlayerSO.h"
 #include "game/model/Purchase.h"
 #include "game/model/ResourcesContainer.h"
+#include "common/events/EventExtensions.h"
 #include "io/SerializationExtensions.h"
 #include "online/NetworkStateSO.h"
 #include "online/achievements/AchievementsSO.h"
@@ -157,20 +158,13 @@ void AchievementValidator::ResetStatistics() {
 }
 
 void AchievementValidator::SubscribeOwn(bool p_subscribe) {
-  const std::pair<Zelmor::Event*, Zelmor::OnRaiseDelegate> handlers[] = {
-      {m_chainEvent, {this, &AchievementValidator::HandleChainEvent}},
-      {m_ageEnd, {this, &AchievementValidator::HandleAgeEnd}},
-      {m_onNewTurn, {this, &AchievementValidator::HandleNewTurn}},
-      {m_onPurchaseEvent, {this, &AchievementValidator::HandlePurchase}},
-      {m_symbolEarned, {this, &AchievementValidator::HandleScientificSymbolAdded}},
-  };
-  for (const auto& [channel, handler] : handlers) {
-    if (channel == nullptr) continue;
-    if (p_subscribe)
-      channel->Register(this, handler);
-    else
-      channel->Unregister(this, handler);
-  }
+  using Zelmor::EventExtensions;
+  EventExtensions::Link(p_subscribe, m_chainEvent, this, &AchievementValidator::HandleChainEvent);
+  EventExtensions::Link(p_subscribe, m_ageEnd, static_cast<GameEventsHandler*>(this),
+                        &AchievementValidator::HandleAgeEnd);
+  EventExtensions::Link(p_subscribe, m_onNewTurn, this, &AchievementValidator::HandleNewTurn);
+  EventExtensions::Link(p_subscribe, m_onPurchaseEvent, this, &AchievementValidator::HandlePurchase);
+  EventExtensions::Link(p_subscribe, m_symbolEarned, this, &AchievementValidator::HandleScientificSymbolAdded);
 }
 
 void AchievementValidator::OnEnable() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/IClient.h"
+#include "common/events/EventExtensions.h"
 #include "online/NetworkNotifier.h"
 #include "online/ScriptLocalization.h"
 #include "online/achievements/AchievementsSO.h"
@@ -45,13 +46,13 @@ void TarvoAchievementsModule::Stop() {
 
 void TarvoAchievementsModule::OnEnable() {
   AchievementsClientModule::OnEnable();
-  if (m_achievementsProgressEvent != nullptr)
-    m_achievementsProgressEvent->Register(this, {this, &TarvoAchievementsModule::HandleAchievementsProgress});
+  Zelmor::EventExtensions::Link(true, m_achievementsProgressEvent, this,
+                                &TarvoAchievementsModule::HandleAchievementsProgress);
 }
 
 void TarvoAchievementsModule::OnDisable() {
-  if (m_achievementsProgressEvent != nullptr)
-    m_achievementsProgressEvent->Unregister(this, {this, &TarvoAchievementsModule::HandleAchievementsProgress});
+  Zelmor::EventExtensions::Link(false, m_achievementsProgressEvent, this,
+                                &TarvoAchievementsModule::HandleAchievementsProgress);
   AchievementsClientModule::OnDisable();
 }
 

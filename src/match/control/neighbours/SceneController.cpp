@@ -9,11 +9,11 @@ SceneController& SceneController::Instance() {
   return s_instance;
 }
 
-std::string ScriptLocalization::ui::connectionLost() {
+std::string SurrenderTexts::ui::connectionLost() {
   return Zelmor::Localization::Localizer::Instance().Translate("ui/connectionLost");
 }
 
-std::string ScriptLocalization::ui::opponentLeave() {
+std::string SurrenderTexts::ui::opponentLeave() {
   return Zelmor::Localization::Localizer::Instance().Translate("ui/opponentLeave");
 }
 

@@ -22,8 +22,9 @@ class SceneController {
   bool m_gameSceneActive = false;
 };
 
-// The translated texts of the surrender notices, in the current language.
-struct ScriptLocalization {
+// The translated texts of the surrender notices, in the current language (the same terms as the online
+// layer's text accessors, which match control does not link).
+struct SurrenderTexts {
   struct ui {
     static std::string connectionLost();
     static std::string opponentLeave();

@@ -2,7 +2,6 @@
 
 #include "ClientConsole.h"
 #include "client/SarnicUserClientModule.h"
-#include "common/text/NumberText.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Tarvo {
@@ -20,15 +19,6 @@ Json FamilyResult(const char* p_op, ResponseStatus p_status, NetworkError p_erro
               {"status", ResponseStatusName(p_status)},
               {"error", NetworkErrorName(p_error)},
               {"result", ToString(p_result)}};
-}
-
-// The text after "family game", spaces inside kept; empty when there is none.
-std::string GameText(const std::string& p_line) {
-  std::size_t at = p_line.find("family");
-  at = p_line.find("game", at + 6) + 4;
-  const auto first = p_line.find_first_not_of(" \t", at);
-  const auto last = p_line.find_last_not_of(" \t");
-  return first == std::string::npos ? std::string() : p_line.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -50,7 +40,7 @@ bool TarvoClientConsole::ExecuteFamily(const std::vector<std::string>& p_words, 
   const std::string what = p_words.size() > 1 ? p_words[1] : std::string();
   const std::string sub = p_words.size() > 2 ? p_words[2] : std::string();
   if (what == "game") {
-    const std::string text = GameText(p_line);
+    const std::string text = PanelText(p_line, 2);
     user->SetPlayerGame(text, [text](ResponseStatus s, NetworkError e, SarnicUserOperationResult r) {
       Json j = FamilyResult("SetPlayerGame", s, e, r);
       j["game"] = text;
@@ -74,17 +64,16 @@ bool TarvoClientConsole::ExecuteFamily(const std::vector<std::string>& p_words, 
     }
     user->GetPlayerAvatar(*uuid, avatarDone);
   } else if (sub == "set" && p_words.size() == 4) {
-    long long id = 0;
-    if (!ParseWholeNumber(p_words[3], INT32_MIN, INT32_MAX, id)) {
+    const auto id = PanelInt(p_words[3]);
+    if (!id) {
       WriteError("'" + p_words[3] + "' is no 32-bit integer");
       return false;
     }
-    user->SetPlayerAvatar(static_cast<std::int32_t>(id),
-                          [id](ResponseStatus s, NetworkError e, SarnicUserOperationResult r) {
-                            Json j = FamilyResult("SetPlayerAvatar", s, e, r);
-                            j["avatar"] = id;
-                            Write(j);
-                          });
+    user->SetPlayerAvatar(*id, [avatar = *id](ResponseStatus s, NetworkError e, SarnicUserOperationResult r) {
+      Json j = FamilyResult("SetPlayerAvatar", s, e, r);
+      j["avatar"] = avatar;
+      Write(j);
+    });
   } else if (sub == "list" && p_words.size() == 3) {
     user->GetPlayerAvailableAvatars(
         [](const FamilyUser::AvatarList& p_avatars, ResponseStatus s, NetworkError e, SarnicUserOperationResult r) {

@@ -20,25 +20,6 @@ using UserPanel = Networking::Client::SarnicUserClientModuleDebugger;
 
 namespace {
 
-std::optional<std::int32_t> Int32(const std::string& p_text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
-  if (p_text.empty() || error != std::errc() || end != p_text.data() + p_text.size()) return std::nullopt;
-  return value;
-}
-
-// The text after the first p_words words of the line, spaces inside kept.
-std::string After(const std::string& p_line, std::size_t p_words) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < p_words && at != std::string::npos; ++i) {
-    at = p_line.find_first_not_of(" \t", at);
-    if (at != std::string::npos) at = p_line.find_first_of(" \t", at);
-  }
-  const auto first = at == std::string::npos ? at : p_line.find_first_not_of(" \t", at);
-  const auto last = p_line.find_last_not_of(" \t");
-  return first == std::string::npos ? std::string() : p_line.substr(first, last - first + 1);
-}
-
 Json Pressed(const char* p_panel, const char* p_button) {
   return Json{{"ev", "result"}, {"op", "PanelButton"}, {"panel", p_panel}, {"button", p_button}};
 }
@@ -48,6 +29,24 @@ Json FieldSet(const char* p_panel, const char* p_field, Json p_value) {
 }
 
 }  // namespace
+
+std::optional<std::int32_t> TarvoClientConsole::PanelInt(const std::string& p_text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(p_text.data(), p_text.data() + p_text.size(), value);
+  if (p_text.empty() || error != std::errc() || end != p_text.data() + p_text.size()) return std::nullopt;
+  return value;
+}
+
+std::string TarvoClientConsole::PanelText(const std::string& p_line, std::size_t p_words) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < p_words && at != std::string::npos; ++i) {
+    at = p_line.find_first_not_of(" \t", at);
+    if (at != std::string::npos) at = p_line.find_first_of(" \t", at);
+  }
+  const auto first = at == std::string::npos ? at : p_line.find_first_not_of(" \t", at);
+  const auto last = p_line.find_last_not_of(" \t");
+  return first == std::string::npos ? std::string() : p_line.substr(first, last - first + 1);
+}
 
 template <class T>
 T* TarvoClientConsole::FindPanel(const char* p_what) const {
@@ -78,7 +77,7 @@ bool TarvoClientConsole::ExecuteClientPanel(const std::vector<std::string>& p_wo
     return true;
   }
   if (p_words.size() == 4 && what == "port") {
-    const auto port = Int32(p_words[3]);
+    const auto port = PanelInt(p_words[3]);
     if (!port) {
       WriteError("'" + p_words[3] + "' is no 32-bit integer; m_port stays " + std::to_string(panel->m_port));
       return false;
@@ -124,12 +123,12 @@ bool TarvoClientConsole::ExecuteUserPanel(const std::vector<std::string>& p_word
   if (!panel) return false;
   const std::string what = p_words.size() > 2 ? p_words[2] : std::string();
   if (what == "game") {
-    panel->m_gameId = After(p_line, 3);
+    panel->m_gameId = PanelText(p_line, 3);
     Write(FieldSet("user", "m_gameId", panel->m_gameId));
     return true;
   }
   if (p_words.size() == 4 && what == "avatar") {
-    const auto avatar = Int32(p_words[3]);
+    const auto avatar = PanelInt(p_words[3]);
     if (!avatar) {
       WriteError("'" + p_words[3] + "' is no 32-bit integer; m_avatar stays " + std::to_string(panel->m_avatar));
       return false;

@@ -157,6 +157,7 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   bool ExecutePanel(const std::vector<std::string>& p_words, const std::string& p_line);
   bool ExecuteClientPanel(const std::vector<std::string>& p_words);
   bool ExecuteUserPanel(const std::vector<std::string>& p_words, const std::string& p_line);
+  bool ExecuteStatsPanel(const std::vector<std::string>& p_words, const std::string& p_line);
   // A whole int32 in decimal, or none; the text after the first p_words words of a line, spaces inside
   // kept.
   static std::optional<std::int32_t> PanelInt(const std::string& p_text);

@@ -1,4 +1,4 @@
-// The developer panels of the scene as commands: "panel client ..." and "panel user ...". A field
+// The developer panels of the scene as commands: "panel client ...", "panel user ..." and "panel stats ...". A field
 // command sets the panel's field, a button command presses the button (the panel calls the host or
 // the module without a callback; their log lines tell what happened), "show" and "status" print the
 // panel as one JSON line.
@@ -7,6 +7,7 @@
 
 #include "ClientConsole.h"
 #include "client/dev/ClientBehaviourDebugger.h"
+#include "client/dev/SarnicStatisticsModuleDebugger.h"
 #include "client/dev/SarnicUserClientModuleDebugger.h"
 #include "platform/engine/SceneObject.h"
 
@@ -17,6 +18,8 @@ using namespace Zelmor::Networking;
 using Json = nlohmann::ordered_json;
 using ClientPanel = Networking::Client::ClientBehaviourDebugger;
 using UserPanel = Networking::Client::SarnicUserClientModuleDebugger;
+using StatsPanel = Networking::Client::SarnicStatisticsModuleDebugger;
+using SendResult = Networking::Client::SarnicStatisticsClientModule::SendResult;
 
 namespace {
 
@@ -26,6 +29,27 @@ Json Pressed(const char* p_panel, const char* p_button) {
 
 Json FieldSet(const char* p_panel, const char* p_field, Json p_value) {
   return Json{{"ev", "result"}, {"op", "PanelField"}, {"panel", p_panel}, {"field", p_field}, {"value", p_value}};
+}
+
+std::string SendResultName(SendResult p_result) {
+  switch (p_result) {
+    case SendResult::Sent:
+      return "Sent";
+    case SendResult::Refused:
+      return "Refused";
+    case SendResult::OutOfRange:
+      return "OutOfRange";
+    case SendResult::NoRecord:
+      return "NoRecord";
+  }
+  return "Unknown";
+}
+
+std::string ValueNames() {
+  std::string names;
+  for (const auto& text : SarnicGameValues::Texts()) names += std::string(names.empty() ? "" : ", ") + text.name;
+  for (const auto& number : SarnicGameValues::Numbers()) names += std::string(", ") + number.name;
+  return names;
 }
 
 }  // namespace
@@ -59,7 +83,8 @@ bool TarvoClientConsole::ExecutePanel(const std::vector<std::string>& p_words, c
   const std::string panel = p_words.size() > 1 ? p_words[1] : std::string();
   if (panel == "client") return ExecuteClientPanel(p_words);
   if (panel == "user") return ExecuteUserPanel(p_words, p_line);
-  WriteError("usage: panel client ... | panel user ...");
+  if (panel == "stats") return ExecuteStatsPanel(p_words, p_line);
+  WriteError("usage: panel client ... | panel user ... | panel stats ...");
   return false;
 }
 
@@ -159,6 +184,76 @@ bool TarvoClientConsole::ExecuteUserPanel(const std::vector<std::string>& p_word
                {"m_gameId", panel->m_gameId}});
   } else {
     return usage();
+  }
+  return true;
+}
+
+bool TarvoClientConsole::ExecuteStatsPanel(const std::vector<std::string>& p_words, const std::string& p_line) {
+  auto usage = [] {
+    WriteError("usage: panel stats guid TEXT | set FIELD VALUE | get | send | show");
+    return false;
+  };
+  auto* panel =
+      FindPanel<StatsPanel>("family statistics panel (SarnicStatisticsModuleDebugger; start with --scene family)");
+  if (!panel) return false;
+  const std::string what = p_words.size() > 2 ? p_words[2] : std::string();
+  if (what == "guid" && p_words.size() <= 4) {
+    panel->Guid = p_words.size() == 4 ? p_words[3] : std::string();
+    Write(FieldSet("stats", "Guid", panel->Guid));
+    return true;
+  }
+  if (what == "set" && p_words.size() >= 4) {
+    const std::string& field = p_words[3];
+    const std::string value = PanelText(p_line, 4);
+    for (const auto& text : SarnicGameValues::Texts()) {
+      if (field != text.name) continue;
+      panel->*text.member = value;
+      Write(FieldSet("stats", text.name, value));
+      return true;
+    }
+    for (const auto& number : SarnicGameValues::Numbers()) {
+      if (field != number.name) continue;
+      const auto parsed = PanelInt(value);
+      if (!parsed) {
+        WriteError("'" + value + "' is no 32-bit integer; " + field + " stays " +
+                   std::to_string(panel->*number.member));
+        return false;
+      }
+      panel->*number.member = *parsed;
+      Write(FieldSet("stats", number.name, *parsed));
+      return true;
+    }
+    WriteError("no game value named '" + field + "' (there are: " + ValueNames() + ")");
+    return false;
+  }
+  if (p_words.size() != 3) return usage();
+  try {
+    if (what == "get") {
+      panel->GetUserStats();
+      Write(Pressed("stats", "Get stats"));
+    } else if (what == "send") {
+      std::string why;
+      const SendResult sent = panel->SendGameStats(&why);
+      if (sent == SendResult::OutOfRange || sent == SendResult::NoRecord) {
+        WriteError("Send game stats: nothing sent: " + why);
+        return false;
+      }
+      Json line = Pressed("stats", "Send game stats");
+      line["send"] = SendResultName(sent);
+      Write(line);
+    } else if (what == "show") {
+      Json line{{"ev", "result"}, {"op", "PanelShow"}, {"panel", "stats"}};
+      for (const auto& text : SarnicGameValues::Texts()) line[text.name] = panel->*text.member;
+      for (const auto& number : SarnicGameValues::Numbers()) line[number.name] = panel->*number.member;
+      line["Guid"] = panel->Guid;
+      Write(line);
+    } else {
+      return usage();
+    }
+  } catch (const std::exception& e) {
+    // A Guid that is no UUID fails the button before anything is sent.
+    WriteError(std::string(what == "get" ? "Get stats" : "Send game stats") + " failed: " + e.what());
+    return false;
   }
   return true;
 }

@@ -55,7 +55,8 @@ const char* ClientOptions::Usage() {
          "achievements list, achievements next, achievements upload ID,\n"
          "family avatar get [UUID], family avatar set N, family avatar list, family game [TEXT] (--scene family),\n"
          "panel client address A|port P|connect|secure|disconnect|ping|status,\n"
-         "panel user avatar N|game TEXT|set-game|set-avatar|get-avatar|avatars|show (--scene family)\n";
+         "panel user avatar N|game TEXT|set-game|set-avatar|get-avatar|avatars|show (--scene family),\n"
+         "panel stats guid TEXT|set FIELD VALUE|get|send|show (--scene family)\n";
 }
 
 std::string ClientOptions::SceneFile(const std::string& p_scene) {

@@ -12,6 +12,7 @@
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "client/dev/ClientBehaviourDebugger.h"
+#include "client/dev/SarnicStatisticsModuleDebugger.h"
 #include "client/dev/SarnicUserClientModuleDebugger.h"
 #include "networking/relay/EngineRelayCtrl.h"
 #include "platform/engine/FieldList.h"
@@ -32,6 +33,7 @@ void RegisterClientTypes() {
   Engine::TypeRegistry::Register<UdpLobbyClientModuleDebugger>("Zelmor.UdpLobbyClientModuleDebugger");
   Engine::TypeRegistry::Register<ClientBehaviourDebugger>("Zelmor.ClientBehaviourDebugger");
   Engine::TypeRegistry::Register<SarnicUserClientModuleDebugger>("Zelmor.SarnicUserClientModuleDebugger");
+  Engine::TypeRegistry::Register<SarnicStatisticsModuleDebugger>("Zelmor.SarnicStatisticsModuleDebugger");
   EngineRelayCtrl::RegisterType();
 }
 

@@ -187,6 +187,70 @@ TEST_F(FamilyClientIT, TheUserPanelButtonsCallTheModuleAndKeepWhatSucceeds) {
   for (const Json& line : ann->Lines()) EXPECT_NE(line.value("op", ""), "GetPlayerAvatar") << line.dump();
 }
 
+TEST_F(FamilyClientIT, TheStatisticsPanelSendsGamesAndAsksForTheStatistics) {
+  StartServer();
+  auto ann = Client("ann");
+  ASSERT_NO_FATAL_FAILURE(LogIn(*ann, "ann"));
+  const Zelmor::IO::Guid annId = AccountId("ann");
+  auto games = [&]() -> long {
+    const auto player = m_database->Collection("stats").FindOne(BsonDocument().Append("userid", annId));
+    const auto list = player ? player->GetArray("gameList") : std::nullopt;
+    return list ? static_cast<long>(list->DocumentElements().size()) : 0;
+  };
+  // A 701 answered means the server took every request sent before it on the connection.
+  auto getStats = [&] {
+    EXPECT_TRUE(Press(*ann, "panel stats get", "User Statistics : ")) << ann->Output() << m_server->Output();
+  };
+
+  ASSERT_TRUE(ann->Run("panel stats guid " + annId.ToString(), "PanelField"));
+  for (const char* line : {"panel stats set GameID g-1", "panel stats set ScoreMilitaire -3",
+                           "panel stats set PlayerCount 4", "panel stats set Gold 14"})
+    ASSERT_TRUE(ann->Run(line, "PanelField")) << line;
+  for (int press = 0; press < 2; ++press) {
+    auto pressed = ann->Run("panel stats send", "PanelButton");
+    ASSERT_TRUE(pressed) << ann->Output();
+    EXPECT_EQ(pressed->value("send", ""), "Sent");
+  }
+  getStats();
+  // Both presses sent the same record (timestamp 0): the store keeps one game.
+  EXPECT_EQ(games(), 1);
+
+  // Out of its signed byte, the value stops the button before anything is sent.
+  ASSERT_TRUE(ann->Run("panel stats set ScoreMilitaire 300", "PanelField"));
+  std::size_t before = ann->LineCount();
+  ann->Send("panel stats send");
+  auto error = ann->WaitFor(ClientProcess::ErrorLine(), before, 5s);
+  ASSERT_TRUE(error) << ann->Output();
+  EXPECT_NE(error->value("message", "").find("ScoreMilitaire"), std::string::npos) << error->dump();
+  ASSERT_TRUE(ann->Run("panel stats set ScoreMilitaire 5", "PanelField"));
+
+  // An empty Guid fails at parsing; the all-zero one is refused by the module.
+  ASSERT_TRUE(ann->Run("panel stats guid", "PanelField"));
+  before = ann->LineCount();
+  ann->Send("panel stats send");
+  error = ann->WaitFor(ClientProcess::ErrorLine(), before, 5s);
+  ASSERT_TRUE(error) << ann->Output();
+  EXPECT_NE(error->value("message", "").find("Unrecognized Guid format"), std::string::npos) << error->dump();
+  ASSERT_TRUE(ann->Run("panel stats guid 00000000-0000-0000-0000-000000000000", "PanelField"));
+  EXPECT_TRUE(Press(*ann, "panel stats send", "SendGameEntry : UUID is empty."));
+
+  ASSERT_TRUE(ann->Run("panel stats guid " + annId.ToString(), "PanelField"));
+  getStats();
+  EXPECT_EQ(games(), 1);
+
+  // Unknown names and values that are no 32-bit integer change nothing.
+  for (const char* line : {"panel stats set Score 1", "panel stats set Gold 1.5", "panel stats set Gold"}) {
+    before = ann->LineCount();
+    ann->Send(line);
+    EXPECT_TRUE(ann->WaitFor(ClientProcess::ErrorLine(), before, 5s)) << line;
+  }
+  auto shown = ann->Run("panel stats show", "PanelShow");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->value("Gold", 0), 14);
+  EXPECT_EQ(shown->value("GameID", ""), "g-1");
+  EXPECT_EQ(shown->value("Guid", ""), annId.ToString());
+}
+
 TEST_F(FamilyClientIT, BadLinesAreRefusedAndTheGameSceneHasNoFamilyCommands) {
   StartServer();
   auto ann = Client("ann");
@@ -206,7 +270,7 @@ TEST_F(FamilyClientIT, BadLinesAreRefusedAndTheGameSceneHasNoFamilyCommands) {
 
   // The game's scene holds neither the family module nor its panel.
   auto game = Client("game", "client");
-  for (const char* line : {"family game g1", "panel user show"}) {
+  for (const char* line : {"family game g1", "panel user show", "panel stats show"}) {
     const std::size_t before = game->LineCount();
     game->Send(line);
     auto error = game->WaitFor(ClientProcess::ErrorLine(), before, 5s);

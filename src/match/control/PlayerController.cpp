@@ -31,6 +31,7 @@
 #include "match/control/GameModeSetter.h"
 #include "match/control/HumanOrder.h"
 #include "match/control/NetworkGameTimer.h"
+#include "match/control/TarvoGameActionSyncher.h"
 #include "match/control/ObelonInteraction.h"
 #include "match/control/tips/TipsController.h"
 #include "ui/events/EventArgsParser.h"
@@ -453,6 +454,7 @@ void RegisterMatchControlTypes() {
   RegisterGameControllerTypes();
   RegisterTutorialControlTypes();
   RegisterHistoryControlTypes();
+  RegisterSyncherTypes();
 }
 
 }  // namespace Tarvo

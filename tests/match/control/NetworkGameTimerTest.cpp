@@ -101,7 +101,7 @@ class NetworkGameTimerTest : public ::testing::Test {
     timer->m_currentGameMode = &m_mode;
     timer->m_disablerTimerGameMode = {&m_untimed};
     timer->m_startTimerEvents = {&m_order, &m_uiOrder};
-    timer->m_stopTimerEvents = {&m_moveDone};
+    timer->m_stopTimerEvents = {&m_moveDone, &m_uiStop};
     timer->m_timerStartedEvent = &m_started;
     timer->m_timerElapsedEvent = &m_elapsed;
     timer->m_timerStoppedEvent = &m_stopped;
@@ -124,6 +124,7 @@ class NetworkGameTimerTest : public ::testing::Test {
   // The events outlive the engine: the components unregister from them when it shuts down.
   Zelmor::Event m_order;
   Zelmor::UIEvent m_uiOrder;
+  Zelmor::UIEvent m_uiStop;
   Zelmor::Event m_moveDone;
   Zelmor::Event m_tryMove;
   Zelmor::Event m_started;
@@ -245,6 +246,10 @@ TEST_F(NetworkGameTimerTest, UIOrdersAreAcknowledgedAlsoWithoutAPlayer) {
   EXPECT_TRUE(timer->TimerActive());
   EXPECT_EQ(Zelmor::UIEventManager::Instance()->CurrentEvent().Event.Get(), nullptr);
   EXPECT_TRUE(m_uiOrder.AwaitingListeners().empty());
+  m_uiStop.Raise();
+  EXPECT_FALSE(timer->TimerActive());
+  EXPECT_EQ(Zelmor::UIEventManager::Instance()->CurrentEvent().Event.Get(), nullptr);
+  EXPECT_TRUE(m_uiStop.AwaitingListeners().empty());
 }
 
 TEST_F(NetworkGameTimerTest, AnUntimedModeNeverStartsAndDisablingStopsARunningCountdown) {

@@ -156,6 +156,7 @@ void TarvoClientConsole::Awake() {
   SetUpFacade();
   SetUpMatch();
   SetUpAchievementScreens();
+  ListenToStats(true);
 }
 
 void TarvoClientConsole::Start() {
@@ -167,6 +168,7 @@ void TarvoClientConsole::OnDestroy() {
   TearDownFacade();
   TearDownMatch();
   TearDownAchievementScreens();
+  ListenToStats(false);
   ListenToSocial(false);
   if (m_notifier && m_notifier->m_networkNotificationEvent)
     m_notifier->m_networkNotificationEvent->Unregister(this, {this, &TarvoClientConsole::OnNotice});

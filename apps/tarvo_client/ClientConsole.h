@@ -14,6 +14,7 @@
 #include "client/SarnicUserClientModule.h"
 #include "client/SettingsClientModule.h"
 #include "client/StatisticsClientModule.h"
+#include "online/TarvoStatsModule.h"
 #include "client/ClientBehaviour.h"
 #include "common/events/Event.h"
 #include "online/NetworkNotifier.h"
@@ -144,6 +145,13 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   bool ExecuteStats(const std::vector<std::string>& p_words);
   Zelmor::Networking::Client::StatisticsClientModule* StatsModule();
   std::optional<Zelmor::IO::Guid> StatsUuid(const std::string& p_word);
+  bool RaiseStatsRequest(const std::vector<std::string>& p_words);
+  void ListenToStats(bool p_listen);
+  void OnStatsRecord(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnStatsElo(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnStatsReceived(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnVersusReceived(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  TarvoStatsModule* m_stats = nullptr;
 
   Zelmor::Networking::Client::ChatClientModule* m_chat = nullptr;
   Zelmor::Networking::Client::AchievementsClientModule* m_achievements = nullptr;

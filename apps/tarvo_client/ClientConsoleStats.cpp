@@ -5,6 +5,9 @@
 
 #include "ClientConsole.h"
 #include "client/StatisticsClientModule.h"
+#include "game/flow/mode/GameModeSO.h"
+#include "game/flow/neighbours/StatGameUtils.h"
+#include "online/TarvoAccountDataSO.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Tarvo {
@@ -104,7 +107,132 @@ bool TarvoClientConsole::ExecuteStats(const std::vector<std::string>& p_words) {
                            });
     return true;
   }
-  return usage("record|user|friends ...");
+  if (sub == "get" || sub == "versus") return RaiseStatsRequest(p_words);
+  return usage("record|user|friends|get|versus ...");
+}
+
+// ---- the game's statistics module: its request events and what it raises ----
+
+namespace {
+
+Json RecordJson(const Zelmor::IO::OrderedStringMap& p_record) {
+  Json j = Json::object();
+  for (const auto& [key, value] : p_record) j[key] = value;
+  return j;
+}
+
+void WriteStatsEvent(const char* p_name, Json p_fields) {
+  Json j{{"ev", "stats"}, {"event", p_name}};
+  for (auto& [key, value] : p_fields.items()) j[key] = value;
+  TarvoClientConsole::WriteLine(j);
+}
+
+}  // namespace
+
+void TarvoClientConsole::ListenToStats(bool p_listen) {
+  if (p_listen) m_stats = GetSceneObject()->GetComponentInChildren<TarvoStatsModule>(true);
+  if (!m_stats) return;
+  const std::pair<Zelmor::Event*, void (TarvoClientConsole::*)(Zelmor::Event&, const Zelmor::Args&)> events[] = {
+      {m_stats->m_sendStatsEvent, &TarvoClientConsole::OnStatsRecord},
+      {m_stats->m_onEloUpdate, &TarvoClientConsole::OnStatsElo},
+      {m_stats->m_onStatsReceived, &TarvoClientConsole::OnStatsReceived},
+      {m_stats->m_onVsFriendsStatsReceived, &TarvoClientConsole::OnVersusReceived},
+  };
+  for (const auto& [event, handler] : events) {
+    if (event == nullptr) continue;
+    const Zelmor::OnRaiseDelegate delegate(this, handler);
+    if (p_listen)
+      event->Register(this, delegate);
+    else
+      event->Unregister(this, delegate);
+  }
+}
+
+void TarvoClientConsole::OnStatsRecord(Zelmor::Event&, const Zelmor::Args& p_args) {
+  Zelmor::IO::OrderedStringMap record;
+  Zelmor::ArgReaders::TryParseArgs(record, p_args);
+  WriteStatsEvent("RecordSent", Json{{"record", RecordJson(record)}});
+}
+
+void TarvoClientConsole::OnStatsElo(Zelmor::Event&, const Zelmor::Args& p_args) {
+  std::int32_t rating = 0;
+  Zelmor::ArgReaders::TryParseArgs(rating, p_args);
+  Json j{{"elo", rating}};
+  if (m_stats && m_stats->m_tarvoAccountData) {
+    j["accountElo"] = m_stats->m_tarvoAccountData->ELO();
+    if (const auto& info = m_stats->m_tarvoAccountData->TarvoAccountInfos()) j["recordElo"] = info->eloScore;
+  }
+  WriteStatsEvent("EloUpdated", j);
+}
+
+void TarvoClientConsole::OnStatsReceived(Zelmor::Event&, const Zelmor::Args& p_args) {
+  Zelmor::IO::Guid uuid;
+  GameModeSO* mode = nullptr;
+  GameModeStats stats;
+  Zelmor::ArgReaders::TryParseArgs(uuid, mode, stats, p_args);
+  const std::string modeText = m_stats && m_stats->m_statGameUtil ? m_stats->m_statGameUtil->GetGameModeStr(mode) : "";
+  WriteStatsEvent("StatsReceived", Json{{"uuid", uuid.ToString()},
+                                        {"mode", modeText},
+                                        {"ties", stats.GamesTie()},
+                                        {"won", Json{{"civil", stats.WonByCivil()},
+                                                     {"military", stats.WonByMilitary()},
+                                                     {"science", stats.WonByScience()},
+                                                     {"surrendered", stats.WonBySurrendered()}}},
+                                        {"lost", Json{{"civil", stats.LostByCivil()},
+                                                      {"military", stats.LostByMilitary()},
+                                                      {"science", stats.LostByScience()},
+                                                      {"surrendered", stats.LostBySurrendered()}}}});
+}
+
+void TarvoClientConsole::OnVersusReceived(Zelmor::Event&, const Zelmor::Args& p_args) {
+  TarvoStatsModule::FriendVersusData data;
+  Zelmor::ArgReaders::TryParseArgs(data, p_args);
+  WriteStatsEvent("VersusReceived",
+                  Json{{"a", data.PlayerA().ToString()}, {"b", data.PlayerB().ToString()}, {"ties", data.Ties()}});
+}
+
+bool TarvoClientConsole::RaiseStatsRequest(const std::vector<std::string>& p_words) {
+  const std::string& sub = p_words[1];
+  if (!m_stats) {
+    WriteError("the client scene has no game statistics module");
+    return false;
+  }
+  if (sub == "get") {
+    if (p_words.size() != 3) {
+      WriteError("usage: stats get MODE");
+      return false;
+    }
+    GameModeSO* mode = nullptr;
+    if (const StatGameUtils* utils = m_stats->m_statGameUtil)
+      for (const auto& key : utils->m_gameModeKeys)
+        if (key.GameMode() != nullptr && (key.KeyStr() == p_words[2] || key.GameMode()->Id() == p_words[2]))
+          mode = key.GameMode();
+    if (mode == nullptr) {
+      WriteError("stats get: '" + p_words[2] + "' is no game mode of the statistics tables");
+      return false;
+    }
+    const auto uuid = StatsUuid("me");
+    if (!uuid) return false;
+    if (!m_stats->m_requestGetPlayerStatsEvent) {
+      WriteError("stats get: the statistics module has no request event");
+      return false;
+    }
+    m_stats->m_requestGetPlayerStatsEvent->Raise({*uuid, mode});
+    return true;
+  }
+  if (p_words.size() != 4) {
+    WriteError("usage: stats versus UUID_A UUID_B");
+    return false;
+  }
+  const auto a = StatsUuid(p_words[2]);
+  const auto b = a ? StatsUuid(p_words[3]) : std::nullopt;
+  if (!b) return false;
+  if (!m_stats->m_requestGetFriendsStatsEvent) {
+    WriteError("stats versus: the statistics module has no request event");
+    return false;
+  }
+  m_stats->m_requestGetFriendsStatsEvent->Raise({*a, *b});
+  return true;
 }
 
 }  // namespace Tarvo

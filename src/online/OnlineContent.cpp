@@ -19,6 +19,7 @@
 #include "online/TarvoAccountDataSO.h"
 #include "online/TarvoAuthModule.h"
 #include "online/TarvoSocialModule.h"
+#include "online/TarvoStatsModule.h"
 #include "online/TarvoUserClientModule.h"
 #include "online/TarvoMatchClientModule.h"
 #include "online/TarvoMatchmaking.h"
@@ -82,6 +83,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<TarvoUserClientModule>("Tarvo.TarvoUserClientModule");
   TypeRegistry::Register<OnlineDataMatchSO>("Tarvo.OnlineDataMatchSO");
   TypeRegistry::Register<TarvoMatchClientModule>("Tarvo.TarvoMatchClientModule");
+  TypeRegistry::Register<TarvoStatsModule>("Tarvo.TarvoStatsModule");
   TypeRegistry::Register<MatchmakerConfigSO>("Tarvo.MatchmakerConfigSO");
   TypeRegistry::Register<TarvoSettingsModule>("Tarvo.TarvoSettingsModule");
   RegisterAchievementTypes();

@@ -11,6 +11,7 @@
 #include "game/flow/neighbours/OnlineNeighbours.h"
 #include "networking/NetworkTypes.h"
 #include "platform/engine/DataAsset.h"
+#include "game/flow/neighbours/StatGameUtils.h"
 #include "platform/engine/FieldList.h"
 #include "platform/services/LobbyService.h"
 
@@ -86,24 +87,5 @@ int FindAcceptedLobby(const std::vector<Zelmor::Services::LobbyRecord>& p_lobbie
 enum class GameDisconnectionReason : std::int32_t { ConnectionLost = 0, OpponentLeave = 1, Error = 2 };
 // The guest's link ended: a time-out is a lost connection, anything else an error.
 GameDisconnectionReason GuestDisconnectionReason(Zelmor::Networking::NetworkError p_error);
-
-// The current online match: its lobby id and whether this device hosts it.
-class OnlineDataMatchSO : public Zelmor::Engine::DataAsset {
- public:
-  static constexpr const char* k_tag = "OnlineDataMatchSO";
-  static void Describe(Zelmor::Engine::FieldList<OnlineDataMatchSO>&) {}
-
-  const std::string& MatchID() const { return m_matchID; }
-  bool IsHost() const { return m_isHost; }
-  void UpdateData(std::string p_matchId, bool p_isHost) {
-    m_matchID = std::move(p_matchId);
-    m_isHost = p_isHost;
-  }
-  void Reset() { UpdateData(std::string(), false); }
-
- private:
-  std::string m_matchID;
-  bool m_isHost = false;
-};
 
 }  // namespace Tarvo

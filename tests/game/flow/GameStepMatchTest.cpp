@@ -198,12 +198,15 @@ TEST_F(GameStepMatchTest, SeededMatchesReachGameOverWithAnOutcome) {
     ++outcomes[m_outcome->VictoryType->Id()];
     ASSERT_EQ(m_records.size(), 1u) << "seed " << seed;
     EXPECT_EQ(m_records[0].size(), 20u);
-    EXPECT_EQ(m_records[0]["gameOverType"], m_outcome->VictoryType->Name());
-    EXPECT_EQ(m_records[0]["militaryTrackPosition"], std::to_string(m_accessors->MilitaryTrack()->Frontline()));
-    EXPECT_EQ(m_records[0]["playerScore"], std::to_string(m_players->Player()->VictoryPoints()));
-    EXPECT_EQ(m_records[0]["opponentScore"], std::to_string(m_players->Opponent()->VictoryPoints()));
-    EXPECT_EQ(m_records[0]["playerGold"], std::to_string(m_players->Player()->Gold()));
-    EXPECT_EQ(m_records[0]["opponentGold"], std::to_string(m_players->Opponent()->Gold()));
+    EXPECT_EQ(m_records[0].at("gameOverType"),
+              m_db.Get<StatGameUtils>("stats/utils")->GameOverTypeStr(m_outcome->VictoryType));
+    EXPECT_NE(m_records[0].at("gameOverType"), "Unknow");
+    EXPECT_EQ(m_records[0].at("gameType"), "computer_easy");
+    EXPECT_EQ(m_records[0].at("militaryTrackPosition"), std::to_string(m_accessors->MilitaryTrack()->Frontline()));
+    EXPECT_EQ(m_records[0].at("playerScore"), std::to_string(m_players->Player()->VictoryPoints()));
+    EXPECT_EQ(m_records[0].at("opponentScore"), std::to_string(m_players->Opponent()->VictoryPoints()));
+    EXPECT_EQ(m_records[0].at("playerGold"), std::to_string(m_players->Player()->Gold()));
+    EXPECT_EQ(m_records[0].at("opponentGold"), std::to_string(m_players->Opponent()->Gold()));
     m_records.clear();
     // A replay power gives exactly one extra turn: the same player plays the next turn of the age, and
     // the turn after that goes to the other side unless another replay fired meanwhile.

@@ -1,15 +1,17 @@
 #include "game/flow/neighbours/StatGameUtils.h"
 
-#include <cstdint>
-#include <vector>
+#include <fmt/format.h>
 
 #include "game/flow/mode/GameModeSO.h"
 #include "game/flow/status/GameOverSO.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/IBrain.h"
+#include "game/model/IPlayerController.h"
+#include "game/model/Kinds.h"
 #include "game/model/MilitaryTrack.h"
 #include "game/model/ObelonElement.h"
+#include "game/model/ObelonsContainer.h"
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
 #include "game/model/ProgressContainer.h"
@@ -22,82 +24,179 @@ void OnlineDataMatchSO::Describe(Zelmor::Engine::FieldList<OnlineDataMatchSO>& p
   p_fields.Field("m_isHost", &OnlineDataMatchSO::m_isHost);
 }
 
+void StatGameUtils::GameOverKey::Describe(Zelmor::Engine::FieldList<GameOverKey>& p_fields) {
+  p_fields.Field("m_gameOverType", &GameOverKey::m_gameOverType);
+  p_fields.Field("m_keyStr", &GameOverKey::m_keyStr);
+}
+
+void StatGameUtils::GameModeKey::Describe(Zelmor::Engine::FieldList<GameModeKey>& p_fields) {
+  p_fields.Field("m_gameMode", &GameModeKey::m_gameMode);
+  p_fields.Field("m_keyStr", &GameModeKey::m_keyStr);
+}
+
 void StatGameUtils::Describe(Zelmor::Engine::FieldList<StatGameUtils>& p_fields) {
-  p_fields.Field("m_playersCtrl", &StatGameUtils::m_playersCtrl);
-  p_fields.Field("m_networkIDs", &StatGameUtils::m_networkIDs);
+  p_fields.Field("m_gameOverKeys", &StatGameUtils::m_gameOverKeys);
+  p_fields.Field("m_gameModeKeys", &StatGameUtils::m_gameModeKeys);
+  p_fields.Field("m_idManager", &StatGameUtils::m_idManager);
+  p_fields.Field("m_playersControllerSO", &StatGameUtils::m_playersControllerSO);
+  p_fields.Field("m_unknowStr", &StatGameUtils::m_unknowStr);
 }
 
 namespace {
 
-std::string Join(const std::vector<std::uint8_t>& p_ids) {
-  std::string text;
-  for (std::uint8_t id : p_ids) text += (text.empty() ? "" : ",") + std::to_string(id);
-  return text;
+// The record's keys, in their wire order.
+constexpr const char* k_keys[] = {"gameType",
+                                  "brainType",
+                                  "winner",
+                                  "gameOverType",
+                                  "playerScore",
+                                  "opponentScore",
+                                  "playerCards",
+                                  "opponentCards",
+                                  "discard",
+                                  "playerProgress",
+                                  "opponentProgress",
+                                  "boardProgress",
+                                  "playersObelonsBuilt",
+                                  "opponentObelonsBuilt",
+                                  "playersObelonsUnbuilt",
+                                  "opponentObelonsUnbuilt",
+                                  "playerGold",
+                                  "opponentGold",
+                                  "militaryTrackPosition",
+                                  "firstPlayer"};
+constexpr std::size_t k_keyCount = std::size(k_keys);
+
+template <class C>
+const auto* ObjectsOf(const C* p_container) {
+  return p_container != nullptr ? &p_container->Objects() : nullptr;
 }
 
-std::string NameOf(const Zelmor::Engine::Object* p_object) { return p_object != nullptr ? p_object->Name() : ""; }
-
-std::string PseudoOf(const PlayerSO* p_player) { return p_player != nullptr ? p_player->Pseudo() : ""; }
+std::int32_t CounterOf(const std::optional<Zelmor::IO::StringIntMap>& p_counters, const char* p_key) {
+  const auto found = p_counters->find(p_key);
+  return found != p_counters->end() ? found->second : 0;
+}
 
 }  // namespace
 
+std::string StatGameUtils::CreateStringIDs(const std::vector<std::uint8_t>& p_ids) {
+  std::string text;
+  text.reserve(p_ids.size() * 4);
+  for (const std::uint8_t id : p_ids) {
+    if (!text.empty()) text += ';';
+    text += fmt::format("{:03d}", id);
+  }
+  return text;
+}
+
+std::string StatGameUtils::CreateListIDs(const std::vector<CardElement*>* p_cards) const {
+  if (p_cards == nullptr || m_idManager == nullptr) return std::string();
+  return CreateStringIDs(m_idManager->GetCardsIDs(*p_cards));
+}
+
+std::string StatGameUtils::CreateListIDs(const std::vector<ProgressElement*>* p_tokens) const {
+  if (p_tokens == nullptr || m_idManager == nullptr) return std::string();
+  return CreateStringIDs(m_idManager->GetProgressIDs(*p_tokens));
+}
+
+std::string StatGameUtils::CreateListIDs(const std::vector<ObelonElement*>* p_monuments, bool p_built) const {
+  if (p_monuments == nullptr || m_idManager == nullptr) return std::string();
+  std::vector<ObelonElement*> kept;
+  for (ObelonElement* monument : *p_monuments)
+    if (monument != nullptr && monument->IsBuild() == p_built) kept.push_back(monument);
+  return CreateStringIDs(m_idManager->GetObelonIDs(kept));
+}
+
+std::string StatGameUtils::GetGameModeStr(const GameModeSO* p_mode) const {
+  for (const GameModeKey& key : m_gameModeKeys)
+    if (p_mode != nullptr && key.m_gameMode == p_mode) return key.m_keyStr;
+  return m_unknowStr;
+}
+
+std::string StatGameUtils::GameOverTypeStr(const VictoryType* p_type) const {
+  for (const GameOverKey& key : m_gameOverKeys)
+    if (p_type != nullptr && key.m_gameOverType == p_type) return key.m_keyStr;
+  return m_unknowStr;
+}
+
+std::string StatGameUtils::GetPlayerStr(const PlayerSO* p_player) const {
+  if (p_player != nullptr && m_playersControllerSO != nullptr) {
+    if (p_player == m_playersControllerSO->Opponent()) return "Opponent";
+    if (p_player == m_playersControllerSO->Player()) return "Player";
+  }
+  return "None";
+}
+
+StatGameUtils::Record StatGameUtils::CreateDictionary(const std::vector<std::string>& p_values) {
+  Record record;
+  for (std::size_t i = 0; i < k_keyCount; ++i)
+    record.insert_or_assign(k_keys[i], i < p_values.size() ? p_values[i] : "");
+  return record;
+}
+
 StatGameUtils::Record StatGameUtils::CreateDictionary(const GameModeSO* p_mode, const PlayerSO* p_player,
                                                       const PlayerSO* p_winner, const GameOverSO* p_gameOver,
-                                                      const GameAccessors* p_accessors, int p_playerGold,
-                                                      int p_opponentGold, int p_playerScore, int p_opponentScore,
+                                                      const GameAccessors* p_accessors, std::int32_t p_playerGold,
+                                                      std::int32_t p_opponentGold, std::int32_t p_playerScore,
+                                                      std::int32_t p_opponentScore,
                                                       const PlayerSO* /*p_firstPlayer*/) const {
-  Record record;
-  const PlayerSO* opponent = p_player != nullptr ? p_player->Opponant() : nullptr;
-  const TarvoNetworkIDsManager* ids = m_networkIDs;
-  auto cards = [&](const std::vector<CardElement*>& p_cards) { return ids ? Join(ids->GetCardsIDs(p_cards)) : ""; };
-  auto tokens = [&](const std::vector<ProgressElement*>& p_tokens) {
-    return ids ? Join(ids->GetProgressIDs(p_tokens)) : "";
-  };
-  auto monuments = [&](const PlayerSO* p_side, bool p_built) {
-    std::vector<ObelonElement*> list;
-    if (p_side != nullptr)
-      for (ObelonElement* obelon : p_side->Obelons())
-        if (obelon != nullptr && obelon->IsBuild() == p_built) list.push_back(obelon);
-    return ids ? Join(ids->GetObelonIDs(list)) : "";
-  };
-  static const std::vector<CardElement*> k_noCards;
-  static const std::vector<ProgressElement*> k_noTokens;
+  const PlayersControllerSO* players = m_playersControllerSO;
+  // The brain of the controller that plays against the recording player; before the controllers
+  // exist, the brain the players asset gives that side.
+  const IPlayerController* own = players != nullptr ? players->GetPlayerController(p_player) : nullptr;
+  const IPlayerController* other = own != nullptr ? own->OpponentCtrl() : nullptr;
+  const IBrain* brain = other != nullptr ? other->Brain() : nullptr;
+  if (other == nullptr && players != nullptr && p_player != nullptr)
+    brain = p_player == players->Player()     ? players->OpponantBrain()
+            : p_player == players->Opponent() ? players->PlayerBrain()
+                                              : nullptr;
+  const auto* brainAsset = dynamic_cast<const Zelmor::Engine::Object*>(brain);
+  const GameAccessors* a = p_accessors;
+  const MilitaryTrack* track = a != nullptr ? a->MilitaryTrack() : nullptr;
 
-  record["gameType"] = NameOf(p_mode);
-  const IBrain* brain = m_playersCtrl != nullptr ? m_playersCtrl->OpponantBrain() : nullptr;
-  record["brainType"] = NameOf(dynamic_cast<const Zelmor::Engine::Object*>(brain));
-  record["winner"] = PseudoOf(p_winner);
-  record["gameOverType"] = NameOf(p_gameOver != nullptr ? p_gameOver->VictoryType : nullptr);
-  record["playerScore"] = std::to_string(p_playerScore);
-  record["opponentScore"] = std::to_string(p_opponentScore);
-  record["playerCards"] = cards(p_player != nullptr ? p_player->Cards() : k_noCards);
-  record["opponentCards"] = cards(opponent != nullptr ? opponent->Cards() : k_noCards);
-  const CardsContainer* discard = p_accessors != nullptr ? p_accessors->Discard() : nullptr;
-  record["discard"] = cards(discard != nullptr ? discard->Objects() : k_noCards);
-  record["playerProgress"] = tokens(p_player != nullptr ? p_player->Progress() : k_noTokens);
-  record["opponentProgress"] = tokens(opponent != nullptr ? opponent->Progress() : k_noTokens);
-  const ProgressContainer* board = p_accessors != nullptr ? p_accessors->BoardProgress() : nullptr;
-  record["boardProgress"] = tokens(board != nullptr ? board->Objects() : k_noTokens);
-  record["playersObelonsBuilt"] = monuments(p_player, true);
-  record["opponentObelonsBuilt"] = monuments(opponent, true);
-  record["playersObelonsUnbuilt"] = monuments(p_player, false);
-  record["opponentObelonsUnbuilt"] = monuments(opponent, false);
-  record["playerGold"] = std::to_string(p_playerGold);
-  record["opponentGold"] = std::to_string(p_opponentGold);
-  const MilitaryTrack* track = p_accessors != nullptr ? p_accessors->MilitaryTrack() : nullptr;
-  record["militaryTrackPosition"] = std::to_string(track != nullptr ? track->Frontline() : 0);
-  record["firstPlayer"] = PseudoOf(m_playersCtrl != nullptr ? m_playersCtrl->FirstPlayer() : nullptr);
-  return record;
+  std::vector<std::string> values;
+  values.reserve(k_keyCount);
+  values.push_back(GetGameModeStr(p_mode));
+  values.push_back(brainAsset != nullptr ? brainAsset->Name() : std::string());
+  values.push_back(GetPlayerStr(p_winner));
+  values.push_back(GameOverTypeStr(p_gameOver != nullptr ? p_gameOver->VictoryType : nullptr));
+  values.push_back(std::to_string(p_playerScore));
+  values.push_back(std::to_string(p_opponentScore));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->PlayerCards() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->OpponantCards() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->Discard() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->PlayerProgress() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->OpponantProgress() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->BoardProgress() : nullptr)));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->PlayerObelons() : nullptr), true));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->OpponantObelons() : nullptr), true));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->PlayerObelons() : nullptr), false));
+  values.push_back(CreateListIDs(ObjectsOf(a != nullptr ? a->OpponantObelons() : nullptr), false));
+  values.push_back(std::to_string(p_playerGold));
+  values.push_back(std::to_string(p_opponentGold));
+  values.push_back(std::to_string(track != nullptr ? track->Frontline() : 0));
+  values.push_back(GetPlayerStr(players != nullptr ? players->FirstPlayer() : nullptr));
+  return CreateDictionary(values);
 }
 
 bool StatGameUtils::AddMultiplayerData(Record* p_record, const std::string& p_player, const std::string& p_opponent,
                                        bool p_isHost, const std::string& p_matchID) {
   if (p_record == nullptr) return false;
-  (*p_record)["player"] = p_player;
-  (*p_record)["opponent"] = p_opponent;
-  (*p_record)["isServer"] = p_isHost ? "true" : "false";
-  (*p_record)["matchID"] = p_matchID;
+  p_record->insert_or_assign("player", p_player);
+  p_record->insert_or_assign("opponent", p_opponent);
+  p_record->insert_or_assign("isServer", p_isHost ? "true" : "false");
+  p_record->insert_or_assign("matchID", p_matchID);
   return true;
+}
+
+std::optional<GameModeStats> StatGameUtils::ConvertToGameModeStat(
+    std::int32_t p_ties, const std::optional<Zelmor::IO::StringIntMap>& p_victories,
+    const std::optional<Zelmor::IO::StringIntMap>& p_defeats) {
+  if (!p_victories || !p_defeats) return std::nullopt;
+  return GameModeStats(p_ties, CounterOf(p_victories, "CivilianVictory"), CounterOf(p_victories, "SupremacyMilitary"),
+                       CounterOf(p_victories, "SupremacyScientific"), CounterOf(p_victories, "Abandon"), 0,
+                       CounterOf(p_defeats, "CivilianVictory"), CounterOf(p_defeats, "SupremacyMilitary"),
+                       CounterOf(p_defeats, "SupremacyScientific"), CounterOf(p_defeats, "Abandon"));
 }
 
 }  // namespace Tarvo

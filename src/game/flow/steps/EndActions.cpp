@@ -102,8 +102,8 @@ void SendStatsAction::Execute(const Zelmor::Args& /*p_args*/) {
   if (online)
     StatGameUtils::AddMultiplayerData(&record, m_player != nullptr ? m_player->Pseudo() : "",
                                       m_opponent != nullptr ? m_opponent->Pseudo() : "",
-                                      m_onlineMatchData != nullptr && m_onlineMatchData->m_isHost,
-                                      m_onlineMatchData != nullptr ? m_onlineMatchData->m_matchID : "");
+                                      m_onlineMatchData != nullptr && m_onlineMatchData->IsHost(),
+                                      m_onlineMatchData != nullptr ? m_onlineMatchData->MatchID() : "");
   if (m_sendStatsEvent != nullptr) m_sendStatsEvent->Raise({record});
 }
 

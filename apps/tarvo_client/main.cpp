@@ -17,6 +17,7 @@
 #include "match/ai/BrainIA.h"
 #include "match/control/PlayerController.h"
 #include "online/OnlineContent.h"
+#include "online/TarvoProtocol.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   if (options->dataDir) config.folders.persistentDataPath = *options->dataDir;
   config.buildScenes = {Zelmor::Engine::SceneSource::File("Client", Tarvo::ClientOptions::SceneFile(options->scene))};
   config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
+  config.loadHooks.push_back(&Tarvo::TarvoProtocolAdder::AddProtocol);
   // The texts and the online assets the client scene refers to, before the scene is built.
   config.loadHooks.push_back([] {
     const std::string data = Zelmor::Engine::Application::DataPath();

@@ -21,6 +21,7 @@
 #include "online/TarvoSocialModule.h"
 #include "online/TarvoStatsModule.h"
 #include "online/TarvoUserClientModule.h"
+#include "online/TarvoGameModule.h"
 #include "online/TarvoMatchClientModule.h"
 #include "online/TarvoMatchmaking.h"
 #include "online/TarvoSettingsModule.h"
@@ -87,6 +88,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<MatchmakerConfigSO>("Tarvo.MatchmakerConfigSO");
   TypeRegistry::Register<TarvoSettingsModule>("Tarvo.TarvoSettingsModule");
   RegisterAchievementTypes();
+  TypeRegistry::Register<TarvoGameModule>("Tarvo.TarvoGameModule");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

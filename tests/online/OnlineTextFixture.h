@@ -11,7 +11,11 @@ namespace Tarvo {
 // The process-wide localisation service on the shipped tables, English current.
 class OnlineTextFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { LoadShippedTexts(); }
+
+ public:
+  // The shipped tables, English current; a fixture of another base calls it from its own SetUp.
+  static void LoadShippedTexts() {
     auto& localizer = Zelmor::Localization::Localizer::Instance();
     localizer.Clear();
     std::string error;
@@ -19,6 +23,8 @@ class OnlineTextFixture : public ::testing::Test {
     localizer.SetFallbackLanguage("en");
     ASSERT_TRUE(localizer.SetCurrentLanguage("en"));
   }
+
+ protected:
   void TearDown() override { Zelmor::Localization::Localizer::Instance().Clear(); }
 
   static std::string Text(const std::string& p_key) {

@@ -274,7 +274,7 @@ std::vector<GoldenCase> FamilyCases() {
 
 std::vector<GoldenCase> AllCases() {
   std::vector<GoldenCase> all;
-  for (auto family : {AccountCases(), SocialCases(), ServiceCases(), FamilyCases(), GameUserCases()}) {
+  for (auto family : {AccountCases(), SocialCases(), ServiceCases(), FamilyCases(), GameUserCases(), InMatchCases()}) {
     for (auto& c : family) all.push_back(std::move(c));
   }
   return all;

@@ -25,6 +25,7 @@
 #include "networking/payloads/SocialRequestData.h"
 #include "networking/payloads/SocialUserData.h"
 #include "networking/payloads/StatisticsData.h"
+#include "networking/payloads/TarvoGameData.h"
 #include "networking/payloads/TarvoUserData.h"
 
 namespace ZlmTest::Payloads {
@@ -186,6 +187,7 @@ std::vector<GoldenCase> SocialCases();
 std::vector<GoldenCase> ServiceCases();
 std::vector<GoldenCase> FamilyCases();
 std::vector<GoldenCase> GameUserCases();
+std::vector<GoldenCase> InMatchCases();
 std::vector<GoldenCase> AllCases();
 
 // Every record class with a reader; each has a fuzz target and at least one golden case.
@@ -224,7 +226,12 @@ std::vector<GoldenCase> AllCases();
   X(TarvoFriendListData) \
   X(GetSarnicUserData) \
   X(SarnicUserAvatarsData) \
-  X(SarnicAccountInfoData)
+  X(SarnicAccountInfoData) \
+  X(PlayerInfoData) \
+  X(SyncContainerData) \
+  X(ContainerData) \
+  X(ReplyFirstPlayerData) \
+  X(GameActionData)
 // clang-format on
 
 }  // namespace ZlmTest::Payloads

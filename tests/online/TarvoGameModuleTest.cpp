@@ -28,7 +28,9 @@
 #include "match/control/GameController.h"
 #include "networking/PeerBase.h"
 #include "networking/payloads/TarvoGameData.h"
+#include "online/InMatchModel.h"
 #include "online/NetworkNotifier.h"
+#include "online/InMemoryMatchModule.h"
 #include "online/OnlineTextFixture.h"
 #include "online/S_Network.h"
 #include "online/TarvoMatchClientModule.h"
@@ -41,33 +43,6 @@ namespace {
 using namespace Zelmor::Networking;
 using Zelmor::Args;
 using Zelmor::Event;
-
-// Hosted services that never answer: the local-network link needs none.
-class SilentServices final : public Zelmor::Services::IHostedServices, public Zelmor::Services::ILobbyService {
- public:
-  template <class T>
-  using Done = Zelmor::Services::LobbyCompletion<T>;
-  using Record = Zelmor::Services::LobbyRecord;
-  using Data = Zelmor::Services::LobbyDataMap;
-
-  void Initialize(const std::string&, Done<Zelmor::Services::Done>) override {}
-  void SignInAnonymously(Done<Zelmor::Services::Done>) override {}
-  bool IsSignedIn() const override { return false; }
-  std::string PlayerId() const override { return {}; }
-  ILobbyService& Lobbies() override { return *this; }
-  void Create(const std::string&, std::int32_t, bool, const Data&, const Data&, Done<Record>) override {}
-  void Query(const std::vector<Zelmor::Services::LobbyQueryFilter>&,
-             const std::vector<Zelmor::Services::LobbyQueryOrder>&, std::int32_t, Done<std::vector<Record>>) override {}
-  void Get(const std::string&, Done<Record>) override {}
-  void JoinById(const std::string&, Done<Record>) override {}
-  void UpdatePlayer(const std::string&, const std::string&, std::optional<std::string>, const Data&,
-                    Done<Record>) override {}
-  void UpdateLobby(const std::string&, const Data&, Done<Record>) override {}
-  void RemovePlayer(const std::string&, const std::string&, Done<Zelmor::Services::Done>) override {}
-  std::optional<Zelmor::Services::LobbyServiceFailure> SendHeartbeat(const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 std::string Text(const std::string& p_key) { return Zelmor::Localization::Localizer::Instance().Translate(p_key); }
 
@@ -84,7 +59,6 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
     OnlineTextFixture::LoadShippedTexts();
     if (HasFatalFailure()) return;
     TarvoProtocolAdder::AddProtocol();
-    BuildModel();
     ClientFixture::SetUp();
     addModules = [this](Zelmor::Engine::SceneObject& p_object) { AddModules(p_object); };
     StartClient();
@@ -95,67 +69,18 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
     PeerBase::DefaultTimeoutSecs = m_timeout;
   }
 
-  void BuildModel() {
-    for (int i = 0; i < 4; ++i) m_cards[i].SetId("card" + std::to_string(i));
-    // Cards 0 to 2 have ids 10, 11, 12; card 3 has none.
-    for (int i = 0; i < 3; ++i) m_ids.NetworkCards().emplace_back(static_cast<std::uint8_t>(10 + i), &m_cards[i]);
-    m_ids.NetworkProgress().emplace_back(30, &m_token);
-    m_ids.NetworkObelons().emplace_back(40, &m_monument);
-    CardsContainer* boxes[] = {&m_ageI, &m_ageII, &m_ageIII};
-    for (int i = 0; i < 3; ++i) {
-      boxes[i]->SetId("box/age" + std::to_string(i + 1));
-      m_ids.NetworkCardsContainers().emplace_back(static_cast<std::uint8_t>(1 + i), boxes[i]);
-    }
-    m_ids.NetworkProgressContainers().emplace_back(4, &m_tokenBox);
-    m_ids.NetworkProgressContainers().emplace_back(5, &m_tokenBoard);
-    m_ids.NetworkObelonsContainers().emplace_back(6, &m_monumentBoard);
-    m_ids.NetworkObelonsContainers().emplace_back(7, &m_monumentBox);
-    m_model.m_gameConfig = &m_config;
-    m_model.m_boxCardsAgeI = &m_ageI;
-    m_model.m_boxCardsAgeII = &m_ageII;
-    m_model.m_boxCardsAgeIII = &m_ageIII;
-    m_model.m_boxProgress = &m_tokenBox;
-    m_model.m_boardProgress = &m_tokenBoard;
-    m_model.m_boardObelons = &m_monumentBoard;
-    m_model.m_boxObelons = &m_monumentBox;
-    m_model.m_discard = &m_discard;
-    m_model.m_playerCards = &m_playerCards;
-    m_model.m_opponantCards = &m_opponentCards;
-    m_model.m_playerProgress = &m_playerTokens;
-    m_model.m_opponantProgress = &m_opponentTokens;
-    m_model.m_playerObelons = &m_playerMonuments;
-    m_model.m_opponantObelons = &m_opponentMonuments;
-    m_player.m_opponant = &m_opponent;
-    m_opponent.m_opponant = &m_player;
-    m_opponent.m_portraitID = &m_opponentPortrait;
-    m_players.m_player = &m_player;
-    m_players.m_opponent = &m_opponent;
-  }
-
   void AddModules(Zelmor::Engine::SceneObject& p_object) {
     auto* notifier = p_object.AddComponent<NetworkNotifier>();
     notifier->m_networkNotificationEvent = &m_notices;
     m_notices.Register(nullptr, {this, &TarvoGameModuleTest::OnNotice});
-    match = p_object.AddComponent<TarvoMatchClientModule>();
-    match->SetServices(std::make_shared<SilentServices>());
-    TarvoMatchClientModule::SocketFactory sockets;
-    sockets.server = [this](std::int32_t) {
-      server = std::make_shared<ZlmTest::InMemoryServerSocket>();
-      return server;
-    };
-    sockets.client = [this] {
-      gameSocket = std::make_shared<Zelmor::Testing::InMemoryClientSocket>();
-      gameSocket->ServerPeer()->MessageReceived() += {this, &TarvoGameModuleTest::OnHostReceived};
-      return gameSocket;
-    };
-    match->SetSocketFactory(sockets);
+    match = Testing::AddInMemoryMatchModule(
+        p_object, [this](auto p_server) { server = std::move(p_server); },
+        [this](auto p_client) {
+          gameSocket = std::move(p_client);
+          gameSocket->ServerPeer()->MessageReceived() += {this, &TarvoGameModuleTest::OnHostReceived};
+        });
     game = p_object.AddComponent<TarvoGameModule>();
-    game->m_netIDs = &m_ids;
-    game->m_gameAccessors = &m_model;
-    game->m_playersCtrl = &m_players;
-    game->m_accountElo = &m_accountElo;
-    game->m_accountPortrait = &m_accountPortrait;
-    game->m_opponantEloIG = &m_opponentElo;
+    m.Wire(*game);
     game->m_joiningQuickMatchEvent = &m_joiningQuick;
     game->m_joiningLocalMatchEvent = &m_joiningLocal;
     game->m_sendClientReady = &m_sendClientReady;
@@ -181,7 +106,7 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
   void OnRaised(Event& p_event, const Args& p_args) {
     raised.push_back(m_names[&p_event]);
     raisedArgs.push_back(p_args);
-    if (&p_event == &m_synched) cardsAtSynched = m_ageIII.Count();
+    if (&p_event == &m_synched) cardsAtSynched = m.ageIII.Count();
   }
   void OnNotice(Event&, const Args& p_args) {
     NetworkNotificationType type{};
@@ -231,8 +156,8 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
   // The answers of a host whose boxes hold its shuffled deal.
   void AnswerAllFromHost(bool p_hostStarts) {
     ASSERT_EQ(atHost.size(), 8u);
-    const std::vector<Bytes> bodies = {Ids({12, 10}), Ids({11}), Ids({10, 11, 12}), Ids({30}),
-                                       Ids({}),       Ids({40}), Ids({99})};
+    const std::vector<Bytes> bodies = {Ids({12, 10}), Ids({11}),  Ids({10, 11, 12}), Ids({100}),
+                                       Ids({}),       Ids({150}), Ids({99})};
     // Answered last to first: the synched event still comes after every refill.
     ReplyFirstPlayerData first;
     first.p_playerServerStart = p_hostStarts;
@@ -276,18 +201,7 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
   }
 
   std::int32_t m_timeout = PeerBase::DefaultTimeoutSecs.load();
-  TarvoNetworkIDsManager m_ids;
-  GameConfigSO m_config;
-  GameAccessors m_model;
-  CardElement m_cards[4];
-  ProgressElement m_token;
-  ObelonElement m_monument;
-  CardsContainer m_ageI, m_ageII, m_ageIII, m_discard, m_playerCards, m_opponentCards;
-  ProgressContainer m_tokenBox, m_tokenBoard, m_playerTokens, m_opponentTokens;
-  ObelonsContainer m_monumentBoard, m_monumentBox, m_playerMonuments, m_opponentMonuments;
-  PlayerSO m_player, m_opponent;
-  PlayersControllerSO m_players;
-  Zelmor::IntVariable m_accountElo, m_accountPortrait, m_opponentElo, m_opponentPortrait;
+  Testing::InMatchModel m;
   Event m_notices, m_joiningQuick, m_joiningLocal, m_sendClientReady, m_sendServerReady, m_syncGame, m_syncAction,
       m_sendClientSynched;
   Event m_showNames, m_clientReady, m_serverReady, m_synched, m_action, m_lost, m_leaves, m_disconnect;
@@ -307,8 +221,8 @@ class TarvoGameModuleTest : public ZlmClientTest::ClientFixture {
 
 TEST_F(TarvoGameModuleTest, TheGuestCopiesEveryContainerAndTheFirstPlayerThenRaisesSynchedAfterTheRefills) {
   JoinAsGuest();
-  m_discard.Add(&m_cards[3], true);
-  m_playerMonuments.Add(&m_monument, true);
+  m.discard.Add(&m.cards[3], true);
+  m.playerMonuments.Add(&m.monuments[0], true);
   StartSync();
   EXPECT_EQ(notices, std::vector<std::string>{"Info " + Text("networkMsg/game/preparingGame")});
   // Seven container requests in the model's order, then the first player; every one sequenced.
@@ -319,8 +233,8 @@ TEST_F(TarvoGameModuleTest, TheGuestCopiesEveryContainerAndTheFirstPlayerThenRai
     EXPECT_EQ(delivery, DeliveryType::ReliableSequenced);
   EXPECT_EQ(game->AwaitedCount(), 8u);
   // The player's and opponent's containers are emptied before any answer.
-  EXPECT_EQ(m_discard.Count(), 0);
-  EXPECT_EQ(m_playerMonuments.Count(), 0);
+  EXPECT_EQ(m.discard.Count(), 0);
+  EXPECT_EQ(m.playerMonuments.Count(), 0);
 
   AnswerAllFromHost(true);
   EXPECT_EQ(game->AwaitedCount(), 0u);
@@ -328,15 +242,15 @@ TEST_F(TarvoGameModuleTest, TheGuestCopiesEveryContainerAndTheFirstPlayerThenRai
   Frames();
   EXPECT_EQ(raised, std::vector<std::string>{"synched"});
   EXPECT_EQ(cardsAtSynched, 3);
-  EXPECT_EQ(Names(m_ageI), (std::vector<std::string>{"card2", "card0"}));
-  EXPECT_EQ(Names(m_ageII), std::vector<std::string>{"card1"});
-  EXPECT_EQ(Names(m_ageIII), (std::vector<std::string>{"card0", "card1", "card2"}));
-  EXPECT_EQ(m_tokenBox.Count(), 1);
-  EXPECT_EQ(m_tokenBoard.Count(), 0);  // a copy of nothing is a copy
-  EXPECT_EQ(m_monumentBoard.Count(), 1);
-  EXPECT_EQ(m_monumentBox.Count(), 0);  // id 99 names nothing
+  EXPECT_EQ(Names(m.ageI), (std::vector<std::string>{"card2", "card0"}));
+  EXPECT_EQ(Names(m.ageII), std::vector<std::string>{"card1"});
+  EXPECT_EQ(Names(m.ageIII), (std::vector<std::string>{"card0", "card1", "card2"}));
+  EXPECT_EQ(m.tokenBox.Count(), 1);
+  EXPECT_EQ(m.tokenBoard.Count(), 0);  // a copy of nothing is a copy
+  EXPECT_EQ(m.monumentBoard.Count(), 1);
+  EXPECT_EQ(m.monumentBox.Count(), 0);  // id 99 names nothing
   // True: the host's own player, the guest's opponent, starts.
-  EXPECT_EQ(m_players.FirstPlayer(), &m_opponent);
+  EXPECT_EQ(m.players.FirstPlayer(), &m.opponent);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Info, "[SYNC] Container #3 : 3 element(s) - 10 11 12 "), 1);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Info, "[SYNC] box/age3 synchro : 3 élément(s)\ncard0 (#10)"), 1);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Info, "null (#99)"), 1);
@@ -347,7 +261,7 @@ TEST_F(TarvoGameModuleTest, TheGuestCopiesEveryContainerAndTheFirstPlayerThenRai
   AnswerAllFromHost(false);
   Frames();
   EXPECT_EQ(Count("synched"), 2);
-  EXPECT_EQ(m_players.FirstPlayer(), &m_player);
+  EXPECT_EQ(m.players.FirstPlayer(), &m.player);
 }
 
 TEST_F(TarvoGameModuleTest, AFailedCopyFailsTheSynchronisationLeavesTheMatchAndTheNextOneStartsAfresh) {
@@ -392,7 +306,7 @@ TEST_F(TarvoGameModuleTest, AFailedCopyFailsTheSynchronisationLeavesTheMatchAndT
     // The match was left: the game link is closed.
     EXPECT_FALSE(match->GameClientSocket());
     if (row.failing == 2) {
-      EXPECT_EQ(m_ageIII.Count(), 0);
+      EXPECT_EQ(m.ageIII.Count(), 0);
     }
   }
   // A later synchronisation is not held back by the entries the failed ones left.
@@ -423,14 +337,14 @@ TEST_F(TarvoGameModuleTest, AContainerRequestTheHostNeverAnswersTimesOutIntoTheD
   EXPECT_EQ(notices.back(), "Error " + WithError("networkMsg/game/gameDisconnected", Text("errors/net/timeout")));
   EXPECT_EQ(raised, std::vector<std::string>{"disconnect"});
   EXPECT_FALSE(match->GameClientSocket());
-  EXPECT_EQ(m_ageII.Count(), 0);
+  EXPECT_EQ(m.ageII.Count(), 0);
 }
 
 TEST_F(TarvoGameModuleTest, TheHostAnswersContainerAndFirstPlayerRequests) {
-  m_ageI.Add(&m_cards[2], true);
-  m_ageI.Add(&m_cards[3], true);  // no id: left out of the answer
-  m_ageI.Add(&m_cards[0], true);
-  m_players.FixFirstPlayer(&m_player);
+  m.ageI.Add(&m.cards[2], true);
+  m.ageI.Add(&m.cards[3], true);  // no id: left out of the answer
+  m.ageI.Add(&m.cards[0], true);
+  m.players.FixFirstPlayer(&m.player);
   HostWithGuest();
   SyncContainerData asked;
   asked.ContainerNetworkID = 1;
@@ -452,7 +366,7 @@ TEST_F(TarvoGameModuleTest, TheHostAnswersContainerAndFirstPlayerRequests) {
   ASSERT_EQ(answer->calls, 1);
   EXPECT_EQ(answer->status, ResponseStatus::Success);
   EXPECT_EQ(ZlmTest::ToHex(*answer->body), "01");
-  m_players.FixFirstPlayer(&m_opponent);
+  m.players.FixFirstPlayer(&m.opponent);
   answer = AskHost(Code(TarvoProtocol::RequestFirstPlayer), std::nullopt);
   EXPECT_EQ(ZlmTest::ToHex(*answer->body), "00");
   // The synchronisation is the guest's: on the host it does nothing.
@@ -474,10 +388,10 @@ TEST_F(TarvoGameModuleTest, TheHostHearsOnlyItsGuestAndLeavesReservedCodesUnhand
   EXPECT_EQ(raised, (std::vector<std::string>{"names", "client-ready"}));
   GameConfigSO* config = nullptr;
   ASSERT_TRUE(Event::TryParseArgs(config, raisedArgs[1]));
-  EXPECT_EQ(config, &m_config);
-  EXPECT_EQ(m_opponent.Pseudo(), "bob");
-  EXPECT_EQ(m_opponentPortrait.Value(), 2);
-  EXPECT_EQ(m_opponentElo.Value(), 1300);
+  EXPECT_EQ(config, &m.config);
+  EXPECT_EQ(m.opponent.Pseudo(), "bob");
+  EXPECT_EQ(m.opponentPortrait.Value(), 2);
+  EXPECT_EQ(m.opponentElo.Value(), 1300);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Info, "[TARVO] Client prêt !"), 1);
 
   // A second device is turned away by the link; what it still gets to the host is dropped.
@@ -491,7 +405,7 @@ TEST_F(TarvoGameModuleTest, TheHostHearsOnlyItsGuestAndLeavesReservedCodesUnhand
   intruder->Server()->Deliver(
       Message::Create(Code(TarvoProtocol::GameAction), move)->ToBytes(intruder->Client().get()));
   Frames();
-  EXPECT_EQ(m_opponent.Pseudo(), "bob");
+  EXPECT_EQ(m.opponent.Pseudo(), "bob");
   EXPECT_EQ(Count("action"), 0);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Warning, "ClientReady d'un peer hors de la partie"), 1);
   EXPECT_EQ(Logged(Zelmor::LogLevel::Warning, "GameAction d'un peer hors de la partie"), 1);
@@ -529,8 +443,8 @@ TEST_F(TarvoGameModuleTest, TheHostHearsOnlyItsGuestAndLeavesReservedCodesUnhand
 TEST_F(TarvoGameModuleTest, TheReadyHandshakeMessagesGoOutOnTheirSideOnly) {
   JoinAsGuest();
   // Guest side: client-ready carries the account's values, "Guest" without an account.
-  m_accountElo.Value(1280);
-  m_accountPortrait.Value(4);
+  m.accountElo.Value(1280);
+  m.accountPortrait.Value(4);
   m_sendServerReady.Raise();  // the host's: nothing here
   m_sendClientReady.Raise();
   m_sendClientSynched.Raise();
@@ -555,7 +469,7 @@ TEST_F(TarvoGameModuleTest, TheReadyHandshakeMessagesGoOutOnTheirSideOnly) {
   gameSocket->PumpAll();
   Frames();
   EXPECT_EQ(raised, std::vector<std::string>{"server-ready"});
-  EXPECT_EQ(m_opponent.Pseudo(), "");
+  EXPECT_EQ(m.opponent.Pseudo(), "");
   // A failed send shows its notice.
   gameSocket->Pair().Client()->FailSends(NetworkError::NotConnected);
   m_sendClientReady.Raise();
@@ -568,16 +482,16 @@ TEST_F(TarvoGameModuleTest, TheOpponentComesFromTheLobbyOrTheDiscoveryRecord) {
   Zelmor::Services::LobbyRecord lobby;
   lobby.data = HostLobbyData("alice", 1003, 1310);
   m_joiningQuick.Raise({lobby});
-  EXPECT_EQ(m_opponent.Pseudo(), "alice");
-  EXPECT_EQ(m_opponentPortrait.Value(), 1003);
-  EXPECT_EQ(m_opponentElo.Value(), 1310);
+  EXPECT_EQ(m.opponent.Pseudo(), "alice");
+  EXPECT_EQ(m.opponentPortrait.Value(), 1003);
+  EXPECT_EQ(m.opponentElo.Value(), 1310);
   lobby.data.erase(TarvoLobbyKeys::LOBBY_DATAKEY_TARVO_ELO);
   m_joiningQuick.Raise({lobby});
   m_joiningLocal.Raise({std::string("10.0.0.2"), std::string(""), std::int32_t{7}, std::int32_t{1200}});
-  EXPECT_EQ(m_opponent.Pseudo(), "Guest");
-  EXPECT_EQ(m_opponentElo.Value(), 1200);
+  EXPECT_EQ(m.opponent.Pseudo(), "Guest");
+  EXPECT_EQ(m.opponentElo.Value(), 1200);
   m_joiningLocal.Raise({std::string("10.0.0.2"), std::string("carol"), std::int32_t{7}});
-  EXPECT_EQ(m_opponent.Pseudo(), "Guest");
+  EXPECT_EQ(m.opponent.Pseudo(), "Guest");
   EXPECT_EQ(raised, (std::vector<std::string>{"names", "names"}));
 }
 
@@ -606,7 +520,7 @@ TEST_F(TarvoGameModuleTest, DisconnectionReasonsRaiseTheirEventsThenTheDisconnec
   status.Value(&playing);
   control.m_gameStatus = &status;
   control.m_playingGameStatus = &playing;
-  control.m_playersCtrl = &m_players;
+  control.m_playersCtrl = &m.players;
   control.m_gameOverSO = &outcome;
   control.m_abandon = &abandon;
   m_lost.Register(nullptr, {&control, &GameController::HandlePlayerLostConnection});
@@ -621,8 +535,8 @@ TEST_F(TarvoGameModuleTest, DisconnectionReasonsRaiseTheirEventsThenTheDisconnec
     Frames();
     EXPECT_EQ(raised, row.events) << static_cast<int>(row.reason);
     EXPECT_EQ(notices, row.notices) << static_cast<int>(row.reason);
-    PlayerSO* winner = row.reason == GameDisconnectionReason::ConnectionLost  ? &m_opponent
-                       : row.reason == GameDisconnectionReason::OpponentLeave ? &m_player
+    PlayerSO* winner = row.reason == GameDisconnectionReason::ConnectionLost  ? &m.opponent
+                       : row.reason == GameDisconnectionReason::OpponentLeave ? &m.player
                                                                               : nullptr;
     EXPECT_EQ(outcome.Winner, winner) << static_cast<int>(row.reason);
     EXPECT_EQ(outcome.VictoryType, winner != nullptr ? &abandon : nullptr);

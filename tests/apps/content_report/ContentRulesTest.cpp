@@ -31,8 +31,9 @@ TEST(ContentRulesTest, TheContentPassesEveryRule) {
   EXPECT_NE(run.output.find("  Tarvo.ObelonElement 10\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("  Tarvo.ProgressElement 10\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("  Tarvo.CardElement 71\n"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("  Tarvo.GameModeSO 8\n"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("  Tarvo.DefiModeSO 1\n"), std::string::npos) << run.output;
+  // The challenge and the local-network modes start the host's and the guest's graph apart.
+  EXPECT_NE(run.output.find("  Tarvo.GameModeSO 7\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  Tarvo.DefiModeSO 2\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("  Tarvo.BrainBase 2\n"), std::string::npos) << run.output;  // the two seats
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/events/Event.h"
 #include "common/events/EventConverter.h"
+#include "common/events/EventRelay.h"
 #include "common/events/SeqEvent.h"
 #include "common/logging/FileLogger.h"
 #include "common/logging/TraceConfig.h"
@@ -18,6 +19,7 @@ void RegisterCommonTypes() {
   TypeRegistry::Register<Event>("Zelmor.Event");
   TypeRegistry::Register<SeqEvent>("Zelmor.SeqEvent");
   TypeRegistry::Register<EventConverter>("Zelmor.EventConverter");
+  TypeRegistry::Register<EventRelay>("Zelmor.EventRelay");
 
   TypeRegistry::Register<BoolVariable>("Zelmor.BoolVariable");
   TypeRegistry::Register<BoolVariablePrefs>("Zelmor.BoolVariablePrefs");

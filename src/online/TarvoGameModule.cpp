@@ -352,12 +352,7 @@ void TarvoGameModule::HandleSyncGame() {
   if (IsServer() || m_gameAccessors == nullptr || m_playersCtrl == nullptr) return;
   if (NetworkNotifier* notifier = Notifier()) notifier->NotifyInfo(Terms::preparingGame(), k_tag);
   GameAccessors& model = *m_gameAccessors;
-  const Awaited boxes[] = {
-      {Kind::Cards, model.BoxCardsAgeI()},     {Kind::Cards, model.BoxCardsAgeII()},
-      {Kind::Cards, model.BoxCardsAgeIII()},   {Kind::Progress, model.BoxProgress()},
-      {Kind::Progress, model.BoardProgress()}, {Kind::Obelons, model.BoardObelons()},
-      {Kind::Obelons, model.BoxObelons()},
-  };
+  const std::vector<Awaited> boxes = CopiedContainers();
   std::uint64_t round = 0;
   {
     // Every entry is in before the first request leaves, so no answer can empty the list early; a
@@ -388,23 +383,44 @@ void TarvoGameModule::HandleSyncGame() {
   });
 }
 
+std::vector<TarvoGameModule::Awaited> TarvoGameModule::CopiedContainers() const {
+  if (m_gameAccessors == nullptr) return {};
+  const GameAccessors& model = *m_gameAccessors;
+  return {{Kind::Cards, model.BoxCardsAgeI()},     {Kind::Cards, model.BoxCardsAgeII()},
+          {Kind::Cards, model.BoxCardsAgeIII()},   {Kind::Progress, model.BoxProgress()},
+          {Kind::Progress, model.BoardProgress()}, {Kind::Obelons, model.BoardObelons()},
+          {Kind::Obelons, model.BoxObelons()}};
+}
+
+bool TarvoGameModule::ContainerId(const Awaited& p_container, std::uint8_t& o_id) const {
+  if (m_netIDs == nullptr || p_container.container == nullptr) return false;
+  switch (p_container.kind) {
+    case Kind::Cards:
+      return m_netIDs->GetContainerID(static_cast<const CardsContainer*>(p_container.container), o_id);
+    case Kind::Progress:
+      return m_netIDs->GetContainerID(static_cast<const ProgressContainer*>(p_container.container), o_id);
+    case Kind::Obelons:
+      return m_netIDs->GetContainerID(static_cast<const ObelonsContainer*>(p_container.container), o_id);
+  }
+  return false;
+}
+
+std::string TarvoGameModule::SynchronisedDigest() const {
+  std::string digest;
+  for (const Awaited& container : CopiedContainers()) {
+    std::uint8_t id = 0;
+    std::vector<std::uint8_t> ids;
+    if (!ContainerId(container, id) || !m_netIDs->GetContainerData(id, ids)) continue;
+    digest += fmt::format("#{}:{}| ", id, IdsText(ids));
+  }
+  const PlayerSO* first = m_playersCtrl != nullptr ? m_playersCtrl->FirstPlayer() : nullptr;
+  const char* starter = first == nullptr ? "none" : first == m_playersCtrl->Player() ? "player" : "opponent";
+  return digest + "first:" + starter;
+}
+
 void TarvoGameModule::RequestContainer(std::uint64_t p_round, Kind p_kind, const void* p_container) {
   std::uint8_t id = 0;
-  bool found = false;
-  if (m_netIDs != nullptr && p_container != nullptr) {
-    switch (p_kind) {
-      case Kind::Cards:
-        found = m_netIDs->GetContainerID(static_cast<const CardsContainer*>(p_container), id);
-        break;
-      case Kind::Progress:
-        found = m_netIDs->GetContainerID(static_cast<const ProgressContainer*>(p_container), id);
-        break;
-      case Kind::Obelons:
-        found = m_netIDs->GetContainerID(static_cast<const ObelonsContainer*>(p_container), id);
-        break;
-    }
-  }
-  if (!found) {
+  if (!ContainerId({p_kind, p_container}, id)) {
     Write(LogLevel::Error, "[SYNC] A container to copy has no id in the table: it is not requested.");
     return;
   }

@@ -102,6 +102,10 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
 
   // How many copies the current synchronisation still awaits.
   std::size_t AwaitedCount() const;
+  // The copied containers, each as "#<id>:" and its element ids, in the order of the synchronisation,
+  // then who starts ("first:player" or "first:opponent" as this side sees it): once synched the two
+  // sides give the same text with the two names swapped.
+  std::string SynchronisedDigest() const;
   bool IsServer() const;
 
  protected:
@@ -115,6 +119,9 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
   };
 
   void Listen(bool p_listen);
+  // The seven containers the guest copies, in the order it asks for them.
+  std::vector<Awaited> CopiedContainers() const;
+  bool ContainerId(const Awaited& p_container, std::uint8_t& o_id) const;
   NetworkNotifier* Notifier();
   void NotifyError(const std::string& p_text, const std::optional<std::string>& p_error);
   void Write(Zelmor::LogLevel p_level, std::string p_text);

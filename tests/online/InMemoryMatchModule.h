@@ -4,10 +4,18 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "client/AuthClientModule.h"
+#include "client/ClientBehaviour.h"
+#include "online/InMatchModel.h"
+#include "online/TarvoGameModule.h"
 #include "online/TarvoMatchClientModule.h"
+#include "platform/engine/EngineHarness.h"
+#include "platform/keystore/FileKeyStore.h"
+#include "threading/ZLMThread.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/LobbyService.h"
 #include "server/support/InMemoryServerSocket.h"
@@ -63,5 +71,135 @@ inline TarvoMatchClientModule* AddInMemoryMatchModule(
   match->SetSocketFactory(sockets);
   return match;
 }
+
+// One device: a client host with the account, matchmaking and in-match modules over its own model of a
+// full deal's size (60 cards with ids and one without, 10 tokens, 8 monuments).
+struct Device {
+  Device(const std::string& p_name, const std::filesystem::path& p_folder) : model(61, 10, 8) {
+    object = Zelmor::Engine::SceneObject::Create(p_name);
+    auto* host = object->AddComponent<Zelmor::Networking::Client::ClientBehaviour>();
+    host->m_lookInChildrenOnly = true;
+    host->m_socketFactory = [] { return std::make_shared<Zelmor::Testing::InMemoryClientSocket>(); };
+    auto* auth = object->AddComponent<Zelmor::Networking::Client::AuthClientModule>();
+    auth->SetDataFolder((p_folder / p_name).string());
+    auth->SetKeyStore(std::make_shared<Zelmor::Platform::FileKeyStore>((p_folder / p_name / "keys").string()));
+    match = AddInMemoryMatchModule(
+        *object, [this](auto p_server) { server = std::move(p_server); },
+        [this](auto p_client) { client = std::move(p_client); });
+    game = object->AddComponent<TarvoGameModule>();
+    model.Wire(*game);
+    game->m_sendClientReady = &sendClientReady;
+    game->m_sendServerReady = &sendServerReady;
+    game->m_onClientReady = &onClientReady;
+    game->m_syncGame = &syncGame;
+    game->m_sendClientSynched = &sendClientSynched;
+    game->m_onServerReady = &onServerReady;
+    game->m_onGameSynched = &onGameSynched;
+  }
+
+  InMatchModel model;
+  Zelmor::Event sendClientReady, sendServerReady, syncGame, sendClientSynched, onClientReady, onServerReady,
+      onGameSynched;
+  Zelmor::Engine::SceneObject* object = nullptr;
+  TarvoMatchClientModule* match = nullptr;
+  TarvoGameModule* game = nullptr;
+  std::shared_ptr<ZlmTest::InMemoryServerSocket> server;
+  std::shared_ptr<Zelmor::Testing::InMemoryClientSocket> client;
+};
+
+// Carries the frames each end has sent since the last call to the other end's reader.
+class Carrier {
+ public:
+  Carrier(std::shared_ptr<Zelmor::Testing::InMemoryPeer> p_guest, std::shared_ptr<Zelmor::Testing::InMemoryPeer> p_host)
+      : m_guest(std::move(p_guest)), m_host(std::move(p_host)) {}
+  std::size_t Carry() { return Move(*m_guest, *m_host, m_guestSent) + Move(*m_host, *m_guest, m_hostSent); }
+
+ private:
+  static std::size_t Move(Zelmor::Testing::InMemoryPeer& p_from, Zelmor::Testing::InMemoryPeer& p_to,
+                          std::size_t& p_done) {
+    const auto frames = p_from.SentFrames();
+    const std::size_t before = p_done;
+    for (; p_done < frames.size(); ++p_done) p_to.Deliver(frames[p_done]);
+    return p_done - before;
+  }
+  std::shared_ptr<Zelmor::Testing::InMemoryPeer> m_guest;
+  std::shared_ptr<Zelmor::Testing::InMemoryPeer> m_host;
+  std::size_t m_guestSent = 0;
+  std::size_t m_hostSent = 0;
+};
+
+// A host and a guest on one engine, their game links joined by a carrier: the local-network link of
+// two devices, with the parts of both game-step graphs that the handshake needs (the guest copies on
+// server-ready and sends synched once copied). The devices' assets outlive the engine's scene.
+class LinkedDevices {
+ public:
+  explicit LinkedDevices(const std::filesystem::path& p_folder) {
+    TarvoProtocolAdder::AddProtocol();
+    Zelmor::Engine::EngineConfig config;
+    config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
+    engine = std::make_unique<Zelmor::Engine::EngineHarness>(std::move(config));
+    Zelmor::Threading::ZLMThread::CreateOnMainThread();
+    host = std::make_unique<Device>("Host", p_folder);
+    guest = std::make_unique<Device>("Guest", p_folder);
+    engine->Step();
+    guest->onServerReady.Register(nullptr, {this, &LinkedDevices::OnGuestServerReady});
+    guest->onGameSynched.Register(nullptr, {this, &LinkedDevices::OnGuestSynched});
+    host->onGameSynched.Register(nullptr, {this, &LinkedDevices::OnHostSynched});
+    host->match->StartLocalGameServer(25000, nullptr);
+    guest->match->ConnectToGame("127.0.0.1", 25000, nullptr);
+    const auto link = host->server->Connect();
+    engine->StepFrames(3);
+    carrier = std::make_unique<Carrier>(guest->client->Pair().Client(), link->Server());
+  }
+  ~LinkedDevices() {
+    host->onGameSynched.Unregister(nullptr, {this, &LinkedDevices::OnHostSynched});
+    guest->onGameSynched.Unregister(nullptr, {this, &LinkedDevices::OnGuestSynched});
+    guest->onServerReady.Unregister(nullptr, {this, &LinkedDevices::OnGuestServerReady});
+    engine.reset();
+  }
+
+  // The host's deal: its cards over the three boxes, tokens on the board then in the box, monuments on
+  // the board then in the box; p_hostStarts picks the first player.
+  void Deal(bool p_hostStarts) {
+    InMatchModel& model = host->model;
+    for (auto* container : {&model.ageI, &model.ageII, &model.ageIII}) container->Clear();
+    model.tokenBoard.Clear();
+    model.tokenBox.Clear();
+    model.monumentBoard.Clear();
+    model.monumentBox.Clear();
+    for (std::size_t i = 0; i < model.cards.size(); ++i)
+      (i % 3 == 0   ? model.ageI
+       : i % 3 == 1 ? model.ageII
+                    : model.ageIII)
+          .Add(&model.cards[model.cards.size() - 1 - i], true);
+    for (std::size_t i = 0; i < model.tokens.size(); ++i)
+      (i < 5 ? model.tokenBoard : model.tokenBox).Add(&model.tokens[i], true);
+    for (std::size_t i = 0; i < model.monuments.size(); ++i)
+      (i < 4 ? model.monumentBoard : model.monumentBox).Add(&model.monuments[i], true);
+    model.players.FixFirstPlayer(p_hostStarts ? &model.player : &model.opponent);
+  }
+  // From the host's server-ready to its synched, within p_frames frames; false when it did not come.
+  bool Handshake(int p_frames = 200) {
+    hostSynched = false;
+    host->sendServerReady.Raise();
+    for (int frame = 0; frame < p_frames && !hostSynched; ++frame) Step();
+    return hostSynched;
+  }
+  void Step() {
+    carrier->Carry();
+    engine->Step();
+  }
+
+  std::unique_ptr<Zelmor::Engine::EngineHarness> engine;
+  std::unique_ptr<Device> host;
+  std::unique_ptr<Device> guest;
+  std::unique_ptr<Carrier> carrier;
+  bool hostSynched = false;
+
+ private:
+  void OnGuestServerReady(Zelmor::Event&, const Zelmor::Args&) { guest->syncGame.Raise(); }
+  void OnGuestSynched(Zelmor::Event&, const Zelmor::Args&) { guest->sendClientSynched.Raise(); }
+  void OnHostSynched(Zelmor::Event&, const Zelmor::Args&) { hostSynched = true; }
+};
 
 }  // namespace Tarvo::Testing

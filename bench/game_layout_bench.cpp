@@ -19,14 +19,14 @@ std::unique_ptr<CardsPyramid> BrickLayout() {
   for (int row = 1; row < 4; ++row) {
     const bool shiftedRight = row % 2 == 1;
     for (int j = 0; j < 5; ++j) {
-      auto& list = covers[static_cast<std::size_t>(row * 5 + j)];
+      auto& list = covers[static_cast<std::size_t>(row) * 5 + static_cast<std::size_t>(j)];
       for (int below : {shiftedRight ? j : j - 1, shiftedRight ? j + 1 : j}) {
         if (below >= 0 && below < 5) list.push_back((row - 1) * 5 + below);
       }
     }
   }
   std::vector<bool> hidden(20, false);
-  for (int i = 0; i < 5; ++i) hidden[static_cast<std::size_t>(i)] = hidden[static_cast<std::size_t>(10 + i)] = true;
+  for (int i = 0; i < 5; ++i) hidden[static_cast<std::size_t>(i)] = hidden[static_cast<std::size_t>(i) + 10] = true;
   return TestSupport::MakeLayout(covers, hidden);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/legacy/LegacyUdpLayer.h"
@@ -79,9 +80,12 @@ struct RawPair {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     o_address.sin_family = AF_INET;
     o_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&o_address), sizeof(o_address));
     socklen_t length = sizeof(o_address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&o_address), &length);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&o_address), sizeof(o_address)) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&o_address), &length) != 0) {
+      if (fd >= 0) close(fd);
+      throw std::runtime_error("cannot open a loopback UDP socket");
+    }
     return fd;
   }
   RawPair() : a(Open(addressA)), b(Open(addressB)) {}

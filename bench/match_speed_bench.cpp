@@ -403,9 +403,10 @@ const bool k_registered = [] {
     for (const bool itself : {false, true}) {
       const std::string name = "BM_Decisions/" + preset + (depth > 0 ? "_depth" + std::to_string(depth) : "") +
                                (itself ? "/vs_itself" : "/vs_random");
-      benchmark::RegisterBenchmark(
-          name.c_str(),
-          [preset, depth, itself](benchmark::State& p_state) { Decisions(p_state, preset, itself, depth); })
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [preset = preset, depth = depth, itself](benchmark::State& p_state) {
+                                     Decisions(p_state, preset, itself, depth);
+                                   })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
     }

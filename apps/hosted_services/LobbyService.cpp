@@ -305,7 +305,8 @@ nlohmann::json LobbyService::Query(const ServiceHost::Caller& p_caller, const nl
   };
 
   std::vector<const Lobby*> matches;
-  for (const auto& [id, lobby] : m_lobbies) {
+  for (const auto& idAndLobby : m_lobbies) {
+    const Lobby& lobby = idAndLobby.second;
     if (lobby.environment != p_caller.environment || lobby.isPrivate || IsInactive(lobby)) continue;
     const bool matched = std::all_of(filters.begin(), filters.end(), [&](const Filter& p_filter) {
       const FieldValue value = field(lobby, p_filter.field);

@@ -372,7 +372,7 @@ ConsoleLine ParseConsoleLine(const std::string& p_line, const ConsoleChoices& p_
   const std::string offTurnUsage = Tr("error/offturnUsage", {{"offturn", Cmd("offturn")}, {"build", Cmd("build")}});
   if (words.empty()) return Error(offTurnUsage);
   const std::string verb = Canonical(words[0]);
-  auto notAMove = [&](ConsoleLine p_read) { return offTurn ? Error(offTurnUsage) : p_read; };
+  auto notAMove = [&](ConsoleLine p_read) { return offTurn ? Error(offTurnUsage) : std::move(p_read); };
   ConsoleLine line;
   if ((verb == "board" && words.size() == 1) || (verb == "quit" && words.size() == 1)) {
     line.kind = verb == "board" ? ConsoleLine::Kind::Board : ConsoleLine::Kind::Quit;

@@ -472,7 +472,7 @@ std::string MilitaryText(const GameAccessors* p_accessors, std::size_t p_width) 
     if (block == nullptr || block == previous) continue;
     previous = block;
     int first = i, end = i;
-    while (end + 1 < last && blocks[static_cast<std::size_t>(end + 1)] == block) ++end;
+    while (end + 1 < last && blocks[static_cast<std::size_t>(end) + 1] == block) ++end;
     std::string zone = Tr("military/zone", {{"from", std::to_string(first - start)},
                                             {"to", std::to_string(end - start)},
                                             {"points", TrCount("points", block->VictoryPoint())}});

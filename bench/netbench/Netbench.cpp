@@ -513,6 +513,7 @@ void PlainRate(FrameLoop& p_loop, std::vector<UdpClientSocket*> p_clients, const
 
 std::vector<UdpClientSocket*> Raw(const std::vector<ClientPtr>& p_clients) {
   std::vector<UdpClientSocket*> raw;
+  raw.reserve(p_clients.size());
   for (const auto& client : p_clients) raw.push_back(client.get());
   return raw;
 }

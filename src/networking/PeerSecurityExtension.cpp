@@ -20,7 +20,7 @@ bool IsBlank(std::string_view p_text) {
 
 PeerSecurityExtension::PeerSecurityExtension() : m_keyPair(RsaKeyPairPool::Shared().Take()) {}
 
-PeerSecurityExtension::PeerSecurityExtension(Crypto::RsaKeyPair p_keyPair) : m_keyPair(std::move(p_keyPair)) {}
+PeerSecurityExtension::PeerSecurityExtension(const Crypto::RsaKeyPair& p_keyPair) : m_keyPair(p_keyPair) {}
 
 PeerSecurityExtension::~PeerSecurityExtension() {
   if (m_payloadKey) Crypto::Cleanse(*m_payloadKey);

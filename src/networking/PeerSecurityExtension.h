@@ -37,7 +37,7 @@ class PeerSecurityExtension {
 
   // A new key pair, taken from the shared pool of ready pairs.
   PeerSecurityExtension();
-  explicit PeerSecurityExtension(Crypto::RsaKeyPair p_keyPair);
+  explicit PeerSecurityExtension(const Crypto::RsaKeyPair& p_keyPair);
   virtual ~PeerSecurityExtension();
   PeerSecurityExtension(const PeerSecurityExtension&) = delete;
   PeerSecurityExtension& operator=(const PeerSecurityExtension&) = delete;

@@ -6,7 +6,9 @@
 
 namespace Zelmor::Networking {
 
-void AccountInfoData::SetEmail(std::optional<std::string> p_value) { m_email = PayloadHelpers::ToLowerCase(p_value); }
+void AccountInfoData::SetEmail(const std::optional<std::string>& p_value) {
+  m_email = PayloadHelpers::ToLowerCase(p_value);
+}
 
 void AccountInfoData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
   p_writer.Write(m_username);

@@ -27,7 +27,7 @@ class IAccountInfoData {
   virtual void SetPassword(std::string p_value) = 0;
   // Lower-case; absent stays absent. Never sent.
   virtual const std::optional<std::string>& Email() const = 0;
-  virtual void SetEmail(std::optional<std::string> p_value) = 0;
+  virtual void SetEmail(const std::optional<std::string>& p_value) = 0;
   virtual const IO::Guid& UserToken() const = 0;
   virtual void SetUserToken(const IO::Guid& p_value) = 0;
   virtual bool IsAdmin() const = 0;
@@ -57,7 +57,7 @@ class AccountInfoData : public SerializableData, public IAccountInfoData {
   const std::string& Password() const override { return m_password; }
   void SetPassword(std::string p_value) override { m_password = std::move(p_value); }
   const std::optional<std::string>& Email() const override { return m_email; }
-  void SetEmail(std::optional<std::string> p_value) override;
+  void SetEmail(const std::optional<std::string>& p_value) override;
   const IO::Guid& UserToken() const override { return m_userToken; }
   void SetUserToken(const IO::Guid& p_value) override { m_userToken = p_value; }
   bool IsAdmin() const override { return m_isAdmin; }

@@ -14,7 +14,9 @@ std::string ToString(PlayerLoginData::LoginType p_value) {
   return EnumText(p_value, k_names);
 }
 
-void PlayerLoginData::SetEmail(std::optional<std::string> p_value) { m_email = PayloadHelpers::ToLowerCase(p_value); }
+void PlayerLoginData::SetEmail(const std::optional<std::string>& p_value) {
+  m_email = PayloadHelpers::ToLowerCase(p_value);
+}
 
 void PlayerLoginData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
   p_writer.Write(static_cast<std::int16_t>(loginType));
@@ -59,7 +61,7 @@ std::string PlayerLoginData::ToString() const {
   return fmt::format("Unsupported LoginType : '{}'", Networking::ToString(loginType));
 }
 
-void PlayerRegistrationData::SetEmail(std::optional<std::string> p_value) {
+void PlayerRegistrationData::SetEmail(const std::optional<std::string>& p_value) {
   m_email = PayloadHelpers::ToLowerCase(p_value);
 }
 
@@ -84,7 +86,9 @@ std::string ToString(SetPasswordData::ResetType p_value) {
   return EnumText(p_value, k_names);
 }
 
-void SetPasswordData::SetEmail(std::optional<std::string> p_value) { m_email = PayloadHelpers::ToLowerCase(p_value); }
+void SetPasswordData::SetEmail(const std::optional<std::string>& p_value) {
+  m_email = PayloadHelpers::ToLowerCase(p_value);
+}
 
 void SetPasswordData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
   p_writer.Write(static_cast<std::int16_t>(resetType));

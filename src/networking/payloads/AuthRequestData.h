@@ -25,7 +25,7 @@ class PlayerLoginData : public SerializableData {
 
   // Stored lower-cased; absent stays absent.
   const std::optional<std::string>& Email() const { return m_email; }
-  void SetEmail(std::optional<std::string> p_value);
+  void SetEmail(const std::optional<std::string>& p_value);
 
   // The type, then the e-mail and password (type 0) or the UUID and token (type 1); any other type
   // is the type alone. Reading leaves the fields its type does not carry as a new record has them.
@@ -51,7 +51,7 @@ class PlayerRegistrationData : public SerializableData {
   std::optional<std::string> username;
 
   const std::optional<std::string>& Email() const { return m_email; }
-  void SetEmail(std::optional<std::string> p_value);
+  void SetEmail(const std::optional<std::string>& p_value);
 
   void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
   void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;
@@ -78,7 +78,7 @@ class SetPasswordData : public SerializableData {
   std::optional<std::string> newPassword;
 
   const std::optional<std::string>& Email() const { return m_email; }
-  void SetEmail(std::optional<std::string> p_value);
+  void SetEmail(const std::optional<std::string>& p_value);
 
   // The type, then the old password (type 0) or the e-mail and reset code (type 1), then the new
   // password; any other type is the type alone.

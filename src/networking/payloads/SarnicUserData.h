@@ -60,7 +60,7 @@ class SarnicAccountInfoData : public AccountInfoData {
   std::int32_t AvatarID() const { return m_avatarID; }
   void SetAvatarID(std::int32_t p_value) { m_avatarID = p_value; }
   const std::string& CurrentGame() const { return m_currentGame; }
-  void SetCurrentGame(std::optional<std::string> p_value) { m_currentGame = p_value.value_or(std::string()); }
+  void SetCurrentGame(const std::optional<std::string>& p_value) { m_currentGame = p_value.value_or(std::string()); }
 
   void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
   void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;

@@ -191,21 +191,22 @@ std::vector<AuthServerRole::UserExtensionPtr> AuthServerRole::GetLoggedInUsers()
 std::size_t AuthServerRole::LoggedInUserCount() const { return m_loggedInUsers.Count(); }
 
 void AuthServerRole::GetAccountData(const std::string& p_username, const AccountDataCallback& p_callback) {
-  RequireDatabase().GetAccount(p_username, [&](std::shared_ptr<IAuthData> p_data, AuthDatabaseError p_error) {
+  RequireDatabase().GetAccount(p_username, [&](const std::shared_ptr<IAuthData>& p_data, AuthDatabaseError p_error) {
     if (p_callback) p_callback(CreateAccountInfoData(p_data.get()), p_error);
   });
 }
 
 void AuthServerRole::GetAccountData(const IO::Guid& p_uuid, const AccountDataCallback& p_callback) {
-  RequireDatabase().GetAccount(p_uuid, [&](std::shared_ptr<IAuthData> p_data, AuthDatabaseError p_error) {
+  RequireDatabase().GetAccount(p_uuid, [&](const std::shared_ptr<IAuthData>& p_data, AuthDatabaseError p_error) {
     if (p_callback) p_callback(CreateAccountInfoData(p_data.get()), p_error);
   });
 }
 
 void AuthServerRole::GetAccountByEmail(const std::string& p_email, const AccountDataCallback& p_callback) {
-  RequireDatabase().GetAccountByEmail(p_email, [&](std::shared_ptr<IAuthData> p_data, AuthDatabaseError p_error) {
-    if (p_callback) p_callback(CreateAccountInfoData(p_data.get()), p_error);
-  });
+  RequireDatabase().GetAccountByEmail(p_email,
+                                      [&](const std::shared_ptr<IAuthData>& p_data, AuthDatabaseError p_error) {
+                                        if (p_callback) p_callback(CreateAccountInfoData(p_data.get()), p_error);
+                                      });
 }
 
 void AuthServerRole::GetAccountsData(const std::vector<IO::Guid>& p_uuids, const AccountsDataCallback& p_callback) {
@@ -214,7 +215,7 @@ void AuthServerRole::GetAccountsData(const std::vector<IO::Guid>& p_uuids, const
     return;
   }
   RequireDatabase().GetAccounts(p_uuids,
-                                [&](std::vector<std::shared_ptr<IAuthData>> p_data, AuthDatabaseError p_error) {
+                                [&](const std::vector<std::shared_ptr<IAuthData>>& p_data, AuthDatabaseError p_error) {
                                   std::vector<AccountInfoPtr> accounts;
                                   accounts.reserve(p_data.size());
                                   for (const auto& data : p_data) accounts.push_back(CreateAccountInfoData(data.get()));

@@ -141,7 +141,7 @@ void NoDBAuthDatabase::GetForbiddenUsernames(ForbiddenUsernamesCallback p_callba
 }
 
 void NoDBAuthDatabase::AddForbiddenUsernames(const std::vector<ForbiddenUsernameDataNoDB>& p_rules,
-                                             ErrorCallback p_callback) {
+                                             const ErrorCallback& p_callback) {
   m_forbiddenUsernames.insert(m_forbiddenUsernames.end(), p_rules.begin(), p_rules.end());
   Answer(p_callback, AuthDatabaseError::Success);
 }

@@ -83,7 +83,7 @@ class NoDBAuthDatabase : public IAuthDatabase {
 
   // Appends the rules in order (outside the interface: it fills the list the role reads); always
   // Success.
-  void AddForbiddenUsernames(const std::vector<ForbiddenUsernameDataNoDB>& p_rules, ErrorCallback p_callback);
+  void AddForbiddenUsernames(const std::vector<ForbiddenUsernameDataNoDB>& p_rules, const ErrorCallback& p_callback);
 
  private:
   template <class Match>

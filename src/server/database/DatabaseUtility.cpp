@@ -20,7 +20,7 @@ Registry& GetRegistry() {
 
 }  // namespace
 
-void DatabaseUtility::AddDataProvider(std::shared_ptr<IDatabaseProvider> p_store) {
+void DatabaseUtility::AddDataProvider(const std::shared_ptr<IDatabaseProvider>& p_store) {
   if (!p_store) throw std::invalid_argument("AddDataProvider: no store given");
   const std::type_index type(typeid(*p_store));
   {

@@ -26,7 +26,7 @@ class DatabaseUtility {
   // Registers the store under its concrete class, then calls its InitializeDatabase. A second store of
   // the same class raises std::logic_error "A data provider already exists : {class}"; a null store
   // std::invalid_argument.
-  static void AddDataProvider(std::shared_ptr<IDatabaseProvider> p_store);
+  static void AddDataProvider(const std::shared_ptr<IDatabaseProvider>& p_store);
 
   // The store registered under exactly T; otherwise the first registered store that is a T; otherwise
   // none.

@@ -129,7 +129,7 @@ Networking::SerializedPlayerSarnicStats SarnicStatisticsServerRole::BuildSeriali
     for (const auto& [key, count] : *p_stats->GameMode) {
       std::int32_t mode = -1;
       if (!TryGetGameModeFromString(key, mode)) {
-        OwnLog(LogLevel::Error, [&] { return "Unknow Game mode : " + key; });
+        OwnLog(LogLevel::Error, [&key = key] { return "Unknow Game mode : " + key; });
         continue;
       }
       if (!payload.GameMode->emplace(mode, count).second) skipped(key);
@@ -204,7 +204,8 @@ void SarnicStatisticsServerRole::HandleAddGameEntry(const IncommingMessagePtr& p
       {"Debts", std::to_string(record.Debts())},
       {"Timestamp", ShortestText(record.Timestamp())}};
   for (const auto& [name, value] : values)
-    OwnLog(LogLevel::Debug, [&] { return fmt::format("gameStats.{} : {:<30}", name, value); });
+    OwnLog(LogLevel::Debug,
+           [&name = name, &value = value] { return fmt::format("gameStats.{} : {:<30}", name, value); });
 
   const bool stored = AddGameEntry(payload.UUID, record, [&](SarnicStatisticsDatabaseError p_result) {
     const bool success = p_result == SarnicStatisticsDatabaseError::Success;

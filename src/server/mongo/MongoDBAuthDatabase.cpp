@@ -20,7 +20,7 @@ AuthDatabaseError FoundOrNot(bool p_found) {
 BsonDocument By(const char* p_element, const IO::Guid& p_value) { return BsonDocument().Append(p_element, p_value); }
 BsonDocument By(const char* p_element, const std::string& p_value) { return BsonDocument().Append(p_element, p_value); }
 
-BsonDocument Set(BsonDocument p_fields) { return BsonDocument().Append("$set", p_fields); }
+BsonDocument Set(const BsonDocument& p_fields) { return BsonDocument().Append("$set", p_fields); }
 
 std::string EmailOf(const Networking::IAccountInfoData& p_account) { return p_account.Email().value_or(std::string()); }
 
@@ -222,7 +222,7 @@ void MongoDBAuthDatabase::GetForbiddenUsernames(ForbiddenUsernamesCallback p_cal
 }
 
 void MongoDBAuthDatabase::AddForbiddenUsernames(const std::vector<std::shared_ptr<IForbiddenUsernameData>>& p_rules,
-                                                ErrorCallback p_callback) {
+                                                const ErrorCallback& p_callback) {
   for (const auto& rule : p_rules) {
     try {
       if (!dynamic_cast<const ForbiddenUsernameDataMongo*>(rule.get())) {

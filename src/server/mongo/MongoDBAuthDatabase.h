@@ -101,7 +101,7 @@ class MongoDBAuthDatabase : public IAuthDatabase {
 
   // Inserts the rules one by one; a rule that fails is logged and skipped. Always Success.
   void AddForbiddenUsernames(const std::vector<std::shared_ptr<IForbiddenUsernameData>>& p_rules,
-                             ErrorCallback p_callback);
+                             const ErrorCallback& p_callback);
 
   // The document of a record, elements in stored order (without "_id", which the driver adds).
   static Mongo::BsonDocument ToDocument(const IAuthData& p_record);

@@ -83,7 +83,8 @@ void MongoDBTarvoUsersDatabase::GetUserData(const Zelmor::IO::Guid& p_uuid, User
   Answer(p_callback, FromDocument(*found), TarvoUsersDatabaseError::Success);
 }
 
-TarvoUsersDatabaseError MongoDBTarvoUsersDatabase::SetOne(const Zelmor::IO::Guid& p_uuid, BsonDocument p_fields) {
+TarvoUsersDatabaseError MongoDBTarvoUsersDatabase::SetOne(const Zelmor::IO::Guid& p_uuid,
+                                                          const BsonDocument& p_fields) {
   const Zelmor::Mongo::WriteResult result =
       m_users.UpdateOne(ByUser(p_uuid), BsonDocument().Append("$set", p_fields), false);
   // An update that matched no document changed no user: the same answer as the in-memory store's.

@@ -43,7 +43,7 @@ class MongoDBTarvoUsersDatabase : public ITarvoUsersDatabase {
   static EloMap EloFromDocument(const Zelmor::Mongo::BsonDocument& p_document);
 
  private:
-  TarvoUsersDatabaseError SetOne(const Zelmor::IO::Guid& p_uuid, Zelmor::Mongo::BsonDocument p_fields);
+  TarvoUsersDatabaseError SetOne(const Zelmor::IO::Guid& p_uuid, const Zelmor::Mongo::BsonDocument& p_fields);
 
   Zelmor::Mongo::MongoClient m_client;
   Zelmor::Mongo::MongoCollection m_users;

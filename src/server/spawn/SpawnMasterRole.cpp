@@ -233,7 +233,7 @@ bool RegisteredSpawner::Spawn(const std::shared_ptr<SpawnTask>& p_task) {
   return true;
 }
 
-void RegisteredSpawner::SendKillRequest(std::int32_t p_taskId, KillCallback p_callback) {
+void RegisteredSpawner::SendKillRequest(std::int32_t p_taskId, const KillCallback& p_callback) {
   Networking::TaskKillData request;
   request.SpawnerId = Id();
   request.TaskId = p_taskId;
@@ -445,7 +445,8 @@ void SpawnMasterRole::UnregisterSpawner(Networking::IPeer& p_peer) {
       std::lock_guard lock(_spawnerLock);
       _spawners.erase(id);
     }
-    Log(LogLevel::Info, k_tag, [id] { return "Spawner désenregistré. SpawnerId: " + std::to_string(id); });
+    Log(LogLevel::Info, k_tag,
+        [spawnerId = id] { return "Spawner désenregistré. SpawnerId: " + std::to_string(spawnerId); });
     SpawnerUnregistered.Invoke(spawner);
   }
 }

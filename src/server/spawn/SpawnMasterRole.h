@@ -123,7 +123,7 @@ class RegisteredSpawner : public std::enable_shared_from_this<RegisteredSpawner>
 
   // False when nothing was sent (disconnected or full); the task is then not added.
   bool Spawn(const std::shared_ptr<SpawnTask>& p_task);
-  void SendKillRequest(std::int32_t p_taskId, KillCallback p_callback);
+  void SendKillRequest(std::int32_t p_taskId, const KillCallback& p_callback);
 
   void Log(LogLevel p_level, const Networking::LogTextProducer& p_text) const;
 

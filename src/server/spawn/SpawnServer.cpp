@@ -66,7 +66,7 @@ void ProcessSpawner::Spawn(const Networking::TaskRequestData& p_request, const s
 }
 
 void ProcessSpawner::Launch(Networking::TaskRequestData p_request, std::string p_command,
-                            Networking::IncommingMessagePtr p_message) {
+                            const Networking::IncommingMessagePtr& p_message) {
   Log(LogLevel::Trace, [] { return std::string("Démarrage du thread de création d'un process..."); });
   std::string error;
   std::shared_ptr<Platform::ChildProcess> process = Platform::ChildProcess::Start(p_command, {}, error);

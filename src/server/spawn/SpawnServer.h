@@ -61,7 +61,8 @@ class ProcessSpawner : public ISpawner, public std::enable_shared_from_this<Proc
   void ReleasePort(std::int32_t p_port);
 
  private:
-  void Launch(Networking::TaskRequestData p_request, std::string p_command, Networking::IncommingMessagePtr p_message);
+  void Launch(Networking::TaskRequestData p_request, std::string p_command,
+              const Networking::IncommingMessagePtr& p_message);
   void Log(LogLevel p_level, const Networking::LogTextProducer& p_text) const { m_log(p_level, k_tag, p_text); }
 
   std::shared_ptr<Networking::IClientSocket> m_spawnMaster;

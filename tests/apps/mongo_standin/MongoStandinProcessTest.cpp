@@ -271,6 +271,7 @@ TEST(MongoStandinProcessTest, ServesEightConnectionsAtOnce) {
   bool allConnected = false;
   std::vector<std::string> failures(k_clients);
   std::vector<std::thread> threads;
+  threads.reserve(k_clients);
   for (int t = 0; t < k_clients; ++t) {
     threads.emplace_back([&, t] {
       Client client(server.Uri(), database);
@@ -320,6 +321,7 @@ TEST(MongoStandinProcessTest, ConcurrentInsertsOfOneUniqueKeyStoreItOnce) {
   std::vector<int> stored(k_clients, 0);
   std::vector<int> duplicates(k_clients, 0);
   std::vector<std::thread> threads;
+  threads.reserve(k_clients);
   for (int t = 0; t < k_clients; ++t) {
     threads.emplace_back([&, t] {
       Client client(server.Uri(), database);

@@ -29,6 +29,7 @@ class Terminal {
     m_child = forkpty(&m_master, nullptr, nullptr, &size);
     if (m_child == 0) {
       std::vector<char*> argv;
+      argv.reserve(words.size() + 1);
       for (auto& word : words) argv.push_back(word.data());
       argv.push_back(nullptr);
       execv(program.c_str(), argv.data());

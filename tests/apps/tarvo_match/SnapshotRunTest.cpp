@@ -326,7 +326,7 @@ TEST_F(SnapshotRunTest, ARefusedRecordedMoveEndsTheReplayAndTheSeatsTakeOver) {
   EXPECT_NE(resumed.err.find("order 12 was refused"), std::string::npos) << resumed.err;
   EXPECT_NE(resumed.results.at(0).victoryType, "none");
   std::vector<std::string> first = resumed.Moves(), expected = saved.Moves();
-  auto firstMoves = [](std::vector<std::string> p_lines, std::size_t p_count) {
+  auto firstMoves = [](const std::vector<std::string>& p_lines, std::size_t p_count) {
     std::vector<std::string> moves;
     for (const std::string& line : p_lines)
       if (line.rfind("move ", 0) == 0 && moves.size() < p_count) moves.push_back(line);

@@ -35,6 +35,7 @@ ClientProcess::ClientProcess(Options p_options) {
     ::dup2(out[1], STDERR_FILENO);
     for (const auto& [name, value] : p_options.environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());

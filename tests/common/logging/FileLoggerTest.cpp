@@ -156,6 +156,7 @@ TEST_F(FileLoggerTest, LinesFromEightThreadsKeepTheirBufferOrder) {
   int next = 0;
   constexpr int k_perThread = 500;
   std::vector<std::thread> threads;
+  threads.reserve(8);
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&] {
       for (int i = 0; i < k_perThread; ++i) {
@@ -303,7 +304,7 @@ TEST_F(FileLoggerTest, AStopWhileTheWriterIsStalledEndsEvenWhenALineComesDuringI
       // Its writer never ends: leave it, the stopper and the reader (closing it would break the
       // writer's pipe) as they are.
       stopper.detach();
-      logger.release();
+      logger.release();  // NOLINT(bugprone-unused-return-value): leaked on purpose, see above
       return;
     }
     stopper.join();

@@ -119,7 +119,7 @@ class GameStepMatchTest : public ::testing::Test {
     PlayerSO* p = nullptr;
     if (p_args.size() != 1 || !p_args[0].TryGet(p)) return;
     ++m_orders;
-    const std::string order = p_order.Id();
+    const std::string& order = p_order.Id();
     if (order == "orders/pickProgress") ++m_boardTokenPicks;
     if (order == "orders/buildOrSell")
       m_turns.push_back({p, m_db.Get<Zelmor::IntVariable>("counters/age")->Value(), m_replays});

@@ -146,6 +146,7 @@ TEST_F(PlayerResourcesTest, CostRuleTable) {
     for (const auto& [resource, price] : c.prices) {
       prices[resource] = price;
     }
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a snapshot, to see the input is kept
     const PlayerResources::CountMap playerBefore = player;
 
     const Purchase purchase =

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "networking/payloads/AuthRequestData.h"
 #include "networking/security/RsaKeyPairPool.h"
@@ -322,9 +324,17 @@ TEST_F(SecureConnectionTest, MalformedEncryptedPayloadsAreBadMessages) {
 }
 
 TEST_F(SecureConnectionTest, DrainedPoolStillMakesAnExtensionWithOneWarning) {
+  // The fixture's server extension took a pair and queued the top-up on the shared thread pool. Let
+  // that finish first, or a pair generated late refills the pool between the drain and the take.
+  RsaKeyPairPool& pool = RsaKeyPairPool::Shared();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (pool.Available() < pool.Target() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(pool.Available(), pool.Target());
   Threading::ManualExecutor executor;
   Threading::ScopedDefaultExecutor scope(executor);
-  while (RsaKeyPairPool::Shared().Available() > 0) RsaKeyPairPool::Shared().Take();
+  while (pool.Available() > 0) pool.Take();
   Engine::ScopedLogCapture capture;
   const auto extension = std::make_shared<PeerSecurityExtension>();
   EXPECT_EQ(extension->RsaPublicParameters().Bits(), 1024);

@@ -232,7 +232,7 @@ void TarvoClientConsole::ReadInput() {
       0.0f, true);
 }
 
-void TarvoClientConsole::OnLine(std::string p_line) { Execute(p_line); }
+void TarvoClientConsole::OnLine(const std::string& p_line) { Execute(p_line); }
 
 bool TarvoClientConsole::Execute(const std::string& p_line) {
   const auto words = Words(p_line);

@@ -69,7 +69,7 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   static void WriteError(const std::string& p_message);
   void ReadInput();
   void StopReader();
-  void OnLine(std::string p_line);
+  void OnLine(const std::string& p_line);
 
   void OnClientInitialized();
   void OnClientConnect();

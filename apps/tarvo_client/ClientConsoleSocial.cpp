@@ -180,17 +180,18 @@ void TarvoClientConsole::OnGameRequestReply(const GameRequestReplyData& p_reply)
 // Finds the named user, then runs p_then with him; a failed search is printed under p_op.
 void TarvoClientConsole::WithUser(const std::string& p_name, const std::string& p_op,
                                   std::function<void(const ISocialUserData&)> p_then) {
-  m_social->FindUser(p_name, [p_op, p_then, token = Token()](const Social::UserPtr& p_user, ResponseStatus s,
-                                                             NetworkError e, SocialOperationResult r) {
-    if (!token->alive.load()) return;
-    if (r != SocialOperationResult::Success || !p_user) {
-      Json j = SocialResult(p_op, s, e, p_user ? r : SocialOperationResult::UserNotFound);
-      j["found"] = false;
-      Write(j);
-      return;
-    }
-    p_then(*p_user);
-  });
+  m_social->FindUser(
+      p_name, [p_op, p_then = std::move(p_then), token = Token()](const Social::UserPtr& p_user, ResponseStatus s,
+                                                                  NetworkError e, SocialOperationResult r) {
+        if (!token->alive.load()) return;
+        if (r != SocialOperationResult::Success || !p_user) {
+          Json j = SocialResult(p_op, s, e, p_user ? r : SocialOperationResult::UserNotFound);
+          j["found"] = false;
+          Write(j);
+          return;
+        }
+        p_then(*p_user);
+      });
 }
 
 bool TarvoClientConsole::ExecuteFriend(const std::vector<std::string>& p_words) {

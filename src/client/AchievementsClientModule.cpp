@@ -41,7 +41,8 @@ void AchievementsClientModule::AchievementsProgressUpdate(const std::optional<IO
   data.Achievements = p_progress;
   LogLine(LogLevel::Trace, k_tag, "AchievementsProgress en cours...");
   SendRequest(Message::Create(Code(AchievementsProtocol::ProgressAchievements), data),
-              [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
+              [this, p_callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                                         NetworkError p_error) {
                 AchievementsOperationResult result;
                 auto payload = ReadReply(p_status, p_reply, result);
                 if (payload)
@@ -55,7 +56,8 @@ void AchievementsClientModule::AchievementsProgressUpdate(const std::optional<IO
 void AchievementsClientModule::GetAchievementProgress(FetchCallback p_callback) {
   LogLine(LogLevel::Trace, k_tag, "GetAchievementProgress en cours...");
   SendRequest(Message::Create(Code(AchievementsProtocol::GetAchievements)),
-              [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
+              [this, p_callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                                         NetworkError p_error) {
                 if (p_status == ResponseStatus::Success)
                   LogLine(LogLevel::Trace, k_tag, "Parsing des data du message 'GetAchievements'...");
                 AchievementsOperationResult result;

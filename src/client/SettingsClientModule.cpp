@@ -8,7 +8,8 @@ void SettingsClientModule::FetchSettings(const std::optional<IO::StringList>& p_
   GetSettingsData request;
   request.settingsKeys = p_keys.value_or(IO::StringList{});
   SendRequest(Message::Create(static_cast<std::int16_t>(SettingsProtocol::GetSettings), request),
-              [this, p_callback](ResponseStatus p_status, const IncommingMessagePtr& p_reply, NetworkError p_error) {
+              [this, p_callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
+                                                         NetworkError p_error) {
                 SettingsOperationResult result = SettingsOperationResult::UnknownError;
                 std::optional<IO::StringMap> values;
                 if (p_status == ResponseStatus::Error) {

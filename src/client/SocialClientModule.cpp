@@ -82,24 +82,25 @@ bool SocialClientModule::TryGetSocialUserData(const IncommingMessagePtr& p_messa
 void SocialClientModule::FindUser(const std::string& p_username, FindUserCallback p_callback) {
   LogLine(LogLevel::Trace, k_tag, "FindUser : " + p_username + "...");
   if (!LoggedIn()) {
-    Deliver([p_callback] {
+    Deliver([p_callback = std::move(p_callback)] {
       if (p_callback) p_callback(nullptr, Status::Error, Error::NoError, Result::NotLogged);
     });
     return;
   }
   FindUserData request;
   request.username = p_username;
-  SendRequest(Message::Create(Code(SocialProtocol::FindUser), request),
-              [this, p_callback](Status p_status, const IncommingMessagePtr& p_reply, Error p_error) {
-                UserPtr user;
-                const Result result = StatusResult(p_status, p_reply);
-                if (p_status == Status::Success && !TryGetSocialUserData(p_reply, user))
-                  LogLine(LogLevel::Error, k_tag, "Failed to retrieve User data.");
-                Summary("FindUser", p_status, p_error, result);
-                Deliver([p_callback, user, p_status, p_error, result] {
-                  if (p_callback) p_callback(user, p_status, p_error, result);
-                });
-              });
+  SendRequest(
+      Message::Create(Code(SocialProtocol::FindUser), request),
+      [this, p_callback = std::move(p_callback)](Status p_status, const IncommingMessagePtr& p_reply, Error p_error) {
+        UserPtr user;
+        const Result result = StatusResult(p_status, p_reply);
+        if (p_status == Status::Success && !TryGetSocialUserData(p_reply, user))
+          LogLine(LogLevel::Error, k_tag, "Failed to retrieve User data.");
+        Summary("FindUser", p_status, p_error, result);
+        Deliver([p_callback, user, p_status, p_error, result] {
+          if (p_callback) p_callback(user, p_status, p_error, result);
+        });
+      });
 }
 
 void SocialClientModule::FriendOperation(const std::string& p_label, const std::string& p_username,
@@ -111,19 +112,19 @@ void SocialClientModule::FriendOperation(const std::string& p_label, const std::
 void SocialClientModule::SendGameOperation(const std::string& p_label, const MessagePtr& p_message,
                                            SocialCallback p_callback) {
   if (!LoggedIn()) {
-    Deliver([p_callback] {
+    Deliver([p_callback = std::move(p_callback)] {
       if (p_callback) p_callback(Status::Unauthorized, Error::NoError, Result::NotLogged);
     });
     return;
   }
-  SendRequest(p_message,
-              [this, p_label, p_callback](Status p_status, const IncommingMessagePtr& p_reply, Error p_error) {
-                const Result result = ReplyResult(p_reply);
-                Summary(p_label, p_status, p_error, result);
-                Deliver([p_callback, p_status, p_error, result] {
-                  if (p_callback) p_callback(p_status, p_error, result);
-                });
-              });
+  SendRequest(p_message, [this, p_label, p_callback = std::move(p_callback)](
+                             Status p_status, const IncommingMessagePtr& p_reply, Error p_error) {
+    const Result result = ReplyResult(p_reply);
+    Summary(p_label, p_status, p_error, result);
+    Deliver([p_callback, p_status, p_error, result] {
+      if (p_callback) p_callback(p_status, p_error, result);
+    });
+  });
 }
 
 namespace {

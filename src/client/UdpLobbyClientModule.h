@@ -137,9 +137,9 @@ class UdpLobbyClientModule : public ClientModuleBehaviour {
   // Game link.
   void SetGameHandler(std::int16_t p_code, const MessageHandler& p_handler);
   void UnsetGameHandler(std::int16_t p_code, const MessageHandler& p_handler);
-  void SendGameMessage(const MessagePtr& p_message, ResponseCallback p_callback, std::int32_t p_timeoutSecs,
+  void SendGameMessage(const MessagePtr& p_message, const ResponseCallback& p_callback, std::int32_t p_timeoutSecs,
                        DeliveryType p_delivery);
-  void SendGameMessage(const MessagePtr& p_message, DeliveryType p_delivery, ResultCallback p_callback);
+  void SendGameMessage(const MessagePtr& p_message, DeliveryType p_delivery, const ResultCallback& p_callback);
   void StartLocalGameServer(std::int32_t p_port, ErrorCallback p_callback);
   void ConnectToGame(const std::string& p_address, std::int32_t p_port, ErrorCallback p_callback);
   bool ConnectionEstablished() const;

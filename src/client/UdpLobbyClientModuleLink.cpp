@@ -71,14 +71,14 @@ void UdpLobbyClientModule::RegisterGameHandlers() {
 
 // ---- sending ----
 
-void UdpLobbyClientModule::SendGameMessage(const MessagePtr& p_message, ResponseCallback p_callback,
+void UdpLobbyClientModule::SendGameMessage(const MessagePtr& p_message, const ResponseCallback& p_callback,
                                            std::int32_t p_timeoutSecs, DeliveryType p_delivery) {
   for (const PeerPtr& peer : std::vector<PeerPtr>(m_connectedPeers))
     if (peer) peer->SendMessage(p_message, p_callback, p_timeoutSecs, p_delivery);
 }
 
 void UdpLobbyClientModule::SendGameMessage(const MessagePtr& p_message, DeliveryType p_delivery,
-                                           ResultCallback p_callback) {
+                                           const ResultCallback& p_callback) {
   for (const PeerPtr& peer : std::vector<PeerPtr>(m_connectedPeers))
     if (peer) peer->SendMessage(p_message, p_delivery, p_callback);
 }

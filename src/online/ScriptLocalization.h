@@ -24,9 +24,9 @@ struct TermInfo {
 // "networkMsg/clientAuth/connectFailed".
 namespace ScriptTerms {
 
-#define ZLM_ONLINE_TERM(p_family, p_name, p_key, p_parameters) \
-  namespace p_family {                                         \
-  inline constexpr const char* p_name = p_key;                 \
+#define ZLM_ONLINE_TERM(p_family, p_name, p_key, p_parameters)                                  \
+  namespace p_family {                                                                          \
+  inline constexpr const char* p_name = p_key; /* NOLINT(bugprone-macro-parentheses): a name */ \
   }
 #include "online/OnlineTerms.def"
 #undef ZLM_ONLINE_TERM

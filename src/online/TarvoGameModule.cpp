@@ -237,24 +237,24 @@ std::string TarvoGameModule::ErrorText(ResponseStatus p_status, NetworkError p_e
 
 // ---- sending ----
 
-void TarvoGameModule::Send(MessagePtr p_message, ResultCallback p_callback) {
+void TarvoGameModule::Send(const MessagePtr& p_message, ResultCallback p_callback) {
   if (m_tarvoMatchModule == nullptr) return;
   ResultCallback onMain;
   if (p_callback)
     onMain = [callback = std::move(p_callback)](NetworkError p_error) {
       InvokeCallback([callback, p_error] { callback(p_error); });
     };
-  m_tarvoMatchModule->SendGameMessage(p_message, k_delivery, std::move(onMain));
+  m_tarvoMatchModule->SendGameMessage(p_message, k_delivery, onMain);
 }
 
-void TarvoGameModule::Request(MessagePtr p_message, ResponseCallback p_callback) {
+void TarvoGameModule::Request(const MessagePtr& p_message, ResponseCallback p_callback) {
   if (m_tarvoMatchModule == nullptr) return;
   auto onMain = [callback = std::move(p_callback)](ResponseStatus p_status, const IncommingMessagePtr& p_reply,
                                                    NetworkError p_error) {
     if (callback) InvokeCallback([callback, p_status, p_reply, p_error] { callback(p_status, p_reply, p_error); });
   };
-  m_tarvoMatchModule->SendGameMessage(p_message, std::move(onMain),
-                                      Zelmor::Networking::PeerBase::DefaultTimeoutSecs.load(), k_delivery);
+  m_tarvoMatchModule->SendGameMessage(p_message, onMain, Zelmor::Networking::PeerBase::DefaultTimeoutSecs.load(),
+                                      k_delivery);
 }
 
 Zelmor::Networking::ResultCallback TarvoGameModule::ReportFailure(std::string (*p_term)()) {

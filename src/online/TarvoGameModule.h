@@ -132,8 +132,8 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
   void SetOpponent(const std::string& p_name, std::int32_t p_portrait, std::int32_t p_elo);
   // A send result that shows the term's error notice on a failure.
   ResultCallback ReportFailure(std::string (*p_term)());
-  void Send(Zelmor::Networking::MessagePtr p_message, ResultCallback p_callback);
-  void Request(Zelmor::Networking::MessagePtr p_message, ResponseCallback p_callback);
+  void Send(const Zelmor::Networking::MessagePtr& p_message, ResultCallback p_callback);
+  void Request(const Zelmor::Networking::MessagePtr& p_message, ResponseCallback p_callback);
 
   // Synchronisation.
   void RequestContainer(std::uint64_t p_round, Kind p_kind, const void* p_container);

@@ -187,7 +187,7 @@ void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector
   const int chosen = FindAcceptedLobby(p_lobbies, research, SearchElo(), Config().EloToleranceGrowth(),
                                        [this](const std::string& p_id) { return Config().IsBlacklisted(p_id); });
   if (chosen >= 0) {
-    const LobbyRecord lobby = p_lobbies[static_cast<std::size_t>(chosen)];
+    const LobbyRecord& lobby = p_lobbies[static_cast<std::size_t>(chosen)];
     Notify(0, Terms::matchFound());
     RaiseEvent(m_joiningQuickMatchEvent, {lobby});
     DoJoinMatch(lobby.id, research.Domain, [this](NetworkError p_error, std::int32_t, const std::string& p_id) {

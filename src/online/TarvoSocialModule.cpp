@@ -157,14 +157,14 @@ void TarvoSocialModule::NotifyFailure(const std::string& p_term, Status p_status
                         k_tag);
 }
 
-void TarvoSocialModule::RaiseEvent(Event* p_event, Args p_args) {
+void TarvoSocialModule::RaiseEvent(Event* p_event, const Args& p_args) {
   if (p_event != nullptr) p_event->Raise(p_args);
 }
 
 bool TarvoSocialModule::Available() const { return m_gameStatus == nullptr || m_gameStatus->IsAvailableForGame(); }
 
-void TarvoSocialModule::SetDefi(std::shared_ptr<const DefiData> p_defi) {
-  if (m_currentDefi != nullptr) m_currentDefi->Value(std::move(p_defi));
+void TarvoSocialModule::SetDefi(const std::shared_ptr<const DefiData>& p_defi) {
+  if (m_currentDefi != nullptr) m_currentDefi->Value(p_defi);
 }
 
 bool TarvoSocialModule::AddUnique(UserList& p_list, const UserPtr& p_user) {
@@ -184,37 +184,37 @@ void TarvoSocialModule::Refill(UserList& p_list, const SocialUserList& p_users) 
 // ---- friends ----
 
 void TarvoSocialModule::FindAndSendFriendRequest(const std::string& p_username, FoundCallback p_callback) {
-  FindUser(p_username,
-           [this, p_username, p_callback](const UserPtr& p_user, Status p_status, Error p_error, Result p_result) {
-             if (p_result != Result::Success || !p_user) {
-               NotifyFailure(Terms::invitedFailed(), p_status, p_error, p_result, &p_username);
-               if (p_callback) p_callback(p_user, p_status, p_error, p_user ? p_result : Result::UserNotFound);
-               return;
-             }
-             MakeFriendRequest(*p_user, [this, p_user, p_username, p_callback](Status p_sendStatus, Error p_sendError,
-                                                                               Result p_sent) {
-               if (p_sent == Result::Success) {
-                 AddUnique(m_awaitingFriends, p_user);
-                 RaiseEvent(m_onFriendRequestSended, {UserArg(p_user)});
-               } else {
-                 NotifyFailure(Terms::invitedFailed(), p_sendStatus, p_sendError, p_sent, &p_username);
-               }
-               if (p_callback) p_callback(p_user, p_sendStatus, p_sendError, p_sent);
-             });
-           });
+  FindUser(p_username, [this, p_username, p_callback = std::move(p_callback)](const UserPtr& p_user, Status p_status,
+                                                                              Error p_error, Result p_result) {
+    if (p_result != Result::Success || !p_user) {
+      NotifyFailure(Terms::invitedFailed(), p_status, p_error, p_result, &p_username);
+      if (p_callback) p_callback(p_user, p_status, p_error, p_user ? p_result : Result::UserNotFound);
+      return;
+    }
+    MakeFriendRequest(*p_user,
+                      [this, p_user, p_username, p_callback](Status p_sendStatus, Error p_sendError, Result p_sent) {
+                        if (p_sent == Result::Success) {
+                          AddUnique(m_awaitingFriends, p_user);
+                          RaiseEvent(m_onFriendRequestSended, {UserArg(p_user)});
+                        } else {
+                          NotifyFailure(Terms::invitedFailed(), p_sendStatus, p_sendError, p_sent, &p_username);
+                        }
+                        if (p_callback) p_callback(p_user, p_sendStatus, p_sendError, p_sent);
+                      });
+  });
 }
 
 void TarvoSocialModule::FriendAnswer(FriendCall p_call, const TarvoUser& p_user, const std::string& p_failTerm,
                                      Event* p_done, SocialCallback p_callback) {
-  (this->*p_call)(
-      p_user, [this, user = p_user, p_failTerm, p_done, p_callback](Status p_status, Error p_error, Result p_result) {
-        if (p_result == Result::Success) {
-          RaiseEvent(p_done, {user});
-        } else {
-          NotifyFailure(p_failTerm, p_status, p_error, p_result, &user.username());
-        }
-        if (p_callback) p_callback(p_status, p_error, p_result);
-      });
+  (this->*p_call)(p_user, [this, user = p_user, p_failTerm, p_done, p_callback = std::move(p_callback)](
+                              Status p_status, Error p_error, Result p_result) {
+    if (p_result == Result::Success) {
+      RaiseEvent(p_done, {user});
+    } else {
+      NotifyFailure(p_failTerm, p_status, p_error, p_result, &user.username());
+    }
+    if (p_callback) p_callback(p_status, p_error, p_result);
+  });
 }
 
 void TarvoSocialModule::CancelFriendRequest(const TarvoUser& p_user, SocialCallback p_callback) {
@@ -239,21 +239,22 @@ void TarvoSocialModule::RemoveFriend(const TarvoUser& p_user, SocialCallback p_c
 }
 
 void TarvoSocialModule::GetFriendListData(FlowVerbosity p_verbosity, SocialCallback p_callback) {
-  GetFriendList<TarvoFriendListData>([this, p_verbosity, p_callback](const std::shared_ptr<TarvoFriendListData>& p_list,
-                                                                     Status p_status, Error p_error, Result p_result) {
-    if (p_result == Result::Success) {
-      // An answer without a list leaves the lists as they were.
-      if (p_list) {
-        Refill(m_friends, p_list->friends());
-        Refill(m_awaitedFriends, p_list->receivedFriendRequests());
-        Refill(m_awaitingFriends, p_list->sentFriendRequests());
-      }
-      RaiseEvent(m_friendListResultEvent, {m_friends, m_awaitedFriends, m_awaitingFriends});
-    } else if (Shows(p_verbosity, FlowVerbosity::Error)) {
-      NotifyFailure(Terms::listFriendsFailed(), p_status, p_error, p_result);
-    }
-    if (p_callback) p_callback(p_status, p_error, p_result);
-  });
+  GetFriendList<TarvoFriendListData>(
+      [this, p_verbosity, p_callback = std::move(p_callback)](const std::shared_ptr<TarvoFriendListData>& p_list,
+                                                              Status p_status, Error p_error, Result p_result) {
+        if (p_result == Result::Success) {
+          // An answer without a list leaves the lists as they were.
+          if (p_list) {
+            Refill(m_friends, p_list->friends());
+            Refill(m_awaitedFriends, p_list->receivedFriendRequests());
+            Refill(m_awaitingFriends, p_list->sentFriendRequests());
+          }
+          RaiseEvent(m_friendListResultEvent, {m_friends, m_awaitedFriends, m_awaitingFriends});
+        } else if (Shows(p_verbosity, FlowVerbosity::Error)) {
+          NotifyFailure(Terms::listFriendsFailed(), p_status, p_error, p_result);
+        }
+        if (p_callback) p_callback(p_status, p_error, p_result);
+      });
 }
 
 // ---- challenges ----
@@ -281,30 +282,33 @@ void TarvoSocialModule::DefiFriend(const TarvoUser& p_friend, SocialCallback p_c
   parameters[k_paramUsername] = account->Username();
   parameters[k_paramAvatar] = std::to_string(account->avatarID);
   parameters[k_paramElo] = std::to_string(account->eloScore);
-  MakeGameRequest(&p_friend, parameters,
-                  [this, p_friend, failed, p_callback](Status p_status, Error p_error, Result p_result) {
-                    if (p_result != Result::Success) {
-                      failed(p_status, p_error, p_result);
-                      return;
-                    }
-                    RaiseEvent(m_onDefiSent, {p_friend});
-                    if (p_callback) p_callback(p_status, p_error, p_result);
-                  });
+  MakeGameRequest(
+      &p_friend, parameters,
+      [this, p_friend, failed, p_callback = std::move(p_callback)](Status p_status, Error p_error, Result p_result) {
+        if (p_result != Result::Success) {
+          failed(p_status, p_error, p_result);
+          return;
+        }
+        RaiseEvent(m_onDefiSent, {p_friend});
+        if (p_callback) p_callback(p_status, p_error, p_result);
+      });
 }
 
 void TarvoSocialModule::CancelDefi(const TarvoUser& p_friend, SocialCallback p_callback) {
-  CancelGameRequest(&p_friend, [this, p_friend, p_callback](Status p_status, Error p_error, Result p_result) {
-    SetDefi(nullptr);
-    if (p_result == Result::Success)
-      RaiseEvent(m_onDefiCanceled, {p_friend});
-    else
-      NotifyFailure(Terms::cancelDefiFailed(), p_status, p_error, p_result, &p_friend.username());
-    if (p_callback) p_callback(p_status, p_error, p_result);
-  });
+  CancelGameRequest(
+      &p_friend, [this, p_friend, p_callback = std::move(p_callback)](Status p_status, Error p_error, Result p_result) {
+        SetDefi(nullptr);
+        if (p_result == Result::Success)
+          RaiseEvent(m_onDefiCanceled, {p_friend});
+        else
+          NotifyFailure(Terms::cancelDefiFailed(), p_status, p_error, p_result, &p_friend.username());
+        if (p_callback) p_callback(p_status, p_error, p_result);
+      });
 }
 
 void TarvoSocialModule::AcceptDefi(const Guid& p_challenger, SocialCallback p_callback) {
-  AcceptGameRequest(p_challenger, [this, p_challenger, p_callback](Status p_status, Error p_error, Result p_result) {
+  AcceptGameRequest(p_challenger, [this, p_challenger, p_callback = std::move(p_callback)](
+                                      Status p_status, Error p_error, Result p_result) {
     // The challenge stays current either way: after an acceptance for the search of the lobby.
     if (p_result == Result::Success)
       RaiseEvent(m_onDefiReplied, {p_challenger, true, false});
@@ -315,7 +319,8 @@ void TarvoSocialModule::AcceptDefi(const Guid& p_challenger, SocialCallback p_ca
 }
 
 void TarvoSocialModule::RefuseDefi(const Guid& p_challenger, SocialCallback p_callback) {
-  DenyGameRequest(p_challenger, [this, p_challenger, p_callback](Status p_status, Error p_error, Result p_result) {
+  DenyGameRequest(p_challenger, [this, p_challenger, p_callback = std::move(p_callback)](Status p_status, Error p_error,
+                                                                                         Result p_result) {
     SetDefi(nullptr);
     if (p_result == Result::Success)
       RaiseEvent(m_onDefiReplied, {p_challenger, false, false});

@@ -146,7 +146,7 @@ IAScores& IAHooks::CardElementScores(Element& p_element, IAScores& p_scores, boo
       }
     }
   } else {
-    scores->SubstractActionCost(side.ComputeCardCost(&card).GetTotalGoldCost());
+    scores->SubstractActionCost(side.CardGoldCost(&card));
   }
   return *scores;
 }
@@ -178,7 +178,7 @@ IAScores& IAHooks::ObelonElementScores(Element& p_element, IAScores& p_scores, b
   }
   AddDynamicVictoryPoints(*scores, side, side.Player(), &obelon);
   if (!p_skipPayement) {
-    scores->SubstractActionCost(side.ComputeObelonCost(&obelon).GetTotalGoldCost());
+    scores->SubstractActionCost(side.ObelonGoldCost(&obelon));
   }
   if (!replay) {
     return *scores;

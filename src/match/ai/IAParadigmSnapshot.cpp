@@ -9,9 +9,12 @@
 #include "game/model/CardElement.h"
 #include "game/model/CardsContainer.h"
 #include "game/model/CardsPyramid.h"
+#include "game/model/ElementManager.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/IPlayerController.h"
 #include "game/model/MilitaryTrack.h"
+#include "game/model/ObelonElement.h"
+#include "game/model/PowerContext.h"
 #include "game/model/ProgressContainer.h"
 #include "game/model/SOManagers.h"
 
@@ -38,6 +41,7 @@ void ReadSide(IAParadigmSnapshot::Side& o_side, IPlayerController* p_controller)
     o_side.progress.clear();
     o_side.powerProcs.clear();
     o_side.obelons.clear();
+    o_side.builtObelons = 0;
     o_side.chainLinks.clear();
     o_side.obelonCostReduction = 0;
     o_side.cardCostReductions.clear();
@@ -58,6 +62,12 @@ void ReadSide(IAParadigmSnapshot::Side& o_side, IPlayerController* p_controller)
   o_side.obelons = player->Obelons();
   if (o_side.obelons.size() > IAParadigmSnapshot::k_maxObelons) {
     TooLarge("monuments per side", o_side.obelons.size(), IAParadigmSnapshot::k_maxObelons);
+  }
+  o_side.builtObelons = 0;
+  for (std::size_t i = 0; i < o_side.obelons.size(); ++i) {
+    if (o_side.obelons[i] != nullptr && o_side.obelons[i]->IsBuild()) {
+      o_side.builtObelons |= uint32_t{1} << i;
+    }
   }
   o_side.chainLinks = player->ChainLinks();
   for (const auto& [resource, count] : player->ResourcesList()) {
@@ -86,6 +96,34 @@ uint8_t CardIndex(IAParadigmSnapshot& o_snapshot, CardElement* p_card) {
   }
   table.push_back(p_card);
   return static_cast<uint8_t>(table.size() - 1);
+}
+
+ScientificSymbol* GreenSymbol(const CardElement* p_card, const CardColor* p_green) {
+  ScientificSymbol* symbol = nullptr;
+  if (p_card == nullptr || p_green == nullptr || p_card->m_color != p_green ||
+      !p_card->DoGiveScientificSymbols(symbol)) {
+    return nullptr;
+  }
+  return symbol;
+}
+
+void ReadCardGains(IAParadigmSnapshot& o_snapshot) {
+  const ElementManager* elements = PowerContext::Elements();
+  const CardColor* red = elements != nullptr ? elements->RedCard() : nullptr;
+  const CardColor* green = elements != nullptr ? elements->GreenCard() : nullptr;
+  o_snapshot.layoutRedShields.clear();
+  o_snapshot.layoutGreenSymbols.clear();
+  for (const CardElement* card : o_snapshot.layoutCards) {
+    o_snapshot.layoutRedShields.push_back(
+        red != nullptr && card != nullptr && card->m_color == red ? card->DoGiveShield() : 0);
+    o_snapshot.layoutGreenSymbols.push_back(GreenSymbol(card, green));
+  }
+  o_snapshot.discardGreenSymbols.clear();
+  for (const CardElement* card : o_snapshot.discardCards) {
+    if (ScientificSymbol* symbol = GreenSymbol(card, green)) {
+      o_snapshot.discardGreenSymbols.push_back(symbol);
+    }
+  }
 }
 
 void ReadLayout(IAParadigmSnapshot& o_snapshot, const CardsPyramid* p_layout) {
@@ -193,6 +231,9 @@ std::shared_ptr<IAParadigmSnapshot> MakeRoomy() {
   snapshot->boardProgress.reserve(k_few);
   snapshot->discardCards.reserve(k_cards);
   snapshot->layoutCards.reserve(IAParadigmSnapshot::k_maxLayoutCards);
+  snapshot->layoutRedShields.reserve(IAParadigmSnapshot::k_maxLayoutCards);
+  snapshot->layoutGreenSymbols.reserve(IAParadigmSnapshot::k_maxLayoutCards);
+  snapshot->discardGreenSymbols.reserve(k_cards);
   snapshot->slots.reserve(IAParadigmSnapshot::k_maxSlots);
   snapshot->playable.reserve(IAParadigmSnapshot::k_maxLayoutCards);
   snapshot->positions.reserve(IAParadigmSnapshot::k_maxTrackPositions);
@@ -233,6 +274,7 @@ std::shared_ptr<const IAParadigmSnapshot> IAParadigmSnapshot::FromParts(
   snapshot->boardProgress = p_boardProgress;
   snapshot->discardCards = p_discard;
   ReadLayout(*snapshot, p_layout);
+  ReadCardGains(*snapshot);
   ReadTrack(*snapshot, p_track);
   ReadSide(snapshot->sides[0], p_player);
   ReadSide(snapshot->sides[1], p_opponent);

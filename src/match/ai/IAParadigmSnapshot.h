@@ -78,6 +78,8 @@ struct IAParadigmSnapshot {
     std::vector<PlayerSO::DynamicVPPower*> dynamicVictoryPointPowers;
     std::vector<PowerProc*> powerProcs;
     std::vector<ObelonElement*> obelons;
+    // Bit i: obelons[i] stands built in the live match.
+    uint32_t builtObelons = 0;
     std::vector<ChainLinkElement*> chainLinks;
     std::vector<std::pair<ResourceElement*, int32_t>> resources;
     int32_t obelonCostReduction = 0;
@@ -107,6 +109,12 @@ struct IAParadigmSnapshot {
 
   // Layout: every card that lies on a slot or is playable, then the slots and the playable list.
   std::vector<CardElement*> layoutCards;
+  // What the scoring counts over the layout and the discard on every evaluation, read once per decision:
+  // the shields of each layout card that is a red card (else 0), the symbol of each layout card that is a
+  // green card giving one (else null), and the symbols of the discard's such cards in discard order.
+  std::vector<int32_t> layoutRedShields;
+  std::vector<ScientificSymbol*> layoutGreenSymbols;
+  std::vector<ScientificSymbol*> discardGreenSymbols;
   std::vector<Slot> slots;
   std::vector<uint8_t> playable;
 

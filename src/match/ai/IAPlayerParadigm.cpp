@@ -42,9 +42,12 @@ IAPlayerParadigm::IAPlayerParadigm(const IAPlayerParadigm& p_source, IAPAradigm*
       m_removedObelons(p_source.m_removedObelons),
       m_addedChainLinksCount(p_source.m_addedChainLinksCount),
       m_simulatedBuiltCount(p_source.m_simulatedBuiltCount),
-      m_resources(p_source.m_resources) {
+      m_simulatedBuiltMask(p_source.m_simulatedBuiltMask),
+      m_resources(p_source.m_resources),
+      m_goldCostCount(p_source.m_goldCostCount) {
   std::copy(p_source.m_addedChainLinks, p_source.m_addedChainLinks + m_addedChainLinksCount, m_addedChainLinks);
   std::copy(p_source.m_simulatedBuilt, p_source.m_simulatedBuilt + m_simulatedBuiltCount, m_simulatedBuilt);
+  std::copy(p_source.m_goldCosts, p_source.m_goldCosts + m_goldCostCount, m_goldCosts);
 }
 
 IAPlayerParadigm::ObelonList IAPlayerParadigm::Obelons() const {
@@ -74,7 +77,7 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::PlayableObelons() const {
   ObelonList list;
   for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
     ObelonElement* obelon = m_side->obelons[i];
-    if (!IsRemoved(i) && !IsObelonBuiltInParadigm(obelon) && CanPay(obelon)) {
+    if (!IsRemoved(i) && obelon != nullptr && !IsBuiltAt(i) && CanPay(obelon)) {
       list.push_back(obelon);
     }
   }
@@ -85,7 +88,7 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::UnbuiltObelons() const {
   ObelonList list;
   for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
     ObelonElement* obelon = m_side->obelons[i];
-    if (!IsRemoved(i) && !IsObelonBuiltInParadigm(obelon)) {
+    if (!IsRemoved(i) && (obelon == nullptr || !IsBuiltAt(i))) {
       list.push_back(obelon);
     }
   }
@@ -96,7 +99,7 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::BuiltObelons() const {
   ObelonList list;
   for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
     ObelonElement* obelon = m_side->obelons[i];
-    if (!IsRemoved(i) && IsObelonBuiltInParadigm(obelon)) {
+    if (!IsRemoved(i) && obelon != nullptr && IsBuiltAt(i)) {
       list.push_back(obelon);
     }
   }
@@ -104,9 +107,11 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::BuiltObelons() const {
 }
 
 int IAPlayerParadigm::BuiltObelonsCount() const {
+  // Null entries never read as built, so their bits stay clear. A handful of bits: clearing the lowest
+  // one at a time beats the library's portable popcount.
   int count = 0;
-  for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
-    count += !IsRemoved(i) && IsObelonBuiltInParadigm(m_side->obelons[i]) ? 1 : 0;
+  for (uint32_t bits = BuiltMask() & ~m_removedObelons; bits != 0; bits &= bits - 1) {
+    ++count;
   }
   return count;
 }
@@ -129,14 +134,44 @@ bool IAPlayerParadigm::CanPay(CardElement* p_card) const {
   if (HasChainLink(p_card->m_linkCost)) {
     return true;
   }
-  return m_gold >= ComputeCardCost(p_card).GetTotalGoldCost();
+  return m_gold >= CardGoldCost(p_card);
 }
 
 bool IAPlayerParadigm::CanPay(ObelonElement* p_obelon) const {
   if (p_obelon == nullptr || !m_side->hasProduction) {
     return false;
   }
-  return m_gold >= ComputeObelonCost(p_obelon).GetTotalGoldCost();
+  return m_gold >= ObelonGoldCost(p_obelon);
+}
+
+const int32_t* IAPlayerParadigm::RememberedGoldCost(const void* p_element) const {
+  for (std::size_t i = 0; i < m_goldCostCount; ++i) {
+    if (m_goldCosts[i].element == p_element) {
+      return &m_goldCosts[i].gold;
+    }
+  }
+  return nullptr;
+}
+
+int32_t IAPlayerParadigm::RememberGoldCost(const void* p_element, int32_t p_gold) const {
+  if (m_goldCostCount < k_goldCosts) {
+    m_goldCosts[m_goldCostCount++] = GoldCostEntry{p_element, p_gold};
+  }
+  return p_gold;
+}
+
+int32_t IAPlayerParadigm::CardGoldCost(CardElement* p_card) const {
+  if (const int32_t* known = RememberedGoldCost(p_card)) {
+    return *known;
+  }
+  return RememberGoldCost(p_card, ComputeCardCost(p_card).GetTotalGoldCost());
+}
+
+int32_t IAPlayerParadigm::ObelonGoldCost(ObelonElement* p_obelon) const {
+  if (const int32_t* known = RememberedGoldCost(p_obelon)) {
+    return *known;
+  }
+  return RememberGoldCost(p_obelon, ComputeObelonCost(p_obelon).GetTotalGoldCost());
 }
 
 bool IAPlayerParadigm::IsObelonBuiltInParadigm(const ObelonElement* p_obelon) const {
@@ -161,6 +196,11 @@ void IAPlayerParadigm::SimulateBuildObelon(ObelonElement* p_obelon) {
                             " simulated monument builds per side");
   }
   m_simulatedBuilt[m_simulatedBuiltCount++] = p_obelon;
+  for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
+    if (p_obelon != nullptr && m_side->obelons[i] == p_obelon) {
+      m_simulatedBuiltMask |= uint32_t{1} << i;
+    }
+  }
 }
 
 bool IAPlayerParadigm::SimulateRemoveObelon(const ObelonElement* p_obelon) {
@@ -208,7 +248,14 @@ int IAPlayerParadigm::SimulateDynamicVPPowers(PlayerSO* p_builder, Element* p_el
   return points;
 }
 
-void IAPlayerParadigm::AddResource(ResourceElement* p_resource, int p_count) { m_resources.Add(p_resource, p_count); }
+void IAPlayerParadigm::AddResource(ResourceElement* p_resource, int p_count) {
+  m_resources.Add(p_resource, p_count);
+  // Own production spends on own costs; the other side's raises its trade prices.
+  ForgetGoldCosts();
+  if (m_opponentParadigm != nullptr) {
+    m_opponentParadigm->ForgetGoldCosts();
+  }
+}
 
 void IAPlayerParadigm::AddChainLink(ChainLinkElement* p_link) {
   // Only membership is ever read: a link already owned changes nothing.

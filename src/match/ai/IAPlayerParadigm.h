@@ -124,6 +124,10 @@ class IAPlayerParadigm {
   bool HasChainLink(const ChainLinkElement* p_link) const;
   Purchase ComputeCardCost(CardElement* p_card) const;
   Purchase ComputeObelonCost(ObelonElement* p_obelon) const;
+  // The coins of ComputeCardCost / ComputeObelonCost, remembered per copy: one move evaluation asks for
+  // the same few several times. Forgotten when either side's production changes, which prices follow.
+  int32_t CardGoldCost(CardElement* p_card) const;
+  int32_t ObelonGoldCost(ObelonElement* p_obelon) const;
   int GetCostReduction(Element* p_element) const;
   int GetResourceCost(ResourceElement* p_resource) const;
   int GetRessourceCount(const ResourceElement* p_resource) const;
@@ -136,6 +140,12 @@ class IAPlayerParadigm {
 
  private:
   bool IsRemoved(std::size_t p_index) const { return (m_removedObelons >> p_index) & 1u; }
+  // Bit i: the side's monument i stands built, live or in the simulation (removed ones included).
+  uint32_t BuiltMask() const { return m_side->builtObelons | m_simulatedBuiltMask; }
+  bool IsBuiltAt(std::size_t p_index) const { return (BuiltMask() >> p_index) & 1u; }
+  const int32_t* RememberedGoldCost(const void* p_element) const;
+  int32_t RememberGoldCost(const void* p_element, int32_t p_gold) const;
+  void ForgetGoldCosts() const { m_goldCostCount = 0; }
   const IAResourceCounts& OpponentResources() const;
   bool IsSimulatedBuilt(const ObelonElement* p_obelon) const;
 
@@ -146,7 +156,15 @@ class IAPlayerParadigm {
   uint32_t m_removedObelons = 0;
   uint8_t m_addedChainLinksCount = 0;
   uint8_t m_simulatedBuiltCount = 0;
+  uint32_t m_simulatedBuiltMask = 0;
   IAResourceCounts m_resources;
+  struct GoldCostEntry {
+    const void* element;
+    int32_t gold;
+  };
+  static constexpr std::size_t k_goldCosts = 12;
+  mutable uint8_t m_goldCostCount = 0;
+  mutable GoldCostEntry m_goldCosts[k_goldCosts];
   ChainLinkElement* m_addedChainLinks[k_maxAddedChainLinks] = {};
   ObelonElement* m_simulatedBuilt[k_maxSimulatedBuilds] = {};
 };

@@ -200,19 +200,7 @@ int IAScores::GetShieldLeftInPyramid(bool p_withStrategy) const {
   if (red == nullptr) {
     return 0;
   }
-  const SimulatedCardsPyramid& layout = m_paradigm.CardsPyramid();
-  int shields = 0;
-  for (std::size_t i = 0; i < layout.SlotCount(); ++i) {
-    const CardElement* card = layout.SlotCard(i);
-    if (card == nullptr || card->m_color != red) {
-      continue;
-    }
-    const int gain = card->DoGiveShield();
-    if (gain >= 1) {
-      shields += gain + (p_withStrategy ? 1 : 0);
-    }
-  }
-  return shields;
+  return m_paradigm.CardsPyramid().RedShieldsLeft(p_withStrategy ? 1 : 0);
 }
 
 int IAScores::GetPlayableShieldLeftEstimation(const IAPlayerParadigm& p_side) const {
@@ -259,12 +247,12 @@ int IAScores::GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) c
   }
   bool pair = false;
   int count = 0;
-  const CardColor* green = elements != nullptr ? elements->GreenCard() : nullptr;
-  auto passOverGreen = [&](const CardElement* p_card) {
-    ScientificSymbol* symbol = nullptr;
-    if (p_card == nullptr || green == nullptr || p_card->m_color != green || !p_card->DoGiveScientificSymbols(symbol)) {
+  // The symbols of green cards, read into the snapshot (null for any other card).
+  auto passOverGreen = [&](const ScientificSymbol* p_symbol) {
+    if (p_symbol == nullptr) {
       return;
     }
+    const ScientificSymbol* symbol = p_symbol;
     if (Contains(held, static_cast<const ScientificSymbol*>(symbol))) {
       pair = true;
     } else {
@@ -278,7 +266,7 @@ int IAScores::GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) c
   } else {
     const SimulatedCardsPyramid& layout = m_paradigm.CardsPyramid();
     for (std::size_t i = 0; i < layout.SlotCount(); ++i) {
-      passOverGreen(layout.SlotCard(i));
+      passOverGreen(layout.SlotGreenSymbol(i));
     }
     if (age < 3) {
       count += 2;
@@ -293,8 +281,8 @@ int IAScores::GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) c
   if (m_paradigm.BuildableObelonLeft() >= 1) {
     const IAPlayerParadigm::ObelonList unbuilt = p_side.UnbuiltObelons();
     if (Contains(unbuilt, elements->SepulchreObelon())) {
-      for (const CardElement* card : m_paradigm.DiscardCards()) {
-        passOverGreen(card);
+      for (const ScientificSymbol* symbol : m_paradigm.Snapshot().discardGreenSymbols) {
+        passOverGreen(symbol);
       }
     }
     if (Contains(unbuilt, elements->GrandArchiveObelon()) && !lawOnBoard && balance != nullptr &&

@@ -25,6 +25,27 @@ CardElement* SimulatedCardsPyramid::SlotCard(std::size_t p_slot) const {
   return p_slot < m_slotCount ? Card(m_slots[p_slot]) : nullptr;
 }
 
+int32_t SimulatedCardsPyramid::RedShieldsLeft(int32_t p_bonus) const {
+  int32_t shields = 0;
+  for (std::size_t i = 0; i < m_slotCount; ++i) {
+    if (m_slots[i] == IAParadigmSnapshot::k_noCard) {
+      continue;
+    }
+    const int32_t gain = m_snapshot->layoutRedShields[m_slots[i]];
+    if (gain >= 1) {
+      shields += gain + p_bonus;
+    }
+  }
+  return shields;
+}
+
+ScientificSymbol* SimulatedCardsPyramid::SlotGreenSymbol(std::size_t p_slot) const {
+  if (p_slot >= m_slotCount || m_slots[p_slot] == IAParadigmSnapshot::k_noCard) {
+    return nullptr;
+  }
+  return m_snapshot->layoutGreenSymbols[m_slots[p_slot]];
+}
+
 bool SimulatedCardsPyramid::SlotHidden(std::size_t p_slot) const {
   return p_slot < m_slotCount && m_snapshot->slots[p_slot].hidden;
 }

@@ -10,6 +10,7 @@ namespace Tarvo {
 class CardElement;
 class ChainLinkElement;
 class PlayerSO;
+class ScientificSymbol;
 
 // Cards by index into the snapshot's layout table, read as card pointers.
 class LayoutCardsView {
@@ -58,6 +59,10 @@ class SimulatedCardsPyramid {
   std::size_t SlotCount() const { return m_slotCount; }
   // The slot's card in this copy; null when empty.
   CardElement* SlotCard(std::size_t p_slot) const;
+  // The shields of the red cards still on the slots, each card that gives any counted with p_bonus more.
+  int32_t RedShieldsLeft(int32_t p_bonus) const;
+  // The symbol the slot's card gives when it is a green card; null for other cards and empty slots.
+  ScientificSymbol* SlotGreenSymbol(std::size_t p_slot) const;
   bool SlotHidden(std::size_t p_slot) const;
   // Slots holding a card.
   int Count() const;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/support/ClientProcess.h"
-#include "platform/crypto/Crypto.h"
+#include "client/support/TokenDigest.h"
 #include "server/support/MasterServerProcess.h"
 
 namespace {
@@ -19,29 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ZlmTest::ClientProcess;
+using ZlmTest::HoldsToken;
 using ZlmTest::MasterServerProcess;
 using Json = ClientProcess::Json;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& p_path) {
   std::ifstream in(p_path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Hex(std::span<const std::uint8_t> p_bytes) {
-  static constexpr char k_digits[] = "0123456789abcdef";
-  std::string out;
-  for (const std::uint8_t b : p_bytes) {
-    out.push_back(k_digits[b >> 4]);
-    out.push_back(k_digits[b & 15]);
-  }
-  return out;
-}
-
-// True when some 16 bytes of the file hash to the digest the client printed for the token.
-bool HoldsToken(const std::vector<std::uint8_t>& p_file, const std::string& p_digest) {
-  for (std::size_t i = 0; i + 16 <= p_file.size(); ++i)
-    if (Hex(Zelmor::Crypto::Sha256(std::span(p_file).subspan(i, 16))) == p_digest) return true;
-  return false;
 }
 
 class ClientAccountIT : public ::testing::Test {

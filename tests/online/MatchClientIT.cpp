@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/support/ClientLines.h"
 #include "client/support/ClientProcess.h"
 #include "client/support/SeededSettingsServer.h"
 #include "server/support/MasterServerProcess.h"
@@ -25,29 +26,9 @@ using ZlmTest::HostedServicesProcess;
 using ZlmTest::SeededSettingsServer;
 using Json = ClientProcess::Json;
 
-// The English text of a term ("networkMsg/match/matchFound"), as the client shows it.
-std::string English(const std::string& p_term) {
-  static const Json texts = [] {
-    std::ifstream in(fs::path(ZLM_CONTENT_DIR) / "localization" / "en.json");
-    return Json::parse(in, nullptr, false);
-  }();
-  const Json* node = &texts["terms"];
-  std::istringstream parts(p_term);
-  for (std::string part; std::getline(parts, part, '/');) {
-    if (!node->is_object() || !node->contains(part)) return "<no text for " + p_term + ">";
-    node = &(*node)[part];
-  }
-  return node->is_string() ? node->get<std::string>() : "<no text for " + p_term + ">";
-}
-
-std::function<bool(const Json&)> Notice(const std::string& p_type, const std::string& p_text) {
-  return [p_type, p_text](const Json& j) {
-    return j.value("ev", "") == "notice" && j.value("type", "") == p_type && j.value("text", "") == p_text;
-  };
-}
-std::function<bool(const Json&)> Match(const std::string& p_event) {
-  return [p_event](const Json& j) { return j.value("ev", "") == "match" && j.value("event", "") == p_event; };
-}
+using ZlmTest::English;
+using ZlmTest::Notice;
+const auto Match = ZlmTest::MatchLine;
 
 // Players in tarvo_client processes of their own, with the hosted services stand-in and a master server
 // whose settings say 5 listings before hosting and a tolerance growing by 15 per listing.
@@ -325,8 +306,7 @@ TEST_F(MatchClientIT, TheInvitedPlayerFindsTheChallengersLobby) {
   // The listings of the search were at least 1.5 s of scene time apart.
   const std::vector<Json> listings = From(bob, from, Match("Listed"));
   ASSERT_GE(listings.size(), 4u);
-  for (std::size_t i = 1; i < listings.size(); ++i)
-    EXPECT_GE(listings[i].value("sceneTime", 0.0) - listings[i - 1].value("sceneTime", 0.0), 1.5) << i;
+  EXPECT_GE(ZlmTest::ShortestGap(listings), 1.5);
   EXPECT_EQ(listings.back()["lobbies"].size(), 1u);
 }
 

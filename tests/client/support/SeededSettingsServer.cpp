@@ -43,6 +43,7 @@ SeededSettingsServer::SeededSettingsServer(const Options& p_options)
   server.config = QuietServerSection() + "\n[SettingsServerSettings]\nDatabaseType = \"mongo\"\nDatabaseHost = " +
                   "\"127.0.0.1\"\nDatabasePort = " + std::to_string(mongoPort) + "\nDatabaseName = \"" + m_database +
                   "\"\nDatabaseUser = \"\"\nDatabasePwd = \"\"\n\n" + p_options.extraConfig;
+  server.environment = p_options.environment;
   m_server = std::make_unique<MasterServerProcess>(server);
   if (m_server->Output().find("Mongo DB : Connecté à la database.") == std::string::npos)
     throw std::runtime_error("the settings role did not open MongoDB:\n" + m_server->Output());

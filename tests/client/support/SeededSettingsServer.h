@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/support/MasterServerProcess.h"
 #include "server/support/MongoTestServer.h"
@@ -24,6 +26,8 @@ class SeededSettingsServer {
     Settings overrides = TestOverrides();
     // Appended to the server's Config.toml (more sections).
     std::string extraConfig;
+    // Set in the server's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
   };
 
   // The in-memory settings store's values (rank thresholds and matchmaking values).

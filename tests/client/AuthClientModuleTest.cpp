@@ -61,12 +61,6 @@ class AuthClientModuleTest : public ClientFixture {
     StartClient();
   }
 
-  // Answers the last request and delivers the answer.
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
-  }
   void AnswerCode(AuthOperationResult p_result) {
     Answer(Bytes{0, static_cast<std::uint8_t>(p_result)}, ResponseStatus::Error);
   }

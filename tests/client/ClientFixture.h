@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,34 @@ class Recorder {
     int n = 0;
     for (const auto& e : events) n += e == p_name ? 1 : 0;
     return n;
+  }
+};
+
+// What the callbacks of a module's operations delivered: how many calls, and the last status, error
+// and result.
+template <typename Result, Result k_initial>
+struct CallOutcome {
+  int calls = 0;
+  ResponseStatus status = ResponseStatus::Default;
+  NetworkError error = NetworkError::Undefined;
+  Result result = k_initial;
+
+  void Set(ResponseStatus p_status, NetworkError p_error, Result p_result) {
+    ++calls;
+    status = p_status;
+    error = p_error;
+    result = p_result;
+  }
+  std::function<void(ResponseStatus, NetworkError, Result)> Simple() {
+    return [this](ResponseStatus s, NetworkError e, Result r) { Set(s, e, r); };
+  }
+  // A callback whose first argument, the answer's value, is kept in o_value.
+  template <typename Value>
+  auto Keeping(Value& o_value) {
+    return [this, &o_value](const Value& v, ResponseStatus s, NetworkError e, Result r) {
+      o_value = v;
+      Set(s, e, r);
+    };
   }
 };
 
@@ -134,6 +163,23 @@ class ClientFixture : public ::testing::Test {
   // Delivers what the client sent; the requests land in recorder.requests.
   void Pump() { socket->PumpAll(); }
   IncommingMessagePtr LastRequest() { return recorder.requests.empty() ? nullptr : recorder.requests.back(); }
+  // Answers the last request and delivers the answer.
+  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
+    ASSERT_NE(LastRequest(), nullptr);
+    LastRequest()->Respond(p_body, ResultCallback(), p_status);
+    Pump();
+  }
+
+  // A host without the account module, with these modules added and initialised, connected; the
+  // requests of the connection itself are forgotten.
+  template <typename... Modules>
+  void StartConnectedWith(Modules*&... o_modules) {
+    StartClient(false);
+    ((o_modules = m_object->AddComponent<Modules>(), host->AddModuleAndInitialize(*o_modules)), ...);
+    Connect();
+    Pump();
+    recorder.requests.clear();
+  }
 
   // An account record as the server's log-in reply carries it.
   static AccountInfoData Account(const std::string& p_name) {

@@ -36,11 +36,6 @@ class ClientPanelsTest : public ClientFixture {
     Pump();
     ASSERT_TRUE(auth->IsLoggedIn());
   }
-  void Answer(std::optional<Bytes> p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(std::move(p_body), ResultCallback(), p_status);
-    Pump();
-  }
 
   ClientBehaviourDebugger* clientPanel = nullptr;
   SarnicUserClientModule* user = nullptr;

@@ -18,36 +18,13 @@ using Module = SarnicUserClientModule;
 
 std::int16_t Code(SarnicUserProtocol p_code) { return static_cast<std::int16_t>(p_code); }
 
-// What one callback of the module delivered.
-struct Outcome {
-  int calls = 0;
+// What the callbacks of the module delivered.
+struct Outcome : CallOutcome<Result, Result::UnknownError> {
   std::int32_t avatar = -1;
   Module::AvatarList avatars;
-  ResponseStatus status = ResponseStatus::Default;
-  NetworkError error = NetworkError::Undefined;
-  Result result = Result::UnknownError;
 
-  Module::Callback Simple() {
-    return [this](ResponseStatus s, NetworkError e, Result r) { Set(s, e, r); };
-  }
-  Module::AvatarCallback Avatar() {
-    return [this](std::int32_t a, ResponseStatus s, NetworkError e, Result r) {
-      avatar = a;
-      Set(s, e, r);
-    };
-  }
-  Module::AvatarsCallback Avatars() {
-    return [this](const Module::AvatarList& l, ResponseStatus s, NetworkError e, Result r) {
-      avatars = l;
-      Set(s, e, r);
-    };
-  }
-  void Set(ResponseStatus s, NetworkError e, Result r) {
-    ++calls;
-    status = s;
-    error = e;
-    result = r;
-  }
+  Module::AvatarCallback Avatar() { return Keeping(avatar); }
+  Module::AvatarsCallback Avatars() { return Keeping(avatars); }
 };
 
 class SarnicUserClientModuleTest : public ClientFixture {
@@ -70,11 +47,6 @@ class SarnicUserClientModuleTest : public ClientFixture {
     Pump();
     EXPECT_TRUE(auth->IsLoggedIn());
     return account;
-  }
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
   }
 
   Module* user = nullptr;

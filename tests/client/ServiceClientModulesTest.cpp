@@ -18,20 +18,7 @@ class ServiceModulesTest : public ClientFixture {
  protected:
   void SetUp() override {
     ClientFixture::SetUp();
-    StartClient(false);
-    achievements = m_object->AddComponent<AchievementsClientModule>();
-    settings = m_object->AddComponent<SettingsClientModule>();
-    host->AddModuleAndInitialize(*achievements);
-    host->AddModuleAndInitialize(*settings);
-    Connect();
-    Pump();
-    recorder.requests.clear();
-  }
-
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
+    StartConnectedWith(achievements, settings);
   }
 
   AchievementsClientModule* achievements = nullptr;

@@ -14,35 +14,12 @@ namespace {
 
 using Result = SocialOperationResult;
 
-struct Outcome {
-  int calls = 0;
+struct Outcome : CallOutcome<Result, Result::Success> {
   SocialClientModule::UserPtr user;
   std::shared_ptr<FriendListData> list;
-  ResponseStatus status = ResponseStatus::Default;
-  NetworkError error = NetworkError::Undefined;
-  Result result = Result::Success;
 
-  SocialClientModule::SocialCallback Simple() {
-    return [this](ResponseStatus s, NetworkError e, Result r) { Set(s, e, r); };
-  }
-  SocialClientModule::FindUserCallback Find() {
-    return [this](const SocialClientModule::UserPtr& u, ResponseStatus s, NetworkError e, Result r) {
-      user = u;
-      Set(s, e, r);
-    };
-  }
-  SocialClientModule::FriendListCallback<FriendListData> List() {
-    return [this](const std::shared_ptr<FriendListData>& l, ResponseStatus s, NetworkError e, Result r) {
-      list = l;
-      Set(s, e, r);
-    };
-  }
-  void Set(ResponseStatus s, NetworkError e, Result r) {
-    ++calls;
-    status = s;
-    error = e;
-    result = r;
-  }
+  SocialClientModule::FindUserCallback Find() { return Keeping(user); }
+  SocialClientModule::FriendListCallback<FriendListData> List() { return Keeping(list); }
 };
 
 class SocialClientModuleTest : public ClientFixture {
@@ -60,11 +37,6 @@ class SocialClientModuleTest : public ClientFixture {
     LastRequest()->Respond(Account("alice").ToBytes(), ResultCallback(), ResponseStatus::Success);
     Pump();
     ASSERT_TRUE(auth->IsLoggedIn());
-  }
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
   }
   void Notify(SocialProtocol p_code, std::optional<Bytes> p_body) {
     socket->ServerPeer()->SendMessage(Message::Create(static_cast<std::int16_t>(p_code), std::move(p_body)),

@@ -18,20 +18,7 @@ class StatisticsModulesTest : public ClientFixture {
  public:
   void SetUp() override {
     ClientFixture::SetUp();
-    StartClient(false);
-    stats = m_object->AddComponent<StatisticsClientModule>();
-    family = m_object->AddComponent<SarnicStatisticsClientModule>();
-    host->AddModuleAndInitialize(*stats);
-    host->AddModuleAndInitialize(*family);
-    Connect();
-    Pump();
-    recorder.requests.clear();
-  }
-
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
+    StartConnectedWith(stats, family);
   }
 
   StatisticsClientModule* stats = nullptr;

@@ -43,19 +43,7 @@ class SocialClientIT : public ::testing::Test {
                          "--data-dir", (m_root / p_name / "data").string(),
                          "--key-dir",  (m_root / p_name / "keys").string()};
     auto client = std::make_unique<ClientProcess>(options);
-    for (const auto& [command, op] : {std::pair<std::string, std::string>{"connect", "Connect"},
-                                      {"protocol", "ProtocolVersion"},
-                                      {"secure", "SecureConnection"},
-                                      {"register " + p_name + "@x.io secret1 " + p_name, "RegisterAccount"},
-                                      {"login " + p_name + "@x.io secret1", "LogIn"}}) {
-      auto line = client->Run(command, op);
-      EXPECT_TRUE(line) << command << "\n" << client->Output();
-      if (!line) continue;
-      if (line->contains("result")) {
-        EXPECT_EQ(line->value("result", ""), "Success") << line->dump();
-      }
-      EXPECT_EQ(line->value("error", ""), "NoError") << line->dump();
-    }
+    EXPECT_EQ(ZlmTest::SignUp(*client, p_name), "");
     return client;
   }
 

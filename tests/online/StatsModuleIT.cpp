@@ -39,17 +39,7 @@ class StatsModuleIT : public ::testing::Test {
                          "--key-dir",        (m_root / p_name / "keys").string(),
                          "--no-auto-connect"};
     auto client = std::make_unique<ClientProcess>(options);
-    for (const auto& [command, op] : {std::pair<std::string, std::string>{"connect", "Connect"},
-                                      {"protocol", "ProtocolVersion"},
-                                      {"secure", "SecureConnection"},
-                                      {"register " + p_name + "@x.io secret1 " + p_name, "RegisterAccount"},
-                                      {"login " + p_name + "@x.io secret1", "LogIn"}}) {
-      auto line = client->Run(command, op);
-      EXPECT_TRUE(line) << command << "\n" << client->Output();
-      if (line && line->contains("result")) {
-        EXPECT_EQ(line->value("result", ""), "Success") << line->dump();
-      }
-    }
+    EXPECT_EQ(ZlmTest::SignUp(*client, p_name), "");
     return client;
   }
 

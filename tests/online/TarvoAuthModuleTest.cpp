@@ -80,12 +80,6 @@ class TarvoAuthModuleTest : public ZlmClientTest::ClientFixture {
     Connect();
   }
 
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
-  }
-
   TarvoAccountInfoData LogIn(std::int32_t p_avatar, std::int32_t p_elo) {
     TarvoAccountInfoData account;
     account.SetUsername("ann");

@@ -122,11 +122,6 @@ class TarvoSocialModuleTest : public ZlmClientTest::ClientFixture {
     info->eloScore = 1400;
     account.TarvoAccountInfos(info);
   }
-  void Answer(const std::optional<Bytes>& p_body, ResponseStatus p_status) {
-    ASSERT_NE(LastRequest(), nullptr);
-    LastRequest()->Respond(p_body, ResultCallback(), p_status);
-    Pump();
-  }
   static Bytes Code(Result p_result) { return Bytes{0, static_cast<std::uint8_t>(p_result)}; }
   void Notify(SocialProtocol p_code, const SerializableData& p_body) {
     socket->ServerPeer()->SendMessage(Message::Create(static_cast<std::int16_t>(p_code), p_body.ToBytes()),

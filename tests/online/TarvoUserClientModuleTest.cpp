@@ -65,18 +65,8 @@ TEST_F(TarvoUserClientModuleTest, TheLogInAnswerIsReadAsTheGameRecord) {
 }
 
 TEST_F(TarvoUserClientModuleTest, LoggedOutEveryRequestAnswersAtOnceAndSendsNothing) {
-  struct Seen {
-    int calls = 0;
-    ResponseStatus status = ResponseStatus::Default;
-    NetworkError error = NetworkError::Undefined;
-    TarvoUserOperationResult result = TarvoUserOperationResult::Success;
-    void Set(ResponseStatus s, NetworkError e, TarvoUserOperationResult r) {
-      ++calls;
-      status = s;
-      error = e;
-      result = r;
-    }
-  } seen[5];
+  using Seen = ZlmClientTest::CallOutcome<TarvoUserOperationResult, TarvoUserOperationResult::Success>;
+  Seen seen[5];
   std::int32_t avatar = -1;
   TarvoUserClientModule::AvatarList list = std::vector<std::int32_t>{1};
   user->GetPlayerAvatar([&](std::int32_t a, ResponseStatus s, NetworkError e, TarvoUserOperationResult r) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace ZlmTest {
 
@@ -182,6 +183,22 @@ std::optional<int> ClientProcess::WaitForExit(std::chrono::milliseconds p_timeou
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
+}
+
+std::string SignUp(ClientProcess& p_client, const std::string& p_name) {
+  const std::pair<std::string, std::string> steps[] = {
+      {"connect", "Connect"},
+      {"protocol", "ProtocolVersion"},
+      {"secure", "SecureConnection"},
+      {"register " + p_name + "@x.io secret1 " + p_name, "RegisterAccount"},
+      {"login " + p_name + "@x.io secret1", "LogIn"}};
+  for (const auto& [command, op] : steps) {
+    const auto line = p_client.Run(command, op);
+    if (!line) return "no answer to \"" + command + "\"\n" + p_client.Output();
+    if (line->value("error", "") != "NoError" || (line->contains("result") && line->value("result", "") != "Success"))
+      return "\"" + command + "\" failed: " + line->dump() + "\n" + p_client.Output();
+  }
+  return {};
 }
 
 }  // namespace ZlmTest

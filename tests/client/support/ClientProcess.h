@@ -87,4 +87,9 @@ class ClientProcess {
   std::thread m_reader;
 };
 
+// Connects, secures, registers p_name@x.io with the password "secret1" and logs in. Empty when every
+// step answered with NoError, and with Success where it has a result; otherwise what went wrong,
+// with the client's output.
+std::string SignUp(ClientProcess& p_client, const std::string& p_name);
+
 }  // namespace ZlmTest

@@ -10,6 +10,7 @@
 #include "io/Guid.h"
 #include "networking/SerializableData.h"
 #include "networking/payloads/AccountInfoData.h"
+#include "networking/payloads/UserLookupData.h"
 
 namespace Zelmor::Networking {
 
@@ -27,30 +28,13 @@ enum class SarnicUserOperationResult : std::int32_t {
 std::string ToString(SarnicUserOperationResult p_value);
 
 // Body of codes 600 and 602: the user whose record is asked for (16 bytes).
-class GetSarnicUserData : public SerializableData {
- public:
-  IO::Guid uuid;
-
-  void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
-  void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;
-  std::string ToString() const;
-
-  friend bool operator==(const GetSarnicUserData& p_a, const GetSarnicUserData& p_b) { return p_a.uuid == p_b.uuid; }
-};
+class GetSarnicUserData : public UserUuidData {};
 
 // Answer of code 602: an int32 count, then the avatar ids. A missing list travels as a zero count;
 // reading always gives a list.
-class SarnicUserAvatarsData : public SerializableData {
+class SarnicUserAvatarsData : public AvatarIdsData {
  public:
-  std::optional<std::vector<std::int32_t>> availableAvatars;
-
-  void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
-  void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;
-  std::string ToString() const;
-
-  friend bool operator==(const SarnicUserAvatarsData& p_a, const SarnicUserAvatarsData& p_b) {
-    return p_a.availableAvatars == p_b.availableAvatars;
-  }
+  std::string ToString() const { return Describe("Available Avatars : "); }
 };
 
 // The family's account record: the account fields, then the avatar id (int32) and the current game

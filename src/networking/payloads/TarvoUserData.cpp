@@ -28,35 +28,6 @@ bool SameGameFields(const SocialUserList& p_a, const SocialUserList& p_b) {
 
 std::string ToString(TarvoUserOperationResult p_value) { return EnumText(p_value, k_resultNames); }
 
-void GetTarvoUserData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const { p_writer.Write(uuid); }
-
-void GetTarvoUserData::FromBinaryReader(IO::EndianBinaryReader& p_reader) { uuid = p_reader.ReadGuid(); }
-
-std::string GetTarvoUserData::ToString() const { return "UUID : " + uuid.ToString(); }
-
-void TarvoUserAvatarsData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
-  if (!availableAvatars) {
-    p_writer.Write(std::int32_t{0});
-    return;
-  }
-  p_writer.Write(static_cast<std::int32_t>(availableAvatars->size()));
-  for (const std::int32_t avatar : *availableAvatars) p_writer.Write(avatar);
-}
-
-void TarvoUserAvatarsData::FromBinaryReader(IO::EndianBinaryReader& p_reader) {
-  const std::int32_t count = p_reader.ReadInt32();
-  // Nothing is reserved from a count off the wire: ids are read one by one.
-  availableAvatars = std::vector<std::int32_t>();
-  for (std::int32_t i = 0; i < count; ++i) availableAvatars->push_back(p_reader.ReadInt32());
-}
-
-std::string TarvoUserAvatarsData::ToString() const {
-  std::string text = "Available Avatars :";
-  if (!availableAvatars || availableAvatars->empty()) return text + " No Avatars";
-  for (const std::int32_t avatar : *availableAvatars) text += fmt::format(" {}", avatar);
-  return text;
-}
-
 void TarvoAccountInfoData::ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const {
   AccountInfoData::ToBinaryWriter(p_writer);
   p_writer.Write(avatarID);

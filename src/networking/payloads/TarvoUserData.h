@@ -13,6 +13,7 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/FriendListData.h"
 #include "networking/payloads/SocialUserData.h"
+#include "networking/payloads/UserLookupData.h"
 
 // Records of the game's user protocol (avatars and ratings), and the game's account and social records.
 namespace Zelmor::Networking {
@@ -31,30 +32,12 @@ enum class TarvoUserOperationResult : std::int32_t {
 std::string ToString(TarvoUserOperationResult p_value);
 
 // The user asked about: the 16 GUID bytes.
-class GetTarvoUserData : public SerializableData {
+class GetTarvoUserData : public UserUuidData {};
+
+// The avatars granted beyond the standard ones.
+class TarvoUserAvatarsData : public AvatarIdsData {
  public:
-  IO::Guid uuid;
-
-  void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
-  void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;
-  std::string ToString() const;
-
-  friend bool operator==(const GetTarvoUserData& p_a, const GetTarvoUserData& p_b) { return p_a.uuid == p_b.uuid; }
-};
-
-// The avatars granted beyond the standard ones: an int32 count, then the ids. A missing list is
-// written as an empty one; reading always gives a list.
-class TarvoUserAvatarsData : public SerializableData {
- public:
-  std::optional<std::vector<std::int32_t>> availableAvatars;
-
-  void ToBinaryWriter(IO::EndianBinaryWriter& p_writer) const override;
-  void FromBinaryReader(IO::EndianBinaryReader& p_reader) override;
-  std::string ToString() const;
-
-  friend bool operator==(const TarvoUserAvatarsData& p_a, const TarvoUserAvatarsData& p_b) {
-    return p_a.availableAvatars == p_b.availableAvatars;
-  }
+  std::string ToString() const { return Describe("Available Avatars :"); }
 };
 
 // The account record with the avatar shown and the rating, after the base fields.

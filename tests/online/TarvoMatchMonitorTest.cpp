@@ -50,7 +50,7 @@ std::vector<std::string> Shown(const MonitorTextRows& p_rows) {
   return out;
 }
 
-LobbyRecord Lobby(std::string p_id, std::string p_host, std::int32_t p_avatar, std::int32_t p_elo) {
+LobbyRecord Lobby(std::string p_id, const std::string& p_host, std::int32_t p_avatar, std::int32_t p_elo) {
   LobbyRecord lobby;
   lobby.id = std::move(p_id);
   lobby.data = HostLobbyData(p_host, p_avatar, p_elo);

@@ -23,6 +23,7 @@ TEST(MainThreadDispatcherStressTest, EveryPostRunsOnceOnTheMainThreadOrIsDropped
   std::atomic<int> finished{0};
 
   std::vector<std::thread> posters;
+  posters.reserve(k_threads);
   for (int t = 0; t < k_threads; ++t) {
     posters.emplace_back([&, t] {
       for (int i = 0; i < k_postsPerThread; ++i) {

@@ -26,7 +26,7 @@ class MainThreadDispatcherTest : public ::testing::Test {
   std::vector<std::string> ran;
 
   Action Note(std::string p_name) {
-    return [this, p_name] { ran.push_back(p_name); };
+    return [this, p_name = std::move(p_name)] { ran.push_back(p_name); };
   }
   void Frame(float p_dt) { dispatcher.RunPhase(EngineSyncPoint::Frame, p_dt); }
 };
@@ -245,7 +245,7 @@ TEST(ActionTest, IdentityFollowsMethodAndObjectAndSkipsNothingElse) {
   EXPECT_NE(Action(&a, &Counter::Tick), Action(&b, &Counter::Tick));
   EXPECT_NE(Action(&a, &Counter::Tick), Action(&a, &Counter::Other));
   Action closure([&] { a.Tick(); });
-  Action copy = closure;
+  Action copy = closure;  // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
   EXPECT_EQ(closure, copy);
   copy();
   EXPECT_EQ(a.calls, 1);

@@ -68,7 +68,7 @@ class ZLMThreadTest : public ::testing::Test {
   EngineHarness harness{TwoScenes()};
 
   static Action Note(std::string p_text) {
-    return [p_text] { Seen().push_back(p_text); };
+    return [p_text = std::move(p_text)] { Seen().push_back(p_text); };
   }
   // Loads "Game" additively (one frame of dt 0).
   void LoadGame() {

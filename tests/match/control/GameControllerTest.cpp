@@ -349,8 +349,8 @@ TEST(GameControllerTest, SurrenderOnlyWhilePlayingAndUndecided) {
 
 TEST(GameControllerTest, SymbolPairSetsTheTokenPickAndSixSymbolsWin) {
   Match m;
-  std::vector<std::unique_ptr<ScientificSymbol>> symbols;
-  for (int i = 0; i < 6; ++i) symbols.push_back(std::make_unique<ScientificSymbol>());
+  std::vector<std::unique_ptr<ScientificSymbol>> symbols(6);
+  for (auto& symbol : symbols) symbol = std::make_unique<ScientificSymbol>();
   auto& container = m.world.a.symbols;
   Zelmor::Event e;
   auto add = [&](ScientificSymbol* p_symbol) {
@@ -373,8 +373,8 @@ TEST(GameControllerTest, SymbolPairSetsTheTokenPickAndSixSymbolsWin) {
 
 TEST(GameControllerTest, SixthSymbolThatIsAlsoASecondCopyWinsWithoutAPick) {
   Match m;
-  std::vector<std::unique_ptr<ScientificSymbol>> symbols;
-  for (int i = 0; i < 6; ++i) symbols.push_back(std::make_unique<ScientificSymbol>());
+  std::vector<std::unique_ptr<ScientificSymbol>> symbols(6);
+  for (auto& symbol : symbols) symbol = std::make_unique<ScientificSymbol>();
   auto& container = m.world.a.symbols;
   for (auto& s : symbols) container.Add(s.get(), true);
   container.Add(symbols[0].get(), true);
@@ -405,14 +405,14 @@ TEST(GameControllerTest, SeventhMonumentSendsEveryUnbuiltMonumentBackToTheBox) {
   for (int i = 0; i < 4; ++i) bObelons.push_back(m.world.MakeObelon("b" + std::to_string(i)));
   for (ObelonElement* o : aObelons) m.A()->AddObelon(o);
   for (ObelonElement* o : bObelons) m.B()->AddObelon(o);
-  std::vector<CardElement*> cards;
-  for (int i = 0; i < 7; ++i) cards.push_back(m.world.MakeCard("t" + std::to_string(i), &m.world.blue));
+  std::vector<CardElement*> cards(7);
+  for (std::size_t i = 0; i < cards.size(); ++i) cards[i] = m.world.MakeCard("t" + std::to_string(i), &m.world.blue);
   // PlayerA builds 4 (the first one last), PlayerB builds 3 of 4.
   for (int i = 0; i < 4; ++i)
     m.A()->BuildObelon(aObelons[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(i)]);
   Zelmor::Event e;
   for (int i = 0; i < 2; ++i)
-    m.B()->BuildObelon(bObelons[static_cast<std::size_t>(i + 1)], cards[static_cast<std::size_t>(4 + i)]);
+    m.B()->BuildObelon(bObelons[static_cast<std::size_t>(i) + 1], cards[4 + static_cast<std::size_t>(i)]);
   m.controller.HandleObelonBuilt(e, {});
   EXPECT_EQ(m.boxObelons.Count(), 0) << "six built: nothing returns";
   m.B()->BuildObelon(bObelons[3], cards[6]);

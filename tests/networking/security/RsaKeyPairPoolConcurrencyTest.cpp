@@ -18,6 +18,7 @@ TEST(RsaKeyPairPoolTest, EightThreadsTakeTwoHundredDistinctPairs) {
   std::mutex mutex;
   std::set<Crypto::Bytes> moduli;
   std::vector<std::thread> threads;
+  threads.reserve(8);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 25; ++i) {

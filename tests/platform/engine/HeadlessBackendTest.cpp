@@ -22,6 +22,7 @@ const std::string k_demo = std::string(ZLM_BIN_DIR) + "/zlm_headless_demo";
 pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
   p_args.insert(p_args.begin(), k_demo);
   std::vector<char*> argv;
+  argv.reserve(p_args.size() + 1);
   for (auto& a : p_args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -41,6 +42,7 @@ pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
                                   "ZLM_CACHE_PATH=" + tmp + "/cache"};
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = -1;

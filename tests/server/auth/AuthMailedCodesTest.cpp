@@ -172,7 +172,7 @@ TEST_F(AuthMailedCodesTest, WithSmtpDownTheRequestAnswersMailingErrorAndTheStore
   EXPECT_EQ(answer.Code(), Code(R::MailingError));
   EXPECT_EQ(answer.status, ResponseStatus::Error);
   std::optional<std::string> code;
-  store->GetPasswordResetData("ann@x.io", [&](std::shared_ptr<IPasswordResetData> p_data, AuthDatabaseError) {
+  store->GetPasswordResetData("ann@x.io", [&](const std::shared_ptr<IPasswordResetData>& p_data, AuthDatabaseError) {
     if (p_data) code = p_data->Code();
   });
   ASSERT_TRUE(code.has_value());

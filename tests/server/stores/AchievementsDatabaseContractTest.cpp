@@ -42,7 +42,7 @@ class AchievementsDatabaseContract : public testing::Test {
   };
   Got Get(const IO::Guid& p_uuid) {
     Got got;
-    m_store->GetAchievements(p_uuid, [&](E p_error, std::shared_ptr<const IPlayerAchievementsData> p_record) {
+    m_store->GetAchievements(p_uuid, [&](E p_error, const std::shared_ptr<const IPlayerAchievementsData>& p_record) {
       ++got.calls;
       got.error = p_error;
       if (p_record) {
@@ -55,7 +55,7 @@ class AchievementsDatabaseContract : public testing::Test {
   }
   Got Progress(const IO::Guid& p_uuid, const IO::IntIntMap& p_increments) {
     Got got;
-    m_store->ProgressAchievements(p_uuid, p_increments, [&](E p_error, IO::IntIntMap p_totals) {
+    m_store->ProgressAchievements(p_uuid, p_increments, [&](E p_error, const IO::IntIntMap& p_totals) {
       ++got.calls;
       got.error = p_error;
       got.data = std::move(p_totals);
@@ -155,7 +155,7 @@ TEST(MongoAchievementsDocuments, ElementsWrittenByOthersAreIgnoredWhenReading) {
                      .Append("level", std::int32_t{3})
                      .AppendArray("achievements", entries));
   MongoDBAchievementsDatabase store(stores.Connection());
-  store.GetAchievements(ann, [](E p_error, std::shared_ptr<const IPlayerAchievementsData> p_record) {
+  store.GetAchievements(ann, [](E p_error, const std::shared_ptr<const IPlayerAchievementsData>& p_record) {
     EXPECT_EQ(p_error, E::Success);
     EXPECT_EQ(p_record->AchievementsData(), (IO::IntIntMap{{5, 2}}));
   });

@@ -93,6 +93,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   if (m_options.port > 0) m_port = static_cast<std::uint16_t>(m_options.port);
 
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const std::string folder = m_folder.string();
@@ -110,6 +111,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   // its output that it falls back to plain memory. Plain memory from the start, without the warning.
   if (std::getenv("MONGOC_DISABLE_SHM") == nullptr) environment.push_back("MONGOC_DISABLE_SHM=1");
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 

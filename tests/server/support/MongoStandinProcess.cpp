@@ -34,6 +34,7 @@ pid_t MongoStandinProcess::Spawn(const std::vector<std::string>& p_arguments, in
   std::vector<std::string> arguments{ExecutablePath()};
   arguments.insert(arguments.end(), p_arguments.begin(), p_arguments.end());
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const pid_t parent = ::getpid();

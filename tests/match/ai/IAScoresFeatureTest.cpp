@@ -477,7 +477,7 @@ TEST(IAScoresFeatureTest, ResourcesOnADeeperCopyAddTheLookAheadTactic) {
   AiWorld world;
   world.SetAge(1);
   const IAPAradigm live = world.Live();
-  const IAPAradigm& threat = live;
+  const IAPAradigm threat(live);  // NOLINT(performance-unnecessary-copy-initialization): a copy is one level deeper
   IAScores scores(threat, nullptr, &world.brain, Pov::Player);
   ASSERT_EQ(scores.Deepness(), 2);
   scores.AddResource(&world.anyRaw, 1);
@@ -860,7 +860,7 @@ TEST(IAScoresFeatureTest, ScienceOnADeeperCopyAddsTheTactics) {
   Hold(world.a, 0, 2);
   Hold(world.b, 2, 3);
   const IAPAradigm live = world.Live();
-  const IAPAradigm& threat = live;
+  const IAPAradigm threat(live);  // NOLINT(performance-unnecessary-copy-initialization): a copy is one level deeper
   IAScores scores(threat, nullptr, &world.brain, Pov::Player);
   scores.AddScientificSymbol(Symbol(5), 1);
   ExpectScores(scores, {.scientific = 0.5f * (9.0f + 15.0f), .tactic = 0.5f * (4.0f + 6.0f)}, "depth 2");

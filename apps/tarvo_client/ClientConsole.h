@@ -32,6 +32,7 @@ class AchievementsDoneView;
 class AchievementsSO;
 class AchievementsViewController;
 class TarvoAchievementsModule;
+class TarvoGameModule;
 
 // Drives the client services of its scene object from standard input, one command per line, and
 // writes one JSON object per line on standard output for every result, event, notice and log line.
@@ -196,6 +197,21 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnMatchesListed(bool p_success, const std::vector<Zelmor::Services::LobbyRecord>& p_lobbies);
   void OnLeavingAcknowledged(Zelmor::UIEvent& p_event);
   TarvoMatchClientModule* m_match = nullptr;
+
+  // The online match scene of the match commands and its printed lines (ClientConsoleOnline.cpp).
+  void SetUpOnline();
+  void TearDownOnline();
+  // Makes the mode current and loads the online match scene (the previous one goes first).
+  bool StartOnlineMatch(const std::string& p_modeId, bool p_guest);
+  void EndOnlineMatch();
+  bool ExecuteOnlineMatch(const std::vector<std::string>& p_words);
+  std::vector<Zelmor::Event*> OnlineRequests() const;
+  void OnOnlineRequest(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnOnlineEvent(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  std::string OnlineModelDigest() const;
+  TarvoGameModule* m_inMatch = nullptr;
+  Zelmor::Engine::SceneObject* m_onlineScene = nullptr;
+  std::shared_ptr<Zelmor::Engine::LifeToken> m_onlineSceneToken;
 };
 
 }  // namespace Tarvo

@@ -97,9 +97,11 @@ void TarvoClientConsole::SetUpMatch() {
     line["error"] = NetworkErrorName(p_error);
     Write(line);
   });
+  SetUpOnline();
 }
 
 void TarvoClientConsole::TearDownMatch() {
+  TearDownOnline();
   if (!m_match) return;
   for (const NamedEvent& named : ResultEvents(*m_match))
     if (named.event) named.event->Unregister(this, {this, &TarvoClientConsole::OnMatchResult});
@@ -138,20 +140,19 @@ void TarvoClientConsole::OnLeavingAcknowledged(Zelmor::UIEvent&) {
 bool TarvoClientConsole::ExecuteMatch(const std::vector<std::string>& p_words) {
   static const char* k_usage =
       "usage: match quick | match defi-host | match defi-join | match local-host | "
-      "match local-join ADDR NAME AVATAR ELO | match leave | match data";
+      "match local-join ADDR NAME AVATAR ELO | match leave | match data | match digest";
   if (!m_match) {
     WriteError("the client scene has no matchmaking module");
     return false;
   }
   const std::string sub = p_words.size() > 1 ? p_words[1] : std::string();
-  auto raise = [&](const char* p_field, Zelmor::Event* p_event) {
+  // The online match scene's graph raises the request (printed as MatchRequest when it does).
+  auto raise = [&](const char* p_field, Zelmor::Event* p_event, const char* p_mode, bool p_guest) {
     if (!p_event) {
       WriteError(std::string("the matchmaking module has no ") + p_field);
       return false;
     }
-    p_event->Raise();
-    Write(Json{{"ev", "result"}, {"op", "MatchRequest"}, {"event", p_field}});
-    return true;
+    return StartOnlineMatch(p_mode, p_guest);
   };
   if (sub == "local-join" && p_words.size() == 6) {
     std::int32_t avatar = 0;
@@ -166,23 +167,28 @@ bool TarvoClientConsole::ExecuteMatch(const std::vector<std::string>& p_words) {
     }
     // The discovery record, as the local-network screen saves it.
     m_match->m_localGameData->Value(std::make_shared<const LocalMatchData>(p_words[2], p_words[3], avatar, elo));
-    return raise("m_joinLocalMatchEvent", m_match->m_joinLocalMatchEvent);
+    return raise("m_joinLocalMatchEvent", m_match->m_joinLocalMatchEvent, "modes/localNetwork", true);
   }
+  if (sub == "digest") return ExecuteOnlineMatch(p_words);
   if (p_words.size() != 2) {
     WriteError(k_usage);
     return false;
   }
-  if (sub == "quick") return raise("m_lookForQuickmatchEvent", m_match->m_lookForQuickmatchEvent);
-  if (sub == "defi-host") return raise("m_createDefiMatchEvent", m_match->m_createDefiMatchEvent);
-  if (sub == "defi-join") return raise("m_joinDefiMatchEvent", m_match->m_joinDefiMatchEvent);
-  if (sub == "local-host") return raise("m_createLocalMatchEvent", m_match->m_createLocalMatchEvent);
+  if (sub == "quick")
+    return raise("m_lookForQuickmatchEvent", m_match->m_lookForQuickmatchEvent, "modes/quickMatch", false);
+  if (sub == "defi-host")
+    return raise("m_createDefiMatchEvent", m_match->m_createDefiMatchEvent, "modes/challenge", false);
+  if (sub == "defi-join") return raise("m_joinDefiMatchEvent", m_match->m_joinDefiMatchEvent, "modes/challenge", true);
+  if (sub == "local-host")
+    return raise("m_createLocalMatchEvent", m_match->m_createLocalMatchEvent, "modes/localNetwork", false);
   if (sub == "leave") {
     if (!m_match->m_leavingGameScene) {
       WriteError("the matchmaking module has no m_leavingGameScene");
       return false;
     }
-    // Acknowledged through OnLeavingAcknowledged, which prints the result.
+    // Acknowledged through OnLeavingAcknowledged, which prints the result; the match scene goes with it.
     m_match->m_leavingGameScene->Raise();
+    EndOnlineMatch();
     return true;
   }
   if (sub == "data") {

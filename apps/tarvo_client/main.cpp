@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
     auto online = Tarvo::OnlineContent::Load(data + "/online", Zelmor::Engine::AssetDatabase::Main());
     if (online.ok && game.ok)
       online = Tarvo::OnlineContent::Load(data + "/achievements", Zelmor::Engine::AssetDatabase::Main());
+    // The online match scene refers to the game's content and to the online assets.
+    if (online.ok && game.ok)
+      online = Tarvo::OnlineContent::Load(data + "/onlinematch", Zelmor::Engine::AssetDatabase::Main());
     if (!localizer.LoadFolder(data + "/localization", &why) || !game.ok || !online.ok) {
       std::fprintf(stderr, "tarvo_client: %s%s%s\n", why.c_str(), game.ErrorText().c_str(), online.ErrorText().c_str());
       Zelmor::Engine::Application::Quit(1);

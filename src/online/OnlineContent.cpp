@@ -22,6 +22,7 @@
 #include "online/TarvoStatsModule.h"
 #include "online/TarvoUserClientModule.h"
 #include "online/TarvoGameModule.h"
+#include "online/TarvoNetSeats.h"
 #include "online/TarvoMatchClientModule.h"
 #include "online/TarvoMatchmaking.h"
 #include "online/TarvoSettingsModule.h"
@@ -89,6 +90,7 @@ void RegisterOnlineTypes() {
   TypeRegistry::Register<TarvoSettingsModule>("Tarvo.TarvoSettingsModule");
   RegisterAchievementTypes();
   TypeRegistry::Register<TarvoGameModule>("Tarvo.TarvoGameModule");
+  TypeRegistry::Register<TarvoNetSeats>("Tarvo.TarvoNetSeats");
 }
 
 Zelmor::Engine::AssetDatabase::LoadResult OnlineContent::Load(const std::filesystem::path& p_folder,

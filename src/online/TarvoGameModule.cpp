@@ -25,6 +25,7 @@
 #include "online/ScriptLocalization.h"
 #include "online/TarvoMatchClientModule.h"
 #include "platform/engine/SceneFile.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/services/LobbyService.h"
 #include "threading/ZLMThread.h"
 
@@ -627,13 +628,20 @@ void TarvoGameModule::HandleGameAction(const IncommingMessagePtr& p_message) {
 
 // ---- link events ----
 
-void TarvoGameModule::OnGameConnected() {
-  if (m_netGameControllerClient != nullptr) Zelmor::Engine::Instantiate(*m_netGameControllerClient);
+void TarvoGameModule::SetMatchScene(Zelmor::Engine::SceneObject* p_scene) {
+  m_matchScene = p_scene;
+  m_matchSceneToken = p_scene != nullptr ? p_scene->Token() : nullptr;
 }
 
-void TarvoGameModule::OnPlayerJoinedTheGame() {
-  if (m_netGameControllerServer != nullptr) Zelmor::Engine::Instantiate(*m_netGameControllerServer);
+void TarvoGameModule::InstantiateController(const Zelmor::Engine::SceneTemplate* p_template) {
+  if (p_template == nullptr) return;
+  const bool sceneAlive = m_matchSceneToken != nullptr && m_matchSceneToken->alive.load();
+  Zelmor::Engine::Instantiate(*p_template, sceneAlive ? m_matchScene : nullptr);
 }
+
+void TarvoGameModule::OnGameConnected() { InstantiateController(m_netGameControllerClient); }
+
+void TarvoGameModule::OnPlayerJoinedTheGame() { InstantiateController(m_netGameControllerServer); }
 
 void TarvoGameModule::OnGameConnectionLost(GameDisconnectionReason p_reason, NetworkError p_error) {
   Post([this, p_reason, p_error] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ namespace Zelmor {
 class IntVariable;
 }
 namespace Zelmor::Engine {
+class SceneObject;
 class SceneTemplate;
-}
+struct LifeToken;
+}  // namespace Zelmor::Engine
 namespace Zelmor::Networking::Client {
 class AuthClientModule;
 }
@@ -107,6 +110,9 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
   // sides give the same text with the two names swapped.
   std::string SynchronisedDigest() const;
   bool IsServer() const;
+  // The match scene the in-match controllers are instantiated under (they go with it); without one,
+  // or once it is gone, they are instantiated at the top of the world.
+  void SetMatchScene(Zelmor::Engine::SceneObject* p_scene);
 
  protected:
   void OnDestroy() override;
@@ -175,6 +181,9 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
   NetworkNotifier* m_networkNotifier = nullptr;
   bool m_running = false;
   std::optional<std::size_t> m_disconnectSlot;
+  void InstantiateController(const Zelmor::Engine::SceneTemplate* p_template);
+  Zelmor::Engine::SceneObject* m_matchScene = nullptr;
+  std::shared_ptr<Zelmor::Engine::LifeToken> m_matchSceneToken;
 
   // The copies still awaited, one entry per copy (an object may be awaited more than once). A round
   // counts the synchronisations: an answer of an earlier one changes nothing, and a failed round never

@@ -166,6 +166,9 @@ TEST_F(ValidatedMatchTest, ALoggedInMatchSendsItsValidatedIdsOnce) {
         const auto loaded = OnlineContent::Load(Folder(folder), p_db);
         if (!loaded.ok) return loaded.ErrorText();
       }
+      // Played on one device: the quick-match mode starts the local deal instead of its online search.
+      if (auto* quick = p_db.Get<GameModeSO>("modes/quickMatch"))
+        quick->m_startStateMachineEvent = p_db.Get<Zelmor::Event>("events/step/startLocal");
       auto* state = p_db.Get<NetworkStateSO>("online/account/state");
       auto* validatorTemplate = p_db.Get<Zelmor::Engine::SceneTemplate>("online/achievements/validator");
       progress = p_db.Get<Zelmor::Event>("online/achievements/events/progress");

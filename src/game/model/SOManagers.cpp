@@ -21,30 +21,25 @@ std::vector<SOManagers*>& LiveInstances() {
   static auto* s_instances = new std::vector<SOManagers*>();
   return *s_instances;
 }
-
-// The last instance found that was not created empty. It stays the answer while it lives: instances made
-// later come after it, and one that was dead before it never lives again. The rules ask on every move.
-std::atomic<SOManagers*> g_found{nullptr};
 }  // namespace
 
 SOManagers::SOManagers() { LiveInstances().push_back(this); }
 
 SOManagers::~SOManagers() {
   SOManagers* self = this;
-  g_found.compare_exchange_strong(self, nullptr);
+  s_found.compare_exchange_strong(self, nullptr);
   auto& instances = LiveInstances();
   instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
 }
 
-SOManagers* SOManagers::Instance() {
-  if (SOManagers* found = g_found.load(std::memory_order_acquire); found != nullptr && found->IsAlive()) return found;
+SOManagers* SOManagers::FindInstance() {
   SOManagers* createdEmpty = nullptr;
   for (SOManagers* instance : LiveInstances()) {
     if (!instance->IsAlive()) {
       continue;
     }
     if (!instance->m_createdEmpty) {
-      g_found.store(instance, std::memory_order_release);
+      s_found.store(instance, std::memory_order_release);
       return instance;
     }
     if (createdEmpty == nullptr) {
@@ -63,7 +58,7 @@ SOManagers* SOManagers::Instance() {
   SOManagers* created = object->AddComponent<SOManagers>();
   created->m_createdEmpty = true;
   SOManagers* early = created;  // found by a call made while it was being added
-  g_found.compare_exchange_strong(early, nullptr);
+  s_found.compare_exchange_strong(early, nullptr);
   return created;
 }
 

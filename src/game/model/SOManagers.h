@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "common/ZelmorBehavior.h"
 #include "platform/engine/FieldList.h"
 
@@ -30,8 +32,14 @@ class SOManagers : public Zelmor::ZelmorBehavior {
   SOManagers& operator=(const SOManagers&) = delete;
 
   // The first live instance, else the empty one created when there was none; null only off the main
-  // thread with none (an instance is created on the main thread only).
-  static SOManagers* Instance();
+  // thread with none (an instance is created on the main thread only). The rules ask many times per
+  // move: the instance found last answers here while it lives.
+  static SOManagers* Instance() {
+    if (SOManagers* found = s_found.load(std::memory_order_acquire); found != nullptr && found->IsAlive()) {
+      return found;
+    }
+    return FindInstance();
+  }
 
   static void Describe(Zelmor::Engine::FieldList<SOManagers>& p_fields);
 
@@ -41,6 +49,11 @@ class SOManagers : public Zelmor::ZelmorBehavior {
   ConditionManager* PowerConditionsManager() const { return m_powerConditionsManager; }
 
  private:
+  static SOManagers* FindInstance();
+
+  // The last instance found that was not created empty. It stays the answer while it lives: instances made
+  // later come after it, and one that was dead before it never lives again.
+  static inline std::atomic<SOManagers*> s_found{nullptr};
   bool m_createdEmpty = false;  // made by Instance because there was none
 };
 

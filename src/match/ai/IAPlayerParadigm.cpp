@@ -44,11 +44,11 @@ IAPlayerParadigm::IAPlayerParadigm(const IAPlayerParadigm& p_source, IAPAradigm*
       m_simulatedBuiltCount(p_source.m_simulatedBuiltCount),
       m_simulatedBuiltMask(p_source.m_simulatedBuiltMask),
       m_resources(p_source.m_resources),
-      m_goldCostCount(p_source.m_goldCostCount) {
-  std::copy(p_source.m_addedChainLinks, p_source.m_addedChainLinks + m_addedChainLinksCount, m_addedChainLinks);
-  std::copy(p_source.m_simulatedBuilt, p_source.m_simulatedBuilt + m_simulatedBuiltCount, m_simulatedBuilt);
-  std::copy(p_source.m_goldCosts, p_source.m_goldCosts + m_goldCostCount, m_goldCosts);
-}
+      m_goldCostCount(p_source.m_goldCostCount),
+      m_goldCostElements(p_source.m_goldCostElements),
+      m_goldCosts(p_source.m_goldCosts),
+      m_addedChainLinks(p_source.m_addedChainLinks),
+      m_simulatedBuilt(p_source.m_simulatedBuilt) {}
 
 IAPlayerParadigm::ObelonList IAPlayerParadigm::Obelons() const {
   ObelonList list;
@@ -93,6 +93,15 @@ IAPlayerParadigm::ObelonList IAPlayerParadigm::UnbuiltObelons() const {
     }
   }
   return list;
+}
+
+bool IAPlayerParadigm::HasUnbuiltObelon(const ObelonElement* p_obelon) const {
+  for (std::size_t i = 0; i < m_side->obelons.size(); ++i) {
+    if (m_side->obelons[i] == p_obelon && !IsRemoved(i) && (p_obelon == nullptr || !IsBuiltAt(i))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 IAPlayerParadigm::ObelonList IAPlayerParadigm::BuiltObelons() const {
@@ -146,8 +155,8 @@ bool IAPlayerParadigm::CanPay(ObelonElement* p_obelon) const {
 
 const int32_t* IAPlayerParadigm::RememberedGoldCost(const void* p_element) const {
   for (std::size_t i = 0; i < m_goldCostCount; ++i) {
-    if (m_goldCosts[i].element == p_element) {
-      return &m_goldCosts[i].gold;
+    if (m_goldCostElements[i] == p_element) {
+      return &m_goldCosts[i];
     }
   }
   return nullptr;
@@ -155,7 +164,8 @@ const int32_t* IAPlayerParadigm::RememberedGoldCost(const void* p_element) const
 
 int32_t IAPlayerParadigm::RememberGoldCost(const void* p_element, int32_t p_gold) const {
   if (m_goldCostCount < k_goldCosts) {
-    m_goldCosts[m_goldCostCount++] = GoldCostEntry{p_element, p_gold};
+    m_goldCostElements[m_goldCostCount] = p_element;
+    m_goldCosts[m_goldCostCount++] = p_gold;
   }
   return p_gold;
 }
@@ -182,8 +192,8 @@ bool IAPlayerParadigm::IsObelonBuiltInParadigm(const ObelonElement* p_obelon) co
 }
 
 bool IAPlayerParadigm::IsSimulatedBuilt(const ObelonElement* p_obelon) const {
-  return std::find(m_simulatedBuilt, m_simulatedBuilt + m_simulatedBuiltCount, p_obelon) !=
-         m_simulatedBuilt + m_simulatedBuiltCount;
+  const auto* end = m_simulatedBuilt.data() + m_simulatedBuiltCount;
+  return std::find(m_simulatedBuilt.data(), end, p_obelon) != end;
 }
 
 void IAPlayerParadigm::SimulateBuildObelon(ObelonElement* p_obelon) {
@@ -293,8 +303,8 @@ bool IAPlayerParadigm::HasChainLink(const ChainLinkElement* p_link) const {
   if (std::find(live.begin(), live.end(), p_link) != live.end()) {
     return true;
   }
-  const auto* end = m_addedChainLinks + m_addedChainLinksCount;
-  return std::find(m_addedChainLinks, end, p_link) != end;
+  const auto* end = m_addedChainLinks.data() + m_addedChainLinksCount;
+  return std::find(m_addedChainLinks.data(), end, p_link) != end;
 }
 
 const IAResourceCounts& IAPlayerParadigm::OpponentResources() const {

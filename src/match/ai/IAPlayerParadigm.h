@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -90,7 +91,9 @@ class IAPlayerParadigm {
   const std::vector<PowerProc*>& PowerProcs() const { return m_side->powerProcs; }
   // The side's monuments, built or not, less those removed in the simulation.
   ObelonList Obelons() const;
-  std::span<ObelonElement* const> SimulatedBuiltObelons() const { return {m_simulatedBuilt, m_simulatedBuiltCount}; }
+  std::span<ObelonElement* const> SimulatedBuiltObelons() const {
+    return {m_simulatedBuilt.data(), m_simulatedBuiltCount};
+  }
   int32_t Gold() const { return m_gold; }
   void SetGold(int32_t p_gold) { m_gold = p_gold; }
   int32_t ObelonCostReduction() const { return m_side->obelonCostReduction; }
@@ -103,6 +106,8 @@ class IAPlayerParadigm {
   CardList PlayableCards() const;
   ObelonList PlayableObelons() const;
   ObelonList UnbuiltObelons() const;
+  // Whether UnbuiltObelons() holds p_obelon, without making the list.
+  bool HasUnbuiltObelon(const ObelonElement* p_obelon) const;
   ObelonList BuiltObelons() const;
   int BuiltObelonsCount() const;
   // Payable cards first, then payable monuments.
@@ -158,15 +163,13 @@ class IAPlayerParadigm {
   uint8_t m_simulatedBuiltCount = 0;
   uint32_t m_simulatedBuiltMask = 0;
   IAResourceCounts m_resources;
-  struct GoldCostEntry {
-    const void* element;
-    int32_t gold;
-  };
   static constexpr std::size_t k_goldCosts = 12;
   mutable uint8_t m_goldCostCount = 0;
-  mutable GoldCostEntry m_goldCosts[k_goldCosts];
-  ChainLinkElement* m_addedChainLinks[k_maxAddedChainLinks] = {};
-  ObelonElement* m_simulatedBuilt[k_maxSimulatedBuilds] = {};
+  // Copied whole with the side: a fixed-size copy beats copying the used part entry by entry.
+  mutable std::array<const void*, k_goldCosts> m_goldCostElements = {};
+  mutable std::array<int32_t, k_goldCosts> m_goldCosts = {};
+  std::array<ChainLinkElement*, k_maxAddedChainLinks> m_addedChainLinks = {};
+  std::array<ObelonElement*, k_maxSimulatedBuilds> m_simulatedBuilt = {};
 };
 
 }  // namespace Tarvo

@@ -1,6 +1,7 @@
 #include "match/ai/IAScores.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -219,11 +220,10 @@ int IAScores::GetPlayableShieldLeftEstimation(const IAPlayerParadigm& p_side) co
   if (elements == nullptr || m_paradigm.BuildableObelonLeft() < 1) {
     return shields;
   }
-  const IAPlayerParadigm::ObelonList unbuilt = p_side.UnbuiltObelons();
-  if (Contains(unbuilt, elements->TitanObelon())) {
+  if (p_side.HasUnbuiltObelon(elements->TitanObelon())) {
     shields += 2;
   }
-  if (Contains(unbuilt, elements->SepulchreObelon())) {
+  if (p_side.HasUnbuiltObelon(elements->SepulchreObelon())) {
     int best = 0;
     for (const CardElement* card : m_paradigm.DiscardCards()) {
       if (card != nullptr && card->m_color == elements->RedCard() && elements->RedCard() != nullptr) {
@@ -265,8 +265,8 @@ int IAScores::GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) c
     pair = true;
   } else {
     const SimulatedCardsPyramid& layout = m_paradigm.CardsPyramid();
-    for (std::size_t i = 0; i < layout.SlotCount(); ++i) {
-      passOverGreen(layout.SlotGreenSymbol(i));
+    for (uint32_t slots = layout.GreenSymbolSlots(); slots != 0; slots &= slots - 1) {
+      passOverGreen(layout.SlotGreenSymbol(static_cast<std::size_t>(std::countr_zero(slots))));
     }
     if (age < 3) {
       count += 2;
@@ -279,13 +279,12 @@ int IAScores::GetNewSymbolsAvailableEstimation(const IAPlayerParadigm& p_side) c
   const ScientificSymbol* balance = elements->BalanceScientificSymbol();
   const bool lawOnBoard = Contains(m_paradigm.BoardProgress(), elements->LawProgress());
   if (m_paradigm.BuildableObelonLeft() >= 1) {
-    const IAPlayerParadigm::ObelonList unbuilt = p_side.UnbuiltObelons();
-    if (Contains(unbuilt, elements->SepulchreObelon())) {
+    if (p_side.HasUnbuiltObelon(elements->SepulchreObelon())) {
       for (const ScientificSymbol* symbol : m_paradigm.Snapshot().discardGreenSymbols) {
         passOverGreen(symbol);
       }
     }
-    if (Contains(unbuilt, elements->GrandArchiveObelon()) && !lawOnBoard && balance != nullptr &&
+    if (p_side.HasUnbuiltObelon(elements->GrandArchiveObelon()) && !lawOnBoard && balance != nullptr &&
         !Contains(held, balance)) {
       held.push_back(balance);
       ++count;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/model/CardElement.h"
 
@@ -13,6 +14,16 @@ SimulatedCardsPyramid::SimulatedCardsPyramid(const IAParadigmSnapshot& p_snapsho
       m_playableCount(static_cast<uint8_t>(p_snapshot.playable.size())) {
   for (std::size_t i = 0; i < m_slotCount; ++i) {
     m_slots[i] = p_snapshot.slots[i].card;
+    if (m_slots[i] == IAParadigmSnapshot::k_noCard) {
+      continue;
+    }
+    if (const int32_t gain = p_snapshot.layoutRedShields[m_slots[i]]; gain >= 1) {
+      m_redShields += gain;
+      ++m_redShieldCards;
+    }
+    if (p_snapshot.layoutGreenSymbols[m_slots[i]] != nullptr) {
+      m_greenSymbolSlots |= uint32_t{1} << i;
+    }
   }
   std::copy(p_snapshot.playable.begin(), p_snapshot.playable.end(), m_playable);
 }
@@ -23,20 +34,6 @@ CardElement* SimulatedCardsPyramid::Card(uint8_t p_index) const {
 
 CardElement* SimulatedCardsPyramid::SlotCard(std::size_t p_slot) const {
   return p_slot < m_slotCount ? Card(m_slots[p_slot]) : nullptr;
-}
-
-int32_t SimulatedCardsPyramid::RedShieldsLeft(int32_t p_bonus) const {
-  int32_t shields = 0;
-  for (std::size_t i = 0; i < m_slotCount; ++i) {
-    if (m_slots[i] == IAParadigmSnapshot::k_noCard) {
-      continue;
-    }
-    const int32_t gain = m_snapshot->layoutRedShields[m_slots[i]];
-    if (gain >= 1) {
-      shields += gain + p_bonus;
-    }
-  }
-  return shields;
 }
 
 ScientificSymbol* SimulatedCardsPyramid::SlotGreenSymbol(std::size_t p_slot) const {
@@ -75,15 +72,27 @@ bool SimulatedCardsPyramid::IsCardPlayable(const CardElement* p_card) const {
 }
 
 int SimulatedCardsPyramid::GetCardSlot(const CardElement* p_card) const {
-  if (p_card == nullptr) {
+  if (p_card == nullptr || m_snapshot == nullptr) {
     return -1;
   }
-  for (std::size_t i = 0; i < m_slotCount; ++i) {
-    if (Card(m_slots[i]) == p_card) {
-      return static_cast<int>(i);
+  // A card has one index in the layout table; the card taken is most often a playable one.
+  const std::vector<CardElement*>& table = m_snapshot->layoutCards;
+  int index = -1;
+  for (std::size_t i = 0; i < m_playableCount; ++i) {
+    if (table[m_playable[i]] == p_card) {
+      index = m_playable[i];
+      break;
     }
   }
-  return -1;
+  if (index < 0) {
+    const auto it = std::find(table.begin(), table.end(), p_card);
+    if (it == table.end()) {
+      return -1;
+    }
+    index = static_cast<int>(it - table.begin());
+  }
+  const void* slot = std::memchr(m_slots, index, m_slotCount);
+  return slot != nullptr ? static_cast<int>(static_cast<const uint8_t*>(slot) - m_slots) : -1;
 }
 
 InlineList<CardElement*, IAParadigmSnapshot::k_maxSlots> SimulatedCardsPyramid::AllVisibleCards() const {
@@ -145,6 +154,11 @@ bool SimulatedCardsPyramid::RemoveCard(CardElement* p_card, int& p_discoveredCar
   const uint8_t removed = m_slots[slotIndex];
   RemovePlayable(removed);
   m_slots[slotIndex] = IAParadigmSnapshot::k_noCard;
+  if (const int32_t gain = m_snapshot->layoutRedShields[removed]; gain >= 1) {
+    m_redShields -= gain;
+    --m_redShieldCards;
+  }
+  m_greenSymbolSlots &= ~(uint32_t{1} << slotIndex);
   for (uint8_t covered : m_snapshot->slots[static_cast<std::size_t>(slotIndex)].recouvre) {
     const uint8_t freed = GetPlayableCard(covered, removed);
     if (freed == IAParadigmSnapshot::k_noCard) {

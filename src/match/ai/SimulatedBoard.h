@@ -60,7 +60,9 @@ class SimulatedCardsPyramid {
   // The slot's card in this copy; null when empty.
   CardElement* SlotCard(std::size_t p_slot) const;
   // The shields of the red cards still on the slots, each card that gives any counted with p_bonus more.
-  int32_t RedShieldsLeft(int32_t p_bonus) const;
+  int32_t RedShieldsLeft(int32_t p_bonus) const { return m_redShields + p_bonus * m_redShieldCards; }
+  // Bit i: slot i holds a green card that gives a symbol.
+  uint32_t GreenSymbolSlots() const { return m_greenSymbolSlots; }
   // The symbol the slot's card gives when it is a green card; null for other cards and empty slots.
   ScientificSymbol* SlotGreenSymbol(std::size_t p_slot) const;
   bool SlotHidden(std::size_t p_slot) const;
@@ -87,6 +89,10 @@ class SimulatedCardsPyramid {
   const IAParadigmSnapshot* m_snapshot = nullptr;
   uint8_t m_slotCount = 0;
   uint8_t m_playableCount = 0;
+  // Kept as cards leave the slots: the scoring reads them on every evaluation.
+  uint8_t m_redShieldCards = 0;
+  int32_t m_redShields = 0;
+  uint32_t m_greenSymbolSlots = 0;
   uint8_t m_slots[IAParadigmSnapshot::k_maxSlots] = {};
   uint8_t m_playable[IAParadigmSnapshot::k_maxLayoutCards] = {};
 };

@@ -131,7 +131,10 @@ class MulticastDelegate<R(A...)> {
     List& list = Writable();
     // Entries of destroyed targets can never run again: drop them.
     for (Entry& entry : list.entries)
-      if (entry.removedAt == k_present && !entry.delegate.IsAlive()) entry.removedAt = list.changes + 1;
+      if (entry.removedAt == k_present && !entry.delegate.IsAlive()) {
+        entry.removedAt = list.changes + 1;
+        ++list.removed;
+      }
     ++list.changes;
     Compact(list);
     list.entries.push_back(Entry{p_delegate, k_present});
@@ -139,9 +142,15 @@ class MulticastDelegate<R(A...)> {
 
   // Removes the most recently added entry equal to the delegate; false when there is none.
   bool Remove(const DelegateType& p_delegate) {
-    if (p_delegate.IsEmpty() || !m_list || LastIndexOf(*m_list, p_delegate) == k_none) return false;
+    if (p_delegate.IsEmpty() || !m_list) return false;
+    std::size_t index = LastIndexOf(*m_list, p_delegate);
+    if (index == k_none) return false;
+    const List* shared = m_list.get();
     List& list = Writable();
-    list.entries[LastIndexOf(list, p_delegate)].removedAt = ++list.changes;
+    // A list of its own is changed in place; a copy holds the present entries only, so look again.
+    if (&list != shared) index = LastIndexOf(list, p_delegate);
+    list.entries[index].removedAt = ++list.changes;
+    ++list.removed;
     Compact(list);
     return true;
   }
@@ -193,7 +202,10 @@ class MulticastDelegate<R(A...)> {
     List& list = Writable();
     ++list.changes;
     for (Entry& entry : list.entries)
-      if (entry.removedAt == k_present) entry.removedAt = list.changes;
+      if (entry.removedAt == k_present) {
+        entry.removedAt = list.changes;
+        ++list.removed;
+      }
     Compact(list);
   }
 
@@ -209,6 +221,8 @@ class MulticastDelegate<R(A...)> {
   struct List {
     std::vector<Entry> entries;
     std::uint64_t changes = 0;
+    // Entries marked removed and not yet dropped.
+    std::size_t removed = 0;
     // Calls walking the list now; raises of shared copies may walk it from several threads at once.
     std::atomic<int> walks{0};
     // The MulticastDelegates sharing the list.
@@ -250,8 +264,9 @@ class MulticastDelegate<R(A...)> {
 
   // Drops the removed entries once no call walks the list.
   static void Compact(List& p_list) {
-    if (p_list.walks.load(std::memory_order_acquire) > 0) return;
+    if (p_list.removed == 0 || p_list.walks.load(std::memory_order_acquire) > 0) return;
     std::erase_if(p_list.entries, [](const Entry& p_entry) { return p_entry.removedAt != k_present; });
+    p_list.removed = 0;
   }
 
   std::shared_ptr<List> m_list;

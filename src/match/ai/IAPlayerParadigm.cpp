@@ -1,6 +1,7 @@
 #include "match/ai/IAPlayerParadigm.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "game/model/CardElement.h"
@@ -44,11 +45,19 @@ IAPlayerParadigm::IAPlayerParadigm(const IAPlayerParadigm& p_source, IAPAradigm*
       m_simulatedBuiltCount(p_source.m_simulatedBuiltCount),
       m_simulatedBuiltMask(p_source.m_simulatedBuiltMask),
       m_resources(p_source.m_resources),
-      m_goldCostCount(p_source.m_goldCostCount),
-      m_goldCostElements(p_source.m_goldCostElements),
-      m_goldCosts(p_source.m_goldCosts),
-      m_addedChainLinks(p_source.m_addedChainLinks),
-      m_simulatedBuilt(p_source.m_simulatedBuilt) {}
+      m_goldCostCount(p_source.m_goldCostCount) {
+  // Byte copies: the entries past the counts are indeterminate.
+  if (m_goldCostCount > 0) {
+    std::memcpy(m_goldCostElements.data(), p_source.m_goldCostElements.data(), sizeof(m_goldCostElements));
+    std::memcpy(m_goldCosts.data(), p_source.m_goldCosts.data(), sizeof(m_goldCosts));
+  }
+  if (m_addedChainLinksCount > 0) {
+    std::memcpy(m_addedChainLinks.data(), p_source.m_addedChainLinks.data(), sizeof(m_addedChainLinks));
+  }
+  if (m_simulatedBuiltCount > 0) {
+    std::memcpy(m_simulatedBuilt.data(), p_source.m_simulatedBuilt.data(), sizeof(m_simulatedBuilt));
+  }
+}
 
 IAPlayerParadigm::ObelonList IAPlayerParadigm::Obelons() const {
   ObelonList list;

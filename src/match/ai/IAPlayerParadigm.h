@@ -165,11 +165,12 @@ class IAPlayerParadigm {
   IAResourceCounts m_resources;
   static constexpr std::size_t k_goldCosts = 12;
   mutable uint8_t m_goldCostCount = 0;
-  // Copied whole with the side: a fixed-size copy beats copying the used part entry by entry.
-  mutable std::array<const void*, k_goldCosts> m_goldCostElements = {};
-  mutable std::array<int32_t, k_goldCosts> m_goldCosts = {};
-  std::array<ChainLinkElement*, k_maxAddedChainLinks> m_addedChainLinks = {};
-  std::array<ObelonElement*, k_maxSimulatedBuilds> m_simulatedBuilt = {};
+  // Only the first count entries of each are ever read, so they are left uninitialised; a copy takes a
+  // list whole (a fixed-size copy beats copying the used part entry by entry) and only when it is not empty.
+  mutable std::array<const void*, k_goldCosts> m_goldCostElements;
+  mutable std::array<int32_t, k_goldCosts> m_goldCosts;
+  std::array<ChainLinkElement*, k_maxAddedChainLinks> m_addedChainLinks;
+  std::array<ObelonElement*, k_maxSimulatedBuilds> m_simulatedBuilt;
 };
 
 }  // namespace Tarvo

@@ -39,7 +39,7 @@ class TimerTest : public ::testing::Test {
   Timer timer{executor, clock};
 
   Timer::Callback Record(std::string p_name) {
-    return [this, p_name](const std::any& p_data) {
+    return [this, p_name = std::move(p_name)](const std::any& p_data) {
       std::lock_guard lock(m_mutex);
       m_fired.push_back(p_name + (p_data.has_value() ? "=" + std::to_string(std::any_cast<int>(p_data)) : ""));
     };
@@ -215,6 +215,7 @@ TEST(TimerStateTest, ManyAddersShareOneProcessingThreadAndEveryEntryFires) {
   {
     Timer timer(pool);
     std::vector<std::thread> adders;
+    adders.reserve(8);
     for (int t = 0; t < 8; ++t) {
       adders.emplace_back([&] {
         for (int i = 0; i < 250; ++i) timer.AddTimer(i % 3, [&](const std::any&) { ++fired; });

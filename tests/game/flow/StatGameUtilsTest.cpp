@@ -231,8 +231,8 @@ TEST_F(StatGameUtilsTest, KindsOutsideTheTablesAndPlayersOfNeitherSide) {
   EXPECT_EQ(m_utils.GetPlayerStr(&stranger), "None");
   EXPECT_EQ(StatGameUtils().m_unknowStr, "Unknow");
   // The text form fills the twenty keys in order.
-  std::vector<std::string> values;
-  for (int i = 0; i < 20; ++i) values.push_back(std::to_string(i));
+  std::vector<std::string> values(20);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::to_string(i);
   const Record texts = StatGameUtils::CreateDictionary(values);
   EXPECT_EQ(Keys(texts), Keys(record));
   EXPECT_EQ(texts.at("firstPlayer"), "19");

@@ -22,6 +22,7 @@ TEST(IAScoresSelectionAllocTest, ChoosingAgainAllocatesNothing) {
   Testing::AiWorld world;
   IAHooks::SetElementHook<CardElement>(&Flat);
   std::vector<CardElement*> cards;
+  cards.reserve(40);
   for (int i = 0; i < 40; ++i) {
     cards.push_back(world.MakeCard("t" + std::to_string(i), &world.blue));
   }

@@ -431,9 +431,11 @@ void ReferenceScores::AddResource(ResourceElement* p_resource, int p_count) {
     AddScore(6, p_resource == e->m_primaryResource ? 5.0f : p_resource == e->m_manufacturedResource ? 4.0f : 0.0f);
     return;
   }
-  auto wildcard = [&](std::vector<ResourceElement*> p_kinds, int p_target, ResourceElement* p_any, float p_factor) {
+  auto wildcard = [&](const std::vector<ResourceElement*>& p_kinds, int p_target, ResourceElement* p_any,
+                      float p_factor) {
     const int w = Count(Side(), p_any);
     std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(p_kinds.size());
     for (ResourceElement* kind : p_kinds) {
       pairs.emplace_back(std::max(0, p_target - w - Count(Side(), kind)), Side().GetResourceCost(kind));
     }

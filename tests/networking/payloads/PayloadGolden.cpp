@@ -249,11 +249,11 @@ std::vector<GoldenCase> FamilyCases() {
   cases.push_back(Case("SarnicUserAvatarsData", "three ids in list order", avatars,
                        Join({I32(3), I32(7), I32(1001), I32(0xFFFFFFFE)}), {0}, 16));
   // The account fields as AccountInfoData writes them, then the avatar and the game.
-  const auto sarnicAccount = [](std::int32_t p_avatar, std::optional<std::string> p_game) {
+  const auto sarnicAccount = [](std::int32_t p_avatar, const std::optional<std::string>& p_game) {
     SarnicAccountInfoData account;
     static_cast<AccountInfoData&>(account) = Account(IO::StringMap());
     account.SetAvatarID(p_avatar);
-    account.SetCurrentGame(std::move(p_game));
+    account.SetCurrentGame(p_game);
     return account;
   };
   const auto sarnicReadBack = [](SarnicAccountInfoData p_account) {

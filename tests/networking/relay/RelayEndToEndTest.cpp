@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "networking/Message.h"
 #include "networking/relay/RelayTestSupport.h"
@@ -39,7 +40,8 @@ class RawSocket {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+      throw std::runtime_error("the raw socket cannot bind on 127.0.0.1");
     timeval wait{2, 0};
     ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   }

@@ -347,6 +347,7 @@ TEST_F(ServicesStandInLobby, TwentyPlayersRaceForTheLastSeatAndOneGetsIt) {
   std::mutex otherMutex;
   std::vector<std::string> others;
   std::vector<std::thread> threads;
+  threads.reserve(players.size());
   for (StandInClient& player : players) {
     threads.emplace_back([&, client = &player] {
       while (!go.load()) std::this_thread::yield();

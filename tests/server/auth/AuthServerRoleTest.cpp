@@ -436,7 +436,7 @@ TEST_F(AuthServerRoleTest, TheHookBuildsEveryAccountRecordAndCanRefuse) {
 
   bool emptyAnswered = false;
   role->GetAccountsData(
-      {}, [&](std::optional<std::vector<AuthServerRole::AccountInfoPtr>> p_list, AuthDatabaseError p_error) {
+      {}, [&](const std::optional<std::vector<AuthServerRole::AccountInfoPtr>>& p_list, AuthDatabaseError p_error) {
         emptyAnswered = !p_list && p_error == AuthDatabaseError::Success;
       });
   EXPECT_TRUE(emptyAnswered);

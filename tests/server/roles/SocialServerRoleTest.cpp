@@ -210,7 +210,7 @@ TEST_F(SocialServerRoleTest, AnsweringARequestOfARemovedAccountClearsItOnBothSid
   EXPECT_EQ(answer.status, ResponseStatus::Error);
   EXPECT_TRUE(log.Contains(" Supprime l'invitation d'un joueur qui n'existe plus.")) << log.Text();
   for (const IO::Guid& side : {ann.uuid, bob.uuid}) {
-    Friends()->GetUserFriends(side, [](std::shared_ptr<const IFriendsListData> p_list, SocialDatabaseError) {
+    Friends()->GetUserFriends(side, [](const std::shared_ptr<const IFriendsListData>& p_list, SocialDatabaseError) {
       EXPECT_TRUE(p_list->IsEmpty());
     });
   }

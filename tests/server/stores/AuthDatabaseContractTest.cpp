@@ -143,7 +143,7 @@ TYPED_TEST(AuthDatabaseContract, GetAccountsGivesTheKnownIdsInEachStoresOrder) {
 
   std::vector<std::string> names;
   AuthDatabaseError error = AuthDatabaseError::Failed;
-  auto collect = [&](std::vector<std::shared_ptr<IAuthData>> p_list, AuthDatabaseError p_error) {
+  auto collect = [&](const std::vector<std::shared_ptr<IAuthData>>& p_list, AuthDatabaseError p_error) {
     names.clear();
     for (const auto& r : p_list) names.push_back(r->Username());
     error = p_error;
@@ -274,7 +274,7 @@ TYPED_TEST(AuthDatabaseContract, NewRecordsAndAnEmptyForbiddenList) {
 
   int calls = 0;
   this->m_store->GetForbiddenUsernames(
-      [&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError p_error) {
+      [&](const std::vector<std::shared_ptr<IForbiddenUsernameData>>& p_rules, AuthDatabaseError p_error) {
         EXPECT_TRUE(p_rules.empty());
         EXPECT_EQ(p_error, AuthDatabaseError::Success);
         ++calls;

@@ -149,7 +149,7 @@ std::shared_ptr<Server::NoDBAuthDatabase> FilledStore(int p_accounts, std::vecto
     account.SetUsername("user" + std::to_string(i));
     account.SetEmail("user" + std::to_string(i) + "@load.example.org");
     account.SetPassword("1000:c2FsdA==:aGFzaA==");
-    store->CreateAccount(account, [](std::shared_ptr<Server::IAuthData>, Server::AuthDatabaseError) {});
+    store->CreateAccount(account, [](const std::shared_ptr<Server::IAuthData>&, Server::AuthDatabaseError) {});
     o_ids.push_back(account.UserUUID());
   }
   return store;

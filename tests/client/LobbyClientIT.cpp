@@ -148,7 +148,7 @@ TEST_F(LobbyClientIT, HostAndGuestMeetPlayThroughTheRelayAndLeave) {
   EXPECT_TRUE(host->WaitFor(ClientProcess::Event("GameJoinedByPeer"), 0, 10s));
   const std::vector<std::string> players = Players(id);
   ASSERT_EQ(players.size(), 2u);
-  const std::string guestPlayer = players[1];
+  const std::string& guestPlayer = players[1];
   EXPECT_TRUE(host->WaitFor(ClientProcess::LogContaining("au PlayerId : " + guestPlayer), 0, 10s));
   EXPECT_EQ(CountLogs(*guest, "Sending PlayerLobbyID"), 1);
 

@@ -272,7 +272,7 @@ class LobbyRig {
     return outcome;
   }
   // A lobby another device hosts, as a guest finds it.
-  void HostedElsewhere(LobbyDataMap p_data = {}) {
+  void HostedElsewhere(const LobbyDataMap& p_data = {}) {
     services->lobby = LobbyRecord{};
     services->lobby.id = "L1";
     services->lobby.maxPlayers = 2;
@@ -652,7 +652,7 @@ TEST(UdpLobbyClientModuleTest, ListingSendsItsFiltersAndOrdersAndRefusesReserved
     bool ok = false;
     std::size_t count = 0;
   };
-  auto list = [&rig](const std::string& p_name, std::optional<std::vector<LobbyQueryFilter>> p_extra) {
+  auto list = [&rig](const std::string& p_name, const std::optional<std::vector<LobbyQueryFilter>>& p_extra) {
     Listing listing;
     rig.module->ListMatches(p_name, 257, p_extra, [&listing](bool p_ok, const std::vector<LobbyRecord>& p_lobbies) {
       ++listing.calls;

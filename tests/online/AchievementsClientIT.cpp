@@ -95,6 +95,7 @@ class AchievementsClientIT : public ::testing::Test {
   }
   static std::vector<int> Ids(const std::vector<Json>& p_rows) {
     std::vector<int> ids;
+    ids.reserve(p_rows.size());
     for (const auto& row : p_rows) ids.push_back(row.value("id", 0));
     return ids;
   }
@@ -148,6 +149,7 @@ TEST_F(AchievementsClientIT, UploadsMergeTotalsRaiseEachCompletionOnceAndALoginL
 
   // The pop-up shows the two one after the other, then hides.
   std::vector<std::string> counts;
+  counts.reserve(3);
   for (int i = 0; i < 3; ++i) counts.push_back(Next().value("count", "?"));
   EXPECT_EQ(counts, (std::vector<std::string>{"1/2", "2/2", ""}));
 

@@ -19,9 +19,7 @@ namespace {
 
 pid_t Spawn(const std::vector<std::string>& p_args, int p_outFd, const std::string& p_stdinFile) {
   std::vector<std::string> args = p_args;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, p_stdinFile.c_str(), O_RDONLY, 0);
@@ -90,9 +88,7 @@ StartedServer StartServerProcess(const std::vector<std::string>& p_args, const s
                                  std::chrono::milliseconds p_timeout) {
   StartedServer started;
   std::vector<std::string> args = p_args;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(args);
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return started;
   const int errorFile =

@@ -43,4 +43,14 @@ StartedServer StartServerProcess(const std::vector<std::string>& p_args, const s
 // SIGKILL and reap; sets the pid to -1. Nothing for -1.
 void KillProcess(pid_t& io_pid);
 
+// The strings as an exec argument or environment array, ending with nullptr; it points into
+// p_strings, which must outlive it.
+inline std::vector<char*> CStringArray(std::vector<std::string>& p_strings) {
+  std::vector<char*> array;
+  array.reserve(p_strings.size() + 1);
+  for (std::string& text : p_strings) array.push_back(text.data());
+  array.push_back(nullptr);
+  return array;
+}
+
 }  // namespace ZlmTest

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/ChildProcess.h"
+
 namespace ZlmTest {
 
 namespace {
@@ -47,9 +49,7 @@ HostedServicesProcess::HostedServicesProcess(const Options& p_options) : m_error
   std::vector<std::string> arguments{ExecutablePath(), "--http", "127.0.0.1:0", "--relay", "127.0.0.1:0"};
   if (p_options.admin) arguments.push_back("--admin");
   arguments.insert(arguments.end(), p_options.extraArguments.begin(), p_options.extraArguments.end());
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

@@ -33,6 +33,7 @@ TEST(ZLMThreadStressTest, PostsFromSixteenThreadsWhileScenesLoadAndUnload) {
   const std::uint64_t droppedBefore = ZLMThread::DroppedActionCount();
 
   std::vector<std::thread> posters;
+  posters.reserve(k_threads);
   for (int t = 0; t < k_threads; ++t) {
     posters.emplace_back([&, t] {
       for (int i = 0; i < k_postsPerThread; ++i) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
+
 namespace {
 
 class Terminal {
@@ -28,10 +30,7 @@ class Terminal {
     size.ws_col = 160;
     m_child = forkpty(&m_master, nullptr, nullptr, &size);
     if (m_child == 0) {
-      std::vector<char*> argv;
-      argv.reserve(words.size() + 1);
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
+      std::vector<char*> argv = ZlmTest::CStringArray(words);
       execv(program.c_str(), argv.data());
       _exit(127);
     }

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "support/ChildProcess.h"
+
 namespace ZlmTest {
 
 std::string ClientProcess::ExecutablePath(const std::string& p_program) {
@@ -35,10 +37,7 @@ ClientProcess::ClientProcess(Options p_options) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(out[1], STDERR_FILENO);
     for (const auto& [name, value] : p_options.environment) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ZlmTest::CStringArray(args);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -270,6 +270,7 @@ class GameSnapshotMatchTest : public ::testing::Test {
   template <class T>
   static std::vector<std::string> Names(const std::vector<T*>& p_elements) {
     std::vector<std::string> names;
+    names.reserve(p_elements.size());
     for (const T* element : p_elements) names.push_back(element->Id());
     return names;
   }

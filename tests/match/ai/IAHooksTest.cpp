@@ -43,6 +43,7 @@ IAScores& RecordOther(Effect&, Element*, int p_count, IAScores& p_scores) {
 
 std::vector<std::string> Names() {
   std::vector<std::string> names;
+  names.reserve(g_calls.size());
   for (const Call& call : g_calls) {
     names.push_back(call.what + (call.count != 0 ? " " + std::to_string(call.count) : std::string()));
   }

@@ -24,7 +24,7 @@ TEST(IAPAradigmAllocTest, CopiesAndTheirChangesAllocateNothing) {
   // A copy by itself.
   EXPECT_EQ(CountWhile([&] {
               for (int i = 0; i < 100; ++i) {
-                IAPAradigm copy(live);
+                IAPAradigm copy(live);  // NOLINT(performance-unnecessary-copy-initialization): the copy is measured
                 IAPAradigm deeper(copy);
                 (void)deeper;
               }
@@ -33,7 +33,7 @@ TEST(IAPAradigmAllocTest, CopiesAndTheirChangesAllocateNothing) {
 
   // A copy with what the features do to it, and a scoring record over it.
   EXPECT_EQ(CountWhile([&] {
-              IAPAradigm copy(live);
+              IAPAradigm copy(live);  // NOLINT(performance-unnecessary-copy-initialization): the copy is measured
               IAScores scores(copy, card, &world.brain, IAScores::SimulationPov::Player);
               IAPAradigm& mine = scores.Paradigm();
               int count = 0;

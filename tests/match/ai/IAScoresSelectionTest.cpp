@@ -163,7 +163,7 @@ TEST(IAScoresSelectionTest, RecordsAreOneCopyDeeperForTheGivenSide) {
   SelectionWorld world;
   const std::vector<CardElement*> cards = world.Candidates({{1}, {3}});
   const IAPAradigm live = world.Live();
-  const IAPAradigm threat(live);
+  const IAPAradigm threat(live);  // NOLINT(performance-unnecessary-copy-initialization): a copy is one level deeper
   const auto best = IAScores::GetBestPlayableForPlayer(threat, Pov::Opponent, cards, &world.brain, false);
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(best->ScoreElement(), cards[1]);

@@ -112,13 +112,13 @@ std::vector<Case> Cases() {
       });
     };
   };
-  auto colors = [&](std::vector<std::function<AC_CardsSO::CountColorCondition(W&)>> p_entries) {
+  auto colors = [&](const std::vector<std::function<AC_CardsSO::CountColorCondition(W&)>>& p_entries) {
     return cards([p_entries](W& p_w, AC_CardsSO& p_c) {
       p_c.m_cardsCondition = CC::ColorsCount;
       for (const auto& entry : p_entries) p_c.m_cardsCountColorCondition.push_back(entry(p_w));
     });
   };
-  auto match = [&](ListMode p_mode, std::function<std::vector<CardElement*>(W&)> p_list, bool p_empty = false) {
+  auto match = [&](ListMode p_mode, const std::function<std::vector<CardElement*>(W&)>& p_list, bool p_empty = false) {
     return cards([=](W& p_w, AC_CardsSO& p_c) {
       p_c.m_cardsCondition = CC::CardsMatch;
       p_c.m_listMode = p_mode;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 extern char** environ;
 
 namespace {
@@ -21,10 +23,7 @@ const std::string k_demo = std::string(ZLM_BIN_DIR) + "/zlm_headless_demo";
 // o_stderr (when given) receives the read end of a pipe on the child's stderr.
 pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
   p_args.insert(p_args.begin(), k_demo);
-  std::vector<char*> argv;
-  argv.reserve(p_args.size() + 1);
-  for (auto& a : p_args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(p_args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int fds[2] = {-1, -1};
@@ -41,10 +40,7 @@ pid_t Spawn(std::vector<std::string> p_args, int* o_stderr = nullptr) {
   std::vector<std::string> env = {"ZLM_PERSISTENT_DATA_PATH=" + tmp + "/persistent",
                                   "ZLM_CACHE_PATH=" + tmp + "/cache"};
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ZlmTest::CStringArray(env);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, k_demo.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

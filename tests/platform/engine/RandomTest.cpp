@@ -10,6 +10,7 @@ using namespace Zelmor::Engine;
 TEST(RandomTest, SeededSequencesRepeat) {
   Random::InitState(42);
   std::vector<int> first;
+  first.reserve(20);
   for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
   Random::InitState(42);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 1000), first[static_cast<size_t>(i)]);

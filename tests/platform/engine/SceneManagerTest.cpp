@@ -41,6 +41,7 @@ std::vector<std::string> Take() {
 
 std::vector<std::string> Names(const std::vector<Recorder*>& p_list) {
   std::vector<std::string> out;
+  out.reserve(p_list.size());
   for (auto* r : p_list) out.push_back(r->GetSceneObject()->Name());
   return out;
 }

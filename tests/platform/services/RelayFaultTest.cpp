@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <stdexcept>
 
 #include "StandInClient.h"
 #include "platform/crypto/Base64.h"
@@ -37,7 +38,8 @@ class Party {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+      throw std::runtime_error("the relayed test socket cannot bind on 127.0.0.1");
     m_relay.sin_family = AF_INET;
     m_relay.sin_port = htons(p_relayPort);
     m_relay.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -131,7 +133,7 @@ TEST(ServicesStandInRelayFaults, BindAndDataFaultsActOnTheirAllocationAndCountDo
   ASSERT_EQ(joined.status, 200);
   const std::string guestAllocation = joined.body["allocationId"];
   StandInClient admin(process.Url());
-  auto fault = [&](json p_body) { return admin.Call("POST", "/admin/fault", p_body); };
+  auto fault = [&](const json& p_body) { return admin.Call("POST", "/admin/fault", p_body); };
 
   // Malformed faults change nothing; an allocation that does not exist is not found.
   for (const json& bad :

@@ -21,6 +21,7 @@ TEST(ThreadPoolTest, RunsEveryItemFromManyPostersOnWorkers) {
   {
     ThreadPool pool(4);
     std::vector<std::thread> posters;
+    posters.reserve(8);
     for (int t = 0; t < 8; ++t) {
       posters.emplace_back([&] {
         for (int i = 0; i < 1000; ++i) {

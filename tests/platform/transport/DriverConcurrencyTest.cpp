@@ -33,6 +33,7 @@ TEST(DriverConcurrencyTest, SendsFromManyThreadsDuringThePump) {
   const Pipeline reliable = Driver::CreatePipeline({PipelineStage::ReliableSequenced});
   std::atomic<int> failures{0};
   std::vector<std::thread> senders;
+  senders.reserve(k_threads);
   for (int t = 0; t < k_threads; ++t) {
     senders.emplace_back([&, t] {
       for (int i = 0; i < k_perThread; ++i) {

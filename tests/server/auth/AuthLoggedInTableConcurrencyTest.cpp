@@ -37,6 +37,7 @@ TEST_F(AuthLoggedInTableConcurrencyTest, PoolThreadsReadTheTableWhileTheMainThre
   std::atomic<long> reads{0};
   std::atomic<int> badEntries{0};
   std::vector<std::thread> readers;
+  readers.reserve(4);
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&, t] {
       while (!stop.load()) {

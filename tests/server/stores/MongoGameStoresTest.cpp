@@ -105,7 +105,7 @@ TEST_F(MongoGameStores, UserWrittenOutsideTheServerReadsBack) {
   // A document without an Elo map has none to rate.
   Tarvo::TarvoUsersDatabaseError error = Tarvo::TarvoUsersDatabaseError::Success;
   bool hadMap = true;
-  store.GetUserElo(k_a, [&](std::shared_ptr<Tarvo::EloMap> p_elo, Tarvo::TarvoUsersDatabaseError p_error) {
+  store.GetUserElo(k_a, [&](const std::shared_ptr<Tarvo::EloMap>& p_elo, Tarvo::TarvoUsersDatabaseError p_error) {
     hadMap = p_elo != nullptr;
     error = p_error;
   });
@@ -186,7 +186,7 @@ TEST_F(MongoGameStores, StoredEntryWithoutACounterMapAndARefusedInsert) {
   EXPECT_EQ(error, StatisticsDatabaseError::Success);
   EXPECT_EQ(m_log, (std::vector<std::string>{"DIncrementDictionaryValue : Dictionnary is null!!"}));
   store.GetPlayerStats(k_b, "quickmatch",
-                       [](StatisticsDatabaseError p_error, std::shared_ptr<IGameTypePlayerData> p_entry) {
+                       [](StatisticsDatabaseError p_error, const std::shared_ptr<IGameTypePlayerData>& p_entry) {
                          ASSERT_EQ(p_error, StatisticsDatabaseError::Success);
                          EXPECT_EQ(p_entry->TieCount(), 4);
                          EXPECT_EQ(p_entry->VictoryValues(), (IO::StringIntMap{{"X", 2}}));
@@ -234,7 +234,7 @@ TEST_F(MongoGameStores, HeadToHeadCountersAreFoundByBothPlayers) {
   }
   bool found = true;
   store.GetFriendsStats(k_a, IO::Guid::NewGuid(),
-                        [&](StatisticsDatabaseError, std::shared_ptr<IEncounterFriendsStatisticsData> p_stats) {
+                        [&](StatisticsDatabaseError, const std::shared_ptr<IEncounterFriendsStatisticsData>& p_stats) {
                           found = p_stats != nullptr;
                         });
   EXPECT_FALSE(found);

@@ -120,12 +120,13 @@ TEST(MongoAuthForbiddenNames, RulesAreInsertedOneByOneAndFailuresSkipped) {
   for (const auto& line : log) EXPECT_EQ(line.rfind("Database exception : ", 0), 0u) << line;
 
   std::vector<std::string> read;
-  store.GetForbiddenUsernames([&](std::vector<std::shared_ptr<IForbiddenUsernameData>> p_rules, AuthDatabaseError) {
-    for (const auto& rule : p_rules) {
-      read.push_back(rule->ForbiddenText() + (rule->AsUsername() ? "U" : "") + (rule->AsPrefix() ? "P" : "") +
-                     (rule->AsSuffix() ? "S" : ""));
-    }
-  });
+  store.GetForbiddenUsernames(
+      [&](const std::vector<std::shared_ptr<IForbiddenUsernameData>>& p_rules, AuthDatabaseError) {
+        for (const auto& rule : p_rules) {
+          read.push_back(rule->ForbiddenText() + (rule->AsUsername() ? "U" : "") + (rule->AsPrefix() ? "P" : "") +
+                         (rule->AsSuffix() ? "S" : ""));
+        }
+      });
   EXPECT_EQ(read, (std::vector<std::string>{"adminU", "modS"}));
 }
 

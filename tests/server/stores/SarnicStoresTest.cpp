@@ -415,7 +415,7 @@ TEST_P(SarnicStoresTest, FamilyUserDocuments) {
                        BsonDocument().Append(
                            "$set", BsonDocument().AppendArray("extra_avatars", Mongo::BsonArray().Add(1000).Add(1003))),
                        false);
-  users.GetUserData(k_player, [&](ISarnicUsersDatabase::UserPtr p_user, SarnicUsersDatabaseError p_result) {
+  users.GetUserData(k_player, [&](const ISarnicUsersDatabase::UserPtr& p_user, SarnicUsersDatabaseError p_result) {
     ASSERT_EQ(p_result, SarnicUsersDatabaseError::Success);
     ASSERT_TRUE(p_user);
     EXPECT_EQ(p_user->Avatar(), -5);

@@ -145,10 +145,10 @@ class SocialDatabaseContract : public testing::Test {
     World world;
     for (const auto& [name, id] : m_players) {
       if (!m_probe->HasRecord(id)) continue;
-      m_store->GetUserFriends(id, [&](std::shared_ptr<const IFriendsListData> p_list, E p_error) {
+      m_store->GetUserFriends(id, [&, player = name](const std::shared_ptr<const IFriendsListData>& p_list, E p_error) {
         EXPECT_EQ(p_error, E::Success);
-        world[name] = {Names(p_list->ReceivedFriendRequests()), Names(p_list->SentFriendRequests()),
-                       Names(p_list->FriendsList())};
+        world[player] = {Names(p_list->ReceivedFriendRequests()), Names(p_list->SentFriendRequests()),
+                         Names(p_list->FriendsList())};
       });
     }
     return world;
@@ -236,7 +236,7 @@ TYPED_TEST(SocialDatabaseContract, TheListOfAPlayerWithoutRecordIsEmptyAndNothin
   this->NewPlayers();
   const IO::Guid ann = this->m_players.at('A');
   int calls = 0;
-  this->m_store->GetUserFriends(ann, [&](std::shared_ptr<const IFriendsListData> p_list, E p_error) {
+  this->m_store->GetUserFriends(ann, [&](const std::shared_ptr<const IFriendsListData>& p_list, E p_error) {
     ++calls;
     EXPECT_EQ(p_error, E::Success);
     ASSERT_TRUE(p_list);

@@ -55,7 +55,7 @@ class StatisticsDatabaseContract : public testing::Test {
     Counters counters;
     int calls = 0;
     m_store->GetPlayerStats(p_player, p_gameType,
-                            [&](StatisticsDatabaseError p_error, std::shared_ptr<IGameTypePlayerData> p_entry) {
+                            [&](StatisticsDatabaseError p_error, const std::shared_ptr<IGameTypePlayerData>& p_entry) {
                               ++calls;
                               EXPECT_EQ(p_error, StatisticsDatabaseError::Success);
                               if (!p_entry) return;
@@ -135,7 +135,7 @@ TYPED_TEST(StatisticsDatabaseContract, RecordsAreTakenAndHeadToHeadIsAStoreMatte
     int calls = 0;
     this->m_store->GetFriendsStats(
         this->m_a, this->m_b,
-        [&](StatisticsDatabaseError p_error, std::shared_ptr<IEncounterFriendsStatisticsData> p_stats) {
+        [&](StatisticsDatabaseError p_error, const std::shared_ptr<IEncounterFriendsStatisticsData>& p_stats) {
           ++calls;
           EXPECT_EQ(p_error, StatisticsDatabaseError::Success);
           EXPECT_FALSE(p_stats);

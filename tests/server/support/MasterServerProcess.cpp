@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
+
 namespace ZlmTest {
 
 namespace {
@@ -92,10 +94,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   arguments.insert(arguments.end(), m_options.extraArguments.begin(), m_options.extraArguments.end());
   if (m_options.port > 0) m_port = static_cast<std::uint16_t>(m_options.port);
 
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
   const std::string folder = m_folder.string();
   // The environment is made before the fork: only async-signal-safe calls may follow it.
   std::vector<std::string> environment;
@@ -110,10 +109,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   // by the pid; segments of killed servers stay behind, and a later server given the same pid warns on
   // its output that it falls back to plain memory. Plain memory from the start, without the warning.
   if (std::getenv("MONGOC_DISABLE_SHM") == nullptr) environment.push_back("MONGOC_DISABLE_SHM=1");
-  std::vector<char*> envp;
-  envp.reserve(environment.size() + 1);
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ZlmTest::CStringArray(environment);
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

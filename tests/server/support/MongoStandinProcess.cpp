@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
+
 namespace ZlmTest {
 
 namespace {
@@ -33,10 +35,7 @@ std::string MongoStandinProcess::ExecutablePath() { return std::string(ZLM_BIN_D
 pid_t MongoStandinProcess::Spawn(const std::vector<std::string>& p_arguments, int p_output, int p_error) {
   std::vector<std::string> arguments{ExecutablePath()};
   arguments.insert(arguments.end(), p_arguments.begin(), p_arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {

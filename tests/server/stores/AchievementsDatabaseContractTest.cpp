@@ -58,7 +58,7 @@ class AchievementsDatabaseContract : public testing::Test {
     m_store->ProgressAchievements(p_uuid, p_increments, [&](E p_error, const IO::IntIntMap& p_totals) {
       ++got.calls;
       got.error = p_error;
-      got.data = std::move(p_totals);
+      got.data = p_totals;
     });
     EXPECT_EQ(got.calls, 1);
     return got;

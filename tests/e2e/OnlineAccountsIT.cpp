@@ -1,6 +1,7 @@
 // Players register, come back with their saved identity and meet in a quick match through the relay.
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,13 @@ using ZlmTest::MatchLine;
 using ZlmTest::Notice;
 
 class OnlineAccountsIT : public ZlmTest::OnlineHarness {};
+
+// A synchronised digest with the side that starts left out: both devices' digests agree but on that,
+// the one naming itself, the other its opponent.
+std::string WithoutFirst(std::string p_digest) {
+  static const std::regex k_first("first:(player|opponent)");
+  return std::regex_replace(p_digest, k_first, "first:?");
+}
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& p_path) {
   std::ifstream in(p_path, std::ios::binary);
@@ -144,6 +152,28 @@ TEST_F(OnlineAccountsIT, AQuickMatchMeetsThroughTheRelay) {
        "the host's peer at the guest's relay port");
   EXPECT_GT(hostAllocation.value("forwarded", 0), 0) << hostAllocation.dump();
   EXPECT_GT(guestAllocation.value("forwarded", 0), 0) << guestAllocation.dump();
+
+  // The guest's 500 makes the lobby unlisted; both devices copy the same deal.
+  const Json guestSynched = Wait(bob, Online("Synched"), 0, "the guest synchronised", 60s);
+  const Json hostSynched = Wait(alice, Online("Synched"), 0, "the host synchronised", 30s);
+  const std::string hostDigest = hostSynched.value("digest", "");
+  const std::string guestDigest = guestSynched.value("digest", "");
+  ASSERT_NE(hostDigest.find("first:"), std::string::npos) << hostSynched.dump();
+  EXPECT_NE(hostDigest.find("first:player") != std::string::npos, guestDigest.find("first:player") != std::string::npos)
+      << hostDigest << "\n"
+      << guestDigest;
+  EXPECT_EQ(WithoutFirst(hostDigest), WithoutFirst(guestDigest));
+  EXPECT_EQ(hostSynched.value("opponent", ""), "bob");
+  EXPECT_EQ(guestSynched.value("opponent", ""), "alice");
+  const Json unlisted = Lobby("alice");
+  ASSERT_TRUE(unlisted.is_object());
+  EXPECT_EQ(unlisted["data"]["public"].value("value", ""), "0") << unlisted.dump();
+  // A third player's search no longer finds it.
+  ClientProcess& carol = Player("carol");
+  const std::size_t from = Request(carol, "match quick");
+  const Json listed = Wait(carol, MatchLine("Listed"), from, "the third player's listing");
+  EXPECT_TRUE(listed["lobbies"].empty()) << listed.dump();
+  carol.Run("match leave", "LeavingGameScene", 15s);
 }
 
 }  // namespace

@@ -68,6 +68,15 @@ class OnlineHarness : public ::testing::Test {
   // The notices from p_from on, as "Type: text".
   static std::vector<std::string> Notices(const ClientProcess& p_client, std::size_t p_from);
 
+  // Lines of the in-match module ({"ev":"online"}), the statistics module ({"ev":"stats"}) and the
+  // social module's result events ({"ev":"socialResult"}), by event name.
+  static Match Online(const std::string& p_event) { return EventOf("online", p_event); }
+  static Match StatsEvent(const std::string& p_event) { return EventOf("stats", p_event); }
+  static Match SocialResult(const std::string& p_event) { return EventOf("socialResult", p_event); }
+  static Match EventOf(const std::string& p_kind, const std::string& p_event) {
+    return [p_kind, p_event](const Json& j) { return j.value("ev", "") == p_kind && j.value("event", "") == p_event; };
+  }
+
   // The stand-in's lobby named p_name, null when there is none.
   Json Lobby(const std::string& p_name) const;
   // The stand-in's relay allocation with that id, null when there is none.

@@ -8,23 +8,14 @@
 
 #include "e2e/OnlineHarness.h"
 
+// Inside the harness's namespace: its process and line helpers need no qualification.
+namespace ZlmTest {
 namespace {
 
 using namespace std::chrono_literals;
-using ZlmTest::ClientProcess;
-using ZlmTest::English;
-using ZlmTest::MatchLine;
-using ZlmTest::Notice;
 
 class OnlineMatchmakingIT : public ZlmTest::OnlineHarness {
  protected:
-  static Match StatsEvent(const std::string& p_event) {
-    return [p_event](const Json& j) { return j.value("ev", "") == "stats" && j.value("event", "") == p_event; };
-  }
-  static Match SocialResult(const std::string& p_event) {
-    return [p_event](const Json& j) { return j.value("ev", "") == "socialResult" && j.value("event", "") == p_event; };
-  }
-
   // p_winner's device reports a rated quick match won against p_loser; both get their new rating.
   void RatedWin(const std::string& p_winner, const std::string& p_loser, int p_winnerElo, int p_loserElo) {
     ClientProcess& winner = Client(p_winner);
@@ -181,3 +172,4 @@ TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyAndFreesItsPort) {
 }
 
 }  // namespace
+}  // namespace ZlmTest

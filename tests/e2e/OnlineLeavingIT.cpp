@@ -1,0 +1,159 @@
+// A quick match that ends before its end: players leaving the match scene, a killed device and a relay
+// that stops forwarding. Each case starts from a fresh match synchronised on both devices.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/OnlineHarness.h"
+
+// Inside the harness's namespace: its process and line helpers need no qualification.
+namespace ZlmTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OnlineLeavingIT : public ZlmTest::OnlineHarness {
+ protected:
+  static Match Disconnected(const std::string& p_reason) {
+    return [p_reason](const Json& j) {
+      return MatchLine("OnGameDisconnectResult")(j) && j.value("reason", "") == p_reason;
+    };
+  }
+  // p_host hosts a quick match that p_guest joins; both devices synchronised. The lobby as it was then.
+  Json SynchronisedMatch(const std::string& p_host = "alice", const std::string& p_guest = "bob") {
+    ClientProcess& host = Player(p_host);
+    ClientProcess& guest = Player(p_guest);
+    const Json lobby = QuickMatch(p_host, p_guest);
+    Wait(guest, Online("Synched"), 0, "the guest synchronised", 60s);
+    Wait(host, Online("Synched"), 0, "the host synchronised", 30s);
+    return lobby;
+  }
+
+  // Polls the stand-in until p_done holds for its state (at most p_timeout); the last state read.
+  Json StateWhen(const std::function<bool(const Json&)>& p_done, std::chrono::seconds p_timeout) const {
+    const auto giveUp = std::chrono::steady_clock::now() + p_timeout;
+    Json state = m_services->AdminState();
+    while (!p_done(state) && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(250ms);
+      state = m_services->AdminState();
+    }
+    return state;
+  }
+  static bool NoLobbies(const Json& p_state) { return p_state.value("lobbies", Json::array()).empty(); }
+  static bool NoAllocations(const Json& p_state) {
+    return p_state.contains("relay") && p_state["relay"].value("allocations", Json::array()).empty();
+  }
+
+  // Neither device sent a match record nor heard of a rating change, and each one's own statistics
+  // request counts no quick match.
+  void ExpectUnrated() {
+    for (const std::string name : {"alice", "bob"}) {
+      ClientProcess& client = Client(name);
+      EXPECT_TRUE(From(client, 0, StatsEvent("RecordSent")).empty()) << name;
+      EXPECT_TRUE(From(client, 0, StatsEvent("EloUpdated")).empty()) << name;
+      const auto stats = client.Run("stats user me quickmatch", "GetUserStats");
+      ASSERT_TRUE(stats) << name;
+      EXPECT_TRUE((*stats)["victories"].empty()) << name << " " << stats->dump();
+      EXPECT_TRUE((*stats)["defeats"].empty()) << name << " " << stats->dump();
+    }
+  }
+};
+
+// Both leave the match scene, the guest first: each leaving is acknowledged, the lobby goes at once
+// and the relay forgets the allocations once they have been idle for its short idle time.
+TEST_F(OnlineLeavingIT, LeavingTheMatchSceneDeletesTheLobbyAndTheAllocationsExpire) {
+  ASSERT_TRUE(SynchronisedMatch().is_object());
+  EXPECT_FALSE(NoAllocations(m_services->AdminState()));
+  LeaveGuestFirst(Client("bob"), Client("alice"));
+  const Json gone = StateWhen(NoLobbies, 10s);
+  EXPECT_TRUE(NoLobbies(gone)) << gone.dump();
+  // A binding idle for 5 s is dropped and an unbound allocation goes after 10 s.
+  const Json expired = StateWhen(NoAllocations, 30s);
+  EXPECT_TRUE(NoAllocations(expired)) << expired.dump();
+}
+
+// The guest leaves cleanly: the host hears its opponent leave and the lobby keeps the host alone.
+TEST_F(OnlineLeavingIT, WhenTheGuestLeavesTheHostHearsItsOpponentLeaveAndKeepsTheLobbyAlone) {
+  const Json lobby = SynchronisedMatch();
+  ASSERT_TRUE(lobby.is_object());
+  ClientProcess& alice = Client("alice");
+  const std::size_t hostFrom = alice.LineCount();
+  ASSERT_TRUE(Client("bob").Run("match leave", "LeavingGameScene", 15s));
+  Wait(alice, Disconnected("OpponentLeave"), hostFrom, "the host heard its opponent leave");
+  Wait(alice, Online("m_onOpponentLeaves"), hostFrom, "the in-match module's opponent leaving");
+  const std::string hostId = lobby.value("hostId", "");
+  const Json state = StateWhen(
+      [&](const Json& p_state) {
+        for (const Json& each : p_state.value("lobbies", Json::array()))
+          if (each.value("id", "") == lobby.value("id", "")) return each["players"].size() == 1;
+        return false;
+      },
+      10s);
+  const Json alone = Lobby("alice");
+  ASSERT_TRUE(alone.is_object()) << state.dump();
+  ASSERT_EQ(alone["players"].size(), 1u) << alone.dump();
+  EXPECT_EQ(alone["players"][0].value("id", ""), hostId);
+}
+
+// The host leaves cleanly: the guest's link ends with the host unavailable, and nothing is rated.
+TEST_F(OnlineLeavingIT, WhenTheHostLeavesTheGuestIsToldTheHostIsUnavailableAndNothingIsRated) {
+  ASSERT_TRUE(SynchronisedMatch().is_object());
+  ClientProcess& bob = Client("bob");
+  const std::size_t guestFrom = bob.LineCount();
+  ASSERT_TRUE(Client("alice").Run("match leave", "LeavingGameScene", 15s));
+  std::string told = English("networkMsg/game/gameDisconnected");
+  told.replace(told.find("{error}"), 7, English("errors/net/hostUnavailable"));
+  Wait(bob, Notice("Error", told), guestFrom, "the guest told the match connection ended", 30s);
+  Wait(bob, Online("m_onTarvoGameDisconnectEvent"), guestFrom, "the guest's in-match disconnection");
+  ExpectUnrated();
+}
+
+// A killed device falls silent: the other one's transport gives up on it after the peer time-out; the
+// host hears its opponent leave, the guest loses its connection.
+TEST_F(OnlineLeavingIT, AKilledDeviceIsTimedOutByTheOther) {
+  struct Case {
+    const char* host;
+    const char* guest;
+    const char* killed;
+    const char* left;
+    const char* reason;
+    const char* event;
+  };
+  for (const Case& c : {Case{"alice", "bob", "bob", "alice", "OpponentLeave", "m_onOpponentLeaves"},
+                        Case{"carol", "dave", "carol", "dave", "ConnectionLost", "m_onGameConnectionLost"}}) {
+    SCOPED_TRACE(std::string(c.killed) + " killed");
+    ASSERT_TRUE(SynchronisedMatch(c.host, c.guest).is_object());
+    ClientProcess& left = Client(c.left);
+    const std::size_t from = left.LineCount();
+    Kill(c.killed);
+    const Json ended = Wait(left, Disconnected(c.reason), from, "the other device timed it out", 30s);
+    EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
+    Wait(left, Online(c.event), from, "the in-match module's event");
+    // The next case with other players, once the stand-in has deleted the lobby left behind.
+    Kill(c.left);
+    ASSERT_TRUE(NoLobbies(StateWhen(NoLobbies, 30s)));
+  }
+}
+
+// The relay stops forwarding the match's datagrams both ways: the host hears its opponent leave, the
+// guest loses its connection, and the stand-in counts what it dropped.
+TEST_F(OnlineLeavingIT, ARelayThatDropsEverythingEndsTheMatchOnBothSides) {
+  const Json lobby = SynchronisedMatch();
+  ASSERT_TRUE(lobby.is_object());
+  ClientProcess& alice = Client("alice");
+  ClientProcess& bob = Client("bob");
+  const std::string hostAllocation = lobby["players"][0].value("allocationId", "");
+  const std::size_t hostFrom = alice.LineCount();
+  const std::size_t guestFrom = bob.LineCount();
+  ASSERT_EQ(
+      m_services->AdminPost("/admin/fault", Json{{"allocationId", hostAllocation}, {"mode", "drop"}, {"count", -1}}),
+      204);
+  Wait(alice, Disconnected("OpponentLeave"), hostFrom, "the host lost its guest", 30s);
+  Wait(bob, Disconnected("ConnectionLost"), guestFrom, "the guest lost the host", 30s);
+  const Json dropped = Allocation(hostAllocation);
+  EXPECT_GT(dropped.value("faultDropped", 0), 0) << dropped.dump();
+}
+
+}  // namespace
+}  // namespace ZlmTest

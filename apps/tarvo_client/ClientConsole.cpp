@@ -101,6 +101,7 @@ void TarvoClientConsole::Write(const Json& p_object) {
 }
 
 bool TarvoClientConsole::NoAutoConnect() { return g_options.noAutoConnect; }
+const ClientOptions& TarvoClientConsole::Options() { return g_options; }
 
 void TarvoClientConsole::WriteError(const std::string& p_message) {
   Write(Json{{"ev", "error"}, {"message", p_message}});

@@ -25,6 +25,7 @@
 #include "client/UdpLobbyClientModule.h"
 #include "client/UdpLobbyClientModuleDebugger.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/DataAsset.h"
 
 namespace Tarvo {
 
@@ -32,6 +33,7 @@ class AchievementsDoneView;
 class AchievementsSO;
 class AchievementsViewController;
 class TarvoAchievementsModule;
+class IBrain;
 class TarvoGameModule;
 
 // Drives the client services of its scene object from standard input, one command per line, and
@@ -209,9 +211,26 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnOnlineRequest(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void OnOnlineEvent(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   std::string OnlineModelDigest() const;
+  static const ClientOptions& Options();
+  // The --seat brain, made afresh for each match; false (with an error line) when the content lacks it.
+  bool MakeSeatBrain();
+  // Once synchronised: the turn time on the timers, the guest's brain seat.
+  void OnOnlineSynched();
+  void OnActionSent(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnActionReceived(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void WriteAction(const char* p_direction, const Zelmor::Args& p_args);
+  void OnOnlineGameOver(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnOnlineOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnOnlineTimerElapsed(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  std::size_t HistoryLength() const;
   TarvoGameModule* m_inMatch = nullptr;
   Zelmor::Engine::SceneObject* m_onlineScene = nullptr;
   std::shared_ptr<Zelmor::Engine::LifeToken> m_onlineSceneToken;
+  Zelmor::Event* m_actionSent = nullptr;
+  Zelmor::Event* m_onlineGameOver = nullptr;
+  std::unique_ptr<Zelmor::Engine::DataAsset> m_seatRandom;
+  Zelmor::Engine::AssetCopy<Zelmor::Engine::DataAsset> m_seatScoring;
+  IBrain* m_seatBrain = nullptr;
 };
 
 }  // namespace Tarvo

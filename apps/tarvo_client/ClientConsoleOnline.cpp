@@ -13,6 +13,19 @@
 //       once synchronised: the copied containers and who starts (SynchronisedDigest), and the names
 //   {"ev":"result","op":"MatchDigest","isHost":B,"digest":TEXT,"hash":HEX16}
 //       "match digest": the whole model seen from the host's side, so both devices print the same text
+//   {"ev":"action","dir":"sent"|"received","code":N,"action":NAME,"own":B,"element":N,"order":N,"data":N}
+//       every 506 sent or received: the 32-bit action and its decoded fields ("own": the sender's own move)
+//   {"ev":"online","event":"GameOver","isHost":B,"victory":ID,"winner":"host"|"guest"|"none",
+//       "scores":{"host":N,"guest":N},"moves":N,"digest":TEXT,"hash":HEX16}
+//       the game over of an online match, with its final digest and the history's length
+//   {"ev":"result","op":"SendAction","code":N}                  "match send-action CODE" sent a raw 506
+//   {"ev":"engineLog","type":T,"text":TEXT}                     an engine log line (relay warnings among them)
+//   {"ev":"order","order":ID,"side":"host"|"guest"|"none"}       each order of the match ("orders/buildOrSell"...)
+//   {"ev":"timer","event":"elapsed"}                             a turn timer that decides moves ran out (host)
+// The seat (--seat) plays the local side: on the host a computer controller with that brain; on the guest
+// the local player stays a person in client mode whose orders the brain answers through view stand-ins
+// (HeadlessSeat.h). --turn-time sets the in-match timers once synchronised; --stall-turn leaves the
+// guest's N-th build-or-sell order unanswered.
 #include <fmt/format.h>
 
 #include <sstream>
@@ -20,6 +33,7 @@
 #include <vector>
 
 #include "ClientConsole.h"
+#include "HeadlessSeat.h"
 #include "common/variables/Variables.h"
 #include "game/flow/mode/GameModeSO.h"
 #include "game/flow/status/CurrentGameStatusSO.h"
@@ -40,9 +54,15 @@
 #include "game/model/PlayerSO.h"
 #include "game/model/PlayersControllerSO.h"
 #include "game/model/ProgressElement.h"
+#include "game/record/GameHistorySO.h"
+#include "game/record/TarvoNetworkActionsManager.h"
+#include "match/ai/BrainIA.h"
+#include "match/ai/BrainRandom.h"
+#include "match/control/NetworkGameTimer.h"
 #include "online/TarvoGameModule.h"
 #include "online/TarvoNetSeats.h"
 #include "platform/engine/AssetDatabase.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -54,6 +74,10 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* k_onlineScene = "match/onlineScene";
+constexpr const char* k_timerElapsed = "events/timer/elapsed";
+const char* const k_orders[] = {"orders/draftObelon",      "orders/buildOrSell",     "orders/buildFromDiscard",
+                                "orders/pickProgress",     "orders/pickOutProgress", "orders/destroyGreyCard",
+                                "orders/destroyBrownCard", "orders/chooseNextPlayer"};
 
 Zelmor::Engine::AssetDatabase& Db() { return Zelmor::Engine::AssetDatabase::Main(); }
 
@@ -98,6 +122,33 @@ void DescribeSide(std::ostream& p_out, const char* p_side, const PlayerSO& p_pla
   p_out << "], tokens " << Names(p_player.Progress()) << "\n";
 }
 
+const char* ActionName(TarvoNetworkActionsManager::TarvoGameAction p_action) {
+  using Action = TarvoNetworkActionsManager::TarvoGameAction;
+  switch (p_action) {
+    case Action::BuildCard:
+      return "BuildCard";
+    case Action::SellCard:
+      return "SellCard";
+    case Action::BuildObelon:
+      return "BuildObelon";
+    case Action::PickProgress:
+      return "PickProgress";
+    case Action::BuildFromDiscard:
+      return "BuildFromDiscard";
+    case Action::Destroy:
+      return "Destroy";
+    case Action::ChooseFirstPlayer:
+      return "ChooseFirstPlayer";
+    case Action::DraftObelon:
+      return "DraftObelon";
+    case Action::Unknow:
+      break;
+  }
+  return "Unknow";
+}
+
+const char* LogTypeName(Zelmor::Engine::LogType p_type) { return Zelmor::Engine::Log::TypeLabel(p_type); }
+
 std::uint64_t Fnv1a(const std::string& p_text) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   for (const unsigned char c : p_text) hash = (hash ^ c) * 0x100000001b3ULL;
@@ -119,6 +170,7 @@ std::string TarvoClientConsole::OnlineModelDigest() const {
     return p_player == hostSide ? "host" : p_player == guestSide ? "guest" : "?";
   };
   std::ostringstream text;
+  text << "moves " << HistoryLength() << "\n";
   text << "age " << (age != nullptr ? age->Value() : -1) << "\n";
   text << "current " << side(players != nullptr ? players->CurrentPlayer() : nullptr) << "\n";
   if (accessors != nullptr) {
@@ -161,11 +213,34 @@ void TarvoClientConsole::SetUpOnline() {
   if (m_match != nullptr)
     for (Zelmor::Event* request : OnlineRequests())
       if (request != nullptr) request->Register(this, {this, &TarvoClientConsole::OnOnlineRequest});
+  m_actionSent = m_inMatch->m_syncAction;
+  if (m_actionSent != nullptr) m_actionSent->Register(this, {this, &TarvoClientConsole::OnActionSent});
+  if (m_inMatch->m_onNetworkedGameAction != nullptr)
+    m_inMatch->m_onNetworkedGameAction->Register(this, {this, &TarvoClientConsole::OnActionReceived});
+  for (const char* id : k_orders)
+    if (auto* order = Db().Get<Zelmor::Event>(id)) order->Register(this, {this, &TarvoClientConsole::OnOnlineOrder});
+  if (auto* elapsed = Db().Get<Zelmor::Event>(k_timerElapsed))
+    elapsed->Register(this, {this, &TarvoClientConsole::OnOnlineTimerElapsed});
+  m_onlineGameOver = Db().Get<Zelmor::Event>("events/step/gameOver");
+  if (m_onlineGameOver != nullptr) m_onlineGameOver->Register(this, {this, &TarvoClientConsole::OnOnlineGameOver});
+  // The match layer's warnings (a dropped 506 among them) go to the engine log.
+  Zelmor::Engine::Log::SetSink([](Zelmor::Engine::LogType p_type, std::string_view p_text) {
+    Write(Json{{"ev", "engineLog"}, {"type", LogTypeName(p_type)}, {"text", p_text}});
+  });
 }
 
 void TarvoClientConsole::TearDownOnline() {
   EndOnlineMatch();
   if (m_inMatch == nullptr) return;
+  Zelmor::Engine::Log::SetSink({});
+  if (m_actionSent != nullptr) m_actionSent->Unregister(this, {this, &TarvoClientConsole::OnActionSent});
+  if (m_inMatch->m_onNetworkedGameAction != nullptr)
+    m_inMatch->m_onNetworkedGameAction->Unregister(this, {this, &TarvoClientConsole::OnActionReceived});
+  if (m_onlineGameOver != nullptr) m_onlineGameOver->Unregister(this, {this, &TarvoClientConsole::OnOnlineGameOver});
+  for (const char* id : k_orders)
+    if (auto* order = Db().Get<Zelmor::Event>(id)) order->Unregister(this, {this, &TarvoClientConsole::OnOnlineOrder});
+  if (auto* elapsed = Db().Get<Zelmor::Event>(k_timerElapsed))
+    elapsed->Unregister(this, {this, &TarvoClientConsole::OnOnlineTimerElapsed});
   for (const auto& [name, event] : OnlineEvents(*m_inMatch))
     if (event != nullptr) event->Unregister(this, {this, &TarvoClientConsole::OnOnlineEvent});
   if (m_match != nullptr)
@@ -207,6 +282,7 @@ void TarvoClientConsole::OnOnlineEvent(Zelmor::Event& p_event, const Zelmor::Arg
                  {"player", pseudo(players != nullptr ? players->Player() : nullptr)},
                  {"opponent", pseudo(players != nullptr ? players->Opponent() : nullptr)},
                  {"opponentElo", opponentElo != nullptr ? opponentElo->Value() : 0}});
+      OnOnlineSynched();
     }
     return;
   }
@@ -229,6 +305,9 @@ bool TarvoClientConsole::StartOnlineMatch(const std::string& p_modeId, bool p_gu
   if (auto* defi = dynamic_cast<DefiModeSO*>(mode)) defi->IsClient(p_guest);
   current->Value(mode);
   mode->SetupGameMode();
+  if (!MakeSeatBrain()) return false;
+  // The host plays its seat with the brain; the guest's in-match controllers make its seat a person.
+  if (m_seatBrain != nullptr) players->FixBrain(m_seatBrain, players->OpponantBrain());
   players->m_playerTemplate = controllers;
   status->Value(prepare);
   SetMatchSceneActive(true);
@@ -258,6 +337,118 @@ void TarvoClientConsole::EndOnlineMatch() {
   if (m_inMatch != nullptr) m_inMatch->SetMatchScene(nullptr);
 }
 
+bool TarvoClientConsole::MakeSeatBrain() {
+  m_seatBrain = nullptr;
+  m_seatRandom.reset();
+  m_seatScoring.reset();
+  const std::optional<std::string>& seat = Options().seat;
+  if (!seat) return true;
+  if (*seat == "random") {
+    auto brain = std::make_unique<BrainRandom>();
+    m_seatBrain = brain.get();
+    m_seatRandom = std::move(brain);
+    return true;
+  }
+  const std::string preset = *seat == "scoring" ? std::string("default") : seat->substr(seat->find(':') + 1);
+  const auto* asset = Db().Get<BrainIA>("brains/ia." + preset);
+  if (asset == nullptr) {
+    WriteError("--seat " + *seat + ": the content has no scoring brain \"brains/ia." + preset + "\"");
+    return false;
+  }
+  auto copy = Zelmor::Engine::InstantiateAsset(*asset);
+  if (!copy) {
+    WriteError("--seat " + *seat + ": the scoring brain does not copy");
+    return false;
+  }
+  if (copy->m_gameAccessors == nullptr) copy->m_gameAccessors = Db().Get<GameAccessors>("model/accessors");
+  m_seatBrain = copy.get();
+  m_seatScoring.reset(copy.release());
+  return true;
+}
+
+void TarvoClientConsole::OnOnlineSynched() {
+  if (m_onlineScene == nullptr || m_onlineSceneToken == nullptr || !m_onlineSceneToken->alive.load()) return;
+  if (const std::optional<float>& seconds = Options().turnTime)
+    if (auto* timer = m_onlineScene->GetComponentInChildren<NetworkGameTimer>(true)) timer->m_actionTime = *seconds;
+  if (m_inMatch == nullptr || m_inMatch->IsServer() || m_seatBrain == nullptr) return;
+  auto* players = Db().Get<PlayersControllerSO>("players/controller");
+  if (players == nullptr || players->Player() == nullptr) return;
+  auto* holder = Zelmor::Engine::SceneObject::Create("HeadlessSeat", m_onlineScene);
+  auto* seat = holder->AddComponent<TarvoHeadlessSeat>();
+  seat->Setup(Db(), m_seatBrain, players->Player(), players->OpposantCtrl(), Options().stallTurn.value_or(0));
+}
+
+void TarvoClientConsole::OnOnlineOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
+  if (m_onlineScene == nullptr || m_inMatch == nullptr) return;
+  auto* players = Db().Get<PlayersControllerSO>("players/controller");
+  PlayerSO* player = nullptr;
+  if (!p_args.empty()) player = dynamic_cast<PlayerSO*>(const_cast<Zelmor::Engine::Object*>(p_args[0].Object()));
+  const bool local = players != nullptr && player != nullptr && player == players->Player();
+  const char* side = player == nullptr ? "none" : (local == m_inMatch->IsServer() ? "host" : "guest");
+  Write(Json{{"ev", "order"}, {"order", p_event.Id()}, {"side", side}});
+}
+
+void TarvoClientConsole::OnOnlineTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
+  if (m_onlineScene != nullptr) Write(Json{{"ev", "timer"}, {"event", "elapsed"}});
+}
+
+std::size_t TarvoClientConsole::HistoryLength() const {
+  auto* history = Db().Get<GameHistorySO>("match/history");
+  return history != nullptr && history->Actions() ? history->Actions()->size() : 0;
+}
+
+void TarvoClientConsole::OnActionSent(Zelmor::Event&, const Zelmor::Args& p_args) { WriteAction("sent", p_args); }
+
+void TarvoClientConsole::OnActionReceived(Zelmor::Event&, const Zelmor::Args& p_args) {
+  WriteAction("received", p_args);
+}
+
+void TarvoClientConsole::WriteAction(const char* p_direction, const Zelmor::Args& p_args) {
+  using Codec = TarvoNetworkActionsManager;
+  std::int32_t code = 0;
+  if (!Zelmor::Event::TryParseArgs(code, p_args)) {
+    Write(Json{{"ev", "action"}, {"dir", p_direction}, {"code", nullptr}});
+    return;
+  }
+  Write(Json{{"ev", "action"},
+             {"dir", p_direction},
+             {"code", code},
+             {"action", ActionName(Codec::ParseAction(code))},
+             {"own", Codec::ParsePlayer(code)},
+             {"element", Codec::ParseElementID(code)},
+             {"order", Codec::ParseOrder(code)},
+             {"data", Codec::ParseData(code)}});
+}
+
+void TarvoClientConsole::OnOnlineGameOver(Zelmor::Event&, const Zelmor::Args&) {
+  if (m_onlineScene == nullptr || m_inMatch == nullptr) return;
+  auto* players = Db().Get<PlayersControllerSO>("players/controller");
+  auto* gameOver = Db().Get<GameOverSO>("match/gameOver");
+  if (players == nullptr || gameOver == nullptr) return;
+  const bool host = m_inMatch->IsServer();
+  PlayerSO* hostSide = host ? players->Player() : players->Opponent();
+  PlayerSO* guestSide = host ? players->Opponent() : players->Player();
+  auto total = [](PlayerSO* p_player) {
+    int blue = 0, green = 0, yellow = 0, guild = 0, obelons = 0, progress = 0, gold = 0, military = 0, sum = 0;
+    if (p_player != nullptr) p_player->CalculScores(blue, green, yellow, guild, obelons, progress, gold, military, sum);
+    return sum;
+  };
+  const char* winner = gameOver->Winner == nullptr     ? "none"
+                       : gameOver->Winner == hostSide  ? "host"
+                       : gameOver->Winner == guestSide ? "guest"
+                                                       : "?";
+  const std::string digest = OnlineModelDigest();
+  Write(Json{{"ev", "online"},
+             {"event", "GameOver"},
+             {"isHost", host},
+             {"victory", gameOver->VictoryType != nullptr ? gameOver->VictoryType->Name() : std::string("none")},
+             {"winner", winner},
+             {"scores", Json{{"host", total(hostSide)}, {"guest", total(guestSide)}}},
+             {"moves", HistoryLength()},
+             {"digest", digest},
+             {"hash", fmt::format("{:016x}", Fnv1a(digest))}});
+}
+
 bool TarvoClientConsole::ExecuteOnlineMatch(const std::vector<std::string>& p_words) {
   const std::string sub = p_words.size() > 1 ? p_words[1] : std::string();
   if (sub == "digest" && p_words.size() == 2) {
@@ -269,7 +460,17 @@ bool TarvoClientConsole::ExecuteOnlineMatch(const std::vector<std::string>& p_wo
                {"hash", fmt::format("{:016x}", Fnv1a(digest))}});
     return true;
   }
-  WriteError("usage: match digest");
+  std::int32_t code = 0;
+  if (sub == "send-action" && p_words.size() == 3 && ParseDecimalInt(p_words[2], code)) {
+    if (m_inMatch == nullptr) {
+      WriteError("the client scene has no in-match module");
+      return false;
+    }
+    m_inMatch->SendGameAction(code, nullptr);
+    Write(Json{{"ev", "result"}, {"op", "SendAction"}, {"code", code}});
+    return true;
+  }
+  WriteError("usage: match digest | match send-action CODE(32-bit integer)");
   return false;
 }
 

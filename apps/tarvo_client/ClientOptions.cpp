@@ -33,6 +33,14 @@ bool ParseEndpoint(const std::string& p_text, std::string& o_ip, std::int32_t& o
   return true;
 }
 
+bool IsSeatKind(const std::string& p_kind) {
+  if (p_kind == "random" || p_kind == "scoring") return true;
+  static const std::string k_scoring = "scoring:";
+  if (p_kind.compare(0, k_scoring.size(), k_scoring) != 0 || p_kind.size() == k_scoring.size()) return false;
+  return p_kind.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-",
+                                  k_scoring.size()) == std::string::npos;
+}
+
 }  // namespace
 
 const char* ClientOptions::Usage() {
@@ -40,6 +48,7 @@ const char* ClientOptions::Usage() {
          "[--seed N]\n"
          "                    [--no-auto-connect] [--scene client|family]\n"
          "                    [--game-address IPV4] [--game-port PORT] [--lobby-refresh MS] [--lobby-heartbeat MS]\n"
+         "                    [--seat random|scoring[:PRESET]] [--stall-turn N] [--turn-time SECONDS]\n"
          "commands on stdin, one per line: connect, protocol, secure, disconnect, register MAIL PW NAME,\n"
          "login MAIL PW, login-token, logout, users-count, status TEXT, reset-code MAIL, avatar get,\n"
          "avatar set ID, avatar list, game-status NAME, language CODE, quit,\n"
@@ -47,7 +56,7 @@ const char* ClientOptions::Usage() {
          "lobby join ID DOMAIN PW, lobby leave, lobby ping ID, lobby set-alloc TEXT, lobby print,\n"
          "game host-local PORT, game connect ADDR PORT, game send TEXT, game announce ID,\n"
          "match quick, match defi-host, match defi-join, match local-host, match local-join ADDR NAME AVATAR ELO,\n"
-         "match leave, match data,\n"
+         "match leave, match data, match digest, match send-action CODE,\n"
          "account register NAME MAIL PW, account login MAIL PW, account login-token [VERBOSITY], account logout,\n"
          "account forget, account reset-code MAIL, account reset-password MAIL PW CODE, account password OLD NEW,\n"
          "account avatar N, account special-avatars, chat public CH TEXT, chat private NAME TEXT,\n"
@@ -76,8 +85,9 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       continue;
     }
     static const std::vector<std::string> k_options = {
-        "--master",       "--services",  "--data-dir",      "--key-dir",         "--seed",
-        "--game-address", "--game-port", "--lobby-refresh", "--lobby-heartbeat", "--scene"};
+        "--master",       "--services",   "--data-dir",      "--key-dir",         "--seed",
+        "--game-address", "--game-port",  "--lobby-refresh", "--lobby-heartbeat", "--scene",
+        "--seat",         "--stall-turn", "--turn-time"};
     if (std::find(k_options.begin(), k_options.end(), arg) == k_options.end()) {
       o_error = "unknown option '" + arg + "'";
       return std::nullopt;
@@ -139,6 +149,27 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       options.seed = seed;
+    } else if (arg == "--seat") {
+      if (!IsSeatKind(value)) {
+        o_error = "--seat wants random, scoring or scoring:PRESET (a preset of letters, digits, '_' and '-'), not '" +
+                  value + "'";
+        return std::nullopt;
+      }
+      options.seat = value;
+    } else if (arg == "--stall-turn") {
+      std::int32_t turn = 0;
+      if (!ParseNumber<std::int32_t>(value, 1, 1000, turn)) {
+        o_error = "--stall-turn wants an order number from 1 to 1000, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.stallTurn = turn;
+    } else if (arg == "--turn-time") {
+      double seconds = 0;
+      if (!ParseNumber<double>(value, 0.1, 3600.0, seconds)) {
+        o_error = "--turn-time wants seconds from 0.1 to 3600, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.turnTime = static_cast<float>(seconds);
     } else if (value.empty()) {
       o_error = "option " + arg + " needs a folder";
       return std::nullopt;

@@ -25,6 +25,12 @@ struct ClientOptions {
   // "client" (the game's scene) or "family" (the family's developer scene).
   std::string scene = "client";
   bool help = false;
+  // The local seat of an online match: "random" or "scoring[:PRESET]" (the content's "brains/ia.PRESET").
+  std::optional<std::string> seat;
+  // The guest leaves its N-th build-or-sell order unanswered (from 1).
+  std::optional<std::int32_t> stallTurn;
+  // The seconds of each order on the in-match turn timers.
+  std::optional<float> turnTime;
 
   // None with a message in o_error for an unknown option or a malformed value.
   static std::optional<ClientOptions> Parse(const std::vector<std::string>& p_args, std::string& o_error);

@@ -11,6 +11,7 @@ namespace Tarvo {
 void TarvoNetSeats::Describe(Zelmor::Engine::FieldList<TarvoNetSeats>& p_fields) {
   p_fields.Field("m_playersCtrl", &TarvoNetSeats::m_playersCtrl);
   p_fields.Field("m_remoteBrain", &TarvoNetSeats::m_remoteBrain);
+  p_fields.Field("m_localBrain", &TarvoNetSeats::m_localBrain);
 }
 
 void TarvoNetSeats::Awake() {
@@ -22,7 +23,8 @@ void TarvoNetSeats::Awake() {
   const auto* typed = dynamic_cast<const IControllerTyped*>(m_remoteBrain);
   if (typed == nullptr || typed->CtrlType() != ControllerType::DistantHuman)
     Zelmor::Engine::Log::Warning(std::string(k_tag) + ": the remote brain is not of a distant person");
-  m_playersCtrl->FixBrain(m_playersCtrl->PlayerBrain(), brain);
+  auto* local = dynamic_cast<IBrain*>(m_localBrain);
+  m_playersCtrl->FixBrain(local != nullptr ? local : m_playersCtrl->PlayerBrain(), brain);
 }
 
 void SetMatchSceneActive(bool p_active) { SceneController::Instance().SetGameSceneActive(p_active); }

@@ -8,9 +8,10 @@ namespace Tarvo {
 
 class PlayersControllerSO;
 
-// The seats of an online match, held by the in-match controllers each device instantiates: the local
-// seat keeps the brain the mode (or the device's own choice) gave it, the remote seat gets the plain
-// brain of a person on the other device, which answers no order here.
+// The seats of an online match, held by the in-match controllers each device instantiates: the remote
+// seat gets the plain brain of a person on the other device, which answers no order here; the local seat
+// gets m_localBrain when set (the guest's person in client mode), else keeps the brain the mode or the
+// device's own choice gave it (the host's).
 class TarvoNetSeats : public Zelmor::ZelmorBehavior {
  public:
   static constexpr const char* k_tag = "TarvoNetSeats";
@@ -18,6 +19,7 @@ class TarvoNetSeats : public Zelmor::ZelmorBehavior {
   PlayersControllerSO* m_playersCtrl = nullptr;
   // A brain asset of the distant-person type.
   Zelmor::Engine::DataAsset* m_remoteBrain = nullptr;
+  Zelmor::Engine::DataAsset* m_localBrain = nullptr;
 
   static void Describe(Zelmor::Engine::FieldList<TarvoNetSeats>& p_fields);
 

@@ -45,7 +45,8 @@ class MatchClients : public ::testing::Test {
   void SetUp() override { m_server = std::make_unique<SeededSettingsServer>(); }
 
   // A client of its own data folder, the lobby refreshed every second, its game port p_gamePort.
-  std::unique_ptr<ClientProcess> Client(const std::string& p_name, int p_gamePort = 0) {
+  std::unique_ptr<ClientProcess> Client(const std::string& p_name, int p_gamePort = 0,
+                                        const std::vector<std::string>& p_extra = {}) {
     ClientProcess::Options options;
     options.arguments = {"--master",          "127.0.0.1:" + std::to_string(m_server->Port()),
                          "--data-dir",        (m_root / p_name / "data").string(),
@@ -56,12 +57,13 @@ class MatchClients : public ::testing::Test {
                          "--lobby-refresh",   "1000",
                          "--lobby-heartbeat", "1000",
                          "--no-auto-connect"};
+    options.arguments.insert(options.arguments.end(), p_extra.begin(), p_extra.end());
     return std::make_unique<ClientProcess>(options);
   }
 
   // A client logged in as a new account named p_name.
-  ClientProcess& Player(const std::string& p_name, int p_gamePort = 0) {
-    m_players.push_back(Client(p_name, p_gamePort));
+  ClientProcess& Player(const std::string& p_name, int p_gamePort = 0, const std::vector<std::string>& p_extra = {}) {
+    m_players.push_back(Client(p_name, p_gamePort, p_extra));
     LogIn(*m_players.back(), p_name);
     return *m_players.back();
   }

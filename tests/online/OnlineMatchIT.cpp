@@ -23,6 +23,13 @@ std::function<bool(const Json&)> Online(const std::string& p_event) {
   return [p_event](const Json& j) { return j.value("ev", "") == "online" && j.value("event", "") == p_event; };
 }
 
+// An engine log line (the match layer's) containing p_text.
+std::function<bool(const Json&)> EngineLog(const std::string& p_text) {
+  return [p_text](const Json& j) {
+    return j.value("ev", "") == "engineLog" && j.value("text", "").find(p_text) != std::string::npos;
+  };
+}
+
 std::string Swapped(std::string p_digest) {
   for (auto [from, to] : {std::pair{"first:player", "first:opponent"}, std::pair{"first:opponent", "first:player"}})
     if (const auto at = p_digest.find(from); at != std::string::npos)
@@ -126,7 +133,95 @@ TEST_F(OnlineMatchIT, AQuickMatchSynchronisesBothDevicesTwiceInTheSameProcesses)
     ASSERT_TRUE(bob.Run("match leave", "LeavingGameScene", 15s)) << bob.Output();
     ASSERT_TRUE(alice.Run("match leave", "LeavingGameScene", 15s)) << alice.Output();
   }
-  EXPECT_FALSE(IndexOf(alice, 0, ClientProcess::LogContaining("dropped 506")));
+  EXPECT_FALSE(IndexOf(alice, 0, EngineLog("dropped 506")));
+}
+
+// Both seats random, fixed seeds: a whole quick match through the relay to game over.
+TEST_F(OnlineMatchIT, AWholeQuickMatchOfTwoRandomSeatsEndsAlikeOnBothDevices) {
+  ClientProcess& alice = Player("alice", 0, {"--seat", "random", "--seed", "7"});
+  ClientProcess& bob = Player("bob", 0, {"--seat", "random", "--seed", "8"});
+  QuickMatch(alice, bob);
+  const Json host = Wait(alice, Online("GameOver"), 0, "host: game over", 120s);
+  const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
+  ASSERT_TRUE(host.is_object() && guest.is_object());
+  EXPECT_NE(host.value("victory", "none"), "none") << host.dump();
+  EXPECT_EQ(host.value("victory", "a"), guest.value("victory", "b"));
+  EXPECT_EQ(host.value("winner", "a"), guest.value("winner", "b"));
+  EXPECT_EQ(host["scores"], guest["scores"]);
+  EXPECT_EQ(host.value("digest", "a"), guest.value("digest", "b"));
+  EXPECT_EQ(host.value("hash", "a"), guest.value("hash", "b"));
+
+  // One 506 to the guest per accepted result: as many as the host's history holds, and the guest's
+  // history is made of them only.
+  auto actions = [](const std::string& p_direction) {
+    return [p_direction](const Json& j) { return j.value("ev", "") == "action" && j.value("dir", "") == p_direction; };
+  };
+  const std::size_t moves = host.value("moves", 0u);
+  EXPECT_GT(moves, 20u);
+  EXPECT_EQ(Count(alice, 0, actions("sent")), moves);
+  EXPECT_EQ(Count(bob, 0, actions("received")), moves);
+  EXPECT_EQ(guest.value("moves", 0u), moves);
+  // The guest sent its own moves, each echoed by the host as the guest's.
+  EXPECT_GT(Count(bob, 0, actions("sent")), 0u);
+  EXPECT_EQ(Count(alice, 0, actions("received")), Count(bob, 0, actions("sent")));
+  for (ClientProcess* client : {&alice, &bob}) EXPECT_FALSE(IndexOf(*client, 0, EngineLog("dropped 506")));
+}
+
+// Turn timers of 2 s and a guest that leaves its third build-or-sell order unanswered: the host's timer
+// runs out, the automatic play sells a card for the guest's seat and relays it; the guest makes no move
+// of its own on its expiry. A 506 the guest sends meanwhile with a passed action order is dropped.
+TEST_F(OnlineMatchIT, TheHostsTimerSellsForAStalledGuestAndTheSaleIsRelayed) {
+  ClientProcess& alice = Player("alice", 0, {"--seat", "random", "--seed", "21", "--turn-time", "2"});
+  ClientProcess& bob = Player("bob", 0, {"--seat", "random", "--seed", "22", "--turn-time", "2", "--stall-turn", "3"});
+  QuickMatch(alice, bob);
+  std::size_t stalledAt = 0;
+  Wait(bob, EngineLog("build-or-sell order 3 left unanswered"), 0, "guest: stall", 60s, &stalledAt);
+  // A sale at order 0 of the guest's own: long passed.
+  const std::size_t hostBefore = alice.LineCount();
+  ASSERT_TRUE(bob.Run("match send-action 130", "SendAction")) << bob.Output();
+  Wait(alice, EngineLog("dropped 506 130"), hostBefore, "host: stale 506 dropped", 10s);
+
+  std::size_t elapsedAt = 0;
+  Wait(
+      alice, [](const Json& j) { return j.value("ev", "") == "timer"; }, hostBefore, "host: timer", 10s, &elapsedAt);
+  const Json forced = Wait(
+      alice, [](const Json& j) { return j.value("ev", "") == "action" && j.value("dir", "") == "sent"; }, elapsedAt,
+      "host: forced move relayed", 5s);
+  EXPECT_EQ(forced.value("action", ""), "SellCard") << forced.dump();
+  EXPECT_FALSE(forced.value("own", true)) << "the sale is the guest's";
+  const Json relayed = Wait(
+      bob,
+      [&](const Json& j) {
+        return j.value("ev", "") == "action" && j.value("dir", "") == "received" &&
+               j.value("code", 0) == forced.value("code", -1);
+      },
+      stalledAt, "guest: sale received", 10s);
+  // The guest's timer only shows the time (its own expiry, if the sale comes later, decides nothing).
+  EXPECT_FALSE(IndexOf(bob, 0, [](const Json& j) { return j.value("ev", "") == "timer"; }));
+
+  const Json host = Wait(alice, Online("GameOver"), 0, "host: game over", 60s);
+  const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
+  EXPECT_EQ(host.value("hash", "a"), guest.value("hash", "b"));
+  EXPECT_EQ(host.value("moves", 0u), Count(alice, 0, [](const Json& j) {
+              return j.value("ev", "") == "action" && j.value("dir", "") == "sent";
+            }));
+}
+
+TEST_F(OnlineMatchIT, BadSeatAndTimerOptionsEndWithExitCodeTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seat", "fly"},      {"--seat", "scoring:"}, {"--seat", "scoring:a b"}, {"--seat"},
+      {"--stall-turn", "0"},  {"--stall-turn", "x"},  {"--turn-time", "0"},      {"--turn-time", "-1"},
+      {"--turn-time", "abc"}, {"--turn-time", "2s"}};
+  for (const auto& arguments : cases) {
+    ClientProcess::Options options;
+    options.waitForReady = false;
+    options.arguments = arguments;
+    ClientProcess client(options);
+    std::string shown;
+    for (const auto& argument : arguments) shown += argument + " ";
+    EXPECT_EQ(client.WaitForExit(10s), 2) << shown << client.Output();
+    EXPECT_NE(client.Output().find("tarvo_client: "), std::string::npos) << shown << client.Output();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_params) {
 }  // namespace
 
 void TarvoGameActionSyncher::Describe(Zelmor::Engine::FieldList<TarvoGameActionSyncher>& p_fields) {
+  p_fields.Base<GameEventsHandler>();
   p_fields.Field("m_isServer", &TarvoGameActionSyncher::m_isServer);
   p_fields.Field("m_player", &TarvoGameActionSyncher::m_player);
   p_fields.Field("m_playersCtrl", &TarvoGameActionSyncher::m_playersCtrl);
@@ -41,6 +42,7 @@ void TarvoGameActionSyncher::Describe(Zelmor::Engine::FieldList<TarvoGameActionS
   p_fields.Field("m_autoPlayEvent_buildFromDiscard", &TarvoGameActionSyncher::m_autoPlayEvent_buildFromDiscard);
   p_fields.Field("m_autoPlayEvent_destroyCard", &TarvoGameActionSyncher::m_autoPlayEvent_destroyCard);
   p_fields.Field("m_autoPlayEvent_pickProgress", &TarvoGameActionSyncher::m_autoPlayEvent_pickProgress);
+  p_fields.Field("m_orderEvents", &TarvoGameActionSyncher::m_orderEvents);
   p_fields.Field("m_onClickObelon", &TarvoGameActionSyncher::m_onClickObelon);
   p_fields.Field("m_onCardZoneProc", &TarvoGameActionSyncher::m_onCardZoneProc);
   p_fields.Field("m_clickOnProgress", &TarvoGameActionSyncher::m_clickOnProgress);
@@ -57,7 +59,19 @@ void TarvoGameActionSyncher::OnEnable() {
 void TarvoGameActionSyncher::OnDisable() {
   GameEventsHandler::OnDisable();
   Subscribe(false);
+  m_received.clear();
+  m_orderOpen = false;
 }
+
+void TarvoGameActionSyncher::Update() {
+  if (!m_orderOpen || m_received.empty()) return;
+  m_orderOpen = false;
+  const std::int32_t code = m_received.front();
+  m_received.pop_front();
+  ReplayAction(code);
+}
+
+void TarvoGameActionSyncher::HandleOrder(Zelmor::Event&, const Zelmor::Args&) { m_orderOpen = true; }
 
 void TarvoGameActionSyncher::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event,
@@ -70,6 +84,8 @@ void TarvoGameActionSyncher::Subscribe(bool p_subscribe) {
       p_event->Unregister(this, delegate);
   };
   link(m_onNetworkedGameAction, &TarvoGameActionSyncher::HandleNetworkedAction);
+  if (!m_isServer)
+    for (Zelmor::Event* order : m_orderEvents) link(order, &TarvoGameActionSyncher::HandleOrder);
   link(m_onClickObelon, &TarvoGameActionSyncher::HandleClickObelon);
   link(m_onCardZoneProc, &TarvoGameActionSyncher::HandleCardZoneProc);
   link(m_clickOnProgress, &TarvoGameActionSyncher::HandleClickOnProgress);
@@ -215,7 +231,10 @@ void TarvoGameActionSyncher::HandleClickToDestroy(Zelmor::Event&, const Zelmor::
 void TarvoGameActionSyncher::HandleNetworkedAction(Zelmor::Event&, const Zelmor::Args& p_args) {
   std::int32_t code = 0;
   Zelmor::ArgReaders::TryParseArgs(code, &p_args);  // no value replays as code 0, which does nothing
-  ReplayAction(code);
+  if (QueuesReplays())
+    m_received.push_back(code);
+  else
+    ReplayAction(code);
 }
 
 void TarvoGameActionSyncher::ReplayAction(std::int32_t p_code) {

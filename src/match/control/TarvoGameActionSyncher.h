@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "common/events/Event.h"
 #include "match/control/GameEventsHandler.h"
@@ -44,6 +46,10 @@ class TarvoGameActionSyncher : public GameEventsHandler {
   Zelmor::Event* m_autoPlayEvent_buildFromDiscard = nullptr;
   Zelmor::Event* m_autoPlayEvent_destroyCard = nullptr;
   Zelmor::Event* m_autoPlayEvent_pickProgress = nullptr;
+  // The guest's orders of the match. With them, a received action waits until the graph has asked for
+  // the move it answers (an order since the last replay), and is replayed at the next frame: actions
+  // that arrive together never meet a graph still finishing the move before.
+  std::vector<Zelmor::Event*> m_orderEvents;
   // The local player's input, read on the guest only.
   Zelmor::Event* m_onClickObelon = nullptr;
   Zelmor::Event* m_onCardZoneProc = nullptr;
@@ -62,6 +68,7 @@ class TarvoGameActionSyncher : public GameEventsHandler {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
   void OnCardBuilt(PlayerSO* p_player, CardElement* p_card) override;
   void OnCardSold(PlayerSO* p_player, CardElement* p_card) override;
@@ -89,7 +96,12 @@ class TarvoGameActionSyncher : public GameEventsHandler {
   void HandleCardFromDiscard(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void HandleClickToDestroy(Zelmor::Event& p_event, const Zelmor::Args& p_args);
 
+  void HandleOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  bool QueuesReplays() const { return !m_isServer && !m_orderEvents.empty(); }
+
   IGameActionSender* m_sender = nullptr;
+  std::deque<std::int32_t> m_received;
+  bool m_orderOpen = false;
 };
 
 void RegisterSyncherTypes();

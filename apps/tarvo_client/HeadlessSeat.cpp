@@ -49,9 +49,9 @@ void TarvoHeadlessSeat::Setup(Zelmor::Engine::AssetDatabase& p_db, IBrain* p_bra
   auto* holder = Zelmor::Engine::SceneObject::Create("HeadlessSeatController", GetSceneObject());
   holder->SetActive(false);
   m_controller = holder->AddComponent<PlayerController>();
-  PlayerAction** tries[] = {&m_controller->m_tryToDraftObelon,  &m_controller->m_tryToSellCard,
-                            &m_controller->m_tryToBuildCard,    &m_controller->m_tryToBuildObelon,
-                            &m_controller->m_tryToDestroy,      &m_controller->m_tryToPickProgress,
+  PlayerAction** tries[] = {&m_controller->m_tryToDraftObelon,      &m_controller->m_tryToSellCard,
+                            &m_controller->m_tryToBuildCard,        &m_controller->m_tryToBuildObelon,
+                            &m_controller->m_tryToDestroy,          &m_controller->m_tryToPickProgress,
                             &m_controller->m_tryToBuildFromDiscard, &m_controller->m_tryToChooseNextPlayer};
   for (int i = 0; i < k_tryCount; ++i) *tries[i] = &m_tries[i];
   Zelmor::Event** orders[] = {&m_controller->m_orderDraftObelon,      &m_controller->m_orderBuildOrSell,
@@ -89,7 +89,7 @@ void TarvoHeadlessSeat::OnBuildOrSellOrder(Zelmor::Event&, const Zelmor::Args& p
   m_stalling = m_stallTurn > 0 && m_buildOrSellOrders == m_stallTurn;
   if (m_stalling)
     Zelmor::Engine::Log::Message(std::string(k_tag) + ": build-or-sell order " + std::to_string(m_buildOrSellOrders) +
-                              " left unanswered");
+                                 " left unanswered");
 }
 
 void TarvoHeadlessSeat::OnTry(Zelmor::Event& p_event, const Zelmor::Args& p_args) {

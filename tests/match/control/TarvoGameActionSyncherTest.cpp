@@ -301,6 +301,37 @@ TEST_F(TarvoGameActionSyncherTest, TheGuestReplaysEveryReceivedActionAsAnAutomat
   EXPECT_TRUE(m_recorder->m_lines.empty());
 }
 
+// Actions that arrive together (one network read) must not meet a graph still finishing the move
+// before: with its orders, the guest replays one action per order asked, at the next frame.
+TEST_F(TarvoGameActionSyncherTest, WithItsOrdersTheGuestReplaysOneActionPerOrderAtTheNextFrame) {
+  Zelmor::Event order;
+  Zelmor::Engine::SceneObject* guestObject = m_guestSyncher->GetSceneObject();
+  guestObject->SetActive(false);
+  m_guestSyncher->m_orderEvents = {&order};
+  guestObject->SetActive(true);
+  m_recorder->m_lines.clear();
+  m_guestSide.received.Raise({0x00050C81});
+  m_guestSide.received.Raise({0x00060C06});
+  m_harness.Step();
+  EXPECT_TRUE(m_recorder->m_lines.empty()) << "no order asked yet";
+  order.Raise();
+  EXPECT_TRUE(m_recorder->m_lines.empty()) << "not inside the order";
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines, std::vector<std::string>{"play: action2, card12"});
+  order.Raise();
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines, (std::vector<std::string>{"play: action2, card12", "discard: card12"}));
+  // An order with nothing received waits for the next action.
+  order.Raise();
+  m_harness.Step();
+  m_guestSide.received.Raise({0x00070C87});
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines.back(), "destroy: card12");
+  guestObject->SetActive(false);  // before the order channel goes
+}
+
 TEST_F(TarvoGameActionSyncherTest, TheHostReplaysOnlyInTheGuestsTurnAndAtItsOwnOrder) {
   m_history.SetCurrentActionOrder(4);
   m_players.SetCurrentPlayer(&m_host);

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,7 +61,7 @@ class Arg {
   Arg() = default;
   Arg(std::nullptr_t) {}     // NOLINT: an empty item
   Arg(const char* p_text) {  // NOLINT
-    if (p_text != nullptr) m_item = std::any(std::string(p_text));
+    if (p_text != nullptr) Box<std::string>(std::string(p_text));
   }
   template <class T, class D = std::decay_t<T>,
             class = std::enable_if_t<!std::is_same_v<D, Arg> && !std::is_same_v<D, std::nullptr_t> &&
@@ -73,7 +74,7 @@ class Arg {
       m_item = EnumBox{&typeid(D), &typeid(std::underlying_type_t<D>), static_cast<std::int64_t>(p_value)};
     } else {
       static_assert(std::is_copy_constructible_v<D>, "argument values must be copyable");
-      m_item = std::any(std::forward<T>(p_value));
+      Box<D>(std::forward<T>(p_value));
     }
   }
 
@@ -95,6 +96,7 @@ class Arg {
   // The exact type of a boxed value or enumeration; typeid(void) for empty items and references.
   const std::type_info& ValueType() const {
     if (const auto* value = std::get_if<std::any>(&m_item)) return value->type();
+    if (const auto* pooled = std::get_if<PooledBox>(&m_item)) return pooled->Type();
     if (const auto* box = std::get_if<EnumBox>(&m_item)) return *box->type;
     return typeid(void);
   }
@@ -124,20 +126,15 @@ class Arg {
         o_value = static_cast<T>(box->value);
         return true;
       }
-      if (const auto* value = std::get_if<std::any>(&m_item)) {
-        if (const auto* number = std::any_cast<Underlying>(value)) {
-          o_value = static_cast<T>(*number);
-          return true;
-        }
+      if (const auto* number = Value<Underlying>()) {
+        o_value = static_cast<T>(*number);
+        return true;
       }
       return false;
     } else {
-      if (const auto* value = std::get_if<std::any>(&m_item)) {
-        if (const auto* typed = std::any_cast<T>(value)) {
-          o_value = *typed;
-          return true;
-        }
-        return false;
+      if (const auto* typed = Value<T>()) {
+        o_value = *typed;
+        return true;
       }
       if constexpr (std::is_integral_v<T>) {
         if (const auto* box = std::get_if<EnumBox>(&m_item)) {
@@ -157,8 +154,7 @@ class Arg {
       const auto* box = std::get_if<EnumBox>(&m_item);
       return box != nullptr && *box->type == typeid(T);
     } else if constexpr (std::is_integral_v<T>) {
-      const auto* value = std::get_if<std::any>(&m_item);
-      return value != nullptr && value->type() == typeid(T);
+      return Value<T>() != nullptr;
     } else {
       return Is<T>();
     }
@@ -171,6 +167,84 @@ class Arg {
     std::int64_t value;
   };
 
+  // A value too large for std::any's inline room, in a block of the per-thread small-block pool: a
+  // payment boxed per raise then costs no heap allocation once the pool has blocks of its size.
+  class PooledBox {
+   public:
+    template <class D, class T>
+    static PooledBox Make(T&& p_value) {
+      void* block = SmallBlocks::TakeBlock(sizeof(D));
+      try {
+        ::new (block) D(std::forward<T>(p_value));
+      } catch (...) {
+        SmallBlocks::GiveBlock(block, sizeof(D));
+        throw;
+      }
+      return PooledBox(&k_ops<D>, block);
+    }
+    PooledBox(const PooledBox& p_other)
+        : m_ops(p_other.m_ops), m_data(p_other.m_data != nullptr ? m_ops->copy(p_other.m_data) : nullptr) {}
+    PooledBox(PooledBox&& p_other) noexcept : m_ops(p_other.m_ops), m_data(std::exchange(p_other.m_data, nullptr)) {}
+    PooledBox& operator=(PooledBox p_other) noexcept {
+      std::swap(m_ops, p_other.m_ops);
+      std::swap(m_data, p_other.m_data);
+      return *this;
+    }
+    ~PooledBox() {
+      if (m_data != nullptr) m_ops->destroy(m_data);
+    }
+
+    // As std::any: a moved-from box holds nothing.
+    const std::type_info& Type() const { return m_data != nullptr ? *m_ops->type : typeid(void); }
+    template <class T>
+    const T* Get() const {
+      return m_data != nullptr && *m_ops->type == typeid(T) ? static_cast<const T*>(m_data) : nullptr;
+    }
+
+   private:
+    struct Ops {
+      const std::type_info* type;
+      void* (*copy)(const void*);
+      void (*destroy)(void*) noexcept;
+    };
+    template <class D>
+    static void* CopyOf(const void* p_data) {
+      return Make<D>(*static_cast<const D*>(p_data)).Release();
+    }
+    template <class D>
+    static void Destroy(void* p_data) noexcept {
+      static_cast<D*>(p_data)->~D();
+      SmallBlocks::GiveBlock(p_data, sizeof(D));
+    }
+    template <class D>
+    static constexpr Ops k_ops{&typeid(D), &CopyOf<D>, &Destroy<D>};
+
+    PooledBox(const Ops* p_ops, void* p_data) : m_ops(p_ops), m_data(p_data) {}
+    void* Release() { return std::exchange(m_data, nullptr); }
+
+    const Ops* m_ops;
+    void* m_data;
+  };
+
+  // Values std::any keeps inline stay there; larger ones go to the pool (over-aligned or very large ones
+  // to std::any's own heap block).
+  template <class D, class T>
+  void Box(T&& p_value) {
+    if constexpr ((sizeof(D) <= sizeof(void*) && std::is_nothrow_move_constructible_v<D>) ||
+                  sizeof(D) > SmallBlocks::k_pooledBytes || alignof(D) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+      m_item = std::any(std::forward<T>(p_value));
+    else
+      m_item = PooledBox::Make<D>(std::forward<T>(p_value));
+  }
+
+  // The boxed value when it is exactly of type T.
+  template <class T>
+  const T* Value() const {
+    if (const auto* value = std::get_if<std::any>(&m_item)) return std::any_cast<T>(value);
+    if (const auto* pooled = std::get_if<PooledBox>(&m_item)) return pooled->Get<T>();
+    return nullptr;
+  }
+
   template <class D>
   static const Engine::Object* ToPointer(const D& p_value) {
     if constexpr (std::is_pointer_v<D>)
@@ -179,7 +253,7 @@ class Arg {
       return p_value.Get();
   }
 
-  std::variant<std::monostate, std::any, EnumBox, Engine::Ref<const Engine::Object>> m_item;
+  std::variant<std::monostate, std::any, EnumBox, Engine::Ref<const Engine::Object>, PooledBox> m_item;
 };
 
 // The positional argument array of an event raise. Raises build and drop one each time: small arrays

@@ -93,6 +93,8 @@ class Container : public Zelmor::Engine::DataAsset, public IContainer<T> {
 
   const std::vector<T*>& Objects() const { return m_objects; }
   int Count() const { return static_cast<int>(m_objects.size()); }
+  // Room for p_count elements, made before the match needs it.
+  void Reserve(std::size_t p_count) { m_objects.reserve(p_count); }
   bool Contains(const T* p_element) const {
     return std::find(m_objects.begin(), m_objects.end(), p_element) != m_objects.end();
   }

@@ -25,6 +25,8 @@ void ObelonElement::Init() {
     return;
   }
   copy->SetObelon(this);
+  // A monument takes one card: its room is made with the monument, not in the move that builds it.
+  copy->Reserve(1);
   m_card = std::move(copy);
 }
 

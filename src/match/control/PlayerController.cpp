@@ -36,6 +36,9 @@
 #include "match/control/tips/TipsController.h"
 #include "ui/events/EventArgsParser.h"
 
+#include <deque>
+#include <vector>
+
 namespace Tarvo {
 
 namespace {
@@ -287,19 +290,42 @@ void PlayerController::HandlePurchase(Zelmor::Event&, const Zelmor::Args& p_args
   CheckEconomyProc(payer, purchase);
 }
 
+namespace {
+
+// Calls p_call on each triggered power as the list was when the event came: a fired power may register
+// further ones. The copy goes into a buffer of this thread kept per nesting depth, so it allocates nothing
+// once the buffers have grown.
+template <class F>
+void ForEachPowerProc(const std::vector<PowerProc*>& p_procs, F&& p_call) {
+  thread_local std::deque<std::vector<PowerProc*>> t_buffers;
+  thread_local std::size_t t_depth = 0;
+  if (t_buffers.size() <= t_depth) t_buffers.emplace_back();
+  std::vector<PowerProc*>& procs = t_buffers[t_depth];
+  struct Level {
+    std::vector<PowerProc*>& procs;
+    explicit Level(std::vector<PowerProc*>& p_procs) : procs(p_procs) { ++t_depth; }
+    ~Level() {
+      procs.clear();
+      --t_depth;
+    }
+  } level(procs);
+  procs.assign(p_procs.begin(), p_procs.end());
+  for (PowerProc* proc : procs)
+    if (proc != nullptr) p_call(proc);
+}
+
+}  // namespace
+
 void PlayerController::CheckPowersOnElementBuilt(PlayerSO* p_player, Element* p_element) {
   if (m_player == nullptr) return;
-  // A copy: a fired power may register further triggered powers.
-  const std::vector<PowerProc*> procs = m_player->PowerProcs();
-  for (PowerProc* proc : procs)
-    if (proc != nullptr) proc->OnBuildEvent(p_element, m_player, p_player, false);
+  ForEachPowerProc(m_player->PowerProcs(),
+                   [&](PowerProc* p_proc) { p_proc->OnBuildEvent(p_element, m_player, p_player, false); });
 }
 
 void PlayerController::CheckPowersOnChain(PlayerSO* p_playerChainer) {
   if (m_player == nullptr) return;
-  const std::vector<PowerProc*> procs = m_player->PowerProcs();
-  for (PowerProc* proc : procs)
-    if (proc != nullptr) proc->OnChainEvent(m_player, p_playerChainer, false);
+  ForEachPowerProc(m_player->PowerProcs(),
+                   [&](PowerProc* p_proc) { p_proc->OnChainEvent(m_player, p_playerChainer, false); });
 }
 
 void PlayerController::CheckEconomyProc(PlayerSO* p_player, const Purchase& p_purchase) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "common/events/Args.h"
 
@@ -208,6 +210,43 @@ TEST(ArgReadersTest, TheLayoutsInUseReadBack) {
   bool flag = false;
   EXPECT_TRUE(ArgReaders::TryParseArgs(r1, i1, flag, Args{&card, 2, true}));
   EXPECT_TRUE(flag);
+}
+
+// Values larger than std::any's inline room live in pooled blocks: copies own their own value, a
+// moved-from item holds nothing, and a value of the same layout but another type does not read.
+TEST(ArgReadersTest, LargeValuesKeepTheirTypeThroughCopiesAndMoves) {
+  struct Bill {
+    std::string payer;
+    std::array<int, 30> lines{};
+    bool operator==(const Bill&) const = default;
+  };
+  struct OtherBill {
+    std::string payer;
+    std::array<int, 30> lines{};
+  };
+  Bill bill{std::string(40, 'p'), {}};
+  bill.lines[29] = 5;
+
+  Arg item(bill);
+  Arg copy(item);
+  Arg assigned(3);
+  assigned = copy;
+  Arg moved(std::move(item));
+  for (const Arg* read : {&copy, &assigned, &moved}) {
+    Bill got;
+    EXPECT_TRUE(read->TryGet(got));
+    EXPECT_EQ(got, bill);
+    EXPECT_EQ(read->ValueType(), typeid(Bill));
+    OtherBill other;
+    EXPECT_FALSE(read->TryGet(other));
+  }
+  Bill none;
+  EXPECT_FALSE(item.TryGet(none));  // NOLINT(bugprone-use-after-move): the moved-from state is tested
+  EXPECT_EQ(item.ValueType(), typeid(void));
+
+  copy = Arg(7);
+  EXPECT_EQ(ArgReaders::GetParam<int>(copy), 7);
+  EXPECT_EQ(ArgReaders::GetParam<Bill>(assigned), bill);
 }
 
 TEST(ArgReadersTest, ADestroyedObjectReadsAsEmpty) {

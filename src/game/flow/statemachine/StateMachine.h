@@ -429,7 +429,7 @@ class StateMachine final : public MachineBase {
       m_states.front()->Enter(k_noArgs);
     } catch (...) {
       m_delivering = false;
-      m_pending.clear();
+      ClearPending();
       throw;
     }
     SetCurrentState(m_states.front().get());
@@ -498,9 +498,15 @@ class StateMachine final : public MachineBase {
 
   void DrainPending() {
     std::exception_ptr firstFailure;
-    while (!m_pending.empty() && !m_disposed) {
-      PendingDelivery next = std::move(m_pending.front());
-      m_pending.pop_front();
+    while (m_pendingHead < m_pending.size() && !m_disposed) {
+      PendingDelivery next = std::move(m_pending[m_pendingHead++]);
+      if (m_pendingHead == m_pending.size()) {
+        ClearPending();
+      } else if (m_pendingHead >= k_compactAfter && 2 * m_pendingHead >= m_pending.size()) {
+        // A long drain drops the entries it took, so the list does not grow with it.
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingHead));
+        m_pendingHead = 0;
+      }
       StateType* owner = next.m_transition->Owner();
       if (owner == nullptr || !owner->IsEntered() || owner->EntryCount() != next.m_entry) continue;
       try {
@@ -511,14 +517,20 @@ class StateMachine final : public MachineBase {
         if (!firstFailure) firstFailure = std::current_exception();
       } catch (...) {
         // A guard, enter or exit action failed: the machine stopped half-way, drop what waits.
-        m_pending.clear();
+        ClearPending();
         m_delivering = false;
         throw;
       }
     }
-    m_pending.clear();
+    ClearPending();
     m_delivering = false;
     if (firstFailure) std::rethrow_exception(firstFailure);
+  }
+
+  // Keeps the list's room: deliveries come and go all match long.
+  void ClearPending() {
+    m_pending.clear();
+    m_pendingHead = 0;
   }
 
   void SetCurrentState(StateType* p_state) {
@@ -541,7 +553,7 @@ class StateMachine final : public MachineBase {
     m_machineName.clear();
     for (auto& state : m_states) state->Dispose();
     m_currentState = nullptr;
-    m_pending.clear();
+    ClearPending();
     if (p_disposing) m_disposed = true;
   }
 
@@ -551,7 +563,10 @@ class StateMachine final : public MachineBase {
   StateType* m_currentState = nullptr;
   volatile bool m_disposed = false;
   bool m_delivering = false;
-  std::deque<PendingDelivery> m_pending;
+  // Deliveries in arrival order, from m_pendingHead on.
+  std::vector<PendingDelivery> m_pending;
+  std::size_t m_pendingHead = 0;
+  static constexpr std::size_t k_compactAfter = 64;
 };
 
 template <class E, class S, class A, class T>

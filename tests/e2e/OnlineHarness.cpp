@@ -134,8 +134,8 @@ std::size_t OnlineHarness::Register(const std::string& p_name) {
   return RunFlow(Client(p_name), "account register " + p_name + " " + Mail(p_name) + " " + Password(p_name), 30s);
 }
 
-ClientProcess& OnlineHarness::Player(const std::string& p_name) {
-  ClientProcess& client = Start(p_name);
+ClientProcess& OnlineHarness::Player(const std::string& p_name, const std::vector<std::string>& p_extra) {
+  ClientProcess& client = Start(p_name, p_extra);
   const std::size_t from = Register(p_name);
   const auto settings = client.WaitFor(
       [](const Json& j) { return j.value("ev", "") == "update" && j.value("asset", "") == "MatchmakerConfigSO"; }, from,
@@ -241,6 +241,29 @@ void OnlineHarness::LeaveGuestFirst(ClientProcess& p_guest, ClientProcess& p_hos
   const Json reason = Wait(p_host, MatchLine("OnGameDisconnectResult"), hostFrom, "the opponent's leaving");
   EXPECT_EQ(reason.value("reason", ""), "OpponentLeave") << reason.dump();
   EXPECT_TRUE(p_host.Run("match leave", "LeavingGameScene", 15s)) << "the host's leaving was not acknowledged";
+}
+
+std::vector<std::string> OnlineHarness::Seat(int p_seed, std::vector<std::string> p_more) {
+  std::vector<std::string> options = {"--seat", "random", "--seed", std::to_string(p_seed), "--turn-time", "2"};
+  options.insert(options.end(), p_more.begin(), p_more.end());
+  return options;
+}
+
+OnlineHarness::Ending OnlineHarness::PlayedToTheEnd(ClientProcess& p_host, ClientProcess& p_guest,
+                                                    std::chrono::seconds p_timeout) {
+  Ending ending;
+  ending.host = Wait(p_host, Online("GameOver"), 0, "the host's game over", p_timeout);
+  ending.guest = Wait(p_guest, Online("GameOver"), 0, "the guest's game over", 30s);
+  EXPECT_TRUE(ending.host.value("isHost", false));
+  EXPECT_FALSE(ending.guest.value("isHost", true));
+  EXPECT_NE(ending.host.value("victory", "none"), "none") << ending.host.dump();
+  EXPECT_EQ(ending.host.value("victory", "a"), ending.guest.value("victory", "b"));
+  EXPECT_NE(ending.host.value("winner", "none"), "none") << "the seeds give a decisive match";
+  EXPECT_EQ(ending.host.value("winner", "a"), ending.guest.value("winner", "b"));
+  EXPECT_EQ(ending.host["scores"], ending.guest["scores"]);
+  EXPECT_EQ(ending.host.value("digest", "a"), ending.guest.value("digest", "b"));
+  EXPECT_EQ(ending.host.value("hash", "a"), ending.guest.value("hash", "b"));
+  return ending;
 }
 
 void OnlineHarness::NoteJoinCodes() {

@@ -55,8 +55,9 @@ class OnlineHarness : public ::testing::Test {
   // Registers p_name through the account form and waits for the facade to be idle again; the index of
   // the first line after the command.
   std::size_t Register(const std::string& p_name);
-  // Starts a client for p_name and registers it; the settings it then fetched are checked.
-  ClientProcess& Player(const std::string& p_name);
+  // Starts a client for p_name (with the extra options) and registers it; the settings it then fetched
+  // are checked.
+  ClientProcess& Player(const std::string& p_name, const std::vector<std::string>& p_extra = {});
 
   // Raises a matchmaking request; the index of the first line after it.
   static std::size_t Request(ClientProcess& p_client, const std::string& p_command);
@@ -76,6 +77,16 @@ class OnlineHarness : public ::testing::Test {
   static Match EventOf(const std::string& p_kind, const std::string& p_event) {
     return [p_kind, p_event](const Json& j) { return j.value("ev", "") == p_kind && j.value("event", "") == p_event; };
   }
+
+  // The seat options of a player: random moves from its own seed, 2 s turns, and p_more.
+  static std::vector<std::string> Seat(int p_seed, std::vector<std::string> p_more = {});
+  struct Ending {
+    Json host;
+    Json guest;
+  };
+  // Both devices' game over: the same outcome, scores and final model on both, and a winner.
+  static Ending PlayedToTheEnd(ClientProcess& p_host, ClientProcess& p_guest,
+                               std::chrono::seconds p_timeout = std::chrono::seconds(180));
 
   // The stand-in's lobby named p_name, null when there is none.
   Json Lobby(const std::string& p_name) const;

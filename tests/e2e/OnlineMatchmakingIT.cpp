@@ -56,10 +56,11 @@ TEST_F(OnlineMatchmakingIT, TheLoserOfARatedMatchJoinsTheWinnersLobbyOnceTheTole
 }
 
 // Friends challenge each other: the challenge carries the challenger's current rating, the challenger
-// hosts in the challenge domain and the invited player's search lists every 1.5 s until it joins.
-TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomain) {
-  ClientProcess& alice = Player("alice");
-  ClientProcess& bob = Player("bob");
+// hosts in the challenge domain and the invited player's search lists every 1.5 s until it joins; the
+// match is played to its end and rates nobody.
+TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomainAndIsPlayed) {
+  ClientProcess& alice = Player("alice", Seat(7));
+  ClientProcess& bob = Player("bob", Seat(8));
   RatedWin("alice", "bob", 1320, 1280);
 
   std::size_t bobFrom = bob.LineCount();
@@ -110,13 +111,22 @@ TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomain) {
   ExpectJoined(bob, at, alice, hostFrom, lobby.value("id", ""));
   const std::vector<Json> listings = From(bob, searchFrom, MatchLine("Listed"));
   ASSERT_GE(listings.size(), 3u);
-  EXPECT_GE(ZlmTest::ShortestGap(listings), 1.5);
+  EXPECT_GE(ShortestGap(listings), 1.5);
   EXPECT_EQ(listings.back()["lobbies"].size(), 1u);
+
+  // A short match to its end; a challenge changes no rating.
+  const std::size_t aliceRated = From(alice, 0, StatsEvent("EloUpdated")).size();
+  const std::size_t bobRated = From(bob, 0, StatsEvent("EloUpdated")).size();
+  PlayedToTheEnd(alice, bob);
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), aliceRated);
+  EXPECT_EQ(From(bob, 0, StatsEvent("EloUpdated")).size(), bobRated);
 }
 
 // A local network game: the host listens on the game port, the guest dials it with the discovery
-// record; no lobby and no lobby id announcement. Once both left, another host takes the same port.
-TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyAndFreesItsPort) {
+// record; no lobby and no lobby id announcement; played to its end unrated. Once both left, another
+// host takes the same port.
+TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyIsPlayedAndFreesItsPort) {
   ClientProcess* host = nullptr;
   int port = 0;
   Json created;
@@ -124,7 +134,7 @@ TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyAndFreesItsPort) {
   const int first = 45000 + static_cast<int>(::getpid() % 2000) * 5;
   for (int candidate = first; host == nullptr && candidate < first + 5; ++candidate) {
     const std::string name = "alice" + std::to_string(candidate);
-    ClientProcess& tried = Start(name, {"--game-port", std::to_string(candidate)});
+    ClientProcess& tried = Start(name, Seat(7, {"--game-port", std::to_string(candidate)}));
     Register(name);
     const std::size_t from = Request(tried, "match local-host");
     const auto line = tried.WaitFor(
@@ -145,7 +155,7 @@ TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyAndFreesItsPort) {
   const Json hostAccount = Wait(*host, ClientProcess::Event("PlayerLoggedIn"), 0, "host account");
   EXPECT_EQ(created["args"], Json::array({hostName, hostAccount.value("avatar", -1), 1300})) << created.dump();
 
-  ClientProcess& guest = Start("bob", {"--game-port", std::to_string(port)});
+  ClientProcess& guest = Start("bob", Seat(8, {"--game-port", std::to_string(port)}));
   Register("bob");
   const std::size_t from = Request(guest, "match local-join 127.0.0.1 " + hostName + " " +
                                               std::to_string(hostAccount.value("avatar", -1)) + " 1300");
@@ -161,6 +171,12 @@ TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyAndFreesItsPort) {
   EXPECT_TRUE(state["relay"].value("allocations", Json::array()).empty()) << state.dump();
   EXPECT_TRUE(From(*host, 0, ClientProcess::LogContaining("Associe le peer #")).empty());
   EXPECT_TRUE(From(guest, 0, ClientProcess::LogContaining("Sending PlayerLobbyID")).empty());
+
+  // Played to its end, and no rating changes.
+  PlayedToTheEnd(*host, guest);
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(From(*host, 0, StatsEvent("EloUpdated")).empty());
+  EXPECT_TRUE(From(guest, 0, StatsEvent("EloUpdated")).empty());
 
   LeaveGuestFirst(guest, *host);
   ASSERT_FALSE(HasFailure());

@@ -222,6 +222,7 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void OnOnlineGameOver(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void OnOnlineOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   void OnOnlineTimerElapsed(Zelmor::Event& p_event, const Zelmor::Args& p_args);
+  void OnOnlineProgress(Zelmor::Event& p_event, const Zelmor::Args& p_args);
   std::size_t HistoryLength() const;
   TarvoGameModule* m_inMatch = nullptr;
   Zelmor::Engine::SceneObject* m_onlineScene = nullptr;

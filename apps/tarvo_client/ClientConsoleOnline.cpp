@@ -22,6 +22,7 @@
 //   {"ev":"engineLog","type":T,"text":TEXT}                     an engine log line (relay warnings among them)
 //   {"ev":"order","order":ID,"side":"host"|"guest"|"none"}       each order of the match ("orders/buildOrSell"...)
 //   {"ev":"timer","event":"elapsed"}                             a turn timer that decides moves ran out (host)
+//   {"ev":"achievementsProgress","counts":{"ID":N,...}}          the validator's increments to upload at game over
 // The seat (--seat) plays the local side: on the host a computer controller with that brain; on the guest
 // the local player stays a person in client mode whose orders the brain answers through view stand-ins
 // (HeadlessSeat.h). --turn-time sets the in-match timers once synchronised; --stall-turn leaves the
@@ -75,6 +76,7 @@ namespace {
 
 constexpr const char* k_onlineScene = "match/onlineScene";
 constexpr const char* k_timerElapsed = "events/timer/elapsed";
+constexpr const char* k_achievementsProgress = "online/achievements/events/progress";
 const char* const k_orders[] = {"orders/draftObelon",      "orders/buildOrSell",     "orders/buildFromDiscard",
                                 "orders/pickProgress",     "orders/pickOutProgress", "orders/destroyGreyCard",
                                 "orders/destroyBrownCard", "orders/chooseNextPlayer"};
@@ -221,6 +223,8 @@ void TarvoClientConsole::SetUpOnline() {
     if (auto* order = Db().Get<Zelmor::Event>(id)) order->Register(this, {this, &TarvoClientConsole::OnOnlineOrder});
   if (auto* elapsed = Db().Get<Zelmor::Event>(k_timerElapsed))
     elapsed->Register(this, {this, &TarvoClientConsole::OnOnlineTimerElapsed});
+  if (auto* progress = Db().Get<Zelmor::Event>(k_achievementsProgress))
+    progress->Register(this, {this, &TarvoClientConsole::OnOnlineProgress});
   m_onlineGameOver = Db().Get<Zelmor::Event>("events/step/gameOver");
   if (m_onlineGameOver != nullptr) m_onlineGameOver->Register(this, {this, &TarvoClientConsole::OnOnlineGameOver});
   // The match layer's warnings (a dropped 506 among them) go to the engine log.
@@ -241,6 +245,8 @@ void TarvoClientConsole::TearDownOnline() {
     if (auto* order = Db().Get<Zelmor::Event>(id)) order->Unregister(this, {this, &TarvoClientConsole::OnOnlineOrder});
   if (auto* elapsed = Db().Get<Zelmor::Event>(k_timerElapsed))
     elapsed->Unregister(this, {this, &TarvoClientConsole::OnOnlineTimerElapsed});
+  if (auto* progress = Db().Get<Zelmor::Event>(k_achievementsProgress))
+    progress->Unregister(this, {this, &TarvoClientConsole::OnOnlineProgress});
   for (const auto& [name, event] : OnlineEvents(*m_inMatch))
     if (event != nullptr) event->Unregister(this, {this, &TarvoClientConsole::OnOnlineEvent});
   if (m_match != nullptr)
@@ -390,6 +396,14 @@ void TarvoClientConsole::OnOnlineOrder(Zelmor::Event& p_event, const Zelmor::Arg
 
 void TarvoClientConsole::OnOnlineTimerElapsed(Zelmor::Event&, const Zelmor::Args&) {
   if (m_onlineScene != nullptr) Write(Json{{"ev", "timer"}, {"event", "elapsed"}});
+}
+
+void TarvoClientConsole::OnOnlineProgress(Zelmor::Event&, const Zelmor::Args& p_args) {
+  Zelmor::IO::IntIntMap counts;
+  if (!Zelmor::ArgReaders::TryFindArgsAt(counts, 0, p_args)) return;
+  Json map = Json::object();
+  for (const auto& [id, count] : counts) map[std::to_string(id)] = count;
+  Write(Json{{"ev", "achievementsProgress"}, {"counts", map}});
 }
 
 std::size_t TarvoClientConsole::HistoryLength() const {

@@ -141,6 +141,10 @@ TEST_F(OnlineMatchIT, AWholeQuickMatchOfTwoRandomSeatsEndsAlikeOnBothDevices) {
   ClientProcess& alice = Player("alice", 0, {"--seat", "random", "--seed", "7"});
   ClientProcess& bob = Player("bob", 0, {"--seat", "random", "--seed", "8"});
   QuickMatch(alice, bob);
+  const auto data = alice.Run("match data", "MatchData");
+  ASSERT_TRUE(data);
+  const std::string lobbyId = data->value("matchId", "");
+  EXPECT_FALSE(lobbyId.empty());
   const Json host = Wait(alice, Online("GameOver"), 0, "host: game over", 120s);
   const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
   ASSERT_TRUE(host.is_object() && guest.is_object());
@@ -165,6 +169,54 @@ TEST_F(OnlineMatchIT, AWholeQuickMatchOfTwoRandomSeatsEndsAlikeOnBothDevices) {
   EXPECT_GT(Count(bob, 0, actions("sent")), 0u);
   EXPECT_EQ(Count(alice, 0, actions("received")), Count(bob, 0, actions("sent")));
   for (ClientProcess* client : {&alice, &bob}) EXPECT_FALSE(IndexOf(*client, 0, EngineLog("dropped 506")));
+
+  // At game over: the winner's device alone sends the record, the server pushes the new ratings to
+  // both, and each logged-in device uploads what it achieved.
+  const std::string winnerSide = host.value("winner", "none");
+  ASSERT_NE(winnerSide, "none") << "these seeds decide the match";
+  ClientProcess& winner = winnerSide == "host" ? alice : bob;
+  ClientProcess& loser = winnerSide == "host" ? bob : alice;
+  const std::string loserName = winnerSide == "host" ? "bob" : "alice";
+  auto stats = [](const std::string& p_event) {
+    return [p_event](const Json& j) { return j.value("ev", "") == "stats" && j.value("event", "") == p_event; };
+  };
+  const Json record = Wait(winner, stats("RecordSent"), 0, "winner: 228", 10s);
+  ASSERT_TRUE(record.contains("record")) << record.dump();
+  EXPECT_EQ(record["record"].value("gameType", ""), "quickmatch");
+  EXPECT_EQ(record["record"].value("winner", ""), "Player");
+  EXPECT_EQ(record["record"].value("opponent", ""), loserName);
+  EXPECT_EQ(record["record"].value("matchID", ""), lobbyId);
+  EXPECT_EQ(Wait(winner, stats("EloUpdated"), 0, "winner: 555", 10s).value("elo", 0), 1320);
+  EXPECT_EQ(Wait(loser, stats("EloUpdated"), 0, "loser: 555", 10s).value("elo", 0), 1280);
+  // Play a quick match (1) on both, win one (2) on the winner's; the catalogue's other feats may come too.
+  auto progress = [](const Json& j) { return j.value("ev", "") == "achievementsProgress"; };
+  const Json won = Wait(winner, progress, 0, "winner: uploads", 10s)["counts"];
+  const Json lost = Wait(loser, progress, 0, "loser: uploads", 10s)["counts"];
+  EXPECT_EQ(won.value("1", 0), 1) << won.dump();
+  EXPECT_EQ(won.value("2", 0), 1) << won.dump();
+  EXPECT_EQ(lost.value("1", 0), 1) << lost.dump();
+  EXPECT_FALSE(lost.contains("2")) << lost.dump();
+  EXPECT_EQ(Count(winner, 0, progress), 1u);
+  EXPECT_EQ(Count(loser, 0, progress), 1u);
+
+  // The quick-match counters of each, as the server keeps them.
+  auto sum = [](const Json& p_counts) {
+    int total = 0;
+    for (const auto& [kind, count] : p_counts.items()) total += count.get<int>();
+    return total;
+  };
+  for (ClientProcess* client : {&winner, &loser}) {
+    const std::size_t from = client->LineCount();
+    client->Send("stats get quickmatch");
+    const Json got = Wait(*client, stats("StatsReceived"), from, "stats get quickmatch", 10s);
+    EXPECT_EQ(got.value("mode", ""), "quickmatch") << got.dump();
+    EXPECT_EQ(sum(got.value("won", Json::object())), client == &winner ? 1 : 0) << got.dump();
+    EXPECT_EQ(sum(got.value("lost", Json::object())), client == &winner ? 0 : 1) << got.dump();
+  }
+  EXPECT_EQ(Count(winner, 0, stats("RecordSent")), 1u);
+  EXPECT_EQ(Count(loser, 0, stats("RecordSent")), 0u);
+  EXPECT_EQ(Count(winner, 0, stats("EloUpdated")), 1u);
+  EXPECT_EQ(Count(loser, 0, stats("EloUpdated")), 1u);
 }
 
 // Turn timers of 2 s and a guest that leaves its third build-or-sell order unanswered: the host's timer

@@ -105,8 +105,8 @@ TEST_F(StatsModuleIT, ARatedRecordPushesEachRatingAndCountsForBothPlayers) {
       1s));
 
   // A bad line is refused with a message and raises nothing.
-  // The client's scene has no game-mode tables, so no mode is known to "stats get".
-  for (const char* bad : {"stats get quickmatch", "stats versus me not-a-uuid", "stats get", "stats versus me"}) {
+  // "stats get" knows the modes of the game-mode tables only.
+  for (const char* bad : {"stats get nosuchmode", "stats versus me not-a-uuid", "stats get", "stats versus me"}) {
     from = ann->LineCount();
     ann->Send(bad);
     EXPECT_TRUE(ann->WaitFor(ClientProcess::ErrorLine(), from)) << bad;

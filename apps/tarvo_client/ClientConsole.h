@@ -204,7 +204,7 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   void SetUpOnline();
   void TearDownOnline();
   // Makes the mode current and loads the online match scene (the previous one goes first).
-  bool StartOnlineMatch(const std::string& p_modeId, bool p_guest);
+  bool StartOnlineMatch(const std::string& p_modeId, bool p_guest, bool p_offline = false);
   void EndOnlineMatch();
   bool ExecuteOnlineMatch(const std::vector<std::string>& p_words);
   std::vector<Zelmor::Event*> OnlineRequests() const;
@@ -232,6 +232,8 @@ class TarvoClientConsole : public Zelmor::Engine::Component {
   std::unique_ptr<Zelmor::Engine::DataAsset> m_seatRandom;
   Zelmor::Engine::AssetCopy<Zelmor::Engine::DataAsset> m_seatScoring;
   IBrain* m_seatBrain = nullptr;
+  Zelmor::Engine::AssetCopy<Zelmor::Engine::DataAsset> m_offlineOpponent;
+  bool m_offline = false;
 };
 
 }  // namespace Tarvo

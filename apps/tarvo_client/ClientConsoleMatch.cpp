@@ -140,7 +140,8 @@ void TarvoClientConsole::OnLeavingAcknowledged(Zelmor::UIEvent&) {
 bool TarvoClientConsole::ExecuteMatch(const std::vector<std::string>& p_words) {
   static const char* k_usage =
       "usage: match quick | match defi-host | match defi-join | match local-host | "
-      "match local-join ADDR NAME AVATAR ELO | match leave | match data | match digest | match send-action CODE";
+      "match local-join ADDR NAME AVATAR ELO | match leave | match data | match digest | match send-action CODE | "
+      "match offline [easy|normal|hard]";
   if (!m_match) {
     WriteError("the client scene has no matchmaking module");
     return false;
@@ -169,7 +170,7 @@ bool TarvoClientConsole::ExecuteMatch(const std::vector<std::string>& p_words) {
     m_match->m_localGameData->Value(std::make_shared<const LocalMatchData>(p_words[2], p_words[3], avatar, elo));
     return raise("m_joinLocalMatchEvent", m_match->m_joinLocalMatchEvent, "modes/localNetwork", true);
   }
-  if (sub == "digest" || sub == "send-action") return ExecuteOnlineMatch(p_words);
+  if (sub == "digest" || sub == "send-action" || sub == "offline") return ExecuteOnlineMatch(p_words);
   if (p_words.size() != 2) {
     WriteError(k_usage);
     return false;

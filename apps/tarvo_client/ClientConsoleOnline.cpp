@@ -3,7 +3,9 @@
 // plays the match; the client's own frame loop drives it.
 //
 // Lines written (one JSON object each; the end-to-end checks read them, keep them stable):
-//   {"ev":"result","op":"OnlineScene","mode":ID,"guest":B}      the scene of a match command is loaded
+//   {"ev":"result","op":"OnlineScene","mode":ID,"guest":B,"offline":B}  the scene of a match command is loaded
+//       ("match offline [easy|normal|hard]": the same scene against the computer, the seat's brain playing
+//       the player; its lines name the player "host" and the computer "guest")
 //   {"ev":"result","op":"MatchRequest","event":FIELD}           the graph raised that matchmaking request
 //   {"ev":"online","event":FIELD,"sceneTime":S}                 an in-match event, FIELD being the in-match
 //       module's field: m_sendClientReady, m_sendServerReady, m_syncGame, m_sendClientSynched (raised by
@@ -164,7 +166,7 @@ std::string TarvoClientConsole::OnlineModelDigest() const {
   auto* players = Db().Get<PlayersControllerSO>("players/controller");
   auto* gameOver = Db().Get<GameOverSO>("match/gameOver");
   auto* age = Db().Get<Zelmor::IntVariable>("counters/age");
-  const bool host = m_inMatch == nullptr || m_inMatch->IsServer();
+  const bool host = m_inMatch == nullptr || m_offline || m_inMatch->IsServer();
   PlayerSO* hostSide = players != nullptr ? (host ? players->Player() : players->Opponent()) : nullptr;
   PlayerSO* guestSide = players != nullptr ? (host ? players->Opponent() : players->Player()) : nullptr;
   auto side = [&](const PlayerSO* p_player) {
@@ -294,7 +296,7 @@ void TarvoClientConsole::OnOnlineEvent(Zelmor::Event& p_event, const Zelmor::Arg
   }
 }
 
-bool TarvoClientConsole::StartOnlineMatch(const std::string& p_modeId, bool p_guest) {
+bool TarvoClientConsole::StartOnlineMatch(const std::string& p_modeId, bool p_guest, bool p_offline) {
   auto* mode = Db().Get<GameModeSO>(p_modeId);
   auto* current = Db().Get<SyncGameModeSO>("modes/current");
   auto* scene = Db().Get<Zelmor::Engine::SceneTemplate>(k_onlineScene);
@@ -312,8 +314,27 @@ bool TarvoClientConsole::StartOnlineMatch(const std::string& p_modeId, bool p_gu
   current->Value(mode);
   mode->SetupGameMode();
   if (!MakeSeatBrain()) return false;
-  // The host plays its seat with the brain; the guest's in-match controllers make its seat a person.
-  if (m_seatBrain != nullptr) players->FixBrain(m_seatBrain, players->OpponantBrain());
+  if (p_offline) {
+    // Against the computer: the seat's brain (random without one) against a copy of the mode's brain.
+    if (m_seatBrain == nullptr) {
+      auto brain = std::make_unique<BrainRandom>();
+      m_seatBrain = brain.get();
+      m_seatRandom = std::move(brain);
+    }
+    const auto* opponent = dynamic_cast<const BrainIA*>(mode->m_opponantBrain);
+    auto copy = opponent != nullptr ? Zelmor::Engine::InstantiateAsset(*opponent) : nullptr;
+    if (!copy) {
+      WriteError("match offline: the mode " + p_modeId + " has no computer opponent");
+      return false;
+    }
+    if (copy->m_gameAccessors == nullptr) copy->m_gameAccessors = Db().Get<GameAccessors>("model/accessors");
+    players->FixBrain(m_seatBrain, copy.get());
+    m_offlineOpponent.reset(copy.release());
+  } else if (m_seatBrain != nullptr) {
+    // The host plays its seat with the brain; the guest's in-match controllers make its seat a person.
+    players->FixBrain(m_seatBrain, players->OpponantBrain());
+  }
+  m_offline = p_offline;
   players->m_playerTemplate = controllers;
   status->Value(prepare);
   SetMatchSceneActive(true);
@@ -324,7 +345,7 @@ bool TarvoClientConsole::StartOnlineMatch(const std::string& p_modeId, bool p_gu
   }
   m_onlineSceneToken = m_onlineScene->Token();
   m_inMatch->SetMatchScene(m_onlineScene);
-  Write(Json{{"ev", "result"}, {"op", "OnlineScene"}, {"mode", p_modeId}, {"guest", p_guest}});
+  Write(Json{{"ev", "result"}, {"op", "OnlineScene"}, {"mode", p_modeId}, {"guest", p_guest}, {"offline", p_offline}});
   return true;
 }
 
@@ -439,7 +460,7 @@ void TarvoClientConsole::OnOnlineGameOver(Zelmor::Event&, const Zelmor::Args&) {
   auto* players = Db().Get<PlayersControllerSO>("players/controller");
   auto* gameOver = Db().Get<GameOverSO>("match/gameOver");
   if (players == nullptr || gameOver == nullptr) return;
-  const bool host = m_inMatch->IsServer();
+  const bool host = m_offline || m_inMatch->IsServer();
   PlayerSO* hostSide = host ? players->Player() : players->Opponent();
   PlayerSO* guestSide = host ? players->Opponent() : players->Player();
   auto total = [](PlayerSO* p_player) {
@@ -474,6 +495,15 @@ bool TarvoClientConsole::ExecuteOnlineMatch(const std::vector<std::string>& p_wo
                {"hash", fmt::format("{:016x}", Fnv1a(digest))}});
     return true;
   }
+  if (sub == "offline" && p_words.size() <= 3) {
+    const std::string level = p_words.size() == 3 ? p_words[2] : std::string("normal");
+    static const std::pair<const char*, const char*> k_levels[] = {
+        {"easy", "modes/vsComputerEasy"}, {"normal", "modes/vsComputerNormal"}, {"hard", "modes/vsComputerHard"}};
+    for (const auto& [name, mode] : k_levels)
+      if (level == name) return StartOnlineMatch(mode, false, true);
+    WriteError("usage: match offline [easy|normal|hard]");
+    return false;
+  }
   std::int32_t code = 0;
   if (sub == "send-action" && p_words.size() == 3 && ParseDecimalInt(p_words[2], code)) {
     if (m_inMatch == nullptr) {
@@ -484,7 +514,7 @@ bool TarvoClientConsole::ExecuteOnlineMatch(const std::vector<std::string>& p_wo
     Write(Json{{"ev", "result"}, {"op", "SendAction"}, {"code", code}});
     return true;
   }
-  WriteError("usage: match digest | match send-action CODE(32-bit integer)");
+  WriteError("usage: match digest | match send-action CODE(32-bit integer) | match offline [easy|normal|hard]");
   return false;
 }
 

@@ -276,4 +276,38 @@ TEST_F(OnlineMatchIT, BadSeatAndTimerOptionsEndWithExitCodeTwo) {
   }
 }
 
+// The same match scene against the computer, logged in: one record told from the device's side, without
+// the online keys, which the server then counts.
+TEST_F(OnlineMatchIT, AnOfflineMatchSendsOneRecordFromTheDevicesSide) {
+  ClientProcess& ann = Player("ann", 0, {"--seat", "random", "--seed", "5"});
+  const auto loaded = ann.Run("match offline normal", "OnlineScene");
+  ASSERT_TRUE(loaded) << ann.Output();
+  EXPECT_TRUE(loaded->value("offline", false));
+  const Json over = Wait(ann, Online("GameOver"), 0, "game over", 60s);
+  const Json record = Wait(
+      ann, [](const Json& j) { return j.value("ev", "") == "stats" && j.value("event", "") == "RecordSent"; }, 0,
+      "record", 10s);
+  ASSERT_TRUE(record.contains("record")) << record.dump();
+  const std::string side = over.value("winner", "none");
+  EXPECT_EQ(record["record"].value("winner", ""), side == "host" ? "Player" : side == "guest" ? "Opponent" : "None");
+  EXPECT_EQ(record["record"].value("gameType", ""), "computer_normal");
+  EXPECT_FALSE(record["record"].contains("matchID")) << record.dump();
+  const std::size_t from = ann.LineCount();
+  ann.Send("stats get computer_normal");
+  const Json got = Wait(
+      ann, [](const Json& j) { return j.value("ev", "") == "stats" && j.value("event", "") == "StatsReceived"; }, from,
+      "stats get", 10s);
+  int total = got.value("ties", 0);
+  for (const char* part : {"won", "lost"}) {
+    const Json counts = got.value(part, Json::object());
+    for (const auto& [kind, count] : counts.items()) total += count.get<int>();
+  }
+  EXPECT_EQ(total, 1) << got.dump();
+  for (const char* bad : {"match offline silly", "match offline normal now"}) {
+    const std::size_t before = ann.LineCount();
+    ann.Send(bad);
+    EXPECT_TRUE(ann.WaitFor(ClientProcess::ErrorLine(), before, 5s)) << bad;
+  }
+}
+
 }  // namespace

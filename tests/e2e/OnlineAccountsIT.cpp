@@ -23,7 +23,7 @@ class OnlineAccountsIT : public ZlmTest::OnlineHarness {};
 
 // A synchronised digest with the side that starts left out: both devices' digests agree but on that,
 // the one naming itself, the other its opponent.
-std::string WithoutFirst(std::string p_digest) {
+std::string WithoutFirst(const std::string& p_digest) {
   static const std::regex k_first("first:(player|opponent)");
   return std::regex_replace(p_digest, k_first, "first:?");
 }

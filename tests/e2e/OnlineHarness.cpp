@@ -216,12 +216,16 @@ OnlineHarness::Json OnlineHarness::QuickMatch(const std::string& p_host, const s
   EXPECT_EQ(listings.size(), 5u) << p_host << " listed " << listings.size() << " times before hosting";
   for (const Json& listing : listings) EXPECT_TRUE(listing["lobbies"].empty()) << listing.dump();
   NoteJoinCodes();
+  // The lobby as the host advertised it: once joined, the guest's 500 may unlist it at any moment.
+  const Json advertised = Lobby(p_host);
 
   const std::size_t guestFrom = Request(guest, "match quick");
-  ExpectJoined(guest, guestFrom, host, creatingAt, Lobby(p_host).value("id", ""));
+  ExpectJoined(guest, guestFrom, host, creatingAt, advertised.value("id", ""));
   EXPECT_EQ(From(guest, guestFrom, MatchLine("Listed")).size(), 1u) << p_guest << " joined at its first listing";
   NoteJoinCodes();
-  return Lobby(p_host);
+  Json lobby = Lobby(p_host);
+  if (lobby.is_object() && advertised.is_object()) lobby["data"] = advertised["data"];
+  return lobby;
 }
 
 void OnlineHarness::ExpectJoined(ClientProcess& p_guest, std::size_t p_guestFrom, ClientProcess& p_host,

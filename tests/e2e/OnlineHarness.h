@@ -96,7 +96,7 @@ class OnlineHarness : public ::testing::Test {
   static int NetworkVersion();
 
   // A quick match: p_host lists five times in vain and hosts, then p_guest joins it at its first
-  // listing; the lobby as the stand-in shows it then.
+  // listing; the lobby as the stand-in shows it then, with the keys the host advertised before the join.
   Json QuickMatch(const std::string& p_host, const std::string& p_guest);
 
   // p_guest joined the lobby p_lobbyId and its link is up; p_host heard of it.

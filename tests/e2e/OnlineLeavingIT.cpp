@@ -73,7 +73,8 @@ TEST_F(OnlineLeavingIT, LeavingTheMatchSceneDeletesTheLobbyAndTheAllocationsExpi
   EXPECT_TRUE(NoAllocations(expired)) << expired.dump();
 }
 
-// The guest leaves cleanly: the host hears its opponent leave and the lobby keeps the host alone.
+// The guest leaves cleanly: the host hears its opponent leave, wins by abandon and reports it, and the
+// lobby keeps the host alone.
 TEST_F(OnlineLeavingIT, WhenTheGuestLeavesTheHostHearsItsOpponentLeaveAndKeepsTheLobbyAlone) {
   const Json lobby = SynchronisedMatch();
   ASSERT_TRUE(lobby.is_object());
@@ -82,6 +83,11 @@ TEST_F(OnlineLeavingIT, WhenTheGuestLeavesTheHostHearsItsOpponentLeaveAndKeepsTh
   ASSERT_TRUE(Client("bob").Run("match leave", "LeavingGameScene", 15s));
   Wait(alice, Disconnected("OpponentLeave"), hostFrom, "the host heard its opponent leave");
   Wait(alice, Online("m_onOpponentLeaves"), hostFrom, "the in-match module's opponent leaving");
+  // The host wins by abandon and reports it.
+  const Json record = Wait(alice, StatsEvent("RecordSent"), hostFrom, "the host's record", 30s)["record"];
+  EXPECT_EQ(record.value("winner", ""), "Player") << record.dump();
+  EXPECT_EQ(record.value("gameOverType", ""), "Abandon") << record.dump();
+  EXPECT_EQ(record.value("opponent", ""), "bob") << record.dump();
   const std::string hostId = lobby.value("hostId", "");
   const Json state = StateWhen(
       [&](const Json& p_state) {

@@ -388,10 +388,15 @@ std::unique_ptr<SceneTemplate> SceneTemplate::FromJson(std::string_view p_json, 
     Log::Error("Template \"" + p_sourceName + "\" is not a JSON object");
     return nullptr;
   }
+  const auto name = root.find("name");
+  if (name != root.end() && !name->is_string()) {
+    Log::Error("Template \"" + p_sourceName + "\": \"name\" is not a text");
+    return nullptr;
+  }
   auto t = std::make_unique<SceneTemplate>();
+  t->SetName(name != root.end() ? name->get<std::string>() : p_sourceName);
   t->m_root = std::move(root);
   t->m_sourceFile = std::move(p_sourceName);
-  t->SetName(t->m_root.value("name", t->m_sourceFile));
   return t;
 }
 

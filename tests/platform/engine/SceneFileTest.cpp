@@ -129,6 +129,18 @@ TEST_F(SceneFileTest, AnyErrorLeavesNothingAndNamesFileObjectAndPointer) {
   }
 }
 
+TEST_F(SceneFileTest, ATemplateWhoseNameIsNoTextIsRefusedWithAnError) {
+  EngineHarness harness;
+  for (const char* json : {R"({"name": 6})", R"({"name": null})", R"({"name": ["a"]})"}) {
+    ScopedLogCapture capture;
+    EXPECT_EQ(SceneTemplate::FromJson(json, "t.json"), nullptr) << json;
+    EXPECT_EQ(capture.Count(LogType::Error, "Template \"t.json\": \"name\" is not a text"), 1) << json;
+  }
+  const auto unnamed = SceneTemplate::FromJson(R"({"components": []})", "t.json");
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_EQ(unnamed->Name(), "t.json");
+}
+
 TEST_F(SceneFileTest, TemplatesAreInstantiatedAsChildrenAwakeAtOnceStartedBeforeTheNextUpdate) {
   EngineTestSupport::Calls().clear();
   EngineHarness harness;

@@ -17,6 +17,7 @@
 #include "server/support/MasterServerProcess.h"
 #include "server/support/ScriptedClient.h"
 #include "server/support/ServerTestEngine.h"
+#include "support/HeldPort.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -45,28 +46,6 @@ Bytes Int32Bytes(std::int32_t p_value) {
   return {static_cast<std::uint8_t>(p_value >> 24), static_cast<std::uint8_t>(p_value >> 16),
           static_cast<std::uint8_t>(p_value >> 8), static_cast<std::uint8_t>(p_value)};
 }
-
-// A UDP socket holding a port of 127.0.0.1 while it lives.
-class HeldPort {
- public:
-  HeldPort() {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-      throw std::runtime_error("the test socket cannot bind on 127.0.0.1");
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-  }
-  ~HeldPort() { ::close(m_fd); }
-  std::uint16_t Port() const { return m_port; }
-
- private:
-  int m_fd = -1;
-  std::uint16_t m_port = 0;
-};
 
 TEST(MasterServerProcessTest, AFreshFolderGainsBothSectionsWithTheirCommentsAndTheServerStarts) {
   MasterServerProcess::Options options;
@@ -237,7 +216,7 @@ TEST(MasterServerProcessTest, AServerThatCannotStartEndsWithCodeOne) {
   }
   {
     SCOPED_TRACE("a taken port");
-    HeldPort held;
+    ZlmTest::HeldPort held;
     MasterServerProcess::Options options;
     options.config = k_settingsSection;
     options.port = held.Port();

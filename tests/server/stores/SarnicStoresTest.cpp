@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "server/mongo/MongoDBSarnicStatisticsDatabase.h"
 #include "server/mongo/MongoDBSarnicUsersDatabase.h"
 #include "server/stores/StoreFactories.h"
+#include "support/HeldPort.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Server;
@@ -379,7 +381,16 @@ TEST_P(SarnicStoresTest, ReadingGivesEmptyTablesWithoutAggregateAndBothTableForm
 
 TEST_P(SarnicStoresTest, AnUnreachableDatabaseIsAnErrorResultNotAnException) {
   if (!server->IsStandin()) GTEST_SKIP() << "the stand-in is stopped";
+  const auto port = static_cast<std::uint16_t>(connection.port);
   server->Standin()->Stop();
+  // Held by a socket that never listens, the port refuses every connection; left free, it could be given
+  // to another test's server meanwhile.
+  std::optional<ZlmTest::HeldPort> refusing;
+  try {
+    refusing.emplace(SOCK_STREAM, port);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "another process took the stopped stand-in's port: " << error.what();
+  }
   EXPECT_EQ(Add(k_player, G{}), SarnicStatisticsDatabaseError::DataBaseException);
   EXPECT_FALSE(Read(k_player, SarnicStatisticsDatabaseError::DataBaseException));
   EXPECT_EQ(log.back().rfind("Database exception : ", 0), 0u) << log.back();

@@ -95,9 +95,6 @@ void TarvoHeadlessSeat::OnBuildOrSellOrder(Zelmor::Event&, const Zelmor::Args& p
 void TarvoHeadlessSeat::OnTry(Zelmor::Event& p_event, const Zelmor::Args& p_args) {
   using CardAction = HumanOrder::CardAction;
   const auto index = static_cast<int>(static_cast<PlayerAction*>(&p_event) - m_tries);
-  auto raise = [](Zelmor::Event* p_target, const Zelmor::Args& p_raised) {
-    if (p_target != nullptr) p_target->Raise(p_raised);
-  };
   const bool cardPlay = index == k_sell || index == k_build || index == k_buildObelon;
   if (cardPlay && m_stalling) {
     m_stalling = false;
@@ -109,30 +106,30 @@ void TarvoHeadlessSeat::OnTry(Zelmor::Event& p_event, const Zelmor::Args& p_args
   switch (index) {
     case k_draft:
       m_obelonView.m_obelon = At<ObelonElement>(p_args, 1);
-      raise(m_onClickObelon, {&m_obelonView});
+      Zelmor::RaiseIfSet(m_onClickObelon, {&m_obelonView});
       break;
     case k_sell:
     case k_build:
       m_cardView.m_card = At<CardElement>(p_args, 1);
-      raise(m_onCardZoneProc, {index == k_sell ? CardAction::Sell : CardAction::BuildCard, &m_cardView});
+      Zelmor::RaiseIfSet(m_onCardZoneProc, {index == k_sell ? CardAction::Sell : CardAction::BuildCard, &m_cardView});
       break;
     case k_buildObelon:
       m_obelonView.m_obelon = At<ObelonElement>(p_args, 1);
       m_cardView.m_card = At<CardElement>(p_args, 2);
-      raise(m_onCardZoneProc, {CardAction::BuildObelon, &m_cardView, &m_obelonView});
+      Zelmor::RaiseIfSet(m_onCardZoneProc, {CardAction::BuildObelon, &m_cardView, &m_obelonView});
       break;
     case k_destroy:
-      raise(m_clickToDestroyCard, {At<CardElement>(p_args, 2)});
+      Zelmor::RaiseIfSet(m_clickToDestroyCard, {At<CardElement>(p_args, 2)});
       break;
     case k_pick:
       m_progressView.m_progress = At<ProgressElement>(p_args, 1);
-      raise(m_clickOnProgress, {&m_progressView});
+      Zelmor::RaiseIfSet(m_clickOnProgress, {&m_progressView});
       break;
     case k_fromDiscard:
-      raise(m_cardFromDiscardChoosed, {At<CardElement>(p_args, 1)});
+      Zelmor::RaiseIfSet(m_cardFromDiscardChoosed, {At<CardElement>(p_args, 1)});
       break;
     case k_choose:
-      raise(m_selectNextPlayer, {At<PlayerSO>(p_args, 1)});
+      Zelmor::RaiseIfSet(m_selectNextPlayer, {At<PlayerSO>(p_args, 1)});
       break;
     default:
       break;

@@ -208,10 +208,6 @@ void TarvoGameModule::Post(std::function<void()> p_effect) {
       0.0f);
 }
 
-void TarvoGameModule::Raise(Event* p_event, const Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 bool TarvoGameModule::FromMatchPeer(const IncommingMessagePtr& p_message, const char* p_what) {
   if (!IsServer()) return true;
   const auto peer = p_message ? p_message->Peer() : nullptr;
@@ -229,7 +225,7 @@ void TarvoGameModule::SetOpponent(const std::string& p_name, std::int32_t p_port
     if (opponent->PortraitID() != nullptr) opponent->PortraitID()->Value(p_portrait);
   }
   if (m_opponantEloIG != nullptr) m_opponantEloIG->Value(p_elo);
-  Raise(m_showPlayernamesEvent);
+  RaiseIfSet(m_showPlayernamesEvent);
 }
 
 std::string TarvoGameModule::ErrorText(ResponseStatus p_status, NetworkError p_error) {
@@ -545,7 +541,7 @@ void TarvoGameModule::OnObjectSynchronized(std::uint64_t p_round, const void* p_
     _synchronizingObject.erase(found);
     synched = _synchronizingObject.empty() && !m_syncFailed;
   }
-  if (synched) Post([this] { Raise(m_onGameSynched); });
+  if (synched) Post([this] { RaiseIfSet(m_onGameSynched); });
 }
 
 void TarvoGameModule::FailSynchronisation(std::uint64_t p_round, const std::string& p_notice) {
@@ -557,7 +553,7 @@ void TarvoGameModule::FailSynchronisation(std::uint64_t p_round, const std::stri
   Write(LogLevel::Error, "[SYNC] Synchronisation échouée : la partie est quittée.");
   if (NetworkNotifier* notifier = Notifier()) notifier->NotifyError(p_notice, k_tag);
   if (m_tarvoMatchModule != nullptr) m_tarvoMatchModule->LeaveCurrentMatch(nullptr);
-  Raise(m_onTarvoGameDisconnectEvent);
+  RaiseIfSet(m_onTarvoGameDisconnectEvent);
 }
 
 // ---- message handlers ----
@@ -569,14 +565,14 @@ void TarvoGameModule::HandleClientReady(const IncommingMessagePtr& p_message) {
   if (!IsServer() || !info) return;
   Post([this, info = *info] {
     SetOpponent(info.Username.empty() ? std::string(k_guestName) : info.Username, info.PortraitID, info.Elo);
-    Raise(m_onClientReady, {m_gameAccessors != nullptr ? m_gameAccessors->GameConfig() : nullptr});
+    RaiseIfSet(m_onClientReady, {m_gameAccessors != nullptr ? m_gameAccessors->GameConfig() : nullptr});
   });
 }
 
 void TarvoGameModule::HandleServerReadyToPlay(const IncommingMessagePtr&) {
   Write(LogLevel::Info, "Server prêt !");
   if (IsServer()) return;
-  Post([this] { Raise(m_onServerReady); });
+  Post([this] { RaiseIfSet(m_onServerReady); });
 }
 
 void TarvoGameModule::HandleRequestDataContainer(const IncommingMessagePtr& p_message) {
@@ -604,7 +600,7 @@ void TarvoGameModule::HandleClientSynched(const IncommingMessagePtr& p_message) 
   if (!FromMatchPeer(p_message, "ClientSynched")) return;
   Write(LogLevel::Info, "Client synchronisé !");
   if (!IsServer()) return;
-  Post([this] { Raise(m_onGameSynched); });
+  Post([this] { RaiseIfSet(m_onGameSynched); });
 }
 
 void TarvoGameModule::HandleRequestFirstPlayer(const IncommingMessagePtr& p_message) {
@@ -621,9 +617,9 @@ void TarvoGameModule::HandleGameAction(const IncommingMessagePtr& p_message) {
   const auto data = p_message ? p_message->TryDeserialize<GameActionData>() : std::nullopt;
   Write(LogLevel::Debug, "HandleGameAction - Data : " + (data ? std::to_string(data->action) : std::string("null")));
   if (data)
-    Post([this, action = data->action] { Raise(m_onNetworkedGameAction, {action}); });
+    Post([this, action = data->action] { RaiseIfSet(m_onNetworkedGameAction, {action}); });
   else
-    Post([this] { Raise(m_onNetworkedGameAction); });
+    Post([this] { RaiseIfSet(m_onNetworkedGameAction); });
 }
 
 // ---- link events ----
@@ -647,17 +643,17 @@ void TarvoGameModule::OnGameConnectionLost(GameDisconnectionReason p_reason, Net
   Post([this, p_reason, p_error] {
     switch (p_reason) {
       case GameDisconnectionReason::ConnectionLost:
-        Raise(m_onGameConnectionLost);
+        RaiseIfSet(m_onGameConnectionLost);
         break;
       case GameDisconnectionReason::OpponentLeave:
-        Raise(m_onOpponentLeaves);
+        RaiseIfSet(m_onOpponentLeaves);
         break;
       case GameDisconnectionReason::Error:
         if (p_error == NetworkError::NoError) return;
         NotifyError(Terms::gameDisconnected(), S_Network::GetStringError(p_error));
         break;
     }
-    Raise(m_onTarvoGameDisconnectEvent);
+    RaiseIfSet(m_onTarvoGameDisconnectEvent);
   });
 }
 

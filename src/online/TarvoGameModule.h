@@ -132,7 +132,6 @@ class TarvoGameModule : public Zelmor::Networking::Client::ClientModuleBehaviour
   void NotifyError(const std::string& p_text, const std::optional<std::string>& p_error);
   void Write(Zelmor::LogLevel p_level, std::string p_text);
   void Post(std::function<void()> p_effect);
-  static void Raise(Zelmor::Event* p_event, const Zelmor::Args& p_args = {});
   // True for a message of the guest peer on the host; others are logged and dropped.
   bool FromMatchPeer(const IncommingMessagePtr& p_message, const char* p_what);
   void SetOpponent(const std::string& p_name, std::int32_t p_portrait, std::int32_t p_elo);

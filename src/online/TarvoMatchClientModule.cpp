@@ -107,10 +107,6 @@ void TarvoMatchClientModule::Notify(int p_type, const std::string& p_text) {
     notifier->NotifyMessage(static_cast<NetworkNotificationType>(p_type), p_text, k_tag);
 }
 
-void TarvoMatchClientModule::RaiseEvent(Event* p_event, const Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 std::int32_t TarvoMatchClientModule::Version() const {
   return m_networkTarvoVersion != nullptr ? m_networkTarvoVersion->Value() : 0;
 }
@@ -171,7 +167,7 @@ void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector
   MatchesListed(p_success, p_lobbies);
   if (m_aborting) {
     Notify(2, "Canceled");
-    RaiseEvent(m_quickMatchResearchAborted);
+    RaiseIfSet(m_quickMatchResearchAborted);
     m_currentResearch.reset();
     m_aborting = false;
     return;
@@ -179,7 +175,7 @@ void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector
   if (!m_currentResearch) return;
   if (!p_success) {
     m_currentResearch.reset();
-    RaiseEvent(m_findMatchFailedEvent);
+    RaiseIfSet(m_findMatchFailedEvent);
     return;
   }
   MatchResearch& research = *m_currentResearch;
@@ -189,7 +185,7 @@ void TarvoMatchClientModule::OnMatchesListDone(bool p_success, const std::vector
   if (chosen >= 0) {
     const LobbyRecord& lobby = p_lobbies[static_cast<std::size_t>(chosen)];
     Notify(0, Terms::matchFound());
-    RaiseEvent(m_joiningQuickMatchEvent, {lobby});
+    RaiseIfSet(m_joiningQuickMatchEvent, {lobby});
     DoJoinMatch(lobby.id, research.Domain, [this](NetworkError p_error, std::int32_t, const std::string& p_id) {
       OnJoinMatchDone(p_error, p_id);
     });
@@ -235,13 +231,13 @@ void TarvoMatchClientModule::OnJoinMatchDone(NetworkError p_error, const std::st
     notifier->NotifyMessage(NetworkNotificationType::Error,
                             notifier->ParseErrorParam(Terms::joinMatchFailed(), S_Network::GetStringError(p_error)),
                             k_tag);
-  RaiseEvent(m_joinMatchFailedEvent, {p_error});
+  RaiseIfSet(m_joinMatchFailedEvent, {p_error});
 }
 
 void TarvoMatchClientModule::OnCreateMatchDone(NetworkError p_error, const std::string& p_lobbyId) {
   m_currentResearch.reset();
   if (p_error == NetworkError::NoError) {
-    RaiseEvent(m_onQuickMatchCreated);
+    RaiseIfSet(m_onQuickMatchCreated);
     if (m_onlineDataMatch != nullptr) m_onlineDataMatch->UpdateData(p_lobbyId, DoIsServer());
     return;
   }
@@ -249,12 +245,12 @@ void TarvoMatchClientModule::OnCreateMatchDone(NetworkError p_error, const std::
     notifier->NotifyMessage(
         NetworkNotificationType::Error,
         notifier->ParseErrorParam(Terms::createMatchImpossible(), S_Network::GetStringError(p_error)), k_tag);
-  RaiseEvent(m_createMatchFailedEvent, {p_error});
+  RaiseIfSet(m_createMatchFailedEvent, {p_error});
 }
 
 void TarvoMatchClientModule::OnGameConnection() {
   Notify(0, Terms::joinMatchSuccess());
-  RaiseEvent(m_connectedToServer);
+  RaiseIfSet(m_connectedToServer);
 }
 
 void TarvoMatchClientModule::OnGameJoinedByPeer() { Notify(0, Terms::playerJoined()); }
@@ -300,7 +296,7 @@ void TarvoMatchClientModule::CreateLocalMatch() {
   std::int32_t elo = 0;
   HostValues(name, avatar, elo);
   DoStartLocalGameServer(m_localGamePort, [this, name, avatar, elo](NetworkError p_error) {
-    if (p_error == NetworkError::NoError) RaiseEvent(m_onLocalMatchCreated, {name, avatar, elo});
+    if (p_error == NetworkError::NoError) RaiseIfSet(m_onLocalMatchCreated, {name, avatar, elo});
   });
 }
 

@@ -123,7 +123,6 @@ class TarvoMatchClientModule : public Zelmor::Networking::Client::UdpLobbyClient
 
  private:
   void Notify(int p_type, const std::string& p_text);
-  static void RaiseEvent(Zelmor::Event* p_event, const Zelmor::Args& p_args = {});
   void FindMatches();
   void OnMatchesListDone(bool p_success, const std::vector<LobbyRecord>& p_lobbies);
   void OnJoinMatchDone(NetworkError p_error, const std::string& p_lobbyId);

@@ -157,10 +157,6 @@ void TarvoSocialModule::NotifyFailure(const std::string& p_term, Status p_status
                         k_tag);
 }
 
-void TarvoSocialModule::RaiseEvent(Event* p_event, const Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 bool TarvoSocialModule::Available() const { return m_gameStatus == nullptr || m_gameStatus->IsAvailableForGame(); }
 
 void TarvoSocialModule::SetDefi(const std::shared_ptr<const DefiData>& p_defi) {
@@ -195,7 +191,7 @@ void TarvoSocialModule::FindAndSendFriendRequest(const std::string& p_username, 
                       [this, p_user, p_username, p_callback](Status p_sendStatus, Error p_sendError, Result p_sent) {
                         if (p_sent == Result::Success) {
                           AddUnique(m_awaitingFriends, p_user);
-                          RaiseEvent(m_onFriendRequestSended, {UserArg(p_user)});
+                          RaiseIfSet(m_onFriendRequestSended, {UserArg(p_user)});
                         } else {
                           NotifyFailure(Terms::invitedFailed(), p_sendStatus, p_sendError, p_sent, &p_username);
                         }
@@ -209,7 +205,7 @@ void TarvoSocialModule::FriendAnswer(FriendCall p_call, const TarvoUser& p_user,
   (this->*p_call)(p_user, [this, user = p_user, p_failTerm, p_done, p_callback = std::move(p_callback)](
                               Status p_status, Error p_error, Result p_result) {
     if (p_result == Result::Success) {
-      RaiseEvent(p_done, {user});
+      RaiseIfSet(p_done, {user});
     } else {
       NotifyFailure(p_failTerm, p_status, p_error, p_result, &user.username());
     }
@@ -249,7 +245,7 @@ void TarvoSocialModule::GetFriendListData(FlowVerbosity p_verbosity, SocialCallb
             Refill(m_awaitedFriends, p_list->receivedFriendRequests());
             Refill(m_awaitingFriends, p_list->sentFriendRequests());
           }
-          RaiseEvent(m_friendListResultEvent, {m_friends, m_awaitedFriends, m_awaitingFriends});
+          RaiseIfSet(m_friendListResultEvent, {m_friends, m_awaitedFriends, m_awaitingFriends});
         } else if (Shows(p_verbosity, FlowVerbosity::Error)) {
           NotifyFailure(Terms::listFriendsFailed(), p_status, p_error, p_result);
         }
@@ -289,7 +285,7 @@ void TarvoSocialModule::DefiFriend(const TarvoUser& p_friend, SocialCallback p_c
           failed(p_status, p_error, p_result);
           return;
         }
-        RaiseEvent(m_onDefiSent, {p_friend});
+        RaiseIfSet(m_onDefiSent, {p_friend});
         if (p_callback) p_callback(p_status, p_error, p_result);
       });
 }
@@ -299,7 +295,7 @@ void TarvoSocialModule::CancelDefi(const TarvoUser& p_friend, SocialCallback p_c
       &p_friend, [this, p_friend, p_callback = std::move(p_callback)](Status p_status, Error p_error, Result p_result) {
         SetDefi(nullptr);
         if (p_result == Result::Success)
-          RaiseEvent(m_onDefiCanceled, {p_friend});
+          RaiseIfSet(m_onDefiCanceled, {p_friend});
         else
           NotifyFailure(Terms::cancelDefiFailed(), p_status, p_error, p_result, &p_friend.username());
         if (p_callback) p_callback(p_status, p_error, p_result);
@@ -311,7 +307,7 @@ void TarvoSocialModule::AcceptDefi(const Guid& p_challenger, SocialCallback p_ca
                                       Status p_status, Error p_error, Result p_result) {
     // The challenge stays current either way: after an acceptance for the search of the lobby.
     if (p_result == Result::Success)
-      RaiseEvent(m_onDefiReplied, {p_challenger, true, false});
+      RaiseIfSet(m_onDefiReplied, {p_challenger, true, false});
     else
       NotifyFailure(Terms::acceptDefiFailed(), p_status, p_error, p_result);
     if (p_callback) p_callback(p_status, p_error, p_result);
@@ -323,7 +319,7 @@ void TarvoSocialModule::RefuseDefi(const Guid& p_challenger, SocialCallback p_ca
                                                                                          Result p_result) {
     SetDefi(nullptr);
     if (p_result == Result::Success)
-      RaiseEvent(m_onDefiReplied, {p_challenger, false, false});
+      RaiseIfSet(m_onDefiReplied, {p_challenger, false, false});
     else
       NotifyFailure(Terms::refuseDefiFailed(), p_status, p_error, p_result);
     if (p_callback) p_callback(p_status, p_error, p_result);
@@ -333,19 +329,19 @@ void TarvoSocialModule::RefuseDefi(const Guid& p_challenger, SocialCallback p_ca
 // ---- what the server pushes ----
 
 void TarvoSocialModule::OnFriendRequestReceived(const UserPtr& p_user) {
-  if (p_user) RaiseEvent(m_onFriendRequestReceivedEvent, {UserArg(p_user)});
+  if (p_user) RaiseIfSet(m_onFriendRequestReceivedEvent, {UserArg(p_user)});
 }
 
 void TarvoSocialModule::OnFriendRequestCanceled(const UserPtr& p_user) {
-  RaiseEvent(m_onFriendRequestCanceledEvent, {UserArg(p_user)});
+  RaiseIfSet(m_onFriendRequestCanceledEvent, {UserArg(p_user)});
 }
 
 void TarvoSocialModule::OnFriendRequestReply(const FriendRequestReplyData& p_reply) {
-  RaiseEvent(m_onFriendRequestReplyEvent, {p_reply});
+  RaiseIfSet(m_onFriendRequestReplyEvent, {p_reply});
 }
 
 void TarvoSocialModule::OnRejectedByFriend(const UserPtr& p_user) {
-  RaiseEvent(m_onRejectedByFriendEvent, {UserArg(p_user)});
+  RaiseIfSet(m_onRejectedByFriendEvent, {UserArg(p_user)});
 }
 
 void TarvoSocialModule::OnGameRequestReceived(const GameRequestData& p_request) {
@@ -367,7 +363,7 @@ void TarvoSocialModule::OnGameRequestReceived(const GameRequestData& p_request) 
     return;
   }
   SetDefi(std::make_shared<const DefiData>(p_request.userUUID, username->second, *avatar, false));
-  RaiseEvent(m_onDefiReceived, {p_request.userUUID, username->second, *avatar, *elo});
+  RaiseIfSet(m_onDefiReceived, {p_request.userUUID, username->second, *avatar, *elo});
 }
 
 void TarvoSocialModule::OnGameRequestReply(const GameRequestReplyData& p_reply) {
@@ -378,12 +374,12 @@ void TarvoSocialModule::OnGameRequestReply(const GameRequestReplyData& p_reply) 
       notifier->NotifyError(notifier->ParseUsernameParam(Terms::defiRefusedBy(), defi->OpponantUsername()), k_tag);
     SetDefi(nullptr);
   }
-  RaiseEvent(m_onDefiReplied, {p_reply.userUUID, p_reply.accept, true});
+  RaiseIfSet(m_onDefiReplied, {p_reply.userUUID, p_reply.accept, true});
 }
 
 void TarvoSocialModule::OnGameRequestCanceled(const CancelGameRequestData& p_cancel) {
   SetDefi(nullptr);
-  RaiseEvent(m_onDefiCanceled, {p_cancel.userUUID});
+  RaiseIfSet(m_onDefiCanceled, {p_cancel.userUUID});
 }
 
 void TarvoSocialModule::OnGameStatusChanged(GameStatusSO*) {

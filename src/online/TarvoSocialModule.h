@@ -117,7 +117,6 @@ class TarvoSocialModule : public Zelmor::Networking::Client::SocialClientModule 
   // The Error notice of a failed operation; none for status Success.
   void NotifyFailure(const std::string& p_term, Status p_status, Error p_error, Result p_result,
                      const std::string* p_username = nullptr);
-  static void RaiseEvent(Zelmor::Event* p_event, const Zelmor::Args& p_args);
   bool Available() const;
   void SetDefi(const std::shared_ptr<const DefiData>& p_defi);
 

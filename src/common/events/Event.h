@@ -35,4 +35,9 @@ class Event : public ZlmDataAsset, public ArgReaders {
   static void Describe(Engine::FieldList<Event>&) {}
 };
 
+// Components hold their events as optional links: an unset one raises nothing.
+inline void RaiseIfSet(Event* p_event, const Args& p_params = {}) {
+  if (p_event != nullptr) p_event->Raise(p_params);
+}
+
 }  // namespace Zelmor

@@ -36,10 +36,6 @@ T* Draw(const std::vector<T*>& p_items) {
   return Draw(p_items, p_items.size());
 }
 
-void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 }  // namespace
 
 void AutoPlay::Describe(Zelmor::Engine::FieldList<AutoPlay>& p_fields) {

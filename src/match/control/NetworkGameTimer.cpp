@@ -11,14 +11,6 @@
 
 namespace Tarvo {
 
-namespace {
-
-void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_params = {}) {
-  if (p_event != nullptr) p_event->Raise(p_params);
-}
-
-}  // namespace
-
 void NetworkGameTimer::Describe(Zelmor::Engine::FieldList<NetworkGameTimer>& p_fields) {
   p_fields.Field("m_currentGameMode", &NetworkGameTimer::m_currentGameMode);
   p_fields.Field("m_disablerTimerGameMode", &NetworkGameTimer::m_disablerTimerGameMode);

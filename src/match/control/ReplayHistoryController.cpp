@@ -25,10 +25,6 @@ using Action = TarvoNetworkActionsManager::TarvoGameAction;
 
 using CardAction = HumanOrder::CardAction;
 
-void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 }  // namespace
 
 void ReplayHistoryController::Describe(Zelmor::Engine::FieldList<ReplayHistoryController>& p_fields) {

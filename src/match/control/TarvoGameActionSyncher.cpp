@@ -21,10 +21,6 @@ using Codec = TarvoNetworkActionsManager;
 using Action = Codec::TarvoGameAction;
 using CardAction = HumanOrder::CardAction;
 
-void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_params) {
-  if (p_event != nullptr) p_event->Raise(p_params);
-}
-
 }  // namespace
 
 void TarvoGameActionSyncher::Describe(Zelmor::Engine::FieldList<TarvoGameActionSyncher>& p_fields) {

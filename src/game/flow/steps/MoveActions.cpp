@@ -35,10 +35,6 @@ void ClearPendingIf(PlayerSO* p_player, const Zelmor::Event* p_fulfilled) {
   if (p_fulfilled != nullptr && p_player->NextAction() == p_fulfilled) p_player->SetNextAction(nullptr);
 }
 
-void RaiseIfSet(Zelmor::Event* p_event, const Zelmor::Args& p_args) {
-  if (p_event != nullptr) p_event->Raise(p_args);
-}
-
 // The argument array built item by item: a payment is too large for an item's inline room, and a list
 // written in braces would box it once for the list and again for the copy the array takes.
 template <class... T>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClientConsole.h"
+#include "online/TarvoGameModule.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
@@ -168,7 +169,11 @@ bool TarvoClientConsole::ExecuteMatch(const std::vector<std::string>& p_words) {
     }
     // The discovery record, as the local-network screen saves it.
     m_match->m_localGameData->Value(std::make_shared<const LocalMatchData>(p_words[2], p_words[3], avatar, elo));
-    return raise("m_joinLocalMatchEvent", m_match->m_joinLocalMatchEvent, "modes/localNetwork", true);
+    if (!raise("m_joinLocalMatchEvent", m_match->m_joinLocalMatchEvent, "modes/localNetwork", true)) return false;
+    // And the discovery's game information, which names the opponent once the mode is set up.
+    if (m_inMatch != nullptr && m_inMatch->m_joiningLocalMatchEvent != nullptr)
+      m_inMatch->m_joiningLocalMatchEvent->Raise({p_words[2], p_words[3], avatar, elo});
+    return true;
   }
   if (sub == "digest" || sub == "send-action" || sub == "offline") return ExecuteOnlineMatch(p_words);
   if (p_words.size() != 2) {

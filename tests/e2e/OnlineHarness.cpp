@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "client/support/FacadeFlows.h"
 #include "client/support/TokenDigest.h"
@@ -268,6 +269,50 @@ OnlineHarness::Ending OnlineHarness::PlayedToTheEnd(ClientProcess& p_host, Clien
   EXPECT_EQ(ending.host.value("digest", "a"), ending.guest.value("digest", "b"));
   EXPECT_EQ(ending.host.value("hash", "a"), ending.guest.value("hash", "b"));
   return ending;
+}
+
+OnlineHarness::Sides OnlineHarness::SidesOf(const Ending& p_ending, const std::string& p_host,
+                                            const std::string& p_guest) {
+  const bool hostWon = p_ending.host.value("winner", "") == "host";
+  return hostWon ? Sides{p_host, p_guest} : Sides{p_guest, p_host};
+}
+
+OnlineHarness::Json OnlineHarness::OnlyTheWinnerReports(const Sides& p_sides) {
+  ClientProcess& winner = Client(p_sides.winner);
+  const Json sent = Wait(winner, StatsEvent("RecordSent"), 0, p_sides.winner + "'s record", 30s);
+  // The loser's device decides at the same game over: a record of its own would be out by now.
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(From(winner, 0, StatsEvent("RecordSent")).size(), 1u) << p_sides.winner;
+  EXPECT_TRUE(From(Client(p_sides.loser), 0, StatsEvent("RecordSent")).empty()) << p_sides.loser << " sent a record";
+  return sent.value("record", Json::object());
+}
+
+OnlineHarness::Json OnlineHarness::ModeStats(ClientProcess& p_client, const std::string& p_mode) {
+  const std::size_t from = p_client.LineCount();
+  p_client.Send("stats get " + p_mode);
+  return Wait(
+      p_client, [&](const Json& j) { return StatsEvent("StatsReceived")(j) && j.value("mode", "") == p_mode; }, from,
+      "the counters of " + p_mode, 15s);
+}
+
+void OnlineHarness::ExpectCounted(const Sides& p_sides, const std::string& p_mode, const std::string& p_gameOverType) {
+  // The console's names of the record's game over types.
+  static const std::map<std::string, std::string> k_counter = {{"CivilianVictory", "civil"},
+                                                               {"SupremacyMilitary", "military"},
+                                                               {"SupremacyScientific", "science"},
+                                                               {"Abandon", "surrendered"}};
+  const auto counter = k_counter.find(p_gameOverType);
+  ASSERT_NE(counter, k_counter.end()) << p_gameOverType;
+  const Json none = {{"civil", 0}, {"military", 0}, {"science", 0}, {"surrendered", 0}};
+  Json one = none;
+  one[counter->second] = 1;
+  for (const bool isWinner : {true, false}) {
+    const std::string& name = isWinner ? p_sides.winner : p_sides.loser;
+    const Json got = ModeStats(Client(name), p_mode);
+    EXPECT_EQ(got["won"], isWinner ? one : none) << name << " " << got.dump();
+    EXPECT_EQ(got["lost"], isWinner ? none : one) << name << " " << got.dump();
+    EXPECT_EQ(got.value("ties", -1), 0) << name << " " << got.dump();
+  }
 }
 
 void OnlineHarness::NoteJoinCodes() {

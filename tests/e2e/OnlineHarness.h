@@ -88,6 +88,21 @@ class OnlineHarness : public ::testing::Test {
   static Ending PlayedToTheEnd(ClientProcess& p_host, ClientProcess& p_guest,
                                std::chrono::seconds p_timeout = std::chrono::seconds(180));
 
+  // The winner and the loser of a decided match by player name, as the host's game over tells them.
+  struct Sides {
+    std::string winner;
+    std::string loser;
+  };
+  static Sides SidesOf(const Ending& p_ending, const std::string& p_host, const std::string& p_guest);
+  // The winner's device sends the one record of the match and the loser's none (checked once the
+  // loser has had time to send one): the record.
+  Json OnlyTheWinnerReports(const Sides& p_sides);
+  // The client's own statistics request (229) for the mode of key text p_mode: the answer it printed.
+  static Json ModeStats(ClientProcess& p_client, const std::string& p_mode);
+  // p_mode's counters of each: one victory of p_gameOverType for the winner, one defeat of that type for
+  // the loser, nothing else.
+  void ExpectCounted(const Sides& p_sides, const std::string& p_mode, const std::string& p_gameOverType);
+
   // The stand-in's lobby named p_name, null when there is none.
   Json Lobby(const std::string& p_name) const;
   // The stand-in's relay allocation with that id, null when there is none.

@@ -13,6 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The ratings of two new accounts after one rated match between them.
+constexpr int k_wonElo = 1320;
+constexpr int k_lostElo = 1280;
+
 class OnlineLeavingIT : public ZlmTest::OnlineHarness {
  protected:
   static Match Disconnected(const std::string& p_reason) {
@@ -39,6 +43,21 @@ class OnlineLeavingIT : public ZlmTest::OnlineHarness {
       state = m_services->AdminState();
     }
     return state;
+  }
+  // The host's game over names it the winner by abandon, and it alone reports the quick match of
+  // p_lobby: "winner" "Player", "gameOverType" "Abandon", the guest and the lobby id.
+  void ExpectHostWonByAbandon(std::size_t p_hostFrom, const Json& p_lobby) {
+    ClientProcess& alice = Client("alice");
+    const Json over = Wait(alice, Online("GameOver"), p_hostFrom, "the host's game over");
+    EXPECT_EQ(over.value("winner", ""), "host") << over.dump();
+    const Json record = Wait(alice, StatsEvent("RecordSent"), p_hostFrom, "the host's record", 30s)["record"];
+    EXPECT_EQ(record.value("gameType", ""), "quickmatch") << record.dump();
+    EXPECT_EQ(record.value("winner", ""), "Player") << record.dump();
+    EXPECT_EQ(record.value("gameOverType", ""), "Abandon") << record.dump();
+    EXPECT_EQ(record.value("opponent", ""), "bob") << record.dump();
+    EXPECT_EQ(record.value("matchID", ""), p_lobby.value("id", "-")) << record.dump();
+    Wait(alice, Notice("Success", English("ui/opponentLeave")), p_hostFrom, "the host told its opponent left");
+    EXPECT_EQ(From(alice, 0, StatsEvent("RecordSent")).size(), 1u);
   }
   static bool NoLobbies(const Json& p_state) { return p_state.value("lobbies", Json::array()).empty(); }
   static bool NoAllocations(const Json& p_state) {
@@ -73,8 +92,8 @@ TEST_F(OnlineLeavingIT, LeavingTheMatchSceneDeletesTheLobbyAndTheAllocationsExpi
   EXPECT_TRUE(NoAllocations(expired)) << expired.dump();
 }
 
-// The guest leaves cleanly: the host hears its opponent leave, wins by abandon and reports it, and the
-// lobby keeps the host alone.
+// The guest leaves cleanly: the host hears its opponent leave, wins by abandon and reports it, rated,
+// and the lobby keeps the host alone.
 TEST_F(OnlineLeavingIT, WhenTheGuestLeavesTheHostHearsItsOpponentLeaveAndKeepsTheLobbyAlone) {
   const Json lobby = SynchronisedMatch();
   ASSERT_TRUE(lobby.is_object());
@@ -83,11 +102,10 @@ TEST_F(OnlineLeavingIT, WhenTheGuestLeavesTheHostHearsItsOpponentLeaveAndKeepsTh
   ASSERT_TRUE(Client("bob").Run("match leave", "LeavingGameScene", 15s));
   Wait(alice, Disconnected("OpponentLeave"), hostFrom, "the host heard its opponent leave");
   Wait(alice, Online("m_onOpponentLeaves"), hostFrom, "the in-match module's opponent leaving");
-  // The host wins by abandon and reports it.
-  const Json record = Wait(alice, StatsEvent("RecordSent"), hostFrom, "the host's record", 30s)["record"];
-  EXPECT_EQ(record.value("winner", ""), "Player") << record.dump();
-  EXPECT_EQ(record.value("gameOverType", ""), "Abandon") << record.dump();
-  EXPECT_EQ(record.value("opponent", ""), "bob") << record.dump();
+  ExpectHostWonByAbandon(hostFrom, lobby);
+  // Rated: both devices hear their new rating.
+  EXPECT_EQ(Wait(alice, StatsEvent("EloUpdated"), hostFrom, "the host's rating", 30s).value("elo", 0), k_wonElo);
+  EXPECT_EQ(Wait(Client("bob"), StatsEvent("EloUpdated"), 0, "the guest's rating", 30s).value("elo", 0), k_lostElo);
   const std::string hostId = lobby.value("hostId", "");
   const Json state = StateWhen(
       [&](const Json& p_state) {
@@ -115,35 +133,51 @@ TEST_F(OnlineLeavingIT, WhenTheHostLeavesTheGuestIsToldTheHostIsUnavailableAndNo
   ExpectUnrated();
 }
 
-// A killed device falls silent: the other one's transport gives up on it after the peer time-out; the
-// host hears its opponent leave, the guest loses its connection.
-TEST_F(OnlineLeavingIT, AKilledDeviceIsTimedOutByTheOther) {
-  struct Case {
-    const char* host;
-    const char* guest;
-    const char* killed;
-    const char* left;
-    const char* reason;
-    const char* event;
-  };
-  for (const Case& c : {Case{"alice", "bob", "bob", "alice", "OpponentLeave", "m_onOpponentLeaves"},
-                        Case{"carol", "dave", "carol", "dave", "ConnectionLost", "m_onGameConnectionLost"}}) {
-    SCOPED_TRACE(std::string(c.killed) + " killed");
-    ASSERT_TRUE(SynchronisedMatch(c.host, c.guest).is_object());
-    ClientProcess& left = Client(c.left);
-    const std::size_t from = left.LineCount();
-    Kill(c.killed);
-    const Json ended = Wait(left, Disconnected(c.reason), from, "the other device timed it out", 30s);
-    EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
-    Wait(left, Online(c.event), from, "the in-match module's event");
-    // The next case with other players, once the stand-in has deleted the lobby left behind.
-    Kill(c.left);
-    ASSERT_TRUE(NoLobbies(StateWhen(NoLobbies, 30s)));
-  }
+// A killed guest falls silent: the host's transport gives up on it after the peer time-out, the host
+// wins by abandon and reports it, rated: its rating rises, and the guest's next log-in shows its own fall.
+TEST_F(OnlineLeavingIT, WhenTheGuestIsKilledTheHostWinsByAbandonAndTheMatchIsRated) {
+  const Json lobby = SynchronisedMatch();
+  ASSERT_TRUE(lobby.is_object());
+  ClientProcess& alice = Client("alice");
+  const std::size_t from = alice.LineCount();
+  Kill("bob");
+  const Json ended = Wait(alice, Disconnected("OpponentLeave"), from, "the host timed the guest out", 30s);
+  EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
+  Wait(alice, Online("m_onOpponentLeaves"), from, "the in-match module's opponent leaving");
+  ExpectHostWonByAbandon(from, lobby);
+  EXPECT_EQ(Wait(alice, StatsEvent("EloUpdated"), from, "the host's rating", 30s).value("elo", 0), k_wonElo);
+
+  // The guest's own device, started again on its folders, logs in with the rating the server stored.
+  ClientProcess& back = Start("bob");
+  const Json loggedIn = Wait(back, ClientProcess::Event("PlayerLoggedIn"), 0, "the guest's next log-in", 60s);
+  EXPECT_EQ(loggedIn.value("elo", 0), k_lostElo) << loggedIn.dump();
+  ExpectCounted(Sides{"alice", "bob"}, "quickmatch", "Abandon");
+  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), 1u);
+}
+
+// A killed host falls silent: the guest's transport gives up on it, the guest loses its connection
+// and with it the match; having lost, it sends no record, and nothing is rated.
+TEST_F(OnlineLeavingIT, WhenTheHostIsKilledTheGuestLosesAndNothingIsRated) {
+  ASSERT_TRUE(SynchronisedMatch().is_object());
+  ClientProcess& bob = Client("bob");
+  const std::size_t from = bob.LineCount();
+  Kill("alice");
+  const Json ended = Wait(bob, Disconnected("ConnectionLost"), from, "the guest timed the host out", 30s);
+  EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
+  Wait(bob, Online("m_onGameConnectionLost"), from, "the in-match module's lost connection");
+  Wait(bob, Notice("Error", English("ui/connectionLost")), from, "the guest told its connection was lost");
+  const Json over = Wait(bob, Online("GameOver"), from, "the guest's game over");
+  EXPECT_EQ(over.value("winner", ""), "host") << over.dump();
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(From(bob, 0, StatsEvent("RecordSent")).empty()) << "the loser sends no record";
+  EXPECT_TRUE(From(bob, 0, StatsEvent("EloUpdated")).empty());
+  const Json counted = ModeStats(bob, "quickmatch");
+  EXPECT_EQ(counted["lost"], (Json{{"civil", 0}, {"military", 0}, {"science", 0}, {"surrendered", 0}}))
+      << counted.dump();
 }
 
 // The relay stops forwarding the match's datagrams both ways: the host hears its opponent leave, the
-// guest loses its connection, and the stand-in counts what it dropped.
+// guest loses its connection, and the stand-in counts what it dropped. The host wins by abandon.
 TEST_F(OnlineLeavingIT, ARelayThatDropsEverythingEndsTheMatchOnBothSides) {
   const Json lobby = SynchronisedMatch();
   ASSERT_TRUE(lobby.is_object());
@@ -159,6 +193,17 @@ TEST_F(OnlineLeavingIT, ARelayThatDropsEverythingEndsTheMatchOnBothSides) {
   Wait(bob, Disconnected("ConnectionLost"), guestFrom, "the guest lost the host", 30s);
   const Json dropped = Allocation(hostAllocation);
   EXPECT_GT(dropped.value("faultDropped", 0), 0) << dropped.dump();
+  Wait(bob, Notice("Error", English("ui/connectionLost")), guestFrom, "the guest told its connection was lost");
+
+  // Each side decided the match for the other: only the host, the winner, reports it, and both
+  // devices, still signed in to the master server, hear their new rating once.
+  ExpectHostWonByAbandon(hostFrom, lobby);
+  EXPECT_EQ(Wait(alice, StatsEvent("EloUpdated"), hostFrom, "the host's rating", 30s).value("elo", 0), k_wonElo);
+  EXPECT_EQ(Wait(bob, StatsEvent("EloUpdated"), guestFrom, "the guest's rating", 30s).value("elo", 0), k_lostElo);
+  EXPECT_TRUE(From(bob, 0, StatsEvent("RecordSent")).empty()) << "the guest sent a record";
+  ExpectCounted(Sides{"alice", "bob"}, "quickmatch", "Abandon");
+  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), 1u);
+  EXPECT_EQ(From(bob, 0, StatsEvent("EloUpdated")).size(), 1u);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(OnlineMatchmakingIT, TheLoserOfARatedMatchJoinsTheWinnersLobbyOnceTheTole
 
 // Friends challenge each other: the challenge carries the challenger's current rating, the challenger
 // hosts in the challenge domain and the invited player's search lists every 1.5 s until it joins; the
-// match is played to its end and rates nobody.
+// match is played to its end, the winner reports it in the challenge mode, and it rates nobody.
 TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomainAndIsPlayed) {
   ClientProcess& alice = Player("alice", Seat(7));
   ClientProcess& bob = Player("bob", Seat(8));
@@ -114,18 +114,24 @@ TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomainAndIsPla
   EXPECT_GE(ShortestGap(listings), 1.5);
   EXPECT_EQ(listings.back()["lobbies"].size(), 1u);
 
-  // A short match to its end; a challenge changes no rating.
+  // A short match to its end, reported by the winner in the challenge mode; it changes no rating.
   const std::size_t aliceRated = From(alice, 0, StatsEvent("EloUpdated")).size();
   const std::size_t bobRated = From(bob, 0, StatsEvent("EloUpdated")).size();
-  PlayedToTheEnd(alice, bob);
-  std::this_thread::sleep_for(2s);
+  const Sides sides = SidesOf(PlayedToTheEnd(alice, bob), "alice", "bob");
+  ASSERT_FALSE(HasFailure());
+  const Json record = OnlyTheWinnerReports(sides);
+  EXPECT_EQ(record.value("gameType", ""), "challenge") << record.dump();
+  EXPECT_EQ(record.value("winner", ""), "Player") << record.dump();
+  EXPECT_EQ(record.value("opponent", ""), sides.loser) << record.dump();
+  EXPECT_EQ(record.value("matchID", ""), lobby.value("id", "-")) << record.dump();
+  ExpectCounted(sides, "challenge", record.value("gameOverType", ""));
   EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), aliceRated);
   EXPECT_EQ(From(bob, 0, StatsEvent("EloUpdated")).size(), bobRated);
 }
 
 // A local network game: the host listens on the game port, the guest dials it with the discovery
-// record; no lobby and no lobby id announcement; played to its end unrated. Once both left, another
-// host takes the same port.
+// record; no lobby and no lobby id announcement; played to its end and reported by the winner, unrated.
+// Once both left, another host takes the same port.
 TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyIsPlayedAndFreesItsPort) {
   ClientProcess* host = nullptr;
   int port = 0;
@@ -172,9 +178,20 @@ TEST_F(OnlineMatchmakingIT, ALocalNetworkGameNeedsNoLobbyIsPlayedAndFreesItsPort
   EXPECT_TRUE(From(*host, 0, ClientProcess::LogContaining("Associe le peer #")).empty());
   EXPECT_TRUE(From(guest, 0, ClientProcess::LogContaining("Sending PlayerLobbyID")).empty());
 
-  // Played to its end, and no rating changes.
-  PlayedToTheEnd(*host, guest);
-  std::this_thread::sleep_for(2s);
+  // The discovery record names the host on the guest's side, as the guest's ready message names the guest on
+  // the host's.
+  EXPECT_EQ(Wait(guest, Online("Synched"), from, "the guest synchronised").value("opponent", ""), hostName);
+  EXPECT_EQ(Wait(*host, Online("Synched"), 0, "the host synchronised").value("opponent", ""), "bob");
+
+  // Played to its end and reported by the winner in the local mode, with no lobby id; no rating changes.
+  const Sides sides = SidesOf(PlayedToTheEnd(*host, guest), hostName, "bob");
+  ASSERT_FALSE(HasFailure());
+  const Json record = OnlyTheWinnerReports(sides);
+  EXPECT_EQ(record.value("gameType", ""), "localnetwork") << record.dump();
+  EXPECT_EQ(record.value("winner", ""), "Player") << record.dump();
+  EXPECT_EQ(record.value("opponent", ""), sides.loser) << record.dump();
+  EXPECT_EQ(record.value("matchID", "-"), "") << record.dump();
+  ExpectCounted(sides, "localnetwork", record.value("gameOverType", ""));
   EXPECT_TRUE(From(*host, 0, StatsEvent("EloUpdated")).empty());
   EXPECT_TRUE(From(guest, 0, StatsEvent("EloUpdated")).empty());
 

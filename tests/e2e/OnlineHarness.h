@@ -66,6 +66,10 @@ class OnlineHarness : public ::testing::Test {
                    std::chrono::milliseconds p_timeout = std::chrono::seconds(30), std::size_t* o_at = nullptr);
   // Every line from p_from on that p_match accepts.
   static std::vector<Json> From(const ClientProcess& p_client, std::size_t p_from, const Match& p_match);
+  // How many of all its lines p_match accepts.
+  static std::size_t Count(const ClientProcess& p_client, const Match& p_match) {
+    return From(p_client, 0, p_match).size();
+  }
   // The notices from p_from on, as "Type: text".
   static std::vector<std::string> Notices(const ClientProcess& p_client, std::size_t p_from);
 

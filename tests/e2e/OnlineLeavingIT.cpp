@@ -59,6 +59,25 @@ class OnlineLeavingIT : public ZlmTest::OnlineHarness {
     Wait(alice, Notice("Success", English("ui/opponentLeave")), p_hostFrom, "the host told its opponent left");
     EXPECT_EQ(From(alice, 0, StatsEvent("RecordSent")).size(), 1u);
   }
+  // SIGKILL of p_killed: p_left's transport gives up on it after the peer time-out, with p_reason, and
+  // the in-match module raises p_event. The index of p_left's first line after the kill.
+  std::size_t KillAndTimeOut(const std::string& p_killed, const std::string& p_left, const std::string& p_reason,
+                             const std::string& p_event) {
+    ClientProcess& left = Client(p_left);
+    const std::size_t from = left.LineCount();
+    Kill(p_killed);
+    const Json ended = Wait(left, Disconnected(p_reason), from, p_left + " timed " + p_killed + " out", 30s);
+    EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
+    Wait(left, Online(p_event), from, "the in-match module's " + p_event);
+    return from;
+  }
+  // The guest is told its connection was lost and its game over names the host the winner.
+  void ExpectGuestLostTheMatch(std::size_t p_guestFrom) {
+    ClientProcess& bob = Client("bob");
+    Wait(bob, Notice("Error", English("ui/connectionLost")), p_guestFrom, "the guest told its connection was lost");
+    const Json over = Wait(bob, Online("GameOver"), p_guestFrom, "the guest's game over");
+    EXPECT_EQ(over.value("winner", ""), "host") << over.dump();
+  }
   static bool NoLobbies(const Json& p_state) { return p_state.value("lobbies", Json::array()).empty(); }
   static bool NoAllocations(const Json& p_state) {
     return p_state.contains("relay") && p_state["relay"].value("allocations", Json::array()).empty();
@@ -139,11 +158,7 @@ TEST_F(OnlineLeavingIT, WhenTheGuestIsKilledTheHostWinsByAbandonAndTheMatchIsRat
   const Json lobby = SynchronisedMatch();
   ASSERT_TRUE(lobby.is_object());
   ClientProcess& alice = Client("alice");
-  const std::size_t from = alice.LineCount();
-  Kill("bob");
-  const Json ended = Wait(alice, Disconnected("OpponentLeave"), from, "the host timed the guest out", 30s);
-  EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
-  Wait(alice, Online("m_onOpponentLeaves"), from, "the in-match module's opponent leaving");
+  const std::size_t from = KillAndTimeOut("bob", "alice", "OpponentLeave", "m_onOpponentLeaves");
   ExpectHostWonByAbandon(from, lobby);
   EXPECT_EQ(Wait(alice, StatsEvent("EloUpdated"), from, "the host's rating", 30s).value("elo", 0), k_wonElo);
 
@@ -160,14 +175,8 @@ TEST_F(OnlineLeavingIT, WhenTheGuestIsKilledTheHostWinsByAbandonAndTheMatchIsRat
 TEST_F(OnlineLeavingIT, WhenTheHostIsKilledTheGuestLosesAndNothingIsRated) {
   ASSERT_TRUE(SynchronisedMatch().is_object());
   ClientProcess& bob = Client("bob");
-  const std::size_t from = bob.LineCount();
-  Kill("alice");
-  const Json ended = Wait(bob, Disconnected("ConnectionLost"), from, "the guest timed the host out", 30s);
-  EXPECT_EQ(ended.value("error", ""), "Timeout") << ended.dump();
-  Wait(bob, Online("m_onGameConnectionLost"), from, "the in-match module's lost connection");
-  Wait(bob, Notice("Error", English("ui/connectionLost")), from, "the guest told its connection was lost");
-  const Json over = Wait(bob, Online("GameOver"), from, "the guest's game over");
-  EXPECT_EQ(over.value("winner", ""), "host") << over.dump();
+  const std::size_t from = KillAndTimeOut("alice", "bob", "ConnectionLost", "m_onGameConnectionLost");
+  ExpectGuestLostTheMatch(from);
   std::this_thread::sleep_for(2s);
   EXPECT_TRUE(From(bob, 0, StatsEvent("RecordSent")).empty()) << "the loser sends no record";
   EXPECT_TRUE(From(bob, 0, StatsEvent("EloUpdated")).empty());
@@ -193,7 +202,7 @@ TEST_F(OnlineLeavingIT, ARelayThatDropsEverythingEndsTheMatchOnBothSides) {
   Wait(bob, Disconnected("ConnectionLost"), guestFrom, "the guest lost the host", 30s);
   const Json dropped = Allocation(hostAllocation);
   EXPECT_GT(dropped.value("faultDropped", 0), 0) << dropped.dump();
-  Wait(bob, Notice("Error", English("ui/connectionLost")), guestFrom, "the guest told its connection was lost");
+  ExpectGuestLostTheMatch(guestFrom);
 
   // Each side decided the match for the other: only the host, the winner, reports it, and both
   // devices, still signed in to the master server, hear their new rating once.

@@ -175,6 +175,17 @@ void PeerBase::NotifyErrorEvent(const void* p_sender, IPeer& p_peer, NetworkErro
 
 void PeerBase::OnMessageReceived(const IncommingMessagePtr& p_message) { NotifyMessageEvent(p_message); }
 
+std::string PeerBase::IpAdress() const {
+  std::lock_guard lock(m_addressMutex);
+  return m_ipAdress;
+}
+
+void PeerBase::SetRemoteAddress(std::string p_ip, std::int32_t p_port) {
+  std::lock_guard lock(m_addressMutex);
+  m_ipAdress = std::move(p_ip);
+  m_port = p_port;
+}
+
 std::string PeerBase::ToLogString() { return fmt::format("PeerId : {} - Address : {}", Id(), IpAdress()); }
 
 void PeerBase::Log(LogLevel p_level, std::string_view p_tag, const LogTextProducer& p_text) {

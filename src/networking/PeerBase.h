@@ -42,8 +42,9 @@ class PeerBase : public IPeer {
 
   // Given the first time it is asked for, from a process-wide counter.
   std::int32_t Id() override;
-  std::string IpAdress() const override { return m_ipAdress; }
-  std::int32_t Port() const override { return m_port; }
+  // Read by other threads for their log lines while the transport's thread may end the connection.
+  std::string IpAdress() const override;
+  std::int32_t Port() const override { return m_port.load(); }
 
   DisconnectedEvent& Disconnected() override { return m_disconnectedEvent; }
   MessageReceivedEvent& MessageReceived() override { return m_messageReceivedEvent; }
@@ -98,10 +99,13 @@ class PeerBase : public IPeer {
   std::shared_ptr<void> FindExtension(std::type_index p_type) const override;
   bool EraseExtension(std::type_index p_type) override;
 
-  std::string m_ipAdress;
-  std::int32_t m_port = 0;
+  void SetRemoteAddress(std::string p_ip, std::int32_t p_port);
 
  private:
+  mutable std::mutex m_addressMutex;
+  std::string m_ipAdress;
+  std::atomic<std::int32_t> m_port{0};
+
   class AcknowledgementTable;
 
   // The answer's part of frame reading; throws on failure.

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "common/events/Event.h"
+#include "game/flow/neighbours/NetworkNotificationType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldList.h"
 #include "platform/localization/Localization.h"
 
 namespace Tarvo {
-
-enum class NetworkNotificationType : std::int32_t { Info = 0, Success = 1, Error = 2 };
 
 // The member name ("Info", "Success", "Error"); a value outside the enumeration gives its number.
 std::string NetworkNotificationTypeName(NetworkNotificationType p_type);

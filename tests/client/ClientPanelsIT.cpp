@@ -1,9 +1,6 @@
 // The client host's developer panel of tarvo_client (the "panel client" commands) against a
 // master_server on 127.0.0.1 with its in-memory stores.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +12,7 @@
 #include "client/support/ClientProcess.h"
 #include "io/TestDir.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/HeldPort.h"
 
 namespace {
 
@@ -23,28 +21,6 @@ using namespace std::chrono_literals;
 using ZlmTest::ClientProcess;
 using ZlmTest::MasterServerProcess;
 using Json = ClientProcess::Json;
-
-// A UDP socket of 127.0.0.1 that never answers: a connection to it stays pending.
-class SilentPort {
- public:
-  SilentPort() {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no UDP socket");
-    m_port = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(m_fd); }
-  std::uint16_t Port() const { return m_port; }
-
- private:
-  int m_fd = -1;
-  std::uint16_t m_port = 0;
-};
 
 class ClientPanelsIT : public ::testing::Test {
  protected:
@@ -113,7 +89,7 @@ TEST_F(ClientPanelsIT, TheButtonsDriveTheHostAndTheBoxFollowsTheConnection) {
 }
 
 TEST_F(ClientPanelsIT, APendingConnectionIsOrangeAndAHostNameNeverConnects) {
-  SilentPort silent;
+  const ZlmTest::HeldPort silent;  // a UDP port that never answers: a connection to it stays pending
   StartClient();
   ASSERT_TRUE(m_client->Run("panel client port " + std::to_string(silent.Port()), "PanelField"));
   ASSERT_TRUE(Press("connect", "ConnectToMasterServer | 127.0.0.1:" + std::to_string(silent.Port())));

@@ -26,8 +26,9 @@ LegacyPeer::LegacyPeer(std::int32_t p_connectionId, ILegacySocket* p_socket)
   std::uint64_t networkId = 0;
   std::uint16_t nodeId = 0;
   NetworkError error = NetworkError::Undefined;
-  m_ipAdress = LegacyTransport::GetConnectionInfo(m_socket->SocketId(), m_connectionId, port, networkId, nodeId, error);
-  m_port = port;
+  std::string ip =
+      LegacyTransport::GetConnectionInfo(m_socket->SocketId(), m_connectionId, port, networkId, nodeId, error);
+  SetRemoteAddress(std::move(ip), port);
   if (error != NetworkError::NoError) NotifyErrorEvent(this, *this, error);
 }
 

@@ -16,8 +16,7 @@ UdpPeer::UdpPeer(Transport::ConnectionId p_connection, std::shared_ptr<Transport
                  std::shared_ptr<const UdpPipelineTable> p_pipelines)
     : m_connection(p_connection), m_driver(std::move(p_driver)), m_pipelines(std::move(p_pipelines)) {
   if (const auto remote = m_driver->RemoteEndpoint(p_connection)) {
-    m_ipAdress = remote->ToString();
-    m_port = remote->port;
+    SetRemoteAddress(remote->ToString(), remote->port);
   }
 }
 
@@ -144,8 +143,7 @@ void UdpPeer::Report(ResultCallback p_callback, NetworkError p_error) {
 void UdpPeer::Disconnect(ResultCallback p_callback) {
   const bool done = m_driver->Disconnect(Connection());
   SetConnection(Transport::k_nullConnection);
-  m_ipAdress.clear();
-  m_port = 0;
+  SetRemoteAddress({}, 0);
   if (p_callback) p_callback(done ? NetworkError::NoError : NetworkError::Undefined);
   if (done) {
     m_endError = NetworkError::NoError;

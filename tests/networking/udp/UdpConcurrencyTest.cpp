@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "networking/Message.h"
 #include "networking/udp/UdpTestSupport.h"
@@ -89,4 +91,34 @@ TEST_F(UdpConcurrencyTest, EightPoolThreadsSendingAtOnceLoseAndDuplicateNothing)
     EXPECT_EQ(entry.first, 1) << value;
     EXPECT_EQ(entry.second, ResponseStatus::Success) << value;
   }
+}
+
+// Log lines of other threads read a peer's address while the connection ends on this one.
+TEST_F(UdpConcurrencyTest, APeersAddressIsReadFromOtherThreadsWhileItDisconnects) {
+  UdpServerSocket server(16);
+  UdpClientSocket client;
+  const std::uint16_t port = ListenOnLoopback(server);
+  ASSERT_TRUE(ConnectTo(client, server, port));
+  const PeerPtr peer = client.Peer();
+  ASSERT_TRUE(peer);
+  std::atomic<bool> stop{false};
+  std::atomic<int> unexpected{0};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    for (int i = 0; i < 200000 && !stop.load(); ++i) {
+      const std::string address = peer->IpAdress();
+      if (!address.empty() && address.find("127.0.0.1") == std::string::npos) ++unexpected;
+      if (peer->ToLogString().find("Address : ") == std::string::npos) ++unexpected;
+      ++reads;
+    }
+  });
+  while (reads.load() == 0) std::this_thread::yield();
+  std::atomic<int> results{0};
+  peer->Disconnect([&](NetworkError) { ++results; });
+  EXPECT_TRUE(PumpUntil([&] { return results.load() == 1; }));
+  stop = true;
+  reader.join();
+  EXPECT_EQ(unexpected.load(), 0);
+  EXPECT_EQ(peer->IpAdress(), "");
+  EXPECT_EQ(peer->Port(), 0);
 }

@@ -23,8 +23,7 @@ struct InMemoryPeer::Link {
 };
 
 InMemoryPeer::InMemoryPeer(std::string p_address, std::int32_t p_port) {
-  m_ipAdress = std::move(p_address);
-  m_port = p_port;
+  SetRemoteAddress(std::move(p_address), p_port);
 }
 
 bool InMemoryPeer::IsConnected() const { return m_link && m_link->connected.load(); }

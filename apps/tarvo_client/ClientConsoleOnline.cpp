@@ -15,8 +15,10 @@
 //       once synchronised: the copied containers and who starts (SynchronisedDigest), and the names
 //   {"ev":"result","op":"MatchDigest","isHost":B,"digest":TEXT,"hash":HEX16}
 //       "match digest": the whole model seen from the host's side, so both devices print the same text
-//   {"ev":"action","dir":"sent"|"received","code":N,"action":NAME,"own":B,"element":N,"order":N,"data":N}
-//       every 506 sent or received: the 32-bit action and its decoded fields ("own": the sender's own move)
+//   {"ev":"action","dir":"sent"|"received","code":N,"action":NAME,"own":B,"element":N,"order":N,"data":N,
+//    "frame":N,"realtime":S}
+//       every 506 sent or received: the 32-bit action and its decoded fields ("own": the sender's own move),
+//       with the engine frame and the engine clock's seconds when it was sent or handed to the match
 //   {"ev":"online","event":"GameOver","isHost":B,"victory":ID,"winner":"host"|"guest"|"none",
 //       "scores":{"host":N,"guest":N},"moves":N,"digest":TEXT,"hash":HEX16}
 //       the game over of an online match, with its final digest and the history's length
@@ -452,7 +454,9 @@ void TarvoClientConsole::WriteAction(const char* p_direction, const Zelmor::Args
              {"own", Codec::ParsePlayer(code)},
              {"element", Codec::ParseElementID(code)},
              {"order", Codec::ParseOrder(code)},
-             {"data", Codec::ParseData(code)}});
+             {"data", Codec::ParseData(code)},
+             {"frame", Zelmor::Engine::Time::FrameCount()},
+             {"realtime", Zelmor::Engine::Time::RealtimeSinceStartup()}});
 }
 
 void TarvoClientConsole::OnOnlineGameOver(Zelmor::Event&, const Zelmor::Args&) {

@@ -72,10 +72,15 @@ inline TarvoMatchClientModule* AddInMemoryMatchModule(
   return match;
 }
 
+// Adds the matchmaking module of a device to its object (which holds the client host already).
+using MatchModuleMaker = std::function<TarvoMatchClientModule*(Zelmor::Engine::SceneObject&)>;
+
 // One device: a client host with the account, matchmaking and in-match modules over its own model of a
-// full deal's size (60 cards with ids and one without, 10 tokens, 8 monuments).
+// full deal's size (60 cards with ids and one without, 10 tokens, 8 monuments). Its game sockets are in
+// memory unless p_makeMatch makes the matchmaking module otherwise.
 struct Device {
-  Device(const std::string& p_name, const std::filesystem::path& p_folder) : model(61, 10, 8) {
+  Device(const std::string& p_name, const std::filesystem::path& p_folder, const MatchModuleMaker& p_makeMatch = {})
+      : model(61, 10, 8) {
     object = Zelmor::Engine::SceneObject::Create(p_name);
     auto* host = object->AddComponent<Zelmor::Networking::Client::ClientBehaviour>();
     host->m_lookInChildrenOnly = true;
@@ -83,9 +88,10 @@ struct Device {
     auto* auth = object->AddComponent<Zelmor::Networking::Client::AuthClientModule>();
     auth->SetDataFolder((p_folder / p_name).string());
     auth->SetKeyStore(std::make_shared<Zelmor::Platform::FileKeyStore>((p_folder / p_name / "keys").string()));
-    match = AddInMemoryMatchModule(
-        *object, [this](auto p_server) { server = std::move(p_server); },
-        [this](auto p_client) { client = std::move(p_client); });
+    match = p_makeMatch ? p_makeMatch(*object)
+                        : AddInMemoryMatchModule(
+                              *object, [this](auto p_server) { server = std::move(p_server); },
+                              [this](auto p_client) { client = std::move(p_client); });
     game = object->AddComponent<TarvoGameModule>();
     model.Wire(*game);
     game->m_sendClientReady = &sendClientReady;
@@ -128,35 +134,32 @@ class Carrier {
   std::size_t m_hostSent = 0;
 };
 
-// A host and a guest on one engine, their game links joined by a carrier: the local-network link of
-// two devices, with the parts of both game-step graphs that the handshake needs (the guest copies on
-// server-ready and sends synched once copied). The devices' assets outlive the engine's scene.
-class LinkedDevices {
+// A host and a guest on one engine with the parts of both game-step graphs that the handshake needs
+// (the guest copies on server-ready and sends synched once copied). How their game links meet is the
+// subclass's; Step runs one frame of both. The devices' assets outlive the engine's scene.
+class DevicePair {
  public:
-  explicit LinkedDevices(const std::filesystem::path& p_folder) {
+  explicit DevicePair(const std::filesystem::path& p_folder, const MatchModuleMaker& p_makeMatch = {}) {
     TarvoProtocolAdder::AddProtocol();
     Zelmor::Engine::EngineConfig config;
     config.loadHooks.push_back(&Zelmor::Threading::ZLMThread::CreateOnMainThread);
     engine = std::make_unique<Zelmor::Engine::EngineHarness>(std::move(config));
     Zelmor::Threading::ZLMThread::CreateOnMainThread();
-    host = std::make_unique<Device>("Host", p_folder);
-    guest = std::make_unique<Device>("Guest", p_folder);
+    host = std::make_unique<Device>("Host", p_folder, p_makeMatch);
+    guest = std::make_unique<Device>("Guest", p_folder, p_makeMatch);
     engine->Step();
-    guest->onServerReady.Register(nullptr, {this, &LinkedDevices::OnGuestServerReady});
-    guest->onGameSynched.Register(nullptr, {this, &LinkedDevices::OnGuestSynched});
-    host->onGameSynched.Register(nullptr, {this, &LinkedDevices::OnHostSynched});
-    host->match->StartLocalGameServer(25000, nullptr);
-    guest->match->ConnectToGame("127.0.0.1", 25000, nullptr);
-    const auto link = host->server->Connect();
-    engine->StepFrames(3);
-    carrier = std::make_unique<Carrier>(guest->client->Pair().Client(), link->Server());
+    guest->onServerReady.Register(nullptr, {this, &DevicePair::OnGuestServerReady});
+    guest->onGameSynched.Register(nullptr, {this, &DevicePair::OnGuestSynched});
+    host->onGameSynched.Register(nullptr, {this, &DevicePair::OnHostSynched});
   }
-  ~LinkedDevices() {
-    host->onGameSynched.Unregister(nullptr, {this, &LinkedDevices::OnHostSynched});
-    guest->onGameSynched.Unregister(nullptr, {this, &LinkedDevices::OnGuestSynched});
-    guest->onServerReady.Unregister(nullptr, {this, &LinkedDevices::OnGuestServerReady});
+  virtual ~DevicePair() {
+    host->onGameSynched.Unregister(nullptr, {this, &DevicePair::OnHostSynched});
+    guest->onGameSynched.Unregister(nullptr, {this, &DevicePair::OnGuestSynched});
+    guest->onServerReady.Unregister(nullptr, {this, &DevicePair::OnGuestServerReady});
     engine.reset();
   }
+  DevicePair(const DevicePair&) = delete;
+  DevicePair& operator=(const DevicePair&) = delete;
 
   // The host's deal: its cards over the three boxes, tokens on the board then in the box, monuments on
   // the board then in the box; p_hostStarts picks the first player.
@@ -185,21 +188,36 @@ class LinkedDevices {
     for (int frame = 0; frame < p_frames && !hostSynched; ++frame) Step();
     return hostSynched;
   }
-  void Step() {
-    carrier->Carry();
-    engine->Step();
-  }
+  virtual void Step() { engine->Step(); }
 
   std::unique_ptr<Zelmor::Engine::EngineHarness> engine;
   std::unique_ptr<Device> host;
   std::unique_ptr<Device> guest;
-  std::unique_ptr<Carrier> carrier;
   bool hostSynched = false;
 
  private:
   void OnGuestServerReady(Zelmor::Event&, const Zelmor::Args&) { guest->syncGame.Raise(); }
   void OnGuestSynched(Zelmor::Event&, const Zelmor::Args&) { guest->sendClientSynched.Raise(); }
   void OnHostSynched(Zelmor::Event&, const Zelmor::Args&) { hostSynched = true; }
+};
+
+// The local-network link of two devices in memory: a carrier moves the frames each end sent to the
+// other within one engine frame.
+class LinkedDevices : public DevicePair {
+ public:
+  explicit LinkedDevices(const std::filesystem::path& p_folder) : DevicePair(p_folder) {
+    host->match->StartLocalGameServer(25000, nullptr);
+    guest->match->ConnectToGame("127.0.0.1", 25000, nullptr);
+    const auto link = host->server->Connect();
+    engine->StepFrames(3);
+    carrier = std::make_unique<Carrier>(guest->client->Pair().Client(), link->Server());
+  }
+  void Step() override {
+    carrier->Carry();
+    DevicePair::Step();
+  }
+
+  std::unique_ptr<Carrier> carrier;
 };
 
 }  // namespace Tarvo::Testing

@@ -63,10 +63,12 @@ void NoDBAuthDatabase::GetAccountByEmail(const std::string& p_email, AccountCall
 }
 
 void NoDBAuthDatabase::GetAccounts(const std::vector<IO::Guid>& p_userIds, AccountsCallback p_callback) {
+  // Friend lists ask for many ids at once: one sorted copy keeps the scan linear in the accounts.
+  std::vector<IO::Guid> wanted = p_userIds;
+  std::sort(wanted.begin(), wanted.end());
   std::vector<std::shared_ptr<IAuthData>> found;
   for (const AuthDataNoDB& account : m_accounts)
-    if (std::find(p_userIds.begin(), p_userIds.end(), account.UUID()) != p_userIds.end())
-      found.push_back(CopyOf(&account));
+    if (std::binary_search(wanted.begin(), wanted.end(), account.UUID())) found.push_back(CopyOf(&account));
   const AuthDatabaseError error = found.empty() ? AuthDatabaseError::UserNotFound : AuthDatabaseError::Success;
   Answer(p_callback, std::move(found), error);
 }

@@ -91,8 +91,13 @@ function(zlm_add_test name)
   if(NOT _labels)
     set(_labels unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${_labels}" TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The labels are set on the discovered tests afterwards, whole: handed through the discovery's
+  # properties, a list of them is split and every test carries its first label only.
+  set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${_labels_file}"
+       "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${_labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_labels_file}")
   # "folder<TAB>program" per test program, listed in test_programs.txt (see the end of the top file).
   set_property(GLOBAL APPEND PROPERTY ZLM_TEST_PROGRAMS "${CMAKE_CURRENT_BINARY_DIR}\t$<TARGET_FILE:${name}>")
   if("concurrency" IN_LIST _labels)

@@ -282,7 +282,7 @@ OnlineHarness::Json OnlineHarness::OnlyTheWinnerReports(const Sides& p_sides) {
   const Json sent = Wait(winner, StatsEvent("RecordSent"), 0, p_sides.winner + "'s record", 30s);
   // The loser's device decides at the same game over: a record of its own would be out by now.
   std::this_thread::sleep_for(2s);
-  EXPECT_EQ(From(winner, 0, StatsEvent("RecordSent")).size(), 1u) << p_sides.winner;
+  EXPECT_EQ(Count(winner, StatsEvent("RecordSent")), 1u) << p_sides.winner;
   EXPECT_TRUE(From(Client(p_sides.loser), 0, StatsEvent("RecordSent")).empty()) << p_sides.loser << " sent a record";
   return sent.value("record", Json::object());
 }

@@ -24,11 +24,11 @@ class OnlineLeavingIT : public ZlmTest::OnlineHarness {
       return MatchLine("OnGameDisconnectResult")(j) && j.value("reason", "") == p_reason;
     };
   }
-  // p_host hosts a quick match that p_guest joins; both devices synchronised. The lobby as it was then.
-  Json SynchronisedMatch(const std::string& p_host = "alice", const std::string& p_guest = "bob") {
-    ClientProcess& host = Player(p_host);
-    ClientProcess& guest = Player(p_guest);
-    const Json lobby = QuickMatch(p_host, p_guest);
+  // alice hosts a quick match that bob joins; both devices synchronised. The lobby as it was then.
+  Json SynchronisedMatch() {
+    ClientProcess& host = Player("alice");
+    ClientProcess& guest = Player("bob");
+    const Json lobby = QuickMatch("alice", "bob");
     Wait(guest, Online("Synched"), 0, "the guest synchronised", 60s);
     Wait(host, Online("Synched"), 0, "the host synchronised", 30s);
     return lobby;
@@ -57,7 +57,7 @@ class OnlineLeavingIT : public ZlmTest::OnlineHarness {
     EXPECT_EQ(record.value("opponent", ""), "bob") << record.dump();
     EXPECT_EQ(record.value("matchID", ""), p_lobby.value("id", "-")) << record.dump();
     Wait(alice, Notice("Success", English("ui/opponentLeave")), p_hostFrom, "the host told its opponent left");
-    EXPECT_EQ(From(alice, 0, StatsEvent("RecordSent")).size(), 1u);
+    EXPECT_EQ(Count(alice, StatsEvent("RecordSent")), 1u);
   }
   // SIGKILL of p_killed: p_left's transport gives up on it after the peer time-out, with p_reason, and
   // the in-match module raises p_event. The index of p_left's first line after the kill.
@@ -167,7 +167,7 @@ TEST_F(OnlineLeavingIT, WhenTheGuestIsKilledTheHostWinsByAbandonAndTheMatchIsRat
   const Json loggedIn = Wait(back, ClientProcess::Event("PlayerLoggedIn"), 0, "the guest's next log-in", 60s);
   EXPECT_EQ(loggedIn.value("elo", 0), k_lostElo) << loggedIn.dump();
   ExpectCounted(Sides{"alice", "bob"}, "quickmatch", "Abandon");
-  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), 1u);
+  EXPECT_EQ(Count(alice, StatsEvent("EloUpdated")), 1u);
 }
 
 // A killed host falls silent: the guest's transport gives up on it, the guest loses its connection
@@ -211,8 +211,8 @@ TEST_F(OnlineLeavingIT, ARelayThatDropsEverythingEndsTheMatchOnBothSides) {
   EXPECT_EQ(Wait(bob, StatsEvent("EloUpdated"), guestFrom, "the guest's rating", 30s).value("elo", 0), k_lostElo);
   EXPECT_TRUE(From(bob, 0, StatsEvent("RecordSent")).empty()) << "the guest sent a record";
   ExpectCounted(Sides{"alice", "bob"}, "quickmatch", "Abandon");
-  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), 1u);
-  EXPECT_EQ(From(bob, 0, StatsEvent("EloUpdated")).size(), 1u);
+  EXPECT_EQ(Count(alice, StatsEvent("EloUpdated")), 1u);
+  EXPECT_EQ(Count(bob, StatsEvent("EloUpdated")), 1u);
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomainAndIsPla
   EXPECT_EQ(listings.back()["lobbies"].size(), 1u);
 
   // A short match to its end, reported by the winner in the challenge mode; it changes no rating.
-  const std::size_t aliceRated = From(alice, 0, StatsEvent("EloUpdated")).size();
-  const std::size_t bobRated = From(bob, 0, StatsEvent("EloUpdated")).size();
+  const std::size_t aliceRated = Count(alice, StatsEvent("EloUpdated"));
+  const std::size_t bobRated = Count(bob, StatsEvent("EloUpdated"));
   const Sides sides = SidesOf(PlayedToTheEnd(alice, bob), "alice", "bob");
   ASSERT_FALSE(HasFailure());
   const Json record = OnlyTheWinnerReports(sides);
@@ -125,8 +125,8 @@ TEST_F(OnlineMatchmakingIT, AnAcceptedChallengeMeetsInTheChallengeDomainAndIsPla
   EXPECT_EQ(record.value("opponent", ""), sides.loser) << record.dump();
   EXPECT_EQ(record.value("matchID", ""), lobby.value("id", "-")) << record.dump();
   ExpectCounted(sides, "challenge", record.value("gameOverType", ""));
-  EXPECT_EQ(From(alice, 0, StatsEvent("EloUpdated")).size(), aliceRated);
-  EXPECT_EQ(From(bob, 0, StatsEvent("EloUpdated")).size(), bobRated);
+  EXPECT_EQ(Count(alice, StatsEvent("EloUpdated")), aliceRated);
+  EXPECT_EQ(Count(bob, StatsEvent("EloUpdated")), bobRated);
 }
 
 // A local network game: the host listens on the game port, the guest dials it with the discovery

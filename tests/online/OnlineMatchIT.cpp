@@ -8,27 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "online/MatchClients.h"
+#include "online/OnlineMatchClients.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using ZlmTest::Action;
 using ZlmTest::ClientProcess;
-using ZlmTest::English;
-using ZlmTest::Match;
-using ZlmTest::Notice;
+using ZlmTest::EngineLog;
+using ZlmTest::Online;
 using Json = ClientProcess::Json;
-
-std::function<bool(const Json&)> Online(const std::string& p_event) {
-  return [p_event](const Json& j) { return j.value("ev", "") == "online" && j.value("event", "") == p_event; };
-}
-
-// An engine log line (the match layer's) containing p_text.
-std::function<bool(const Json&)> EngineLog(const std::string& p_text) {
-  return [p_text](const Json& j) {
-    return j.value("ev", "") == "engineLog" && j.value("text", "").find(p_text) != std::string::npos;
-  };
-}
 
 std::string Swapped(std::string p_digest) {
   for (auto [from, to] : {std::pair{"first:player", "first:opponent"}, std::pair{"first:opponent", "first:player"}})
@@ -37,66 +26,7 @@ std::string Swapped(std::string p_digest) {
   return p_digest;
 }
 
-class OnlineMatchIT : public ZlmTest::MatchClients {
- protected:
-  static std::size_t Count(const ClientProcess& p_client, std::size_t p_from,
-                           const std::function<bool(const Json&)>& p_match) {
-    const auto lines = p_client.Lines();
-    std::size_t count = 0;
-    for (std::size_t i = p_from; i < lines.size(); ++i) count += p_match(lines[i]) ? 1 : 0;
-    return count;
-  }
-  // The index of the first line from p_from that matches, or none.
-  static std::optional<std::size_t> IndexOf(const ClientProcess& p_client, std::size_t p_from,
-                                            const std::function<bool(const Json&)>& p_match) {
-    const auto lines = p_client.Lines();
-    for (std::size_t i = p_from; i < lines.size(); ++i)
-      if (p_match(lines[i])) return i;
-    return std::nullopt;
-  }
-
-  struct Handshake {
-    Json hostSynched;
-    Json guestSynched;
-  };
-  // The host searches in vain and hosts, then the guest searches and joins; both synchronise. The lines
-  // each side prints come in the order of the handshake.
-  Handshake QuickMatch(ClientProcess& p_host, ClientProcess& p_guest) {
-    Handshake result;
-    std::size_t hostFrom = p_host.LineCount();
-    const auto requested = p_host.Run("match quick", "MatchRequest", 10s);
-    EXPECT_TRUE(requested) << p_host.Output();
-    Wait(p_host, Match("m_onQuickMatchCreated"), hostFrom, "hosted", 60s);
-    const std::size_t guestFrom = p_guest.LineCount();
-    EXPECT_TRUE(p_guest.Run("match quick", "MatchRequest", 10s)) << p_guest.Output();
-    result.guestSynched = Wait(p_guest, Online("Synched"), guestFrom, "guest synched", 60s);
-    result.hostSynched = Wait(p_host, Online("Synched"), hostFrom, "host synched", 30s);
-
-    // The host: the guest's 500, client-ready, the deal's 501, the answers to seven 502 and one 505, the
-    // guest's 503, synched.
-    std::size_t at = 0;
-    Wait(p_host, ClientProcess::LogContaining("[TARVO] Client prêt !"), hostFrom, "host: client ready log", 5s, &at);
-    Wait(p_host, Online("m_onClientReady"), at, "host: client-ready", 5s, &at);
-    Wait(p_host, Online("m_sendServerReady"), at, "host: 501", 5s, &at);
-    const std::size_t answersFrom = at;
-    Wait(p_host, ClientProcess::LogContaining("Client synchronisé !"), at, "host: 503", 5s, &at);
-    // Each 502 is logged as asked, then as answered.
-    EXPECT_EQ(Count(p_host, answersFrom, ClientProcess::LogContaining("HandleSyncContainer - Container ID")), 14u);
-    EXPECT_EQ(Count(p_host, answersFrom, ClientProcess::LogContaining("SUCCESS")), 7u);
-    EXPECT_EQ(Count(p_host, answersFrom, ClientProcess::LogContaining("HandleRequestFirstPlayer")), 1u);
-    Wait(p_host, Online("m_onGameSynched"), at, "host: synched", 5s, &at);
-
-    // The guest: 501, server-ready, the preparing notice, seven copies and the first player, synched, 503.
-    at = guestFrom;
-    Wait(p_guest, Online("m_onServerReady"), at, "guest: server-ready", 5s, &at);
-    Wait(p_guest, Notice("Info", English("networkMsg/game/preparingGame")), at, "guest: preparing", 5s, &at);
-    const std::size_t copiesFrom = at;
-    Wait(p_guest, Online("m_onGameSynched"), at, "guest: synched", 5s, &at);
-    EXPECT_EQ(Count(p_guest, copiesFrom, ClientProcess::LogContaining("[SYNC] Container #")), 7u);
-    Wait(p_guest, Online("m_sendClientSynched"), at, "guest: 503", 5s, &at);
-    return result;
-  }
-};
+class OnlineMatchIT : public ZlmTest::OnlineMatchClients {};
 
 TEST_F(OnlineMatchIT, AQuickMatchSynchronisesBothDevicesTwiceInTheSameProcesses) {
   ClientProcess& alice = Player("alice");
@@ -157,17 +87,14 @@ TEST_F(OnlineMatchIT, AWholeQuickMatchOfTwoRandomSeatsEndsAlikeOnBothDevices) {
 
   // One 506 to the guest per accepted result: as many as the host's history holds, and the guest's
   // history is made of them only.
-  auto actions = [](const std::string& p_direction) {
-    return [p_direction](const Json& j) { return j.value("ev", "") == "action" && j.value("dir", "") == p_direction; };
-  };
   const std::size_t moves = host.value("moves", 0u);
   EXPECT_GT(moves, 20u);
-  EXPECT_EQ(Count(alice, 0, actions("sent")), moves);
-  EXPECT_EQ(Count(bob, 0, actions("received")), moves);
+  EXPECT_EQ(Count(alice, 0, Action("sent")), moves);
+  EXPECT_EQ(Count(bob, 0, Action("received")), moves);
   EXPECT_EQ(guest.value("moves", 0u), moves);
   // The guest sent its own moves, each echoed by the host as the guest's.
-  EXPECT_GT(Count(bob, 0, actions("sent")), 0u);
-  EXPECT_EQ(Count(alice, 0, actions("received")), Count(bob, 0, actions("sent")));
+  EXPECT_GT(Count(bob, 0, Action("sent")), 0u);
+  EXPECT_EQ(Count(alice, 0, Action("received")), Count(bob, 0, Action("sent")));
   for (ClientProcess* client : {&alice, &bob}) EXPECT_FALSE(IndexOf(*client, 0, EngineLog("dropped 506")));
 
   // At game over: the winner's device alone sends the record, the server pushes the new ratings to
@@ -234,11 +161,8 @@ TEST_F(OnlineMatchIT, TheHostsTimerSellsForAStalledGuestAndTheSaleIsRelayed) {
   Wait(alice, EngineLog("dropped 506 130"), hostBefore, "host: stale 506 dropped", 10s);
 
   std::size_t elapsedAt = 0;
-  Wait(
-      alice, [](const Json& j) { return j.value("ev", "") == "timer"; }, hostBefore, "host: timer", 10s, &elapsedAt);
-  const Json forced = Wait(
-      alice, [](const Json& j) { return j.value("ev", "") == "action" && j.value("dir", "") == "sent"; }, elapsedAt,
-      "host: forced move relayed", 5s);
+  Wait(alice, ZlmTest::TimerElapsed, hostBefore, "host: timer", 10s, &elapsedAt);
+  const Json forced = Wait(alice, Action("sent"), elapsedAt, "host: forced move relayed", 5s);
   EXPECT_EQ(forced.value("action", ""), "SellCard") << forced.dump();
   EXPECT_FALSE(forced.value("own", true)) << "the sale is the guest's";
   const Json relayed = Wait(
@@ -249,14 +173,12 @@ TEST_F(OnlineMatchIT, TheHostsTimerSellsForAStalledGuestAndTheSaleIsRelayed) {
       },
       stalledAt, "guest: sale received", 10s);
   // The guest's timer only shows the time (its own expiry, if the sale comes later, decides nothing).
-  EXPECT_FALSE(IndexOf(bob, 0, [](const Json& j) { return j.value("ev", "") == "timer"; }));
+  EXPECT_FALSE(IndexOf(bob, 0, ZlmTest::TimerElapsed));
 
   const Json host = Wait(alice, Online("GameOver"), 0, "host: game over", 60s);
   const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
   EXPECT_EQ(host.value("hash", "a"), guest.value("hash", "b"));
-  EXPECT_EQ(host.value("moves", 0u), Count(alice, 0, [](const Json& j) {
-              return j.value("ev", "") == "action" && j.value("dir", "") == "sent";
-            }));
+  EXPECT_EQ(host.value("moves", 0u), Count(alice, 0, Action("sent")));
 }
 
 TEST_F(OnlineMatchIT, BadSeatAndTimerOptionsEndWithExitCodeTwo) {

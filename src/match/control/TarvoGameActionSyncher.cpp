@@ -60,14 +60,22 @@ void TarvoGameActionSyncher::OnDisable() {
 }
 
 void TarvoGameActionSyncher::Update() {
-  if (!m_orderOpen || m_received.empty()) return;
-  m_orderOpen = false;
-  const std::int32_t code = m_received.front();
-  m_received.pop_front();
-  ReplayAction(code);
+  // One replay per order; a dropped action leaves the order to the next one received.
+  while (m_orderOpen && !m_received.empty()) {
+    const std::int32_t code = m_received.front();
+    m_received.pop_front();
+    if (ReplayAction(code)) m_orderOpen = false;
+  }
 }
 
-void TarvoGameActionSyncher::HandleOrder(Zelmor::Event&, const Zelmor::Args&) { m_orderOpen = true; }
+void TarvoGameActionSyncher::HandleOrder(Zelmor::Event&, const Zelmor::Args& p_args) {
+  if (!m_isServer) {
+    m_orderOpen = true;
+    return;
+  }
+  PlayerSO* player = nullptr;
+  m_orderOpen = Zelmor::ArgReaders::TryParseArgs(player, &p_args) && player != nullptr && player == RemotePlayer();
+}
 
 void TarvoGameActionSyncher::Subscribe(bool p_subscribe) {
   auto link = [this, p_subscribe](Zelmor::Event* p_event,
@@ -80,8 +88,7 @@ void TarvoGameActionSyncher::Subscribe(bool p_subscribe) {
       p_event->Unregister(this, delegate);
   };
   link(m_onNetworkedGameAction, &TarvoGameActionSyncher::HandleNetworkedAction);
-  if (!m_isServer)
-    for (Zelmor::Event* order : m_orderEvents) link(order, &TarvoGameActionSyncher::HandleOrder);
+  for (Zelmor::Event* order : m_orderEvents) link(order, &TarvoGameActionSyncher::HandleOrder);
   link(m_onClickObelon, &TarvoGameActionSyncher::HandleClickObelon);
   link(m_onCardZoneProc, &TarvoGameActionSyncher::HandleCardZoneProc);
   link(m_clickOnProgress, &TarvoGameActionSyncher::HandleClickOnProgress);
@@ -233,19 +240,23 @@ void TarvoGameActionSyncher::HandleNetworkedAction(Zelmor::Event&, const Zelmor:
     ReplayAction(code);
 }
 
-void TarvoGameActionSyncher::ReplayAction(std::int32_t p_code) {
+bool TarvoGameActionSyncher::ReplayAction(std::int32_t p_code) {
   const Action action = Codec::ParseAction(p_code);
   const auto element = static_cast<std::uint8_t>(Codec::ParseElementID(p_code));
   PlayerSO* remote = RemotePlayer();
   if (m_isServer) {
-    if (m_playersCtrl == nullptr || !m_playersCtrl->IsCurrentPlayer(remote)) return;
+    if (m_playersCtrl == nullptr || !m_playersCtrl->IsCurrentPlayer(remote)) {
+      Zelmor::Engine::Log::Warning(std::string("<") + k_tag + "> dropped 506 " + std::to_string(p_code) +
+                                   ": not in the remote player's turn");
+      return false;
+    }
     // A move sent for an order that has passed (a forced move came first) must not act on the next one.
     const std::int32_t order = Codec::ParseOrder(p_code);
     if (order != CurrentOrder()) {
       Zelmor::Engine::Log::Warning(std::string("<") + k_tag + "> dropped 506 " + std::to_string(p_code) +
                                    ": its action order " + std::to_string(order) + " is not the current order " +
                                    std::to_string(CurrentOrder()));
-      return;
+      return false;
     }
   }
   const TarvoNetworkIDsManager* ids = m_idsManager;
@@ -288,6 +299,7 @@ void TarvoGameActionSyncher::ReplayAction(std::int32_t p_code) {
     case Action::Unknow:
       break;
   }
+  return true;
 }
 
 void RegisterSyncherTypes() {

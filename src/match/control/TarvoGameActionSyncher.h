@@ -46,9 +46,11 @@ class TarvoGameActionSyncher : public GameEventsHandler {
   Zelmor::Event* m_autoPlayEvent_buildFromDiscard = nullptr;
   Zelmor::Event* m_autoPlayEvent_destroyCard = nullptr;
   Zelmor::Event* m_autoPlayEvent_pickProgress = nullptr;
-  // The guest's orders of the match. With them, a received action waits until the graph has asked for
-  // the move it answers (an order since the last replay), and is replayed at the next frame: actions
-  // that arrive together never meet a graph still finishing the move before.
+  // The orders of the match. With them, a received action waits until the graph has asked for the move
+  // it answers, and is replayed at the next frame: actions that arrive together never meet a graph still
+  // finishing the move before. The guest replays every result, so any order opens the next one; the host
+  // waits for an order of the remote player, since a quick guest's input can come before the host's graph
+  // has asked for it (the first move, sent as soon as the guest is synchronised).
   std::vector<Zelmor::Event*> m_orderEvents;
   // The local player's input, read on the guest only.
   Zelmor::Event* m_onClickObelon = nullptr;
@@ -62,8 +64,9 @@ class TarvoGameActionSyncher : public GameEventsHandler {
 
   void SetSender(IGameActionSender* p_sender) { m_sender = p_sender; }
 
-  // Replays one received action (the handler of m_onNetworkedGameAction).
-  void ReplayAction(std::int32_t p_code);
+  // Replays one received action (the handler of m_onNetworkedGameAction). False when the host dropped it:
+  // not in the remote player's turn, or for another action order.
+  bool ReplayAction(std::int32_t p_code);
 
  protected:
   void OnEnable() override;
@@ -97,7 +100,7 @@ class TarvoGameActionSyncher : public GameEventsHandler {
   void HandleClickToDestroy(Zelmor::Event& p_event, const Zelmor::Args& p_args);
 
   void HandleOrder(Zelmor::Event& p_event, const Zelmor::Args& p_args);
-  bool QueuesReplays() const { return !m_isServer && !m_orderEvents.empty(); }
+  bool QueuesReplays() const { return !m_orderEvents.empty(); }
 
   IGameActionSender* m_sender = nullptr;
   std::deque<std::int32_t> m_received;

@@ -332,6 +332,53 @@ TEST_F(TarvoGameActionSyncherTest, WithItsOrdersTheGuestReplaysOneActionPerOrder
   guestObject->SetActive(false);  // before the order channel goes
 }
 
+// A quick guest's move can reach the host before the host's graph has asked for it (the first move,
+// sent as soon as the guest is synchronised): with its orders, the host keeps it until an order of the
+// guest's and replays it at the next frame. A move sent in the host's own turn has a passed order by
+// the guest's next one and is dropped; the guest's answer behind it still acts.
+TEST_F(TarvoGameActionSyncherTest, WithItsOrdersTheHostKeepsAGuestMoveUntilTheGuestsOrder) {
+  Zelmor::Event order;
+  Zelmor::Engine::SceneObject* hostObject = m_hostSyncher->GetSceneObject();
+  hostObject->SetActive(false);
+  m_hostSyncher->m_orderEvents = {&order};
+  hostObject->SetActive(true);
+  m_recorder->m_lines.clear();
+  m_history.SetCurrentActionOrder(4);
+  m_hostSide.received.Raise({0x00040C82});
+  m_harness.Step();
+  m_players.SetCurrentPlayer(&m_host);
+  order.Raise({&m_host});
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_TRUE(m_recorder->m_lines.empty()) << "the host's own order";
+  m_players.SetCurrentPlayer(&m_guest);
+  order.Raise({&m_guest});
+  EXPECT_TRUE(m_recorder->m_lines.empty()) << "not inside the order";
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines, std::vector<std::string>{"play: action1, card12"});
+
+  // Out of turn: kept, then dropped once the host's move has passed its order.
+  m_recorder->m_lines.clear();
+  m_history.SetCurrentActionOrder(5);
+  m_players.SetCurrentPlayer(&m_host);
+  order.Raise({&m_host});
+  m_hostSide.received.Raise({0x00050C82});
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_TRUE(m_recorder->m_lines.empty());
+  ScopedLogCapture log;
+  m_history.SetCurrentActionOrder(6);
+  m_players.SetCurrentPlayer(&m_guest);
+  order.Raise({&m_guest});
+  m_hostSide.received.Raise({0x00060C86});
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines, std::vector<std::string>{"discard: card12"});
+  EXPECT_EQ(log.Count(LogType::Warning, "dropped 506 330882: its action order 5"), 1);
+  hostObject->SetActive(false);  // before the order channel goes
+}
+
 TEST_F(TarvoGameActionSyncherTest, TheHostReplaysOnlyInTheGuestsTurnAndAtItsOwnOrder) {
   m_history.SetCurrentActionOrder(4);
   m_players.SetCurrentPlayer(&m_host);

@@ -3,7 +3,10 @@
 // processes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,6 +182,89 @@ TEST_F(OnlineMatchIT, TheHostsTimerSellsForAStalledGuestAndTheSaleIsRelayed) {
   const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
   EXPECT_EQ(host.value("hash", "a"), guest.value("hash", "b"));
   EXPECT_EQ(host.value("moves", 0u), Count(alice, 0, Action("sent")));
+}
+
+// The byte id of a monument in the content's id table, by the name a digest shows.
+int MonumentId(const std::string& p_name) {
+  std::ifstream in(std::filesystem::path(ZLM_CONTENT_DIR) / "ids.json");
+  const Json table = Json::parse(in, nullptr, false);
+  if (!table.is_object()) return -1;
+  for (const Json& asset : table.value("assets", Json::array()))
+    for (const Json& entry : asset.value("m_networkObelons", Json::array())) {
+      const std::string ref = entry.value("m_object", Json::object()).value("$ref", "");
+      if (ref == p_name || ref.substr(ref.rfind('/') + 1) == p_name) return entry.value("m_netID", -1);
+    }
+  return -1;
+}
+
+// The names of a digest line "LABEL [a,b,...]...".
+std::vector<std::string> DigestList(const std::string& p_digest, const std::string& p_label) {
+  std::vector<std::string> names;
+  const auto at = p_digest.find("\n" + p_label + " [");
+  if (at == std::string::npos) return names;
+  const auto from = at + p_label.size() + 3;
+  std::istringstream list(p_digest.substr(from, p_digest.find(']', from) - from));
+  for (std::string name; std::getline(list, name, ',');)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+// A move the guest sends in the host's turn changes nothing there: the host keeps it for the guest's
+// next order, by which the host's own move has passed its action order, and drops it with a Warning.
+// The host's seat is a person who does not answer, so its turn lasts until its timer plays for it.
+TEST_F(OnlineMatchIT, AGuestMoveInTheHostsTurnIsDroppedAndLeavesTheHostsHistoryAlone) {
+  ClientProcess& alice = Player("alice", 0, {"--seed", "7", "--turn-time", "5"});
+  ClientProcess& bob = Player("bob", 0, {"--seat", "random", "--seed", "8"});
+  QuickMatch(alice, bob);
+  std::size_t turnAt = 0;
+  Wait(
+      alice, [](const Json& j) { return j.value("ev", "") == "order" && j.value("side", "") == "host"; }, 0,
+      "host: its own order", 30s, &turnAt);
+  const auto before = alice.Run("match digest", "MatchDigest");
+  ASSERT_TRUE(before) << alice.Output();
+  const std::string digest = before->value("digest", "");
+  ASSERT_NE(digest.find("\ncurrent host\n"), std::string::npos) << digest;
+  // Each accepted result has the next action order: the current one is the history's length.
+  const std::vector<Json> results = From(alice, 0, Action("sent"));
+  const int order = static_cast<int>(results.size());
+  ASSERT_EQ(digest.rfind("moves " + std::to_string(order) + "\n", 0), 0u) << digest;
+  if (!results.empty()) {
+    ASSERT_EQ(results.back().value("order", -1), order - 1);
+  }
+  // The guest's own draft of a monument on the board at that order: a move it could make in its turn.
+  const std::vector<std::string> board = DigestList(digest, "monuments");
+  ASSERT_FALSE(board.empty()) << digest;
+  const int monument = MonumentId(board.front());
+  ASSERT_GE(monument, 0) << board.front();
+  const std::int32_t code = (order << 16) | (monument << 8) | 0x89;
+
+  const std::size_t sentAt = alice.LineCount();
+  ASSERT_TRUE(bob.Run("match send-action " + std::to_string(code), "SendAction")) << bob.Output();
+  const Json received = Wait(
+      alice, [code](const Json& j) { return Action("received")(j) && j.value("code", 0) == code; }, sentAt,
+      "host: the move received", 10s);
+  EXPECT_EQ(received.value("action", ""), "DraftObelon") << received.dump();
+  EXPECT_TRUE(received.value("own", false)) << received.dump();
+  EXPECT_EQ(received.value("element", -1), monument);
+  // Still the host's turn, and the whole model as it was.
+  const auto after = alice.Run("match digest", "MatchDigest");
+  ASSERT_TRUE(after) << alice.Output();
+  EXPECT_EQ(after->value("digest", ""), digest);
+  EXPECT_FALSE(IndexOf(alice, sentAt, Action("sent")));
+
+  const Json dropped =
+      Wait(alice, EngineLog("dropped 506 " + std::to_string(code)), sentAt, "host: the kept move dropped", 30s);
+  EXPECT_NE(
+      dropped.value("text", "")
+          .find("its action order " + std::to_string(order) + " is not the current order " + std::to_string(order + 1)),
+      std::string::npos)
+      << dropped.dump();
+  // The timer played the host's move at that order; the host's history holds it alone there.
+  EXPECT_TRUE(IndexOf(alice, sentAt, ZlmTest::TimerElapsed));
+  const std::vector<Json> atOrder =
+      From(alice, 0, [order](const Json& j) { return Action("sent")(j) && j.value("order", -1) == order; });
+  ASSERT_EQ(atOrder.size(), 1u) << alice.Output();
+  EXPECT_TRUE(atOrder.front().value("own", false)) << atOrder.front().dump();
 }
 
 TEST_F(OnlineMatchIT, BadSeatAndTimerOptionsEndWithExitCodeTwo) {

@@ -10,7 +10,8 @@
 //   before. Reading the thread's CPU clock costs about a microsecond here: the replayed matches read it at
 //   their first and last moves only, and both sides take the cost of one read off each timed stretch.
 //   Cost per move (thread CPU time) and heap allocations per move of each, and their ratio. The full stack
-//   counts the steady state only: from a match's first move to its last.
+//   counts the steady state only: from a match's first move to its last. Under
+//   `valgrind --tool=callgrind --collect-atstart=no` only the replayed steady state is collected.
 // - BM_Decisions/<preset>/<opponent>: every scoring preset of the content, against the random brain and
 //   against itself (and the default preset looking four plies ahead): the decision-time distribution
 //   (thread CPU time: median, p99, worst) and heap allocations per decision, all decisions and those after
@@ -19,6 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -120,9 +127,11 @@ struct MoveSpan {
       startAllocations = AllocationCount();
       startSeconds = CpuSeconds();
       ends = p_lastMove > 0;
+      if (ends) CALLGRIND_TOGGLE_COLLECT;
       return;
     }
     if (p_lastMove > 0 && p_move != p_lastMove) return;
+    if (ends) CALLGRIND_TOGGLE_COLLECT;
     lastSeconds = CpuSeconds();
     lastAllocations = AllocationCount();
     last = p_move;

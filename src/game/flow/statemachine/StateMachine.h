@@ -89,40 +89,37 @@ class MachineBase {
 
   // The state-change callbacks, in registration order; a key identifies a registration.
   void AddStateChangeHandler(const void* p_key, StateChangeCallback p_callback) {
-    if (p_callback) m_onStateChange.push_back({p_key, std::move(p_callback)});
+    if (!p_callback) return;
+    auto next = m_onStateChange ? std::make_shared<Handlers>(*m_onStateChange) : std::make_shared<Handlers>();
+    next->push_back({p_key, std::move(p_callback)});
+    m_onStateChange = std::move(next);
   }
   void RemoveStateChangeHandler(const void* p_key) {
-    for (auto it = m_onStateChange.rbegin(); it != m_onStateChange.rend(); ++it) {
+    if (!m_onStateChange) return;
+    for (auto it = m_onStateChange->rbegin(); it != m_onStateChange->rend(); ++it) {
       if (it->first == p_key) {
-        m_onStateChange.erase(std::next(it).base());
+        auto next = std::make_shared<Handlers>(*m_onStateChange);
+        next->erase(next->begin() + (std::distance(it, m_onStateChange->rend()) - 1));
+        m_onStateChange = std::move(next);
         return;
       }
     }
   }
-  bool HasStateChangeHandlers() const { return !m_onStateChange.empty(); }
+  bool HasStateChangeHandlers() const { return m_onStateChange && !m_onStateChange->empty(); }
 
  protected:
-  // Calls the handlers as they were when the notification started. The copy goes into a buffer of this
-  // thread kept per nesting depth, so a notification allocates nothing once the buffers have grown.
+  using Handlers = std::vector<std::pair<const void*, StateChangeCallback>>;
+
+  // Calls the handlers as they were when the notification started: a change makes a new list (handlers
+  // come and go with components, notifications come with every state change), so the notification only
+  // holds on to the list it started with.
   void NotifyStateChange(StateBase* p_state) {
-    using Handlers = std::vector<std::pair<const void*, StateChangeCallback>>;
-    thread_local std::deque<Handlers> t_buffers;
-    thread_local std::size_t t_depth = 0;
-    if (t_buffers.size() <= t_depth) t_buffers.emplace_back();
-    Handlers& handlers = t_buffers[t_depth];
-    struct Level {
-      Handlers& handlers;
-      explicit Level(Handlers& p_handlers) : handlers(p_handlers) { ++t_depth; }
-      ~Level() {
-        handlers.clear();
-        --t_depth;
-      }
-    } level(handlers);
-    handlers.assign(m_onStateChange.begin(), m_onStateChange.end());
-    for (auto& [key, callback] : handlers) callback(p_state);
+    const std::shared_ptr<const Handlers> handlers = m_onStateChange;
+    if (!handlers) return;
+    for (const auto& [key, callback] : *handlers) callback(p_state);
   }
 
-  std::vector<std::pair<const void*, StateChangeCallback>> m_onStateChange;
+  std::shared_ptr<const Handlers> m_onStateChange;
 };
 
 class TransitionBase {
@@ -479,10 +476,16 @@ class StateMachine final : public MachineBase {
     StateType* owner = p_transition->Owner();
     // A listener left in the delivery list of a raise after its state was exited.
     if (owner == nullptr || !owner->IsEntered()) return;
-    m_pending.push_back({p_transition, owner->EntryCount(), p_args});
-    if (m_delivering) return;
+    if (m_delivering) {
+      m_pending.push_back({p_transition, owner->EntryCount(), p_args});
+      return;
+    }
+    // Nothing waits: the transition runs at once on the raiser's arguments, which outlive the raise; only
+    // the deliveries it queues meanwhile need copies.
     m_delivering = true;
-    DrainPending();
+    std::exception_ptr firstFailure;
+    RunDelivery(p_transition, p_args, firstFailure);
+    DrainPending(firstFailure);
   }
 
   void Dispose() {
@@ -496,8 +499,25 @@ class StateMachine final : public MachineBase {
     Args m_args;
   };
 
-  void DrainPending() {
-    std::exception_ptr firstFailure;
+  // Runs one delivery. A state machine error is kept for the raiser (the first one); any other error stops
+  // the machine half-way: what waits is dropped and the error goes on.
+  void RunDelivery(TransitionType* p_transition, const Args& p_args, std::exception_ptr& io_firstFailure) {
+    try {
+      TransitionResult result = p_transition->Run(m_currentState, p_args);
+      OnTransitionDone(result);
+    } catch (const StateMachineException&) {
+      // The machine reached its target; later deliveries still run, the raiser gets the first error.
+      if (!io_firstFailure) io_firstFailure = std::current_exception();
+    } catch (...) {
+      // A guard, enter or exit action failed: the machine stopped half-way, drop what waits.
+      ClearPending();
+      m_delivering = false;
+      throw;
+    }
+  }
+
+  void DrainPending(std::exception_ptr p_firstFailure = nullptr) {
+    std::exception_ptr firstFailure = std::move(p_firstFailure);
     while (m_pendingHead < m_pending.size() && !m_disposed) {
       PendingDelivery next = std::move(m_pending[m_pendingHead++]);
       if (m_pendingHead == m_pending.size()) {
@@ -509,18 +529,7 @@ class StateMachine final : public MachineBase {
       }
       StateType* owner = next.m_transition->Owner();
       if (owner == nullptr || !owner->IsEntered() || owner->EntryCount() != next.m_entry) continue;
-      try {
-        TransitionResult result = next.m_transition->Run(m_currentState, next.m_args);
-        OnTransitionDone(result);
-      } catch (const StateMachineException&) {
-        // The machine reached its target; later deliveries still run, the raiser gets the first error.
-        if (!firstFailure) firstFailure = std::current_exception();
-      } catch (...) {
-        // A guard, enter or exit action failed: the machine stopped half-way, drop what waits.
-        ClearPending();
-        m_delivering = false;
-        throw;
-      }
+      RunDelivery(next.m_transition, next.m_args, firstFailure);
     }
     ClearPending();
     m_delivering = false;

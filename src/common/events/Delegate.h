@@ -149,6 +149,12 @@ class MulticastDelegate<R(A...)> {
     List& list = Writable();
     // A list of its own is changed in place; a copy holds the present entries only, so look again.
     if (&list != shared) index = LastIndexOf(list, p_delegate);
+    // The last entry, nothing else to drop and no call walking: what a sweep would come to.
+    if (index + 1 == list.entries.size() && list.removed == 0 && list.walks.load(std::memory_order_acquire) == 0) {
+      ++list.changes;
+      list.entries.pop_back();
+      return true;
+    }
     list.entries[index].removedAt = ++list.changes;
     ++list.removed;
     Compact(list);
@@ -173,10 +179,10 @@ class MulticastDelegate<R(A...)> {
     const std::size_t count = list->entries.size();
     const std::uint64_t start = list->changes;
     for (std::size_t i = 0; i < count; ++i) {
-      // A copy: a handler may add entries, which can move the others.
       if (list->entries[i].removedAt <= start) continue;
-      const DelegateType entry = list->entries[i].delegate;
-      entry(p_args...);
+      // Called in place: a handler may add entries, which can move the others, but the call reads what it
+      // needs of the delegate before the handler runs, and no entry is dropped while a call walks the list.
+      list->entries[i].delegate(p_args...);
     }
   }
   void Invoke(A... p_args) const { (*this)(p_args...); }
@@ -251,6 +257,9 @@ class MulticastDelegate<R(A...)> {
   // The list to change: this one's own, else a copy of the present entries.
   List& Writable() {
     if (m_list && m_list->owners.load(std::memory_order_acquire) == 1) return *m_list;
+    return Unshare();
+  }
+  [[gnu::noinline]] List& Unshare() {
     auto next = std::make_shared<List>();
     if (m_list) {
       next->entries.reserve(m_list->entries.size() + 1);
@@ -265,6 +274,9 @@ class MulticastDelegate<R(A...)> {
   // Drops the removed entries once no call walks the list.
   static void Compact(List& p_list) {
     if (p_list.removed == 0 || p_list.walks.load(std::memory_order_acquire) > 0) return;
+    Sweep(p_list);
+  }
+  [[gnu::noinline]] static void Sweep(List& p_list) {
     std::erase_if(p_list.entries, [](const Entry& p_entry) { return p_entry.removedAt != k_present; });
     p_list.removed = 0;
   }

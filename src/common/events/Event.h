@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "common/events/Args.h"
 #include "common/events/Delegate.h"
 #include "common/ZlmDataAsset.h"
@@ -31,6 +33,10 @@ class Event : public ZlmDataAsset, public ArgReaders {
   virtual void Register(Engine::Object* p_listener, const OnRaiseDelegate& p_delegate);
   // Removes the most recently added registration equal to the delegate, if any.
   virtual void Unregister(Engine::Object* p_listener, const OnRaiseDelegate& p_delegate);
+
+  // True when a raise would call nothing: a plain channel without listeners (a derived channel may do more
+  // on a raise). Lets a raiser skip making arguments nobody reads.
+  bool IsIdle() const { return typeid(*this) == typeid(Event) && onRaise.IsEmpty(); }
 
   static void Describe(Engine::FieldList<Event>&) {}
 };

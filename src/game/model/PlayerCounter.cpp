@@ -12,7 +12,7 @@ void PlayerCounter::SetValue(int p_value) {
   const int newValue = std::max(0, p_value);
   Zelmor::IntVariable::SetValue(newValue);
   // Raised on every call, also when nothing changed: listeners read [old, new, owner].
-  if (m_eventOnChange != nullptr) {
+  if (m_eventOnChange != nullptr && !m_eventOnChange->IsIdle()) {
     m_eventOnChange->Raise({oldValue, newValue, m_owner});
   }
 }

@@ -8,7 +8,7 @@ namespace Tarvo::ContainerEvents {
 
 void RaiseElement(Zelmor::Event* p_event, Zelmor::Engine::Object* p_first, Zelmor::Engine::Object* p_element,
                   PlayerSO* p_owner, bool p_ownerAlways) {
-  if (p_event == nullptr) {
+  if (p_event == nullptr || p_event->IsIdle()) {
     return;
   }
   if (p_owner != nullptr || p_ownerAlways) {

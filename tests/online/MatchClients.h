@@ -1,7 +1,8 @@
 #pragma once
 
 // Players in tarvo_client processes of their own, with the hosted services stand-in and a master server
-// whose settings say 5 listings before hosting and a tolerance growing by 15 per listing.
+// whose settings say 5 listings before hosting and a tolerance growing by 15 per listing (unless the
+// fixture changes m_settings).
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,7 +43,11 @@ class MatchClients : public ::testing::Test {
     fs::remove_all(m_root, ec);
   }
 
-  void SetUp() override { m_server = std::make_unique<SeededSettingsServer>(); }
+  void SetUp() override {
+    SeededSettingsServer::Options options;
+    options.overrides = m_settings;
+    m_server = std::make_unique<SeededSettingsServer>(options);
+  }
 
   // A client of its own data folder, the lobby refreshed every second, its game port p_gamePort.
   std::unique_ptr<ClientProcess> Client(const std::string& p_name, int p_gamePort = 0,
@@ -74,7 +79,7 @@ class MatchClients : public ::testing::Test {
       if (ClientProcess::Result("LogIn")(line)) return line.value("avatar", -1);
     return -1;
   }
-  static void LogIn(ClientProcess& p_client, const std::string& p_name) {
+  void LogIn(ClientProcess& p_client, const std::string& p_name) const {
     for (const auto& [command, op] : {std::pair<std::string, std::string>{"connect", "Connect"},
                                       {"protocol", "ProtocolVersion"},
                                       {"secure", "SecureConnection"},
@@ -88,8 +93,8 @@ class MatchClients : public ::testing::Test {
     const auto settings = p_client.WaitFor(
         [](const Json& j) { return j.value("ev", "") == "update" && j.value("asset", "") == "MatchmakerConfigSO"; });
     ASSERT_TRUE(settings) << p_client.Output();
-    EXPECT_EQ(settings->value("maxResearchCount", 0), 5);
-    EXPECT_EQ(settings->value("eloToleranceGrowth", 0), 15);
+    EXPECT_EQ(settings->value("maxResearchCount", 0), std::stoi(m_settings.at("mm_maxResearchCount")));
+    EXPECT_EQ(settings->value("eloToleranceGrowth", 0), std::stoi(m_settings.at("mm_eloToleranceGrowth")));
   }
 
   static Json Wait(ClientProcess& p_client, const std::function<bool(const Json&)>& p_match, std::size_t p_from,
@@ -113,6 +118,8 @@ class MatchClients : public ::testing::Test {
     return out;
   }
 
+  // The server's settings over its defaults; a fixture may change them before SetUp.
+  SeededSettingsServer::Settings m_settings = SeededSettingsServer::TestOverrides();
   fs::path m_root;
   HostedServicesProcess m_services;
   std::unique_ptr<SeededSettingsServer> m_server;

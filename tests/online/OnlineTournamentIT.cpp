@@ -39,6 +39,10 @@ constexpr std::uint32_t k_seedsPerRound = 5;
 
 class OnlineTournamentIT : public ZlmTest::OnlineMatchClients, public ::testing::WithParamInterface<Round> {
  protected:
+  // The host hosts after two listings in vain (the guest searches once the lobby is made): the
+  // matches, not the search, take the time.
+  OnlineTournamentIT() { m_settings["mm_maxResearchCount"] = "2"; }
+
   struct Outcome {
     std::string victory;
     std::string winner;

@@ -62,9 +62,11 @@ TEST_F(OnlineMatchIT, AQuickMatchSynchronisesBothDevicesTwiceInTheSameProcesses)
     }
     EXPECT_EQ(hostModel->value("digest", "a"), guestModel->value("digest", "b"));
 
-    // Both leave, the guest first: the next match starts afresh.
-    ASSERT_TRUE(bob.Run("match leave", "LeavingGameScene", 15s)) << bob.Output();
+    // Both leave, the host first: the next match starts afresh. A guest leaving first would lose by
+    // abandon once the host heard of it, and the host's rating in the next lobby would depend on which
+    // came first; a host that leaves decides nothing.
     ASSERT_TRUE(alice.Run("match leave", "LeavingGameScene", 15s)) << alice.Output();
+    ASSERT_TRUE(bob.Run("match leave", "LeavingGameScene", 15s)) << bob.Output();
   }
   EXPECT_FALSE(IndexOf(alice, 0, EngineLog("dropped 506")));
 }

@@ -234,10 +234,18 @@ void TarvoGameActionSyncher::HandleClickToDestroy(Zelmor::Event&, const Zelmor::
 void TarvoGameActionSyncher::HandleNetworkedAction(Zelmor::Event&, const Zelmor::Args& p_args) {
   std::int32_t code = 0;
   Zelmor::ArgReaders::TryParseArgs(code, &p_args);  // no value replays as code 0, which does nothing
-  if (QueuesReplays())
-    m_received.push_back(code);
-  else
+  if (!QueuesReplays()) {
     ReplayAction(code);
+    return;
+  }
+  // A guest sends one move per order: more kept than a few turns' worth is a flood, not play.
+  if (m_isServer && m_received.size() >= k_maxKeptActions) {
+    Zelmor::Engine::Log::Warning(std::string("<") + k_tag + "> dropped 506 " + std::to_string(code) + ": " +
+                                 std::to_string(m_received.size()) +
+                                 " moves already wait for the remote player's turn");
+    return;
+  }
+  m_received.push_back(code);
 }
 
 bool TarvoGameActionSyncher::ReplayAction(std::int32_t p_code) {

@@ -29,6 +29,8 @@ class IGameActionSender {
 class TarvoGameActionSyncher : public GameEventsHandler {
  public:
   static constexpr const char* k_tag = "TarvoGameActionSyncher";
+  // The host keeps at most this many received moves waiting for the remote player's turn.
+  static constexpr std::size_t k_maxKeptActions = 16;
 
   bool m_isServer = false;
   PlayerSO* m_player = nullptr;

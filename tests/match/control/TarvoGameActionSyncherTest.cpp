@@ -376,6 +376,20 @@ TEST_F(TarvoGameActionSyncherTest, WithItsOrdersTheHostKeepsAGuestMoveUntilTheGu
   m_harness.Step();
   EXPECT_EQ(m_recorder->m_lines, std::vector<std::string>{"discard: card12"});
   EXPECT_EQ(log.Count(LogType::Warning, "dropped 506 330882: its action order 5"), 1);
+
+  // A flood out of turn is not kept beyond a few turns' worth.
+  m_recorder->m_lines.clear();
+  m_players.SetCurrentPlayer(&m_host);
+  order.Raise({&m_host});
+  for (std::size_t i = 0; i < TarvoGameActionSyncher::k_maxKeptActions + 3; ++i)
+    m_hostSide.received.Raise({0x00070C82});
+  EXPECT_EQ(log.Count(LogType::Warning, "moves already wait for the remote player's turn"), 3);
+  m_history.SetCurrentActionOrder(7);
+  m_players.SetCurrentPlayer(&m_guest);
+  order.Raise({&m_guest});
+  m_harness.Step();
+  m_harness.Step();
+  EXPECT_EQ(m_recorder->m_lines, std::vector<std::string>{"play: action1, card12"}) << "one move per order";
   hostObject->SetActive(false);  // before the order channel goes
 }
 

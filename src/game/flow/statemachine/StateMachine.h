@@ -156,20 +156,29 @@ class Transition final : public TransitionBase {
     m_owner = p_owner;
   }
   ~Transition() override { UnregisterEvent(); }
+  // Its listener names it.
+  Transition(const Transition&) = delete;
+  Transition& operator=(const Transition&) = delete;
 
   const std::string& TransitionName() const override { return m_transitionName; }
   TransitionBaseSO* TransitionSOBase() const override { return m_transitionSO; }
   T* TransitionSO() const { return m_transitionSO; }
 
+  // A transition listens while its state is entered: it registers on every entry and unregisters on every
+  // exit. The channel is kept in between, and taken again only when the asset names another one.
   void RegisterEvent() override {
-    if (m_transitionSO == nullptr || m_transitionSO->Event() == nullptr || m_registeredOn.WasSet()) return;
-    m_registeredOn = m_transitionSO->Event();
-    m_registeredOn->Register(nullptr, OnRaiseDelegate(this, &Transition::OnRaised));
+    if (m_registered || m_transitionSO == nullptr) return;
+    E* event = m_transitionSO->Event();
+    if (event == nullptr) return;
+    if (m_channel.Get() != event) m_channel = event;
+    event->Register(nullptr, m_onRaised);
+    m_registered = true;
   }
   void UnregisterEvent() override {
+    if (!m_registered) return;
+    m_registered = false;
     // The event asset may have been destroyed first (unloading at shutdown).
-    if (E* event = m_registeredOn.Get()) event->Unregister(nullptr, OnRaiseDelegate(this, &Transition::OnRaised));
-    m_registeredOn.Reset();
+    if (E* event = m_channel.Get()) event->Unregister(nullptr, m_onRaised);
   }
 
   TransitionResult Run(StateBase* p_source, const Args& p_args) override {
@@ -249,6 +258,7 @@ class Transition final : public TransitionBase {
 
   void Dispose() {
     UnregisterEvent();
+    m_channel.Reset();
     m_transitionSO = nullptr;
     m_machine = nullptr;
     m_origin = m_target = {};
@@ -282,7 +292,9 @@ class Transition final : public TransitionBase {
   std::exception_ptr m_exceptionResult;
   std::string m_transitionName;
   StateType* m_owner = nullptr;
-  Engine::Ref<E> m_registeredOn;
+  Engine::Ref<E> m_channel;
+  bool m_registered = false;
+  const OnRaiseDelegate m_onRaised{this, &Transition::OnRaised};
 };
 
 template <class E, class S, class A, class T>
@@ -419,6 +431,8 @@ class StateMachine final : public MachineBase {
       m_states.push_back(std::make_unique<StateType>(this, stateSO, nullptr, 1));
     if (m_states.empty()) return;
 
+    // Room for the deliveries queued while a transition runs, made with the machine rather than mid-match.
+    m_pending.reserve(k_pendingRoom);
     // Raises made by the first enter action wait until the machine has its current state.
     m_delivering = true;
     try {
@@ -576,6 +590,7 @@ class StateMachine final : public MachineBase {
   std::vector<PendingDelivery> m_pending;
   std::size_t m_pendingHead = 0;
   static constexpr std::size_t k_compactAfter = 64;
+  static constexpr std::size_t k_pendingRoom = 16;
 };
 
 template <class E, class S, class A, class T>

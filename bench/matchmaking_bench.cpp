@@ -25,6 +25,7 @@
 #include "client/support/ClientProcess.h"
 #include "client/support/SeededSettingsServer.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ Outcome Read(const ClientProcess& p_client, std::size_t p_from) {
 class Crowd {
  public:
   explicit Crowd(int p_players) {
-    static int round = 0;
-    std::string pattern = (fs::temp_directory_path() /
-                           ("zlm_mm_bench_" + std::to_string(::getpid()) + "_" + std::to_string(round++) + "_XXXXXX"))
-                              .string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
     m_services = std::make_unique<ZlmTest::HostedServicesProcess>();
     m_server = std::make_unique<ZlmTest::SeededSettingsServer>();
     // Started from this thread (a child dies with the thread that started it), then registered side by
@@ -88,8 +83,6 @@ class Crowd {
     m_players.clear();
     m_server.reset();
     m_services.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   std::vector<std::unique_ptr<ClientProcess>>& Players() { return m_players; }
@@ -110,7 +103,7 @@ class Crowd {
     return client;
   }
 
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_mm_bench_"};  // goes last, also when the constructor throws
   std::unique_ptr<ZlmTest::HostedServicesProcess> m_services;
   std::unique_ptr<ZlmTest::SeededSettingsServer> m_server;
   std::vector<std::unique_ptr<ClientProcess>> m_players;

@@ -57,6 +57,8 @@ void BM_RecordedMatch(benchmark::State& p_state) {
   Tarvo::SnapshotOptions save;
   save.saveFile = SnapshotFile();
   Measure(p_state, save);
+  std::error_code ignored;
+  std::filesystem::remove(save.saveFile, ignored);
 }
 
 void BM_ReplayedMatch(benchmark::State& p_state) {

@@ -37,6 +37,7 @@
 #include "platform/engine/SceneObject.h"
 #include "support/HostedServicesProcess.h"
 #include "support/ListeningProcess.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -170,8 +171,13 @@ std::string SelfPath() {
 }
 
 std::unique_ptr<ZlmTest::ListeningProcess> StartPeer(std::vector<std::string> p_args) {
+  // A peer is killed, so its engine never removes its folders: they go in one of this process instead.
+  static const ZlmTest::TempFolder s_peerFolders("netbench_peers_");
   p_args.insert(p_args.begin(), {SelfPath(), "--peer"});
-  return std::make_unique<ZlmTest::ListeningProcess>(p_args, 20s);
+  return std::make_unique<ZlmTest::ListeningProcess>(
+      p_args, 20s,
+      std::vector<std::string>{"ZLM_PERSISTENT_DATA_PATH=" + (s_peerFolders / "persistent").string(),
+                               "ZLM_CACHE_PATH=" + (s_peerFolders / "cache").string()});
 }
 
 // ---- raw datagrams

@@ -150,6 +150,10 @@ class ClientProcess {
     options.waitForStart = false;
     options.pipeInput = true;
     options.environment = p_environment;
+    // It is killed, so its engine never removes its folders: they go in its own folder (its working
+    // directory), which goes with it.
+    options.environment.insert(options.environment.end(),
+                               {{"ZLM_PERSISTENT_DATA_PATH", "persistent"}, {"ZLM_CACHE_PATH", "cache"}});
     options.extraArguments = {"--clients-process",
                               p_options.kind,
                               "--port",

@@ -13,6 +13,7 @@
 #include "client/support/ClientProcess.h"
 #include "client/support/TokenDigest.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p_path) {
 
 class ClientAccountIT : public ::testing::Test {
  protected:
-  ClientAccountIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_client_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
-  ~ClientAccountIT() override {
-    m_client.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
+  ~ClientAccountIT() override { m_client.reset(); }
 
   void StartServer() { m_server = std::make_unique<MasterServerProcess>(); }
 
@@ -79,7 +71,7 @@ class ClientAccountIT : public ::testing::Test {
 
   fs::path UserFile() const { return m_root / "data" / "user"; }
 
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_client_it_"};
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> m_client;
 };
@@ -236,8 +228,8 @@ TEST(ClientProgramTest, BadOptionsEndWithCodeTwoAndBadLinesChangeNothing) {
     EXPECT_NE(client.Output().find("tarvo_client:"), std::string::npos) << client.Output();
   }
 
-  std::string dir = (fs::temp_directory_path() / "zlm_client_lines_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const ZlmTest::TempFolder folder("zlm_client_lines_");
+  const std::string dir = folder.String();
   ClientProcess::Options options;
   options.arguments = {"--data-dir", dir + "/data", "--key-dir", dir + "/keys", "--master", "127.0.0.1:9"};
   ClientProcess client(options);

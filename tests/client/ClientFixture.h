@@ -21,6 +21,7 @@
 #include "support/networking/InMemoryClientSocket.h"
 #include "threading/DispatcherReset.h"
 #include "threading/ZLMThread.h"
+#include "support/TempFolder.h"
 
 namespace ZlmClientTest {
 
@@ -100,17 +101,6 @@ class ClientFixture : public ::testing::Test {
   void TearDown() override {
     m_engine.reset();
     m_dispatcherReset.reset();
-  }
-
-  // The data folder outlives the engine, so a test can start the client again on the same files.
-  ClientFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zlm_client_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_folder = pattern;
-  }
-  ~ClientFixture() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
   }
 
   // Each engine gets a dispatcher of its own, whether cases run one per process or all in one.
@@ -193,9 +183,11 @@ class ClientFixture : public ::testing::Test {
 
   std::string UserFile() const { return (m_folder / "user").string(); }
 
+  // The data folder outlives the engine, so a test can start the client again on the same files.
+  ZlmTest::TempFolder m_dataFolder{"zlm_client_"};
+  const std::filesystem::path m_folder = m_dataFolder.Path();
   std::unique_ptr<ZlmTest::DispatcherReset> m_dispatcherReset;
   std::unique_ptr<Engine::EngineHarness> m_engine;
-  std::filesystem::path m_folder;
   Engine::SceneObject* m_object = nullptr;
   ClientBehaviour* host = nullptr;
   AuthClientModule* auth = nullptr;

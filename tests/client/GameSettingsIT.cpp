@@ -14,6 +14,7 @@
 #include "client/support/FacadeFlows.h"
 #include "client/support/SeededSettingsServer.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,16 +30,7 @@ const Json k_defaultThresholds = {0,    1000, 1100, 1200, 1300, 1400, 1500, 1600
 
 class GameSettingsIT : public ::testing::Test {
  protected:
-  GameSettingsIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_game_settings_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
-  ~GameSettingsIT() override {
-    m_client.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
+  ~GameSettingsIT() override { m_client.reset(); }
 
   void StartClient(std::uint16_t p_port) {
     ClientProcess::Options options;
@@ -72,7 +64,7 @@ class GameSettingsIT : public ::testing::Test {
     return RunFlow(*m_client, "account login ann@x.io secret1");
   }
 
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_game_settings_it_"};
   std::unique_ptr<ClientProcess> m_client;
 };
 

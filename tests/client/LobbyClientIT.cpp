@@ -13,6 +13,7 @@
 
 #include "client/support/ClientProcess.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ using Json = ClientProcess::Json;
 // tarvo_client processes meeting through the hosted_services stand-in: lobby, relay and game link.
 class LobbyClientIT : public ::testing::Test {
  protected:
-  LobbyClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_lobby_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
-  ~LobbyClientIT() override {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-
   // A client with a data folder of its own, no master server, the lobby refreshed every second.
   std::unique_ptr<ClientProcess> Client(const std::string& p_name,
                                         std::vector<std::pair<std::string, std::string>> p_environment = {},
@@ -99,7 +90,7 @@ class LobbyClientIT : public ::testing::Test {
   }
 
   HostedServicesProcess m_services;
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_lobby_it_"};
 };
 
 TEST_F(LobbyClientIT, HostAndGuestMeetPlayThroughTheRelayAndLeave) {

@@ -8,6 +8,7 @@
 #include "client/support/ClientProcess.h"
 #include "client/support/FacadeFlows.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,16 +23,9 @@ using Json = ClientProcess::Json;
 // tarvo_client driven by the account forms' events only, against a real master server.
 class NetworkFacadeIT : public ::testing::Test {
  protected:
-  NetworkFacadeIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_facade_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~NetworkFacadeIT() override {
     m_client.reset();
     m_other.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   std::unique_ptr<ClientProcess> Client(const std::string& p_name, std::uint16_t p_port = 0) {
@@ -55,7 +49,7 @@ class NetworkFacadeIT : public ::testing::Test {
     return out;
   }
 
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_facade_it_"};
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> m_client;
   std::unique_ptr<ClientProcess> m_other;

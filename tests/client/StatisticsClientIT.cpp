@@ -9,6 +9,7 @@
 
 #include "client/support/ClientProcess.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,16 +23,9 @@ constexpr const char* k_emptyUuid = "00000000-0000-0000-0000-000000000000";
 
 class StatisticsClientIT : public ::testing::Test {
  protected:
-  StatisticsClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_stats_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~StatisticsClientIT() override {
     m_client.reset();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   void Start() {
@@ -66,7 +60,7 @@ class StatisticsClientIT : public ::testing::Test {
     return line;
   }
 
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_stats_it_"};
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> m_client;
 };

@@ -1,33 +1,23 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace ZlmTest {
 
-// A fresh, empty folder, removed with its contents at the end of the scope.
+// A fresh, empty folder, removed with its contents at the end of the scope; its paths as texts.
 class TestDir {
  public:
-  TestDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zlm_io_XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-  }
-  ~TestDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TestDir(const TestDir&) = delete;
-  TestDir& operator=(const TestDir&) = delete;
-
   const std::string& Path() const { return m_path; }
   std::string operator/(const std::string& p_name) const { return m_path + "/" + p_name; }
 
  private:
-  std::string m_path;
+  TempFolder m_folder{"zlm_io_"};
+  std::string m_path = m_folder.String();
 };
 
 inline std::string ReadText(const std::string& p_path) {

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -20,13 +19,6 @@
 namespace ZlmTest {
 
 namespace {
-
-std::string NewErrorPath() {
-  static std::atomic<int> counter{0};
-  const char* folder = std::getenv("TMPDIR");
-  return std::string(folder && *folder ? folder : "/tmp") + "/hosted_services_" + std::to_string(::getpid()) + "_" +
-         std::to_string(counter++) + ".err";
-}
 
 // The number after p_label at the start of a line of p_text, or 0.
 unsigned PortAfter(const std::string& p_text, const std::string& p_label) {
@@ -45,7 +37,8 @@ unsigned PortAfter(const std::string& p_text, const std::string& p_label) {
 
 std::string HostedServicesProcess::ExecutablePath() { return std::string(ZLM_BIN_DIR) + "/hosted_services"; }
 
-HostedServicesProcess::HostedServicesProcess(const Options& p_options) : m_errorPath(NewErrorPath()) {
+HostedServicesProcess::HostedServicesProcess(const Options& p_options)
+    : m_errorPath((m_errorFolder / "errors.txt").string()) {
   std::vector<std::string> arguments{ExecutablePath(), "--http", "127.0.0.1:0", "--relay", "127.0.0.1:0"};
   if (p_options.admin) arguments.push_back("--admin");
   arguments.insert(arguments.end(), p_options.extraArguments.begin(), p_options.extraArguments.end());
@@ -95,10 +88,7 @@ HostedServicesProcess::HostedServicesProcess(const Options& p_options) : m_error
   }
 }
 
-HostedServicesProcess::~HostedServicesProcess() {
-  Kill();
-  ::unlink(m_errorPath.c_str());
-}
+HostedServicesProcess::~HostedServicesProcess() { Kill(); }
 
 std::string HostedServicesProcess::Url() const { return "http://127.0.0.1:" + std::to_string(m_httpPort); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace ZlmTest {
 
 // A hosted_services process of this build (from ZLM_BIN_DIR) on 127.0.0.1, with the ports it picked
@@ -48,6 +50,7 @@ class HostedServicesProcess {
   pid_t m_pid = -1;
   std::uint16_t m_httpPort = 0;
   std::uint16_t m_relayPort = 0;
+  TempFolder m_errorFolder{"hosted_services_"};  // holds m_errorPath, so it comes first
   std::string m_errorPath;
 };
 

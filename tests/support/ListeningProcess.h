@@ -22,21 +22,28 @@ namespace ZlmTest {
 
 class ListeningProcess {
  public:
-  // p_args[0] is the program's path. Throws std::runtime_error when it does not print its first line
-  // within the time-out.
+  // p_args[0] is the program's path; p_environment ("NAME=value") is added to ours for it. Throws
+  // std::runtime_error when it does not print its first line within the time-out.
   explicit ListeningProcess(const std::vector<std::string>& p_args,
-                            std::chrono::milliseconds p_timeout = std::chrono::seconds(10)) {
+                            std::chrono::milliseconds p_timeout = std::chrono::seconds(10),
+                            const std::vector<std::string>& p_environment = {}) {
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     std::vector<std::string> args = p_args;
     std::vector<char*> argv = ZlmTest::CStringArray(args);
+    // Made before the fork: only async-signal-safe calls may follow it. getenv finds the first entry of
+    // a name, so the additions go first.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    environment.insert(environment.begin(), p_environment.begin(), p_environment.end());
+    std::vector<char*> envp = ZlmTest::CStringArray(environment);
     m_pid = fork();
     if (m_pid == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
-      execv(argv[0], argv.data());
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     close(out[1]);

@@ -25,15 +25,23 @@ EngineHarness::EngineHarness(EngineConfig p_config, std::vector<std::string> p_a
     if (!f.persistentDataPath) f.persistentDataPath = (m_tempRoot / "persistent").string();
     if (!f.temporaryCachePath) f.temporaryCachePath = (m_tempRoot / "cache").string();
   }
-  Engine::Boot(std::move(p_config), std::move(p_args));
+  try {
+    Engine::Boot(std::move(p_config), std::move(p_args));
+  } catch (...) {
+    RemoveTempRoot();  // no destructor runs for a harness that did not boot
+    throw;
+  }
 }
 
 EngineHarness::~EngineHarness() {
   if (Engine::IsBooted()) Engine::Shutdown();
-  if (!m_tempRoot.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_tempRoot, ec);
-  }
+  RemoveTempRoot();
+}
+
+void EngineHarness::RemoveTempRoot() {
+  if (m_tempRoot.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_tempRoot, ec);
 }
 
 void EngineHarness::Step(float p_dt) {

@@ -35,6 +35,8 @@ class EngineHarness {
   const std::filesystem::path& TempRoot() const { return m_tempRoot; }
 
  private:
+  void RemoveTempRoot();
+
   ManualClock m_clock;
   ManualBackend* m_backend = nullptr;
   std::filesystem::path m_tempRoot;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,15 +60,7 @@ std::string Garbage(std::size_t p_size) {
 
 class BrokenInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_root = fs::temp_directory_path() / ("zlm_broken_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_root);
-    fs::create_directories(m_root);
-  }
-  void TearDown() override { fs::remove_all(m_root); }
-
-  fs::path m_root;
+  const ZlmTest::TempFolder m_root{"zlm_broken_"};
 };
 
 TEST_F(BrokenInputTest, EveryContentProgramRefusesBrokenContentNamingTheFile) {

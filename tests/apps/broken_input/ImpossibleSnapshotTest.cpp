@@ -11,6 +11,7 @@
 
 #include "game/record/GameSnapshot.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p_file) {
 }
 
 TEST(ImpossibleSnapshotTest, AStartingPositionThatCouldNotBeDealtIsRefusedWithItsReason) {
-  const fs::path folder = fs::temp_directory_path() / ("zlm_impossible_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const ZlmTest::TempFolder folder("zlm_impossible_");
   const std::string match = std::string(ZLM_BIN_DIR) + "/tarvo_match";
   const fs::path saved = folder / "saved.snapshot";
   const auto record =
@@ -76,7 +75,6 @@ TEST(ImpossibleSnapshotTest, AStartingPositionThatCouldNotBeDealtIsRefusedWithIt
       EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
     }
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

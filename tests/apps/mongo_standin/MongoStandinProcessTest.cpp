@@ -19,6 +19,7 @@
 #include "apps/mongo_standin/MongoDriver.h"
 #include "apps/mongo_standin/RawWire.h"
 #include "server/support/MongoTestServer.h"
+#include "support/TempFolder.h"
 
 using MongoDriverTest::Client;
 using MongoDriverTest::Json;
@@ -205,7 +206,8 @@ TEST(MongoStandinProcessTest, FirstHelloAsOpQueryGetsAStandaloneThatDoesNotStrea
 }
 
 TEST(MongoStandinProcessTest, CommandLogGivesTheFilterAndUpdateForGoldenComparison) {
-  const std::string logPath = testing::TempDir() + "/mongo_standin_commands_" + std::to_string(::getpid()) + ".jsonl";
+  const ZlmTest::TempFolder logFolder("mongo_standin_commands_");
+  const std::string logPath = (logFolder / "commands.jsonl").string();
   MongoStandinProcess::Options options;
   options.logCommandsPath = logPath;
   MongoTestServer server(MongoTestServer::Mode::Standin, options);

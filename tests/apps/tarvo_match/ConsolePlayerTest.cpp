@@ -120,7 +120,7 @@ TEST(ConsolePlayerTest, OutOfTurnMoveIsDropped) {
 // A resumed match replays its recorded moves with the human seat silent; the seat takes the order that is
 // open when the replay ends.
 TEST(ConsolePlayerTest, ResumedMatchReplaysWithoutTheSeatThenAsksIt) {
-  const std::string snapshot = testing::TempDir() + "/" + std::to_string(::getpid()) + "_resume.snapshot";
+  const std::string snapshot = MatchCli::ProcessPath("resume.snapshot");
   const auto recorded = RunMatch("--seed 6 --save-snapshot " + Quoted(snapshot) + " --save-after 12");
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   const auto result = RunMatch("--seed 6 --resume " + Quoted(snapshot) + " --seat1 human --human-script " +

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 namespace MatchCli {
 
 struct RunResult {
@@ -34,12 +36,16 @@ inline RunResult RunMatch(const std::string& p_arguments) {
   return result;
 }
 
+// A file of the test process's own folder (kept apart from test programs run side by side), which
+// goes when the process ends.
+inline std::string ProcessPath(const std::string& p_name) {
+  static const ZlmTest::TempFolder s_folder("tarvo_match_cli_");
+  return (s_folder / p_name).string();
+}
+
 // Writes a script of the given lines, then p_ones lines "1" (the first legal move, whatever the order).
 inline std::string Script(const std::string& p_name, const std::vector<std::string>& p_lines, int p_ones = 300) {
-  // A folder per process keeps test programs run side by side (several checkouts on one machine) apart.
-  const std::filesystem::path folder = testing::TempDir() + "/tarvo_scripts_" + std::to_string(::getpid());
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / p_name).string();
+  const std::string path = ProcessPath(p_name);
   std::ofstream out(path);
   out << "# a scripted seat\n";
   for (const auto& line : p_lines) out << line << "\n";

@@ -24,7 +24,7 @@ std::string Lines(const std::string& p_output, const std::vector<std::string>& p
 }
 
 TEST(SnapshotCliTest, ARecordedRunAndItsReplayPrintTheSameMovesAndDigest) {
-  const std::string file = testing::TempDir() + "/" + std::to_string(::getpid()) + "_tarvo_cli_snapshot";
+  const std::string file = MatchCli::ProcessPath("cli.snapshot");
   const auto recorded = RunMatch("--seed 21 --save-snapshot " + MatchCli::Quoted(file));
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   const auto replayed = RunMatch("--seed 4 --replay " + MatchCli::Quoted(file));

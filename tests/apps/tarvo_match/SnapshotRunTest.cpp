@@ -24,6 +24,7 @@
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "support/TempFolder.h"
 
 namespace Tarvo {
 namespace {
@@ -59,17 +60,6 @@ class SnapshotRunTest : public ::testing::Test {
     Zelmor::Engine::Engine::Boot(std::move(config), std::vector<std::string>{});
   }
   static void TearDownTestSuite() { Zelmor::Engine::Engine::Shutdown(); }
-
-  void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("tarvo_snapshot_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-  }
 
   std::string File(const std::string& p_name) const { return (m_folder / p_name).string(); }
 
@@ -130,7 +120,7 @@ class SnapshotRunTest : public ::testing::Test {
   }
 
   static inline Zelmor::Engine::ManualClock s_clock{};
-  fs::path m_folder;
+  const ZlmTest::TempFolder m_folder{"tarvo_snapshot_"};
 };
 
 TEST_F(SnapshotRunTest, AReplayPrintsTheRecordedMovesAndTheSameFinalState) {

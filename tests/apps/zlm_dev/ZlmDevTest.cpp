@@ -18,6 +18,7 @@
 #include "server/support/MongoStandinProcess.h"
 #include "server/support/ServerTestEngine.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 using namespace ZlmTest;
 using namespace std::chrono_literals;
@@ -186,11 +187,7 @@ TEST(ZlmDevEchoTest, BadCommandLinesEndWithCodeTwo) {
 // The panel's store: a stand-in and a Config.toml whose family statistics section names it.
 class FamStatsRoleCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(folder);
-    WriteConfig("mongo");
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void SetUp() override { WriteConfig("mongo"); }
 
   void WriteConfig(const std::string& p_type) {
     std::ofstream(config) << QuietServerSection() << "\n[SarnicStatisticsServerSettings]\nDatabaseType = \"" << p_type
@@ -215,8 +212,7 @@ class FamStatsRoleCommandTest : public ::testing::Test {
   }
 
   MongoStandinProcess standin;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zlm_dev_famstats_" + std::to_string(::getpid()));
+  const TempFolder folder{"zlm_dev_famstats_"};
   const std::filesystem::path config = folder / "Config.toml";
 };
 

@@ -10,6 +10,7 @@
 #include "platform/crypto/Base64.h"
 #include "server/mail/SmtpFixture.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 class ZlmMailerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SmtpFixture::TrustTestCa(); }
-
-  ZlmMailerTest() : dir(fs::temp_directory_path() / ("zlm_mailer_app_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir);
-  }
-  ~ZlmMailerTest() override { fs::remove_all(dir); }
 
   std::string WriteConfig(std::uint16_t p_port) {
     const auto path = dir / "Config.toml";
@@ -40,7 +36,7 @@ class ZlmMailerTest : public ::testing::Test {
     return ZlmTest::RunProcess(p_args, 90.0);
   }
 
-  fs::path dir;
+  const ZlmTest::TempFolder dir{"zlm_mailer_app_"};
 };
 
 TEST_F(ZlmMailerTest, TestMailCarriesTheInlineLogoBothViewsAndThePlaceholders) {

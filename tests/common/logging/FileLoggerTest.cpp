@@ -1,4 +1,5 @@
 #include "common/logging/FileLogger.h"
+#include "support/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,20 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of the test alone; a file of it as a text path.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_log_XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  std::string operator/(const std::string& p_name) const { return m_path + "/" + p_name; }
+  std::string operator/(const std::string& p_name) const { return (m_folder / p_name).string(); }
 
  private:
-  std::string m_path;
+  ZlmTest::TempFolder m_folder{"zlm_log_"};
 };
 
 std::string ReadText(const std::string& p_path) {

@@ -11,6 +11,7 @@
 
 #include "common/variables/BoolVariablePrefs.h"
 #include "platform/engine/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace Zelmor {
 namespace {
@@ -18,26 +19,18 @@ namespace {
 class BoolVariablePrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder =
-        std::filesystem::temp_directory_path() / ("zlm_boolprefs_" + std::to_string(::getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
     Engine::Prefs::SetFile(m_folder / "prefs.json");
     m_variable.SetPrefKey("test.flag");
     m_variable.SetInitialValue(true);
     m_variable.NotifyAfterLoad();
     m_variable.OnValueChanged.Add(Delegate<void(bool)>(this, &BoolVariablePrefsTest::Handle));
   }
-  void TearDown() override {
-    Engine::Prefs::Reset();
-    std::filesystem::remove_all(m_folder);
-  }
+  void TearDown() override { Engine::Prefs::Reset(); }
   void Handle(bool p_value) { m_received.push_back(p_value); }
 
   // Runs the probe process with the persistent-data folder pointed at m_folder; gives its output.
   std::string RunProbe(const std::string& p_arguments) const {
-    const std::string command = "ZLM_PERSISTENT_DATA_PATH='" + m_folder.string() + "' '" + ZLM_BIN_DIR +
+    const std::string command = "ZLM_PERSISTENT_DATA_PATH='" + m_folder.String() + "' '" + ZLM_BIN_DIR +
                                 "/zlm_prefs_probe' " + p_arguments + " '" + ZLM_TEST_DATA_DIR +
                                 "/variables/variables.json'";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -50,7 +43,7 @@ class BoolVariablePrefsTest : public ::testing::Test {
     return output;
   }
 
-  std::filesystem::path m_folder;
+  const ZlmTest::TempFolder m_folder{"zlm_boolprefs_"};
   BoolVariablePrefs m_variable;
   std::vector<bool> m_received;
 };

@@ -29,6 +29,7 @@
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "support/TempFolder.h"
 
 namespace Tarvo {
 namespace {
@@ -37,22 +38,9 @@ namespace fs = std::filesystem;
 using Zelmor::Engine::LogType;
 using Zelmor::Engine::ScopedLogCapture;
 
-class TempFolder {
- public:
-  TempFolder() {
-    m_path = fs::temp_directory_path() / ("tarvo_record_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
+// A folder of the test alone.
+struct TempFolder : ZlmTest::TempFolder {
+  TempFolder() : ZlmTest::TempFolder("tarvo_record_") {}
 };
 
 GameSnapshot SampleRecord() {

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,21 +22,12 @@ using Json = nlohmann::ordered_json;
 class IdsGenTest : public ::testing::Test {
  public:
   void SetUp() override {
-    m_folder =
-        fs::temp_directory_path() / ("tarvo_ids_gen_" + std::to_string(::getpid()) + "_" +
-                                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_folder);
     fs::copy(fs::path(ZLM_TEST_DATA_DIR) / "game/record/ids_content", m_folder, fs::copy_options::recursive);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-    fs::remove(m_folder.string() + ".out", ignored);
   }
 
   int Run(const std::string& p_arguments) {
     const std::string command =
-        std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " + (m_folder.string() + ".out") + " 2>&1";
+        std::string(ZLM_BIN_DIR) + "/ids_gen " + p_arguments + " > " + (m_root / "run.out").string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -43,7 +36,8 @@ class IdsGenTest : public ::testing::Test {
     return Json::parse(in);
   }
 
-  fs::path m_folder;
+  const ZlmTest::TempFolder m_root{"tarvo_ids_gen_"};
+  const fs::path m_folder = m_root / "content";
 };
 
 TEST_F(IdsGenTest, GeneratesKeepsAndBumps) {

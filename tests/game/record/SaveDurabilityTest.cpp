@@ -16,6 +16,7 @@
 
 #include "SaveProbeFormat.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace Tarvo {
 namespace {
@@ -27,14 +28,6 @@ const std::vector<std::string> k_kinds = {"prefs", "snapshot", "config"};
 
 class SaveDurabilityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("zlm_durability_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-
   std::vector<std::string> Temporaries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_folder))
@@ -43,13 +36,13 @@ class SaveDurabilityTest : public ::testing::Test {
     return names;
   }
 
-  fs::path m_folder;
+  const ZlmTest::TempFolder m_folder{"zlm_durability_"};
 };
 
 TEST_F(SaveDurabilityTest, AKilledSaveLeavesTheOldOrTheNewVersionAndTheNextSaveSweepsUp) {
   std::map<std::string, int> lastSeen;
   for (const std::string& kind : k_kinds) {
-    ASSERT_EQ(ZlmTest::RunProcess({k_probe, kind, m_folder.string(), "a", "1"}).exitCode, 0) << kind;
+    ASSERT_EQ(ZlmTest::RunProcess({k_probe, kind, m_folder.String(), "a", "1"}).exitCode, 0) << kind;
     lastSeen[kind] = 1;
   }
   std::mt19937 random(55);
@@ -59,7 +52,7 @@ TEST_F(SaveDurabilityTest, AKilledSaveLeavesTheOldOrTheNewVersionAndTheNextSaveS
   for (int round = 0; round < k_kills; ++round) {
     const std::string& kind = k_kinds[static_cast<std::size_t>(round) % k_kinds.size()];
     SCOPED_TRACE(kind + " round " + std::to_string(round));
-    const pid_t pid = ZlmTest::StartProcess({k_probe, kind, m_folder.string(), "a", "0"});
+    const pid_t pid = ZlmTest::StartProcess({k_probe, kind, m_folder.String(), "a", "0"});
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     ::kill(pid, SIGKILL);
@@ -76,7 +69,7 @@ TEST_F(SaveDurabilityTest, AKilledSaveLeavesTheOldOrTheNewVersionAndTheNextSaveS
   EXPECT_EQ(killedMidway, k_kills);
 
   for (const std::string& kind : k_kinds)
-    ASSERT_EQ(ZlmTest::RunProcess({k_probe, kind, m_folder.string(), "a", "1"}).exitCode, 0) << kind;
+    ASSERT_EQ(ZlmTest::RunProcess({k_probe, kind, m_folder.String(), "a", "1"}).exitCode, 0) << kind;
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
   for (const std::string& kind : k_kinds) {
     int version = 0;
@@ -87,9 +80,9 @@ TEST_F(SaveDurabilityTest, AKilledSaveLeavesTheOldOrTheNewVersionAndTheNextSaveS
 }
 
 TEST_F(SaveDurabilityTest, TwoProcessesSavingTheSamePreferencesNeverLoseTheFile) {
-  ASSERT_EQ(ZlmTest::RunProcess({k_probe, "prefs", m_folder.string(), "a", "1"}).exitCode, 0);
-  const pid_t first = ZlmTest::StartProcess({k_probe, "prefs", m_folder.string(), "a", "300"});
-  const pid_t second = ZlmTest::StartProcess({k_probe, "prefs", m_folder.string(), "b", "300"});
+  ASSERT_EQ(ZlmTest::RunProcess({k_probe, "prefs", m_folder.String(), "a", "1"}).exitCode, 0);
+  const pid_t first = ZlmTest::StartProcess({k_probe, "prefs", m_folder.String(), "a", "300"});
+  const pid_t second = ZlmTest::StartProcess({k_probe, "prefs", m_folder.String(), "b", "300"});
   ASSERT_GT(first, 0);
   ASSERT_GT(second, 0);
   int reads = 0, running = 2;

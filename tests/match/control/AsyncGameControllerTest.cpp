@@ -27,6 +27,7 @@
 #include "match/control/ReplayHistoryController.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/SceneObject.h"
+#include "support/TempFolder.h"
 
 namespace Tarvo {
 namespace {
@@ -36,10 +37,6 @@ namespace fs = std::filesystem;
 class AsyncGameControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("tarvo_async_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
     m_file = (m_folder / "gameSnapshot").string();
 
     m_players.m_player = &m_player;
@@ -88,8 +85,6 @@ class AsyncGameControllerTest : public ::testing::Test {
   void TearDown() override {
     for (Zelmor::Engine::SceneObject* object : m_objects) Zelmor::Engine::DestroyImmediate(object);
     m_loaded.Unregister(nullptr, {this, &AsyncGameControllerTest::OnLoaded});
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
   }
 
   void OnLoaded(Zelmor::Event&, const Zelmor::Args& p_args) {
@@ -141,7 +136,7 @@ class AsyncGameControllerTest : public ::testing::Test {
 
   Zelmor::Engine::EngineHarness m_harness;
   std::vector<Zelmor::Engine::SceneObject*> m_objects;
-  fs::path m_folder;
+  const ZlmTest::TempFolder m_folder{"tarvo_async_"};
   std::string m_file;
   PlayerSO m_player, m_opponent;
   PlayersControllerSO m_players;

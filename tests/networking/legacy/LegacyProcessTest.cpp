@@ -10,6 +10,7 @@
 #include "networking/legacy/LegacyTestSupport.h"
 #include "networking/Message.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -23,12 +24,10 @@ namespace {
 class ServerProcess {
  public:
   ServerProcess() {
-    m_folder = std::filesystem::temp_directory_path() / ("legacy_process_test." + std::to_string(getpid()));
-    // Pids are reused: a port file left by an earlier process of this pid must not be read as ours.
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
+    // The port file and the server's engine folders, in a folder of this server alone.
     const auto portFile = m_folder / "port";
-    m_pid = ZlmTest::StartProcess({std::string(ZLM_BIN_DIR) + "/legacy_test_server", portFile.string()});
+    m_pid = ZlmTest::StartProcess(
+        {std::string(ZLM_BIN_DIR) + "/legacy_test_server", portFile.string(), (m_folder / "engine").string()});
     if (m_pid <= 0) throw std::runtime_error("cannot start legacy_test_server");
     const auto giveUp = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < giveUp && !std::filesystem::exists(portFile))
@@ -39,11 +38,7 @@ class ServerProcess {
       throw std::runtime_error("legacy_test_server did not write its port");
     }
   }
-  ~ServerProcess() {
-    Kill();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  ~ServerProcess() { Kill(); }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -56,7 +51,7 @@ class ServerProcess {
   }
 
  private:
-  std::filesystem::path m_folder;
+  ZlmTest::TempFolder m_folder{"legacy_process_test_"};
   pid_t m_pid = -1;
   std::int32_t m_port = 0;
 };

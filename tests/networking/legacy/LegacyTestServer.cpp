@@ -1,7 +1,8 @@
 // A legacy socket listening on 127.0.0.1 and a free port, for the tests whose other end runs in
 // another process. Writes the port to the file given, then serves until it is killed, at most two
-// minutes.
-//   legacy_test_server <port file>
+// minutes. Its engine folders go in the folder given (its caller's, which removes it), else in a
+// fresh one under /tmp that it removes when it quits.
+//   legacy_test_server <port file> [engine folder]
 // Handlers: 48 answers Success; no other code is handled.
 
 #include <stdlib.h>
@@ -36,12 +37,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path portFile = argv[1];
-  char folder[] = "/tmp/legacy_test_server.XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  char fresh[] = "/tmp/legacy_test_server.XXXXXX";
+  const bool given = argc > 2;
+  if (!given && !mkdtemp(fresh)) return 1;
+  const std::string folder = given ? argv[2] : fresh;
   RegisterProtocols();
   Engine::EngineConfig config = Engine::EngineConfig::Headless("legacy_test_server");
-  config.folders.persistentDataPath = std::string(folder);
-  config.folders.temporaryCachePath = std::string(folder);
+  config.folders.persistentDataPath = folder;
+  config.folders.temporaryCachePath = folder;
   config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
   Engine::Engine::Boot(std::move(config), 1, argv);
 
@@ -67,6 +70,6 @@ int main(int argc, char** argv) {
   }
   Engine::Engine::Shutdown();
   std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  if (!given) std::filesystem::remove_all(folder, ignored);
   return exitCode;
 }

@@ -19,6 +19,7 @@
 #include "platform/engine/SceneObject.h"
 #include "server/mail/SmtpFixture.h"
 #include "threading/ZLMThread.h"
+#include "support/TempFolder.h"
 
 namespace Zelmor::Networking::Mail {
 namespace {
@@ -207,8 +208,8 @@ TEST_F(MailerTest, WithoutHostEveryMailFailsAndTheNextStillRuns) {
 TEST_F(MailerTest, BlankEntriesAreSkippedBccStaysInTheEnvelopeAndAttachmentsArriveIntact) {
   SmtpFixture smtp;
   Make(smtp.Port());
-  const auto attachment =
-      std::filesystem::temp_directory_path() / ("zlm_mail_attachment_" + std::to_string(::getpid()));
+  const ZlmTest::TempFolder folder("zlm_mail_attachment_");
+  const auto attachment = folder / "attachment.bin";
   std::string bytes;
   for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
   std::ofstream(attachment, std::ios::binary) << bytes;
@@ -218,7 +219,6 @@ TEST_F(MailerTest, BlankEntriesAreSkippedBccStaysInTheEnvelopeAndAttachmentsArri
   mailer->SendMail("player@example.test", "no callback", "x", false, {}, "", "", nullptr);
   ASSERT_TRUE(PumpOutcomes(1));
   ASSERT_TRUE(smtp.WaitForMails(2));
-  std::filesystem::remove(attachment);
 
   const auto mails = smtp.Mails();
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({"player@example.test", "hidden@example.test"}));

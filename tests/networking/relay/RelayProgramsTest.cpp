@@ -3,18 +3,16 @@
 #include <fstream>
 #include <regex>
 
-#include <unistd.h>
-
 #include "support/ChildProcess.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 // A file of this process alone: test runs side by side must not read each other's scripts.
 std::string Script(const std::string& p_name, const std::string& p_text) {
-  static int s_count = 0;
-  const std::string path =
-      testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + std::to_string(s_count++) + "_" + p_name;
+  static const ZlmTest::TempFolder s_folder("relay_scripts_");
+  const std::string path = (s_folder / p_name).string();
   std::ofstream(path, std::ios::trunc) << p_text;
   return path;
 }

@@ -12,6 +12,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Crypto.h"
 #include "support/Hex.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -176,8 +177,7 @@ TEST_F(SecurityTest, SaltIsFourteenAsciiCharacters) {
 }
 
 TEST_F(SecurityTest, SaltSettingComesFromTheConfigurationFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zlm_salt_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const ZlmTest::TempFolder dir("zlm_salt_");
   const auto path = dir / "Config.toml";
   auto load = [&](const std::string& p_text) {
     std::ofstream(path) << p_text;
@@ -192,7 +192,6 @@ TEST_F(SecurityTest, SaltSettingComesFromTheConfigurationFile) {
   EXPECT_THROW(load("[SecuritySettings]\nSalt = \"short\"\n"), ArgumentException);
   EXPECT_EQ(Security::Salt(), "Deployment-042");
   IO::Toml::TomlConfiguration::Reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SecurityTest, CreateHashTextShape) {

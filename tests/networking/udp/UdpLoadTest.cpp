@@ -7,7 +7,7 @@
 
 #include "networking/Message.h"
 #include "networking/udp/UdpTestSupport.h"
-#include "support/ListeningProcess.h"
+#include "networking/udp/UdpServerProcess.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
@@ -34,7 +34,7 @@ struct Client {
 }  // namespace
 
 TEST_F(UdpLoadTest, EveryAcknowledgedRequestOfManyClientsCompletesOnceAndNoByteIsInvalid) {
-  ZlmTest::ListeningProcess process({std::string(ZLM_BIN_DIR) + "/udp_test_server"});
+  UdpServerProcess process;
   std::vector<std::unique_ptr<Client>> clients;
   for (int i = 0; i < k_clients; ++i) {
     clients.push_back(std::make_unique<Client>());

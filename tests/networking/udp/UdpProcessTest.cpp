@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "networking/Message.h"
+#include "networking/udp/UdpServerProcess.h"
 #include "networking/udp/UdpTestSupport.h"
-#include "support/ListeningProcess.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
 using namespace Zelmor::Testing;
 
 namespace {
-
-// The udp_test_server program of this build, on a port of its own.
-class ServerProcess : public ZlmTest::ListeningProcess {
- public:
-  ServerProcess() : ZlmTest::ListeningProcess({std::string(ZLM_BIN_DIR) + "/udp_test_server"}) {}
-};
 
 struct Received {
   std::vector<std::int32_t> values;
@@ -29,7 +23,7 @@ class UdpProcessTest : public UdpTest {
 }  // namespace
 
 TEST_F(UdpProcessTest, KilledServerEndsThePendingRequestAndTheConnectionWithTimeout) {
-  ServerProcess process;
+  UdpServerProcess process;
   UdpClientSocket client(QuickSettings(4));  // a silent peer is lost after 2 s
   SocketWatch watch(client, journal);
   client.Connect("127.0.0.1", process.Port(), ResultCallback{});
@@ -51,7 +45,7 @@ TEST_F(UdpProcessTest, KilledServerEndsThePendingRequestAndTheConnectionWithTime
 }
 
 TEST_F(UdpProcessTest, ServerGoodbyeComesAfterItsLastFrames) {
-  ServerProcess process;
+  UdpServerProcess process;
   UdpClientSocket client;
   SocketWatch watch(client, journal);
   Received received;

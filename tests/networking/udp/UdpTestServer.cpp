@@ -1,7 +1,8 @@
 // A datagram server socket on 127.0.0.1 and a port of its own, for the tests whose other end runs in
 // another process. Prints "PORT <n>" once it listens, then serves until it is killed or quits by
-// signal, at most five minutes.
-//   udp_test_server
+// signal, at most five minutes. Its engine folders go in the folder given (its caller's, which removes
+// it), else in a fresh one under /tmp that it removes when it quits.
+//   udp_test_server [engine folder]
 // Handlers: 48 answers Success; 289 is taken and never answered; 290 (a count) sends that many frames
 // of code 300 back (each carrying its index), then disconnects the peer; 291 answers the socket's
 // byte totals as the text "<invalid> <received>".
@@ -46,14 +47,16 @@ struct Handlers {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char folder[] = "/tmp/udp_test_server.XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  char fresh[] = "/tmp/udp_test_server.XXXXXX";
+  const bool given = argc > 1;
+  if (!given && !mkdtemp(fresh)) return 1;
+  const std::string folder = given ? argv[1] : fresh;
   RegisterProtocols();
   Engine::EngineConfig config = Engine::EngineConfig::Headless("udp_test_server");
-  config.folders.persistentDataPath = std::string(folder);
-  config.folders.temporaryCachePath = std::string(folder);
+  config.folders.persistentDataPath = folder;
+  config.folders.temporaryCachePath = folder;
   config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
-  Engine::Engine::Boot(std::move(config), argc, argv);
+  Engine::Engine::Boot(std::move(config), 1, argv);
 
   Handlers handlers;
   int exitCode = 0;
@@ -79,6 +82,6 @@ int main(int argc, char** argv) {
   }
   Engine::Engine::Shutdown();
   std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  if (!given) std::filesystem::remove_all(folder, ignored);
   return exitCode;
 }

@@ -8,11 +8,12 @@
 #include "Recorder.h"
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/SceneManager.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor::Engine;
 
 TEST(ApplicationTest, FoldersComeFromTheEnvironmentThenTheConfigThenDefaults) {
-  auto root = std::filesystem::temp_directory_path() / ("zlm-app-test-" + std::to_string(::getpid()));
+  const ZlmTest::TempFolder root("zlm-app-test-");
   ::setenv("ZLM_PERSISTENT_DATA_PATH", (root / "env-persistent").c_str(), 1);
   EngineConfig config;
   config.folders.persistentDataPath = (root / "cfg-persistent").string();
@@ -34,7 +35,6 @@ TEST(ApplicationTest, FoldersComeFromTheEnvironmentThenTheConfigThenDefaults) {
     EXPECT_EQ(fromThread, Application::PersistentDataPath());
   }
   ::unsetenv("ZLM_PERSISTENT_DATA_PATH");
-  std::filesystem::remove_all(root);
 }
 
 TEST(ApplicationTest, QuitKeepsTheFirstCodeAndALoadHookCanStopTheBoot) {

@@ -1,4 +1,5 @@
 #include "platform/engine/AtomicFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = fs::temp_directory_path() / ("zlm_atomic_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-
   void Touch(const std::string& p_name) const { std::ofstream(m_folder / p_name) << "x"; }
   std::set<std::string> Names() const {
     std::set<std::string> names;
@@ -39,7 +32,7 @@ class AtomicFileTest : public ::testing::Test {
     return text.str();
   }
 
-  fs::path m_folder;
+  const ZlmTest::TempFolder m_folder{"zlm_atomic_"};
 };
 
 // A pid that surely runs no process: a child that has ended and been waited for.

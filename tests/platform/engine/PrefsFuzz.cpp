@@ -1,20 +1,16 @@
 // Any bytes as the preferences file: the store loads them or keeps the file aside and starts empty,
 // and what it then saves loads again with the same values.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/engine/Prefs.h"
+#include "support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size) {
-  static const std::filesystem::path s_folder =
-      std::filesystem::temp_directory_path() / ("zlm_prefs_fuzz_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(s_folder);
+  static const ZlmTest::TempFolder s_folder("zlm_prefs_fuzz_");
   const std::filesystem::path file = s_folder / "prefs.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(p_data), static_cast<std::streamsize>(p_size));

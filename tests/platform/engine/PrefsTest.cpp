@@ -13,6 +13,7 @@
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace Zelmor::Engine {
 namespace {
@@ -39,18 +40,8 @@ class FileSizeLimit {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder =
-        std::filesystem::temp_directory_path() / ("zlm_prefs_" + std::to_string(::getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    m_file = m_folder / "prefs.json";
-  }
-  void TearDown() override {
-    Prefs::Reset();
-    std::filesystem::remove_all(m_folder);
-  }
+  void SetUp() override { m_file = m_folder / "prefs.json"; }
+  void TearDown() override { Prefs::Reset(); }
 
   void WriteFile(const std::string& p_text) const { std::ofstream(m_file, std::ios::binary) << p_text; }
   std::string ReadFile(const std::filesystem::path& p_file) const {
@@ -70,7 +61,7 @@ class PrefsTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path m_folder;
+  const ZlmTest::TempFolder m_folder{"zlm_prefs_"};
   std::filesystem::path m_file;
 };
 

@@ -3,15 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/EngineHarness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/SceneObject.h"
+#include "support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_size) {
   using namespace Zelmor::Engine;
-  static EngineHarness* s_engine = new EngineHarness();
+  // The engine is never shut down (its statics may be gone at exit); its folders go with the process.
+  static const ZlmTest::TempFolder s_folders("zlm_scene_fuzz_");
+  static EngineHarness* s_engine = [] {
+    EngineConfig config;
+    config.folders.persistentDataPath = (s_folders / "persistent").string();
+    config.folders.temporaryCachePath = (s_folders / "cache").string();
+    return new EngineHarness(std::move(config));
+  }();
   // Refusals are logged; the capture keeps them off the fuzzer's output.
   static ScopedLogCapture* s_quiet = new ScopedLogCapture();
   (void)s_quiet;

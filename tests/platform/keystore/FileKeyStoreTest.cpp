@@ -12,6 +12,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/keystore/FileKeyStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,16 +21,9 @@ using Zelmor::Platform::FileKeyStore;
 
 class FileKeyStoreTest : public ::testing::Test {
  protected:
-  FileKeyStoreTest() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_keystore_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-    m_keys = m_root / "keys";
-  }
   ~FileKeyStoreTest() override {
-    std::error_code ec;
+    std::error_code ec;  // a test takes the rights of the keys folder away; it is removed all the same
     fs::permissions(m_keys, fs::perms::owner_all, ec);
-    fs::remove_all(m_root, ec);
   }
   static std::vector<std::uint8_t> Data() { return {'i', 'd', 'e', 'n', 't', 'i', 't', 'y'}; }
   std::string KeyFile() const { return (m_keys / "app.key").string(); }
@@ -41,8 +35,8 @@ class FileKeyStoreTest : public ::testing::Test {
     ::chmod(p_path.c_str(), p_mode);
   }
 
-  fs::path m_root;
-  fs::path m_keys;
+  const ZlmTest::TempFolder m_root{"zlm_keystore_"};
+  const fs::path m_keys = m_root / "keys";
 };
 
 TEST_F(FileKeyStoreTest, MakesAPrivateKeyOnceAndProtectsForOnePurpose) {

@@ -13,6 +13,7 @@
 #include "support/HostedServicesProcess.h"
 #include "threading/DispatcherReset.h"
 #include "threading/ZLMThread.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using Zelmor::Services::Done;
@@ -36,14 +37,6 @@ class ServicesStandInLibrary : public ::testing::Test {
     config.loadHooks.push_back(&Threading::ZLMThread::CreateOnMainThread);
     return config;
   }
-
-  ServicesStandInLibrary() {
-    m_root = std::filesystem::temp_directory_path() / ("zlm_services_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_root);
-    std::filesystem::create_directories(m_root);
-  }
-  ~ServicesStandInLibrary() override { std::filesystem::remove_all(m_root); }
 
   bool PumpUntil(const std::function<bool()>& p_done, std::chrono::milliseconds p_limit = 10000ms) {
     const auto giveUp = std::chrono::steady_clock::now() + p_limit;
@@ -91,7 +84,7 @@ class ServicesStandInLibrary : public ::testing::Test {
     return results;
   }
 
-  std::filesystem::path m_root;
+  ZlmTest::TempFolder m_root{"zlm_services_"};
   ZlmTest::DispatcherReset m_dispatcherReset;
   Engine::EngineHarness m_harness{Config()};
 };

@@ -1,6 +1,7 @@
 #include "server/mail/SmtpFixture.h"
 
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,16 +23,10 @@ namespace {
 constexpr const char* k_python = "/usr/bin/python3";
 constexpr std::string_view k_portLine = "PORT ";
 
-// One folder per test process. The pid alone is not enough: pids are reused, and a folder left by an
-// earlier process of the same pid would hand its mails to this one.
+// One folder per test process (the certificates are made once), removed when the process ends.
 std::string ProcessDir() {
-  static const std::string s_dir = [] {
-    const auto started = std::chrono::system_clock::now().time_since_epoch().count();
-    return (std::filesystem::temp_directory_path() /
-            ("zlm_smtp_" + std::to_string(::getpid()) + "_" + std::to_string(started)))
-        .string();
-  }();
-  return s_dir;
+  static const TempFolder s_folder("zlm_smtp_");
+  return s_folder.String();
 }
 
 std::uint16_t BoundPort(int p_socket) {
@@ -60,7 +55,6 @@ std::string SmtpFixture::ScriptPath() { return std::string(ZLM_SOURCE_DIR) + "/t
 
 void SmtpFixture::TrustTestCa() {
   // The CA exists before any mailer reads it, also in a test that starts no server.
-  std::filesystem::create_directories(ProcessDir());
   const auto made = RunProcess({k_python, ScriptPath(), "--cert-dir", TrustedCertDir(), "--make-certs-only"}, 60.0);
   if (made.exitCode != 0) throw std::runtime_error("cannot make the test certificates: " + made.output);
   ::setenv("ZLM_SMTP_CA_FILE", (TrustedCertDir() + "/ca.pem").c_str(), 1);
@@ -68,7 +62,6 @@ void SmtpFixture::TrustTestCa() {
 
 SmtpFixture::SmtpFixture(const std::string& p_certDir) {
   static std::atomic<int> s_counter{0};
-  std::filesystem::create_directories(ProcessDir());
   m_mailsPath = ProcessDir() + "/mails_" + std::to_string(s_counter++) + ".jsonl";
   const std::string errorPath = m_mailsPath + ".err";
   std::filesystem::remove(m_mailsPath);

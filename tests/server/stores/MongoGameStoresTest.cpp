@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/stores/StoreFactories.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Server;
@@ -34,7 +35,7 @@ std::string WithoutId(const BsonDocument& p_document) {
 class MongoGameStores : public testing::Test {
  protected:
   void SetUp() override {
-    m_logPath = testing::TempDir() + "mongo_game_commands_" + std::to_string(::getpid()) + ".log";
+    m_logPath = (m_logFolder / "commands.log").string();
     MongoStandinProcess::Options options;
     options.logCommandsPath = m_logPath;
     m_server = std::make_unique<MongoTestServer>(MongoTestServer::Mode::Standin, options);
@@ -49,6 +50,7 @@ class MongoGameStores : public testing::Test {
     return documents;
   }
 
+  TempFolder m_logFolder{"mongo_game_commands_"};
   std::string m_logPath;
   std::unique_ptr<MongoTestServer> m_server;
   Mongo::ConnectionSettings m_connection;

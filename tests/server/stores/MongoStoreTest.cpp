@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/stores/StoreFactories.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Server;
@@ -35,7 +36,8 @@ Networking::AccountInfoData Account() {
 }
 
 TEST(MongoAuthCommands, EveryOperationSendsItsGoldenFilterUpdateAndOptions) {
-  const std::string logPath = testing::TempDir() + "mongo_commands_" + std::to_string(::getpid()) + ".log";
+  const TempFolder logFolder("mongo_commands_");
+  const std::string logPath = (logFolder / "commands.log").string();
   MongoStandinProcess::Options options;
   options.logCommandsPath = logPath;
   MongoTestServer server(MongoTestServer::Mode::Standin, options);
@@ -99,7 +101,6 @@ TEST(MongoAuthCommands, EveryOperationSendsItsGoldenFilterUpdateAndOptions) {
         << indexes[i];
     EXPECT_NE(indexes[i].find(R"("unique" : true)"), std::string::npos) << indexes[i];
   }
-  std::remove(logPath.c_str());
 }
 
 TEST(MongoAuthForbiddenNames, RulesAreInsertedOneByOneAndFailuresSkipped) {

@@ -18,6 +18,7 @@
 #include "server/mongo/MongoDBSarnicUsersDatabase.h"
 #include "server/stores/StoreFactories.h"
 #include "support/HeldPort.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Server;
@@ -142,7 +143,6 @@ class SarnicStoresTest : public ::testing::TestWithParam<MongoTestServer::Mode> 
         connection, [this](LogLevel, const std::string& p_text) { log.push_back(p_text); });
     client = std::make_unique<Mongo::MongoClient>(connection);
   }
-  void TearDown() override { std::remove(logPath.c_str()); }
 
   SarnicStatisticsDatabaseError Add(const IO::Guid& p_player, const G& p_game) {
     SarnicStatisticsDatabaseError result = SarnicStatisticsDatabaseError::NotImplemented;
@@ -171,7 +171,8 @@ class SarnicStoresTest : public ::testing::TestWithParam<MongoTestServer::Mode> 
     return stats;
   }
 
-  const std::string logPath = testing::TempDir() + "sarnic_commands_" + std::to_string(::getpid()) + ".log";
+  const TempFolder logFolder{"sarnic_commands_"};
+  const std::string logPath = (logFolder / "commands.log").string();
   std::unique_ptr<MongoTestServer> server;
   std::string database;
   Mongo::ConnectionSettings connection;

@@ -12,6 +12,7 @@
 #include "server/mongo/MongoDBSocialDatabase.h"
 #include "server/roles/SocialDatabase.h"
 #include "server/stores/StoreFactories.h"
+#include "support/TempFolder.h"
 
 using namespace Zelmor;
 using namespace Zelmor::Server;
@@ -251,7 +252,8 @@ TYPED_TEST(SocialDatabaseContract, TheListOfAPlayerWithoutRecordIsEmptyAndNothin
 }
 
 TEST(MongoSocialCommands, ListsAreSetOneArrayAtATimeAnAcceptReplacesByIdAndAnEmptiedRecordIsRemovedByUser) {
-  const std::string logPath = testing::TempDir() + "social_commands_" + std::to_string(::getpid()) + ".log";
+  const TempFolder logFolder("social_commands_");
+  const std::string logPath = (logFolder / "commands.log").string();
   MongoStandinProcess::Options options;
   options.logCommandsPath = logPath;
   MongoTestServer server(MongoTestServer::Mode::Standin, options);

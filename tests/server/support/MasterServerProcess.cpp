@@ -12,14 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
 
@@ -28,15 +25,6 @@ namespace ZlmTest {
 namespace {
 
 constexpr std::string_view k_startedLine = "Serveur démarré ";
-
-std::filesystem::path NewFolder(const std::string& p_program) {
-  static std::atomic<int> counter{0};
-  auto folder = std::filesystem::path(testing::TempDir()) /
-                (p_program + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // The port of "Serveur démarré ip:port." in p_output, 0 while there is none.
 std::uint16_t StartedPort(const std::string& p_output) {
@@ -82,7 +70,7 @@ std::uint16_t MasterServerProcess::FreePort() {
 }
 
 MasterServerProcess::MasterServerProcess(Options p_options)
-    : m_options(std::move(p_options)), m_folder(NewFolder(m_options.program)) {
+    : m_options(std::move(p_options)), m_folder(m_options.program + "_") {
   if (!m_options.config.empty()) {
     std::ofstream out(ConfigPath(), std::ios::binary | std::ios::trunc);
     out << m_options.config;
@@ -95,7 +83,7 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   if (m_options.port > 0) m_port = static_cast<std::uint16_t>(m_options.port);
 
   std::vector<char*> argv = ZlmTest::CStringArray(arguments);
-  const std::string folder = m_folder.string();
+  const std::string folder = m_folder.String();
   // The environment is made before the fork: only async-signal-safe calls may follow it.
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {

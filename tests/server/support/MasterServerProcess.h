@@ -13,14 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace ZlmTest {
 
 // A server program of this build (master_server by default) run as a child in a fresh folder of its
-// own (its working directory, so server.log lands there), with a Config.toml written there first when
-// one is given. By default it listens on 127.0.0.1 and a port the system picks (-ip 127.0.0.1 -p 0),
-// and the constructor returns once it has logged "Serveur démarré ip:port." (the port is read from
-// that line). The destructor kills it by pid, also when the test fails; the child also dies with the
-// test. Its standard output and error are read all along, so it never blocks on a full pipe.
+// own (its working directory, so server.log lands there; removed with the process), with a Config.toml written there
+// first when one is given. By default it listens on 127.0.0.1 and a port the system picks (-ip 127.0.0.1 -p 0), and the
+// constructor returns once it has logged "Serveur démarré ip:port." (the port is read from that line). The destructor
+// kills it by pid, also when the test fails; the child also dies with the test. Its standard output and error are read
+// all along, so it never blocks on a full pipe.
 class MasterServerProcess {
  public:
   struct Options {
@@ -58,7 +60,7 @@ class MasterServerProcess {
   pid_t Pid() const { return m_pid; }
   // The port of the started line (or the one given); 0 before it is known.
   std::uint16_t Port() const { return m_port; }
-  const std::filesystem::path& Folder() const { return m_folder; }
+  const std::filesystem::path& Folder() const { return m_folder.Path(); }
   std::filesystem::path ConfigPath() const { return m_folder / "Config.toml"; }
   // A file of its folder, whole; empty when missing.
   std::string ReadFile(const std::string& p_name) const;
@@ -83,7 +85,7 @@ class MasterServerProcess {
   void StopReader();
 
   Options m_options;
-  std::filesystem::path m_folder;
+  TempFolder m_folder;  // removed once the process is gone
   pid_t m_pid = -1;
   int m_input = -1;
   std::uint16_t m_port = 0;

@@ -7,13 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
 
@@ -22,11 +19,6 @@ namespace ZlmTest {
 namespace {
 
 constexpr std::string_view k_listening = "listening on 127.0.0.1:";
-
-std::string NewErrorPath() {
-  static std::atomic<int> counter{0};
-  return testing::TempDir() + "/mongo_standin_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".err";
-}
 
 }  // namespace
 
@@ -80,7 +72,8 @@ MongoStandinProcess::RunResult MongoStandinProcess::Run(const std::vector<std::s
   return result;
 }
 
-MongoStandinProcess::MongoStandinProcess(const Options& p_options) : m_errorPath(NewErrorPath()) {
+MongoStandinProcess::MongoStandinProcess(const Options& p_options)
+    : m_errorPath((m_errorFolder / "errors.txt").string()) {
   std::vector<std::string> arguments{"--port", "0"};
   if (!p_options.logCommandsPath.empty()) {
     arguments.push_back("--log-commands");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace ZlmTest {
 
 // A mongo_standin process of this build on 127.0.0.1 and a port it picked itself. The constructor
@@ -52,6 +54,7 @@ class MongoStandinProcess {
 
   pid_t m_pid = -1;
   std::uint16_t m_port = 0;
+  TempFolder m_errorFolder{"mongo_standin_"};  // holds m_errorPath, so it comes first
   std::string m_errorPath;
   int m_status = 0;
 };

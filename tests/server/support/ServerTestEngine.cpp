@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -81,18 +80,9 @@ void ResetProcessState() {
   app.exitCode = 0;
 }
 
-std::filesystem::path NewFolder() {
-  static std::atomic<int> counter{0};
-  auto folder = std::filesystem::path(testing::TempDir()) /
-                ("server_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 }  // namespace
 
-ServerTestEngine::ServerTestEngine(Options p_options) : m_folder(NewFolder()) {
+ServerTestEngine::ServerTestEngine(Options p_options) {
   std::vector<std::string>& arguments = p_options.arguments;
   ResetProcessState();
   if (p_options.config) WriteConfig(*p_options.config);
@@ -116,8 +106,6 @@ ServerTestEngine::ServerTestEngine(Options p_options) : m_folder(NewFolder()) {
 ServerTestEngine::~ServerTestEngine() {
   m_harness.reset();
   ResetProcessState();
-  std::error_code ec;
-  std::filesystem::remove_all(m_folder, ec);
 }
 
 void ServerTestEngine::WriteConfig(const std::string& p_text) const {

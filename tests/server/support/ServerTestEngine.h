@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "server/MasterServer.h"
 #include "server/support/InMemoryServerSocket.h"
+#include "support/TempFolder.h"
 
 namespace ZlmTest {
 
@@ -63,7 +64,7 @@ class ServerTestEngine {
   ServerTestEngine(const ServerTestEngine&) = delete;
   ServerTestEngine& operator=(const ServerTestEngine&) = delete;
 
-  const std::filesystem::path& Folder() const { return m_folder; }
+  const std::filesystem::path& Folder() const { return m_folder.Path(); }
   std::filesystem::path ConfigPath() const { return m_folder / "Config.toml"; }
   void WriteConfig(const std::string& p_text) const;
   // The file's bytes; empty when it does not exist.
@@ -77,7 +78,7 @@ class ServerTestEngine {
   Zelmor::Engine::EngineHarness& Harness() { return *m_harness; }
 
  private:
-  std::filesystem::path m_folder;
+  TempFolder m_folder{"server_test_"};
   std::unique_ptr<Zelmor::Engine::EngineHarness> m_harness;
 };
 

@@ -31,6 +31,7 @@
 #include "match/control/GameController.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
+#include "threading/DispatcherReset.h"
 #include "platform/engine/Random.h"
 
 namespace {
@@ -152,6 +153,7 @@ class GameStepMatchTest : public ::testing::Test {
     }
   }
 
+  ZlmTest::DispatcherReset m_dispatcherReset;  // before the harness: see its comment
   Zelmor::Engine::EngineHarness m_harness;
   Zelmor::Engine::AssetDatabase m_db;
   SOManagers m_managers;

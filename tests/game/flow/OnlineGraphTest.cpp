@@ -20,6 +20,7 @@
 #include "match/control/PlayerController.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/EngineHarness.h"
+#include "threading/DispatcherReset.h"
 #include "platform/engine/Random.h"
 
 namespace {
@@ -88,6 +89,7 @@ class OnlineGraphTest : public ::testing::Test {
                                               "online/game/send/clientSynched",
                                               "orders/draftObelon"};
 
+  ZlmTest::DispatcherReset m_dispatcherReset;  // before the harness: see its comment
   Zelmor::Engine::EngineHarness m_harness;
   Zelmor::Engine::AssetDatabase m_db;
   GameAccessors* m_model = nullptr;

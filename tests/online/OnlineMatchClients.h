@@ -48,6 +48,24 @@ class OnlineMatchClients : public MatchClients {
     return std::nullopt;
   }
 
+  // Both devices ended the same match, and every result the host accepted reached the guest once: the
+  // host's history is the 506s it sent, the guest's the ones it received; the host echoed each guest move.
+  // Gives the number of moves.
+  static std::size_t ExpectSameEnd(const ClientProcess& p_host, const ClientProcess& p_guest, const Json& p_hostOver,
+                                   const Json& p_guestOver) {
+    EXPECT_NE(p_hostOver.value("victory", "none"), "none") << p_hostOver.dump();
+    for (const char* key : {"victory", "winner", "digest", "hash"})
+      EXPECT_EQ(p_hostOver.value(key, "a"), p_guestOver.value(key, "b")) << key;
+    EXPECT_EQ(p_hostOver.value("scores", Json()), p_guestOver.value("scores", Json()));
+    const std::size_t moves = p_hostOver.value("moves", 0u);
+    EXPECT_GT(moves, 20u);
+    EXPECT_EQ(Count(p_host, 0, Action("sent")), moves);
+    EXPECT_EQ(Count(p_guest, 0, Action("received")), moves);
+    EXPECT_EQ(p_guestOver.value("moves", 0u), moves);
+    EXPECT_EQ(Count(p_host, 0, Action("received")), Count(p_guest, 0, Action("sent")));
+    return moves;
+  }
+
   struct Handshake {
     Json hostSynched;
     Json guestSynched;

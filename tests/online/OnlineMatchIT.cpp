@@ -83,23 +83,9 @@ TEST_F(OnlineMatchIT, AWholeQuickMatchOfTwoRandomSeatsEndsAlikeOnBothDevices) {
   const Json host = Wait(alice, Online("GameOver"), 0, "host: game over", 120s);
   const Json guest = Wait(bob, Online("GameOver"), 0, "guest: game over", 30s);
   ASSERT_TRUE(host.is_object() && guest.is_object());
-  EXPECT_NE(host.value("victory", "none"), "none") << host.dump();
-  EXPECT_EQ(host.value("victory", "a"), guest.value("victory", "b"));
-  EXPECT_EQ(host.value("winner", "a"), guest.value("winner", "b"));
-  EXPECT_EQ(host["scores"], guest["scores"]);
-  EXPECT_EQ(host.value("digest", "a"), guest.value("digest", "b"));
-  EXPECT_EQ(host.value("hash", "a"), guest.value("hash", "b"));
-
-  // One 506 to the guest per accepted result: as many as the host's history holds, and the guest's
-  // history is made of them only.
-  const std::size_t moves = host.value("moves", 0u);
-  EXPECT_GT(moves, 20u);
-  EXPECT_EQ(Count(alice, 0, Action("sent")), moves);
-  EXPECT_EQ(Count(bob, 0, Action("received")), moves);
-  EXPECT_EQ(guest.value("moves", 0u), moves);
-  // The guest sent its own moves, each echoed by the host as the guest's.
+  // The same end on both, every accepted result relayed once; the guest sent moves of its own.
+  ExpectSameEnd(alice, bob, host, guest);
   EXPECT_GT(Count(bob, 0, Action("sent")), 0u);
-  EXPECT_EQ(Count(alice, 0, Action("received")), Count(bob, 0, Action("sent")));
   for (ClientProcess* client : {&alice, &bob}) EXPECT_FALSE(IndexOf(*client, 0, EngineLog("dropped 506")));
 
   // At game over: the winner's device alone sends the record, the server pushes the new ratings to

@@ -58,19 +58,7 @@ class OnlineTournamentIT : public ZlmTest::OnlineMatchClients, public ::testing:
     QuickMatch(host, guest);
     const Json hostOver = Wait(host, Online("GameOver"), 0, "host: game over", 120s);
     const Json guestOver = Wait(guest, Online("GameOver"), 0, "guest: game over", 30s);
-    EXPECT_NE(hostOver.value("victory", "none"), "none") << hostOver.dump();
-    EXPECT_EQ(hostOver.value("victory", "a"), guestOver.value("victory", "b"));
-    EXPECT_EQ(hostOver.value("winner", "a"), guestOver.value("winner", "b"));
-    EXPECT_EQ(hostOver.value("scores", Json()), guestOver.value("scores", Json()));
-    EXPECT_EQ(hostOver.value("digest", "a"), guestOver.value("digest", "b"));
-    EXPECT_EQ(hostOver.value("hash", "a"), guestOver.value("hash", "b"));
-    // Every accepted result reached the guest, and nothing else made its history.
-    const std::size_t moves = hostOver.value("moves", 0u);
-    EXPECT_GT(moves, 20u);
-    EXPECT_EQ(Count(host, 0, Action("sent")), moves);
-    EXPECT_EQ(Count(guest, 0, Action("received")), moves);
-    EXPECT_EQ(guestOver.value("moves", 0u), moves);
-    EXPECT_EQ(Count(host, 0, Action("received")), Count(guest, 0, Action("sent")));
+    ExpectSameEnd(host, guest, hostOver, guestOver);
     // No turn ran out (a stall), and both graphs kept the same action order.
     EXPECT_FALSE(IndexOf(host, 0, ZlmTest::TimerElapsed)) << host.Output();
     for (ClientProcess* client : {&host, &guest})

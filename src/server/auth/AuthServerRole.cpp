@@ -842,8 +842,24 @@ void AuthServerRole::HandleEmailConfirmation(const IncommingMessagePtr& p_messag
   if (!IsLiveCode(m_confirmationCodesIssued, email, confirmation->Code(), sent))
     return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
   account->SetIsEmailConfirmed(true);
+  // The whole record is written from the stored one, not from the session's copy: that copy is as old
+  // as the log-in and would put back a password changed since (by reset code, or an imported hash
+  // switched at log-in).
+  std::shared_ptr<IAuthData> current;
   AuthDatabaseError updated = AuthDatabaseError::Failed;
-  store.UpdateAccount(*account, [&](AuthDatabaseError p_error) { updated = p_error; });
+  store.GetAccount(account->UserUUID(), [&](std::shared_ptr<IAuthData> p_data, AuthDatabaseError p_error) {
+    current = std::move(p_data);
+    updated = p_error;
+  });
+  if (updated == AuthDatabaseError::Success && current) {
+    Networking::AccountInfoData confirmed;
+    CopyAccountFields(*current, confirmed);
+    confirmed.SetIsEmailConfirmed(true);
+    updated = AuthDatabaseError::Failed;
+    store.UpdateAccount(confirmed, [&](AuthDatabaseError p_error) { updated = p_error; });
+  } else if (updated == AuthDatabaseError::Success) {
+    updated = AuthDatabaseError::UserNotFound;
+  }
   if (updated != AuthDatabaseError::Success) {
     LogLine(LogLevel::Error, [&] { return "Impossible de mettre à jour l'état de validation du compte " + email; });
     return Answer(p_message, AuthOperationResult::DatabaseError);

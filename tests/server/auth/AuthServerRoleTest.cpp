@@ -383,6 +383,35 @@ TEST_F(AuthServerRoleTest, ResetCodeChangesThePasswordOnce) {
   EXPECT_TRUE(Security::ValidatePassword("fresh", Stored("ann@x.io")->Password()));
 }
 
+TEST_F(AuthServerRoleTest, ConfirmingTheAddressKeepsAPasswordResetMadeSinceTheLogIn) {
+  RegisterAnn();
+  const Pair session = Connect();
+  ASSERT_EQ(LogIn(session, "ann@x.io", "secret").status, ResponseStatus::Success);
+
+  // Meanwhile the password is reset by code from another connection.
+  store->SetPasswordResetCode("ann@x.io", "0a1b2c3d", nullptr);
+  const Pair other = Connect();
+  SetPasswordData reset;
+  reset.resetType = SetPasswordData::ResetType::WithResetCode;
+  reset.SetEmail("ann@x.io");
+  reset.resetCode = "0a1b2c3d";
+  reset.newPassword = "fresh";
+  ASSERT_EQ(Ask(other, AuthProtocol::SetPassword, reset).Code(), Code(R::Success));
+
+  AccountInfoData ann;
+  ann.SetEmail("ann@x.io");
+  store->SetEmailConfirmationCode(ann, "c0de1234", nullptr);
+  EXPECT_EQ(Ask(session, AuthProtocol::ConfirmEmail, Text("c0de1234")).Code(), Code(R::Success));
+
+  const auto stored = Stored("ann@x.io");
+  EXPECT_TRUE(stored->IsEmailConfirmed());
+  EXPECT_TRUE(Security::ValidatePassword("fresh", stored->Password()));
+  Close(session);
+  const Pair next = Connect();
+  EXPECT_EQ(LogIn(next, "ann@x.io", "secret").Code(), Code(R::WrongPassword));
+  EXPECT_EQ(LogIn(next, "ann@x.io", "fresh").status, ResponseStatus::Success);
+}
+
 TEST_F(AuthServerRoleTest, ServerOnlyPropertiesStayInTheStoreAndTheBoundRecord) {
   RegisterAnn();
   const IO::Guid uuid = Stored("ann@x.io")->UUID();

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "common/logging/Trace.h"
+
 namespace Zelmor::Server {
 
 namespace {
@@ -47,14 +49,29 @@ AchievementsDatabaseBase::RecordPtr MongoDBAchievementsDatabase::GetOrCreate(con
   if (p_uuid.IsEmpty()) return nullptr;
   if (const auto document = m_achievements.FindOne(ByUser(p_uuid)))
     return PlayerAchievementsDataMongo::FromDocument(*document);
-  m_achievements.InsertOne(ByUser(p_uuid).AppendArray(k_achievements, std::vector<Mongo::BsonDocument>()));
-  return std::make_shared<PlayerAchievementsDataMongo>(p_uuid);
+  const Mongo::WriteResult created =
+      m_achievements.InsertOne(ByUser(p_uuid).AppendArray(k_achievements, std::vector<Mongo::BsonDocument>()));
+  if (!created.Failed()) return std::make_shared<PlayerAchievementsDataMongo>(p_uuid);
+  // Refused: made meanwhile by another writer (then it is read), or not made at all.
+  if (const auto document = m_achievements.FindOne(ByUser(p_uuid)))
+    return PlayerAchievementsDataMongo::FromDocument(*document);
+  LogWriteError(created);
+  return nullptr;
 }
 
-void MongoDBAchievementsDatabase::StoreTotals(const PlayerAchievementsRecord& p_record) {
+bool MongoDBAchievementsDatabase::StoreTotals(const PlayerAchievementsRecord& p_record) {
   const Mongo::BsonDocument set = Mongo::BsonDocument().AppendArray(
       k_achievements, PlayerAchievementsDataMongo::ToArray(p_record.AchievementsData()));
-  m_achievements.UpdateOne(ByUser(p_record.UUID()), Mongo::BsonDocument().Append("$set", set), false);
+  const Mongo::WriteResult written =
+      m_achievements.UpdateOne(ByUser(p_record.UUID()), Mongo::BsonDocument().Append("$set", set), false);
+  if (written.Failed()) LogWriteError(written);
+  // No document matched: the totals went nowhere.
+  return !written.Failed() && written.matched > 0;
+}
+
+void MongoDBAchievementsDatabase::LogWriteError(const Mongo::WriteResult& p_result) {
+  Trace::TLog(nullptr, LogLevel::Error, k_tag,
+              [&p_result] { return "Database write error : " + p_result.errorMessage; });
 }
 
 }  // namespace Zelmor::Server

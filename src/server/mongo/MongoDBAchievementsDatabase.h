@@ -15,20 +15,23 @@ class PlayerAchievementsDataMongo : public PlayerAchievementsRecord {
 };
 
 // The achievements store on MongoDB: one document per account in "achievements", unique on
-// "userid"; the totals are written whole at each progress. Driver failures leave an operation as
-// Mongo::MongoException. Main thread only.
+// "userid"; the totals are written whole at each progress. A write the server refuses fails the
+// operation; driver failures leave it as Mongo::MongoException. Main thread only.
 class MongoDBAchievementsDatabase : public AchievementsDatabaseBase {
  public:
   static constexpr const char* k_collection = "achievements";
+  static constexpr const char* k_tag = "MongoDBAchievementsDatabase";
 
   // Opens the collection and makes its index (the first contact with the server).
   explicit MongoDBAchievementsDatabase(const Mongo::ConnectionSettings& p_settings);
 
  protected:
   RecordPtr GetOrCreate(const IO::Guid& p_uuid) override;
-  void StoreTotals(const PlayerAchievementsRecord& p_record) override;
+  bool StoreTotals(const PlayerAchievementsRecord& p_record) override;
 
  private:
+  static void LogWriteError(const Mongo::WriteResult& p_result);
+
   Mongo::MongoClient m_client;
   Mongo::MongoCollection m_achievements;
 };

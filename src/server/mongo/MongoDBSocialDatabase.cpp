@@ -1,5 +1,7 @@
 #include "server/mongo/MongoDBSocialDatabase.h"
 
+#include "common/logging/Trace.h"
+
 namespace Zelmor::Server {
 
 namespace {
@@ -19,6 +21,13 @@ const char* ElementOf(SocialDatabaseBase::List p_list) {
 }
 
 Mongo::BsonDocument ByUser(const IO::Guid& p_uuid) { return Mongo::BsonDocument().Append(k_userid, p_uuid); }
+
+bool Written(const Mongo::WriteResult& p_result) {
+  if (p_result.Failed())
+    Trace::TLog(nullptr, LogLevel::Error, MongoDBSocialDatabase::k_tag,
+                [&p_result] { return "Database write error : " + p_result.errorMessage; });
+  return !p_result.Failed();
+}
 
 }  // namespace
 
@@ -57,17 +66,19 @@ SocialDatabaseBase::RecordPtr MongoDBSocialDatabase::Create(const IO::Guid& p_uu
   return Find(p_uuid);
 }
 
-void MongoDBSocialDatabase::StoreList(const FriendsListRecord& p_record, List p_list) {
+bool MongoDBSocialDatabase::StoreList(const FriendsListRecord& p_record, List p_list) {
   const Mongo::BsonDocument set = Mongo::BsonDocument().AppendArray(ElementOf(p_list), ListOf(p_record, p_list));
-  m_friendsLists.UpdateOne(ByUser(p_record.UUID()), Mongo::BsonDocument().Append("$set", set), false);
+  return Written(m_friendsLists.UpdateOne(ByUser(p_record.UUID()), Mongo::BsonDocument().Append("$set", set), false));
 }
 
-void MongoDBSocialDatabase::StoreWhole(const FriendsListRecord& p_record) {
+bool MongoDBSocialDatabase::StoreWhole(const FriendsListRecord& p_record) {
   // Every record of this store was read from its document.
   const auto& record = static_cast<const FriendsListMongo&>(p_record);
-  m_friendsLists.ReplaceOne(record.Id(), record.ToDocument());
+  return Written(m_friendsLists.ReplaceOne(record.Id(), record.ToDocument()));
 }
 
-void MongoDBSocialDatabase::Delete(const IO::Guid& p_uuid) { m_friendsLists.DeleteMany(ByUser(p_uuid)); }
+bool MongoDBSocialDatabase::Delete(const IO::Guid& p_uuid) {
+  return Written(m_friendsLists.DeleteMany(ByUser(p_uuid)));
+}
 
 }  // namespace Zelmor::Server

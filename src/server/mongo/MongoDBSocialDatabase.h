@@ -26,11 +26,12 @@ class FriendsListMongo : public FriendsListRecord {
 
 // The friends-list store on MongoDB: one document per player with a relation in "friendslists",
 // unique on "userid". A list is stored as a $set of that one array, an accepted request as both
-// documents replaced whole, an emptied record is removed. Driver failures leave an operation as
-// Mongo::MongoException. Main thread only.
+// documents replaced whole, an emptied record is removed. A write the server refuses fails the
+// operation; driver failures leave it as Mongo::MongoException. Main thread only.
 class MongoDBSocialDatabase : public SocialDatabaseBase {
  public:
   static constexpr const char* k_collection = "friendslists";
+  static constexpr const char* k_tag = "MongoDBSocialDatabase";
 
   // Opens the collection and makes its index: the first contact with the server, which raises when
   // it cannot be reached.
@@ -39,9 +40,9 @@ class MongoDBSocialDatabase : public SocialDatabaseBase {
  protected:
   RecordPtr Find(const IO::Guid& p_uuid) override;
   RecordPtr Create(const IO::Guid& p_uuid) override;
-  void StoreList(const FriendsListRecord& p_record, List p_list) override;
-  void StoreWhole(const FriendsListRecord& p_record) override;
-  void Delete(const IO::Guid& p_uuid) override;
+  bool StoreList(const FriendsListRecord& p_record, List p_list) override;
+  bool StoreWhole(const FriendsListRecord& p_record) override;
+  bool Delete(const IO::Guid& p_uuid) override;
 
  private:
   Mongo::MongoClient m_client;

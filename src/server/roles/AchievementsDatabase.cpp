@@ -27,7 +27,10 @@ void AchievementsDatabaseBase::ProgressAchievements(const IO::Guid& p_uuid, cons
     answer[id] = total;
   }
   record->SetAchievementsData(std::move(totals));
-  StoreTotals(*record);
+  if (!StoreTotals(*record)) {
+    if (p_callback) p_callback(AchievementsDatabaseError::Failed, {});
+    return;
+  }
   if (p_callback) p_callback(AchievementsDatabaseError::Success, std::move(answer));
 }
 

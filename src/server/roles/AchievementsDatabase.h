@@ -74,8 +74,8 @@ class AchievementsDatabaseBase : public IAchievementsDatabase {
   using RecordPtr = std::shared_ptr<PlayerAchievementsRecord>;
   // The player's record, made and stored with no counter when he has none; none for the empty UUID.
   virtual RecordPtr GetOrCreate(const IO::Guid& p_uuid) = 0;
-  // Writes the record's whole map back.
-  virtual void StoreTotals(const PlayerAchievementsRecord& p_record) = 0;
+  // Writes the record's whole map back; false when the database refused it.
+  virtual bool StoreTotals(const PlayerAchievementsRecord& p_record) = 0;
 };
 
 // The counters in memory, in creation order; lost when the server stops.
@@ -86,7 +86,7 @@ class NoDBAchievementsDatabase : public AchievementsDatabaseBase {
  protected:
   RecordPtr GetOrCreate(const IO::Guid& p_uuid) override;
   // The record was changed in place.
-  void StoreTotals(const PlayerAchievementsRecord&) override {}
+  bool StoreTotals(const PlayerAchievementsRecord&) override { return true; }
 
  private:
   std::vector<std::shared_ptr<PlayerAchievementsDataNoDB>> m_records;

@@ -29,6 +29,11 @@ void Complete(const ISocialDatabase::ErrorCallback& p_callback, SocialDatabaseEr
   if (p_callback) p_callback(p_error);
 }
 
+// A write the database refused fails the operation: it must not be answered as done.
+SocialDatabaseError Outcome(bool p_stored) {
+  return p_stored ? SocialDatabaseError::Success : SocialDatabaseError::Failed;
+}
+
 }  // namespace
 
 GuidList& SocialDatabaseBase::ListOf(FriendsListRecord& p_record, List p_list) {
@@ -52,13 +57,11 @@ SocialDatabaseBase::RecordPtr SocialDatabaseBase::FindOrCreate(const IO::Guid& p
   return record ? record : Create(p_uuid);
 }
 
-bool SocialDatabaseBase::RemoveAndStore(const RecordPtr& p_record, List p_list, const IO::Guid& p_entry) {
+bool SocialDatabaseBase::RemoveAndStore(const RecordPtr& p_record, List p_list, const IO::Guid& p_entry,
+                                        bool& io_stored) {
   if (!p_record || !RemoveOne(ListOf(*p_record, p_list), p_entry)) return false;
-  if (p_record->IsEmpty()) {
-    Delete(p_record->UUID());
-  } else {
-    StoreList(*p_record, p_list);
-  }
+  const bool stored = p_record->IsEmpty() ? Delete(p_record->UUID()) : StoreList(*p_record, p_list);
+  io_stored = stored && io_stored;
   return true;
 }
 
@@ -76,16 +79,18 @@ void SocialDatabaseBase::MakeFriendRequest(const IO::Guid& p_user, const IO::Gui
     Complete(p_callback, SocialDatabaseError::Failed);
     return;
   }
-  if (AddOnce(user->SentFriendRequests(), p_target)) StoreList(*user, List::Sent);
-  if (AddOnce(target->ReceivedFriendRequests(), p_user)) StoreList(*target, List::Received);
-  Complete(p_callback, SocialDatabaseError::Success);
+  bool stored = true;
+  if (AddOnce(user->SentFriendRequests(), p_target)) stored = StoreList(*user, List::Sent);
+  if (AddOnce(target->ReceivedFriendRequests(), p_user)) stored = StoreList(*target, List::Received) && stored;
+  Complete(p_callback, Outcome(stored));
 }
 
 void SocialDatabaseBase::CancelFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target,
                                              ErrorCallback p_callback) {
-  RemoveAndStore(Find(p_user), List::Sent, p_target);
-  RemoveAndStore(Find(p_target), List::Received, p_user);
-  Complete(p_callback, SocialDatabaseError::Success);
+  bool stored = true;
+  RemoveAndStore(Find(p_user), List::Sent, p_target, stored);
+  RemoveAndStore(Find(p_target), List::Received, p_user, stored);
+  Complete(p_callback, Outcome(stored));
 }
 
 void SocialDatabaseBase::AcceptFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target,
@@ -93,7 +98,8 @@ void SocialDatabaseBase::AcceptFriendRequest(const IO::Guid& p_user, const IO::G
   const RecordPtr user = Find(p_user);
   if (!user || !Contains(user->ReceivedFriendRequests(), p_target)) {
     // Nothing to accept: only a stale sent entry on the other side is cleared.
-    RemoveAndStore(Find(p_target), List::Sent, p_user);
+    bool stored = true;
+    RemoveAndStore(Find(p_target), List::Sent, p_user, stored);
     Complete(p_callback, SocialDatabaseError::FriendReceivedRequestNotFound);
     return;
   }
@@ -103,26 +109,29 @@ void SocialDatabaseBase::AcceptFriendRequest(const IO::Guid& p_user, const IO::G
     RemoveOne(target->SentFriendRequests(), p_user);
     AddOnce(user->FriendsList(), p_target);
     AddOnce(target->FriendsList(), p_user);
-    StoreWhole(*user);
-    StoreWhole(*target);
-    Complete(p_callback, SocialDatabaseError::Success);
+    const bool stored = StoreWhole(*user);
+    Complete(p_callback, Outcome(StoreWhole(*target) && stored));
     return;
   }
   // The asker's side was lost: the received entry is stale.
-  RemoveAndStore(user, List::Received, p_target);
+  bool stored = true;
+  RemoveAndStore(user, List::Received, p_target, stored);
   Complete(p_callback, SocialDatabaseError::FriendSentRequestNotFound);
 }
 
 void SocialDatabaseBase::DenyFriendRequest(const IO::Guid& p_user, const IO::Guid& p_target, ErrorCallback p_callback) {
-  const bool received = RemoveAndStore(Find(p_user), List::Received, p_target);
-  RemoveAndStore(Find(p_target), List::Sent, p_user);
+  bool stored = true;
+  const bool received = RemoveAndStore(Find(p_user), List::Received, p_target, stored);
+  RemoveAndStore(Find(p_target), List::Sent, p_user, stored);
+  if (!stored) return Complete(p_callback, SocialDatabaseError::Failed);
   Complete(p_callback, received ? SocialDatabaseError::Success : SocialDatabaseError::FriendReceivedRequestNotFound);
 }
 
 void SocialDatabaseBase::RejectFriend(const IO::Guid& p_user, const IO::Guid& p_target, ErrorCallback p_callback) {
-  RemoveAndStore(Find(p_user), List::Friends, p_target);
-  RemoveAndStore(Find(p_target), List::Friends, p_user);
-  Complete(p_callback, SocialDatabaseError::Success);
+  bool stored = true;
+  RemoveAndStore(Find(p_user), List::Friends, p_target, stored);
+  RemoveAndStore(Find(p_target), List::Friends, p_user, stored);
+  Complete(p_callback, Outcome(stored));
 }
 
 // --- In memory ---
@@ -139,8 +148,9 @@ SocialDatabaseBase::RecordPtr NoDBSocialDatabase::Create(const IO::Guid& p_uuid)
   return record;
 }
 
-void NoDBSocialDatabase::Delete(const IO::Guid& p_uuid) {
+bool NoDBSocialDatabase::Delete(const IO::Guid& p_uuid) {
   std::erase_if(m_records, [&p_uuid](const auto& p_record) { return p_record->UUID() == p_uuid; });
+  return true;
 }
 
 }  // namespace Zelmor::Server

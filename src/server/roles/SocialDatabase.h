@@ -104,9 +104,10 @@ class SocialDatabaseBase : public ISocialDatabase {
   virtual RecordPtr Find(const IO::Guid& p_uuid) = 0;
   // A new empty record, stored; none when it could not be made.
   virtual RecordPtr Create(const IO::Guid& p_uuid) = 0;
-  virtual void StoreList(const FriendsListRecord& p_record, List p_list) = 0;
-  virtual void StoreWhole(const FriendsListRecord& p_record) = 0;
-  virtual void Delete(const IO::Guid& p_uuid) = 0;
+  // The writes: false when the database refused one (the operation then answers Failed).
+  virtual bool StoreList(const FriendsListRecord& p_record, List p_list) = 0;
+  virtual bool StoreWhole(const FriendsListRecord& p_record) = 0;
+  virtual bool Delete(const IO::Guid& p_uuid) = 0;
 
   static GuidList& ListOf(FriendsListRecord& p_record, List p_list);
   static const GuidList& ListOf(const FriendsListRecord& p_record, List p_list) {
@@ -116,8 +117,8 @@ class SocialDatabaseBase : public ISocialDatabase {
  private:
   RecordPtr FindOrCreate(const IO::Guid& p_uuid);
   // Removes the entry from the record's list when the record exists and holds it, then stores that
-  // list or deletes the emptied record; true when something was removed.
-  bool RemoveAndStore(const RecordPtr& p_record, List p_list, const IO::Guid& p_entry);
+  // list or deletes the emptied record; true when something was removed. A refused write clears io_stored.
+  bool RemoveAndStore(const RecordPtr& p_record, List p_list, const IO::Guid& p_entry, bool& io_stored);
 };
 
 // The friends lists in memory, in creation order; lost when the server stops.
@@ -130,9 +131,9 @@ class NoDBSocialDatabase : public SocialDatabaseBase {
   RecordPtr Find(const IO::Guid& p_uuid) override;
   RecordPtr Create(const IO::Guid& p_uuid) override;
   // The records are changed in place.
-  void StoreList(const FriendsListRecord&, List) override {}
-  void StoreWhole(const FriendsListRecord&) override {}
-  void Delete(const IO::Guid& p_uuid) override;
+  bool StoreList(const FriendsListRecord&, List) override { return true; }
+  bool StoreWhole(const FriendsListRecord&) override { return true; }
+  bool Delete(const IO::Guid& p_uuid) override;
 
  private:
   std::vector<std::shared_ptr<FriendsListDataNoDB>> m_records;

@@ -160,3 +160,25 @@ TEST(MongoAchievementsDocuments, ElementsWrittenByOthersAreIgnoredWhenReading) {
     EXPECT_EQ(p_record->AchievementsData(), (IO::IntIntMap{{5, 2}}));
   });
 }
+
+TEST(MongoAchievementsDocuments, ATotalTheServerRefusesIsAFailureAndNoNewTotal) {
+  StandinStores stores;
+  Mongo::MongoClient client(stores.Connection());
+  MongoDBAchievementsDatabase store(stores.Connection());
+  const IO::Guid ann = IO::Guid::NewGuid();
+  const IO::Guid bob = IO::Guid::NewGuid();
+  store.ProgressAchievements(ann, {{5, 1}}, [](E p_error, const IO::IntIntMap&) { EXPECT_EQ(p_error, E::Success); });
+  // A unique index on the totals makes Bob's equal totals a write the server refuses.
+  client.Collection("achievements").CreateUniqueIndex("achievements");
+  int calls = 0;
+  store.ProgressAchievements(bob, {{5, 1}}, [&](E p_error, const IO::IntIntMap& p_totals) {
+    ++calls;
+    EXPECT_EQ(p_error, E::Failed);
+    EXPECT_EQ(p_totals, IO::IntIntMap{});
+  });
+  EXPECT_EQ(calls, 1);
+  store.GetAchievements(bob, [](E p_error, const std::shared_ptr<const IPlayerAchievementsData>& p_record) {
+    EXPECT_EQ(p_error, E::Success);
+    EXPECT_EQ(p_record->AchievementsData(), IO::IntIntMap{});
+  });
+}

@@ -301,3 +301,33 @@ TEST(MongoSocialCommands, ListsAreSetOneArrayAtATimeAnAcceptReplacesByIdAndAnEmp
   EXPECT_EQ(log.Elements("delete", "friendslists", "deletes.0.q"),
             (std::vector<std::string>{R"({ "userid" : )" + annJson + " }", R"({ "userid" : )" + bobJson + " }"}));
 }
+
+TEST(MongoSocialCommands, AListTheServerRefusesFailsTheOperation) {
+  MongoTestServer server(MongoTestServer::Mode::Standin);
+  const Mongo::ConnectionSettings connection = ParseTestUri(server.Uri(), server.NewDatabaseName());
+  Mongo::MongoClient client(connection);
+  Mongo::MongoCollection lists = client.Collection(MongoDBSocialDatabase::k_collection);
+  const IO::Guid ann = IO::Guid::NewGuid();
+  const IO::Guid bob = IO::Guid::NewGuid();
+  const IO::Guid cyd = IO::Guid::NewGuid();
+  const IO::Guid eve = IO::Guid::NewGuid();
+  FriendsListMongo annLists(ann, Mongo::BsonDocument());
+  annLists.SentFriendRequests() = {cyd, bob};
+  FriendsListMongo eveLists(eve, Mongo::BsonDocument());
+  eveLists.SentFriendRequests() = {cyd};
+  ASSERT_FALSE(lists.InsertOne(annLists.ToDocument()).Failed());
+  ASSERT_FALSE(lists.InsertOne(eveLists.ToDocument()).Failed());
+  // A unique index on the sent requests: Ann's list without Bob would equal Eve's, which the server refuses.
+  lists.CreateUniqueIndex("sent_request");
+
+  MongoDBSocialDatabase store(connection);
+  int calls = 0;
+  store.CancelFriendRequest(ann, bob, [&](E p_error) {
+    ++calls;
+    EXPECT_EQ(p_error, E::Failed);
+  });
+  EXPECT_EQ(calls, 1);
+  store.GetUserFriends(ann, [&](const std::shared_ptr<const IFriendsListData>& p_list, E) {
+    EXPECT_EQ(p_list->SentFriendRequests(), (GuidList{cyd, bob}));
+  });
+}

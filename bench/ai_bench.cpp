@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "MatchRunner.h"
 #include "common/variables/Variables.h"
 #include "game/model/GameAccessors.h"
 #include "game/model/PlayersControllerSO.h"
-#include "platform/engine/Engine.h"
 
 #include "match/ai/AiFixture.h"
 #include "match/ai/IAScores.h"
 #include "match/ai/ReferenceParadigm.h"
+#include "support/BenchMatch.h"
 #include "support/CountingAllocator.h"
 
 namespace Tarvo {
@@ -167,29 +165,16 @@ class TimedBrain : public BrainIA {
 
 void BM_Decisions_ScoringMatches(benchmark::State& p_state) {
   constexpr int k_games = 40;
-  if (!Zelmor::Engine::Engine::IsBooted()) {
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("ai_bench"), std::vector<std::string>{});
-  }
-  MatchOptions options;
-  options.roots = {TARVO_MATCH_CONTENT_DIR};
-  options.scene = TARVO_MATCH_SCENE_FILE;
-  options.quiet = true;
+  BenchSupport::BootEngine("ai_bench");
+  MatchOptions options = BenchSupport::SceneOptions();
   options.games = k_games;
   options.seat1 = "scoring";
   options.seat2 = "scoring";
   TimedBrain first, second;
   // Timed brains in place of the seats' own, with their settings.
   options.prepare = [&](PlayersControllerSO& p_players) {
-    TimedBrain* timed[] = {&first, &second};
-    IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
-    for (int i = 0; i < 2; ++i) {
-      if (const auto* scoring = dynamic_cast<const BrainIA*>(seats[i])) {
-        timed[i]->m_iaSettings = scoring->m_iaSettings;
-        timed[i]->m_gameAccessors = scoring->m_gameAccessors;
-        timed[i]->BrainType = scoring->BrainType;
-        timed[i]->LastReplayActionsCount = 0;
-      }
-    }
+    BenchSupport::TakeScoringSettings(first, p_players.PlayerBrain());
+    BenchSupport::TakeScoringSettings(second, p_players.OpponantBrain());
     p_players.FixBrain(&first, &second);
   };
   for (auto& row : g_decisions) {
@@ -201,11 +186,7 @@ void BM_Decisions_ScoringMatches(benchmark::State& p_state) {
   for (auto _ : p_state) {
     options.seed = seed;
     seed += k_games;
-    std::ostringstream out, err;
-    if (RunMatches(options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }) != 0) {
-      p_state.SkipWithError(err.str().c_str());
-      break;
-    }
+    if (!BenchSupport::PlayMatches(p_state, options)) break;
   }
   double worst = 0.0;
   for (int kind = 0; kind < k_kinds; ++kind) {

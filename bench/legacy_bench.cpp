@@ -7,13 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/legacy/LegacyUdpLayer.h"
+#include "support/BenchPercentiles.h"
 
 using namespace Zelmor::Legacy;
 
@@ -24,11 +25,8 @@ constexpr int k_burst = 1000;
 
 using Clock = std::chrono::steady_clock;
 
-void ReportPercentiles(benchmark::State& p_state, std::vector<double>& p_microseconds) {
-  if (p_microseconds.empty()) return;
-  std::sort(p_microseconds.begin(), p_microseconds.end());
-  p_state.counters["p50_us"] = p_microseconds[p_microseconds.size() / 2];
-  p_state.counters["p99_us"] = p_microseconds[p_microseconds.size() * 99 / 100];
+void ReportPercentiles(benchmark::State& p_state, std::vector<double> p_microseconds) {
+  BenchSupport::ReportMedianAndP99(p_state, std::move(p_microseconds), "p50_us", "p99_us");
 }
 
 // Two hosts of one layer, connected, with one reliable-sequenced channel.

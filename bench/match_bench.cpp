@@ -1,26 +1,20 @@
 // Whole random-vs-random matches in one process, against only dealing a match in the same run:
 // the difference is the cost of the machine, the events and the moves.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "MatchRunner.h"
-#include "platform/engine/Engine.h"
+#include "support/BenchMatch.h"
 
 namespace {
 
 constexpr int k_games = 200;
 
 void Play(benchmark::State& p_state, bool p_dealOnly) {
-  if (!Zelmor::Engine::Engine::IsBooted())
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("match_bench"), std::vector<std::string>{});
-  Tarvo::MatchOptions options;
-  options.roots = {TARVO_MATCH_CONTENT_DIR};
-  options.scene = TARVO_MATCH_SCENE_FILE;
-  options.quiet = true;
+  BenchSupport::BootEngine("match_bench");
+  Tarvo::MatchOptions options = BenchSupport::SceneOptions();
   options.games = k_games;
   options.dealOnly = p_dealOnly;
   std::uint32_t seed = 1;
@@ -28,13 +22,8 @@ void Play(benchmark::State& p_state, bool p_dealOnly) {
   for (auto _ : p_state) {
     options.seed = seed;
     seed += k_games;
-    std::ostringstream out, err;
     std::vector<Tarvo::MatchResult> results;
-    if (Tarvo::RunMatches(
-            options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, &results) != 0) {
-      p_state.SkipWithError(err.str().c_str());
-      break;
-    }
+    if (!BenchSupport::PlayMatches(p_state, options, &results)) break;
     for (const auto& result : results) moves += result.moves;
   }
   p_state.SetItemsProcessed(p_state.iterations() * k_games);

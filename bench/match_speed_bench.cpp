@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +47,7 @@
 #include "platform/engine/FieldContext.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
+#include "support/BenchMatch.h"
 #include "support/CountingAllocator.h"
 #include "threading/ZLMThread.h"
 
@@ -77,33 +77,15 @@ double ClockCost() {
   return k_cost;
 }
 
-void Boot() {
-  if (!Zelmor::Engine::Engine::IsBooted())
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("match_speed_bench"),
-                                 std::vector<std::string>{});
-}
+void Boot() { BenchSupport::BootEngine("match_speed_bench"); }
 
 MatchOptions Options(const std::string& p_seat1, const std::string& p_seat2, int p_games) {
-  MatchOptions options;
-  options.roots = {TARVO_MATCH_CONTENT_DIR};
-  options.scene = TARVO_MATCH_SCENE_FILE;
-  options.quiet = true;
+  MatchOptions options = BenchSupport::SceneOptions();
   options.games = p_games;
   options.seed = 1;
   options.seat1 = p_seat1;
   options.seat2 = p_seat2;
   return options;
-}
-
-bool Run(benchmark::State& p_state, const MatchOptions& p_options, std::vector<MatchResult>* o_results = nullptr,
-         const MoveCheck& p_onMove = {}) {
-  std::ostringstream out, err;
-  if (RunMatches(
-          p_options, out, err, [] { Zelmor::Engine::Engine::RunFrame(); }, o_results, p_onMove) != 0) {
-    p_state.SkipWithError(err.str().c_str());
-    return false;
-  }
-  return true;
 }
 
 // ---- Full stack against the simulated copy ----
@@ -201,21 +183,28 @@ int IndexOf(const std::vector<T*>& p_list, const T* p_item) {
   return at == p_list.end() ? -1 : static_cast<int>(at - p_list.begin());
 }
 
-// Plays exactly as the random brain does (the same draws in the same order); before a card move reaches
-// the controller, it applies the move to copies of the brain's view of the live match.
-class MirroringBrain : public BrainRandom {
+// A random brain whose card moves are TBrain::Play's: posted as the random brain posts its own (after its
+// delay, run only while the controller is still there), the list read when the move runs.
+template <class TBrain>
+class CardMoveBrain : public BrainRandom {
  public:
   void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
     if (!m_playCard || p_player == nullptr) return;
     Zelmor::Engine::Ref<PlayerController> player(p_player);
     auto* list = &p_cards;
     Zelmor::Threading::ZLMThread::ExecuteOnMainThread(Zelmor::Threading::Action([player, list]() {
-                                                        if (PlayerController* live = player.Get()) Play(live, *list);
+                                                        if (PlayerController* live = player.Get())
+                                                          TBrain::Play(live, *list);
                                                       }),
                                                       m_timeToPlayCard);
   }
+};
 
- private:
+// Plays exactly as the random brain does (the same draws in the same order); before a card move reaches
+// the controller, it applies the move to copies of the brain's view of the live match.
+class MirroringBrain : public CardMoveBrain<MirroringBrain> {
+  friend CardMoveBrain<MirroringBrain>;
+
   template <class T>
   static T* Draw(const std::vector<T*>& p_list) {
     return p_list[static_cast<std::size_t>(Zelmor::Engine::Random::Range(0, static_cast<int>(p_list.size())))];
@@ -278,19 +267,9 @@ bool g_replayFault = false;
 
 // Plays a recorded match: the card moves come from the record, with the random draws they made, so the
 // match and its later draws are the recorded ones; every other decision is the random brain's own.
-class ReplayBrain : public BrainRandom {
- public:
-  void PlayCard(PlayerController* p_player, std::vector<CardElement*>& p_cards) override {
-    if (!m_playCard || p_player == nullptr) return;
-    Zelmor::Engine::Ref<PlayerController> player(p_player);
-    auto* list = &p_cards;
-    Zelmor::Threading::ZLMThread::ExecuteOnMainThread(Zelmor::Threading::Action([player, list]() {
-                                                        if (PlayerController* live = player.Get()) Play(live, *list);
-                                                      }),
-                                                      m_timeToPlayCard);
-  }
+class ReplayBrain : public CardMoveBrain<ReplayBrain> {
+  friend CardMoveBrain<ReplayBrain>;
 
- private:
   static void Play(PlayerController* p_player, const std::vector<CardElement*>& p_cards) {
     if (p_cards.empty()) return;
     const std::vector<RecordedPlay>& record = g_recorded[g_replayMatch];
@@ -359,7 +338,8 @@ void BM_FullStackVsSimulated(benchmark::State& p_state) {
     MatchOptions options = Options("random", "random", k_games);
     options.prepare = [&](PlayersControllerSO&) { chosen.EndMatch(); };
     std::vector<MatchResult> plain;
-    if (!Run(p_state, options, &plain, [&](int p_move, Zelmor::Engine::AssetDatabase&) { chosen.OnMove(p_move); }))
+    if (!BenchSupport::PlayMatches(p_state, options, &plain,
+                                   [&](int p_move, Zelmor::Engine::AssetDatabase&) { chosen.OnMove(p_move); }))
       return;
     chosen.EndMatch();
 
@@ -374,7 +354,7 @@ void BM_FullStackVsSimulated(benchmark::State& p_state) {
       Substitute(p_players, first, second);
     };
     std::vector<MatchResult> mirrored;
-    if (!Run(p_state, options, &mirrored)) return;
+    if (!BenchSupport::PlayMatches(p_state, options, &mirrored)) return;
     same = same && SameMatches(plain, mirrored);
 
     // The recorded matches through the whole stack.
@@ -396,7 +376,7 @@ void BM_FullStackVsSimulated(benchmark::State& p_state) {
     const auto onMove = [&](int p_move, Zelmor::Engine::AssetDatabase&) {
       full.OnMove(p_move, g_replayMatch < plain.size() ? plain[g_replayMatch].moves : 0);
     };
-    if (!Run(p_state, options, &replayed, onMove)) return;
+    if (!BenchSupport::PlayMatches(p_state, options, &replayed, onMove)) return;
     full.EndMatch();
     same = same && !g_replayFault && SameMatches(plain, replayed);
 
@@ -512,12 +492,7 @@ void Decisions(benchmark::State& p_state, const std::string& p_preset, bool p_ag
     TimedScoringBrain* timed[] = {&first, &second};
     IBrain* seats[] = {p_players.PlayerBrain(), p_players.OpponantBrain()};
     for (int i = 0; i < 2; ++i) {
-      const auto* scoring = dynamic_cast<const BrainIA*>(seats[i]);
-      if (scoring == nullptr) continue;
-      timed[i]->m_iaSettings = scoring->m_iaSettings;
-      timed[i]->m_gameAccessors = scoring->m_gameAccessors;
-      timed[i]->BrainType = scoring->BrainType;
-      timed[i]->LastReplayActionsCount = 0;
+      if (!BenchSupport::TakeScoringSettings(*timed[i], seats[i])) continue;
       if (p_depth > 0) timed[i]->m_iaSettings.maxDeepness = p_depth;
       seats[i] = timed[i];
     }
@@ -525,7 +500,7 @@ void Decisions(benchmark::State& p_state, const std::string& p_preset, bool p_ag
   };
   g_decisions.Reset();
   for (auto _ : p_state)
-    if (!Run(p_state, options)) return;
+    if (!BenchSupport::PlayMatches(p_state, options)) return;
   std::vector<double> sorted = g_decisions.seconds;
   std::sort(sorted.begin(), sorted.end());
   if (sorted.empty()) return;

@@ -14,7 +14,6 @@
 // frames (the guest's syncher replays it at its next update), with the host's share in its own frames.
 // Matches are played one after the other until 50 guest moves are measured.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/support/ClientLines.h"
@@ -35,7 +35,9 @@
 #include "online/InMemoryMatchModule.h"
 #include "platform/services/LobbyService.h"
 #include "platform/transport/Driver.h"
+#include "support/BenchPercentiles.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -49,36 +51,17 @@ using Zelmor::Networking::NetworkError;
 constexpr std::int32_t k_domain = 257;
 constexpr std::size_t k_moveSamples = 50;
 
-// A fresh temporary folder, removed with it.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& p_prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (p_prefix + "_XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
+using ZlmTest::TempFolder;
 
 // Median and 99th percentile of p_values as counters named p_name + "_median" and "_p99".
 void Report(benchmark::State& p_state, const std::string& p_name, std::vector<double> p_values) {
-  if (p_values.empty()) return;
-  std::sort(p_values.begin(), p_values.end());
-  p_state.counters[p_name + "_median"] = p_values[p_values.size() / 2];
-  p_state.counters[p_name + "_p99"] = p_values[std::min(p_values.size() - 1, p_values.size() * 99 / 100)];
+  BenchSupport::ReportMedianAndP99(p_state, std::move(p_values), p_name + "_median", p_name + "_p99");
 }
 
 void BM_HandshakeFromServerReadyToHostSynched(benchmark::State& p_state) {
   std::optional<TempFolder> folder;
   try {
-    folder.emplace("zlm_online_bench");
+    folder.emplace("zlm_online_bench_");
   } catch (const std::exception& e) {
     p_state.SkipWithError(e.what());
     return;
@@ -181,7 +164,7 @@ void BM_RelayedHandshakeFromServerReadyToHostSynched(benchmark::State& p_state) 
   std::optional<ZlmTest::HostedServicesProcess> services;
   std::optional<RelayedDevices> devices;
   try {
-    folder.emplace("zlm_online_bench");
+    folder.emplace("zlm_online_bench_");
     services.emplace();
     devices.emplace(folder->Path(), services->Url(), frameRate);
   } catch (const std::exception& e) {
@@ -222,7 +205,7 @@ BENCHMARK(BM_RelayedHandshakeFromServerReadyToHostSynched)
 // takes a lobby up to 1000 points away.
 class RelayedClients {
  public:
-  RelayedClients() : m_root("zlm_online_bench_clients") {
+  RelayedClients() : m_root("zlm_online_bench_clients_") {
     ZlmTest::SeededSettingsServer::Options settings;
     settings.overrides["mm_maxResearchCount"] = "1";
     settings.overrides["mm_eloToleranceGrowth"] = "1000";

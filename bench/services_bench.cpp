@@ -5,13 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/BenchPercentiles.h"
 #include "support/HostedServicesProcess.h"
 
 namespace {
@@ -60,11 +61,7 @@ void BM_Query(benchmark::State& p_state) {
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     if (!answer || answer->status != 200) p_state.SkipWithError("query failed");
   }
-  std::sort(micros.begin(), micros.end());
-  if (!micros.empty()) {
-    p_state.counters["p50_us"] = micros[micros.size() / 2];
-    p_state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-  }
+  BenchSupport::ReportMedianAndP99(p_state, std::move(micros), "p50_us", "p99_us");
 }
 BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -14,6 +14,7 @@
 #include "MatchRunner.h"
 #include "SnapshotOptions.h"
 #include "platform/engine/Engine.h"
+#include "support/BenchMatch.h"
 
 namespace {
 
@@ -22,12 +23,8 @@ std::string SnapshotFile() {
 }
 
 bool Run(benchmark::State& p_state, const Tarvo::SnapshotOptions& p_snapshot, int& o_moves) {
-  if (!Zelmor::Engine::Engine::IsBooted())
-    Zelmor::Engine::Engine::Boot(Zelmor::Engine::EngineConfig::Headless("snapshot_bench"), std::vector<std::string>{});
-  Tarvo::MatchOptions options;
-  options.roots = {TARVO_MATCH_CONTENT_DIR};
-  options.scene = TARVO_MATCH_SCENE_FILE;
-  options.quiet = true;
+  BenchSupport::BootEngine("snapshot_bench");
+  Tarvo::MatchOptions options = BenchSupport::SceneOptions();
   options.seed = 7;
   options.snapshot = p_snapshot;
   std::ostringstream out, err;

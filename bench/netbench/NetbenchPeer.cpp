@@ -34,7 +34,7 @@
 
 using namespace Zelmor;
 using namespace Zelmor::Networking;
-using BenchSupport::ReadInt;
+using BenchSupport::ReadIntOption;
 
 namespace Netbench {
 
@@ -256,13 +256,10 @@ int RunPeer(int p_argc, char** p_argv) {
     if (i + 1 >= p_argc) return Usage("'" + option + "' needs a value");
     const std::string value = p_argv[++i];
     if (option == "--fps") {
-      const auto read = ReadInt(value, 0, 1000);
-      if (!read) return Usage("--fps takes 0 to 1000");
-      fps = *read;
+      if (const auto problem = ReadIntOption(option, value, 0, 1000, fps)) return Usage(*problem);
     } else if (option == "--capacity") {
-      const auto read = ReadInt(value, 1, Transport::k_maximumPeerCapacity);
-      if (!read) return Usage("--capacity takes 1 to 4095");
-      capacity = *read;
+      if (const auto problem = ReadIntOption(option, value, 1, Transport::k_maximumPeerCapacity, capacity))
+        return Usage(*problem);
     } else if (option == "--keys") {
       if (value == "none")
         keys = Keys::None;

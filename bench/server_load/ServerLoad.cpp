@@ -44,6 +44,7 @@
 
 using namespace std::chrono_literals;
 using BenchSupport::ReadInt;
+using BenchSupport::ReadIntOption;
 using ZlmTest::MasterServerProcess;
 
 namespace ServerLoad {
@@ -138,16 +139,23 @@ std::unique_ptr<MasterServerProcess> StartMaster(
   return std::make_unique<MasterServerProcess>(options);
 }
 
+// Another program of this build, run as the master is but with no config file, no -ip or -p, and no wait
+// for the master's start line: the caller adds its arguments and waits for its own line.
+MasterServerProcess::Options ProgramOptions(const std::string& p_program) {
+  MasterServerProcess::Options options;
+  options.program = p_program;
+  options.passConfigPath = false;
+  options.ip.clear();
+  options.port = -1;
+  options.waitForStart = false;
+  return options;
+}
+
 // A client process of this program.
 class ClientProcess {
  public:
   ClientProcess(const ClientOptions& p_options, const std::vector<std::pair<std::string, std::string>>& p_environment) {
-    MasterServerProcess::Options options;
-    options.program = "server_load";
-    options.passConfigPath = false;
-    options.ip.clear();
-    options.port = -1;
-    options.waitForStart = false;
+    MasterServerProcess::Options options = ProgramOptions("server_load");
     options.pipeInput = true;
     options.environment = p_environment;
     // It is killed, so its engine never removes its folders: they go in its own folder (its working
@@ -214,12 +222,7 @@ class ClientProcess {
 class EchoPeer {
  public:
   EchoPeer() {
-    MasterServerProcess::Options options;
-    options.program = "netbench";
-    options.passConfigPath = false;
-    options.ip.clear();
-    options.port = -1;
-    options.waitForStart = false;
+    MasterServerProcess::Options options = ProgramOptions("netbench");
     options.extraArguments = {"--peer", "enet"};
     m_process = std::make_unique<MasterServerProcess>(options);
     if (!m_process->WaitForOutput("PORT ", 20s)) throw std::runtime_error("netbench --peer enet did not start");
@@ -849,25 +852,16 @@ int main(int argc, char** argv) {
     else if (option == "--only")
       bench.only = Split(value(), ',');
     else if (option == "--seconds") {
-      const auto read = ReadInt(value(), 10, 3600);
-      if (!read) return Usage("--seconds takes 10 to 3600");
-      soakOptions.seconds = *read;
+      if (const auto problem = ReadIntOption(option, value(), 10, 3600, soakOptions.seconds)) return Usage(*problem);
     } else if (option == "--clients") {
-      const auto read = ReadInt(value(), 1, 3900);
-      if (!read) return Usage("--clients takes 1 to 3900");
-      soakOptions.clients = *read;
+      if (const auto problem = ReadIntOption(option, value(), 1, 3900, soakOptions.clients)) return Usage(*problem);
     } else if (option == "--processes") {
-      const auto read = ReadInt(value(), 1, 64);
-      if (!read) return Usage("--processes takes 1 to 64");
-      soakOptions.processes = *read;
+      if (const auto problem = ReadIntOption(option, value(), 1, 64, soakOptions.processes)) return Usage(*problem);
     } else if (option == "--timeouts-per-100k") {
-      const auto read = ReadInt(value(), 0, 1000);
-      if (!read) return Usage("--timeouts-per-100k takes 0 to 1000");
-      soakOptions.timeoutsPer100k = *read;
+      if (const auto problem = ReadIntOption(option, value(), 0, 1000, soakOptions.timeoutsPer100k))
+        return Usage(*problem);
     } else if (option == "--cut-every") {
-      const auto read = ReadInt(value(), 5, 3600);
-      if (!read) return Usage("--cut-every takes 5 to 3600");
-      soakOptions.cutEvery = *read;
+      if (const auto problem = ReadIntOption(option, value(), 5, 3600, soakOptions.cutEvery)) return Usage(*problem);
     } else {
       return Usage("unknown option " + option);
     }

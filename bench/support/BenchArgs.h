@@ -20,4 +20,14 @@ inline std::optional<int> ReadInt(const std::string& p_text, int p_low, int p_hi
   }
 }
 
+// Reads the value p_text of the option p_option into o_value when it is a whole number within
+// [p_low, p_high]; otherwise leaves o_value and says what the option takes.
+inline std::optional<std::string> ReadIntOption(const std::string& p_option, const std::string& p_text, int p_low,
+                                                int p_high, int& o_value) {
+  const std::optional<int> read = ReadInt(p_text, p_low, p_high);
+  if (!read) return p_option + " takes " + std::to_string(p_low) + " to " + std::to_string(p_high);
+  o_value = *read;
+  return std::nullopt;
+}
+
 }  // namespace BenchSupport

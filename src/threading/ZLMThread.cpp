@@ -35,6 +35,10 @@ void ZLMThread::ExecuteOnMainThread(Action p_action, float p_delaySeconds, bool 
 
 void ZLMThread::ExecuteOnMainThread(Action p_action, EngineSyncPoint p_syncPoint, float p_delaySeconds,
                                     bool p_keepOnSceneUnload) {
+  if (MainThreadDispatcher* core = s_mainCore.load(std::memory_order_acquire); core != nullptr && IsMainThread()) {
+    core->ExecuteOnMainThread(std::move(p_action), p_syncPoint, p_delaySeconds, p_keepOnSceneUnload);
+    return;
+  }
   if (auto core = Core(true))
     core->ExecuteOnMainThread(std::move(p_action), p_syncPoint, p_delaySeconds, p_keepOnSceneUnload);
 }
@@ -107,7 +111,8 @@ std::uint64_t ZLMThread::DroppedActionCount() { return s_dropped.load(std::memor
 void ZLMThread::Awake() {
   // The first dispatcher to wake serves the class; a stray second one keeps its own queues.
   std::shared_ptr<MainThreadDispatcher> none;
-  s_core.compare_exchange_strong(none, m_core, std::memory_order_acq_rel);
+  if (s_core.compare_exchange_strong(none, m_core, std::memory_order_acq_rel) && IsMainThread())
+    s_mainCore.store(m_core.get(), std::memory_order_release);
 }
 
 void ZLMThread::OnInstanceCreated(Engine::SceneObject* p_object) {
@@ -143,6 +148,8 @@ void ZLMThread::OnDestroy() {
   }
   OnApplicationQuit();
   std::shared_ptr<MainThreadDispatcher> mine = m_core;
+  MainThreadDispatcher* raw = m_core.get();
+  s_mainCore.compare_exchange_strong(raw, nullptr, std::memory_order_acq_rel);
   s_core.compare_exchange_strong(mine, nullptr, std::memory_order_acq_rel);
   Singleton<ZLMThread>::OnDestroy();
 }

@@ -112,6 +112,9 @@ class ZLMThread : public Singleton<ZLMThread> {
   bool m_listening = false;
 
   static inline std::atomic<std::shared_ptr<MainThreadDispatcher>> s_core;
+  // The same dispatcher for the main thread, which alone sets and clears it and so can use it without
+  // holding a count: posts from game steps come several times per move.
+  static inline std::atomic<MainThreadDispatcher*> s_mainCore{nullptr};
   static inline std::atomic<std::uint64_t> s_dropped{0};
 };
 

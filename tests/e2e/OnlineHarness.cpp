@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -66,22 +65,13 @@ std::vector<std::string> TokensIn(const std::string& p_text, const std::set<std:
 
 }  // namespace
 
-OnlineHarness::OnlineHarness() {
-  // pid and a counter: a folder of an earlier process with the same pid is never reused.
-  static std::atomic<int> counter{0};
-  m_root = fs::temp_directory_path() /
-           ("zlm_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_XXXXXX");
-  std::string pattern = m_root.string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_root = pattern;
-}
+OnlineHarness::OnlineHarness() : m_root("zlm_e2e_") {}
 
 OnlineHarness::~OnlineHarness() {
+  // The processes go before the folder they write in.
   m_players.clear();
   m_server.reset();
   m_services.reset();
-  std::error_code ec;
-  fs::remove_all(m_root, ec);
 }
 
 void OnlineHarness::SetUp() {

@@ -16,6 +16,7 @@
 #include "client/support/ClientProcess.h"
 #include "client/support/SeededSettingsServer.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace ZlmTest {
 
@@ -131,7 +132,7 @@ class OnlineHarness : public ::testing::Test {
   void NoteJoinCodes();
   void ExpectNoSecrets();
 
-  std::filesystem::path m_root;
+  TempFolder m_root;  // declared first of the members: it outlives every process
   std::unique_ptr<HostedServicesProcess> m_services;
   std::unique_ptr<SeededSettingsServer> m_server;
 

@@ -16,6 +16,7 @@
 #include "client/support/ClientProcess.h"
 #include "client/support/FacadeFlows.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,16 +35,9 @@ std::string EnglishTerm(const std::string& p_path) {
 
 class AchievementsClientIT : public ::testing::Test {
  protected:
-  AchievementsClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_achievements_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~AchievementsClientIT() override {
     m_client.reset();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   void Start() {
@@ -120,7 +114,7 @@ class AchievementsClientIT : public ::testing::Test {
     ASSERT_TRUE(line) << m_client->Output();
   }
 
-  fs::path m_root;
+  ZlmTest::TempFolder m_root{"zlm_achievements_it_"};  // outlives the processes that write in it
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> m_client;
 };

@@ -20,6 +20,7 @@
 #include "client/support/SeededSettingsServer.h"
 #include "server/support/MasterServerProcess.h"
 #include "support/HostedServicesProcess.h"
+#include "support/TempFolder.h"
 
 namespace ZlmTest {
 
@@ -31,16 +32,9 @@ inline std::function<bool(const Json&)> Match(const std::string& p_event) { retu
 
 class MatchClients : public ::testing::Test {
  protected:
-  MatchClients() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_match_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~MatchClients() override {
     m_players.clear();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   void SetUp() override {
@@ -120,7 +114,7 @@ class MatchClients : public ::testing::Test {
 
   // The server's settings over its defaults; a fixture may change them before SetUp.
   SeededSettingsServer::Settings m_settings = SeededSettingsServer::TestOverrides();
-  fs::path m_root;
+  TempFolder m_root{"zlm_match_it_"};  // outlives the processes that write in it
   HostedServicesProcess m_services;
   std::unique_ptr<SeededSettingsServer> m_server;
   std::vector<std::unique_ptr<ClientProcess>> m_players;

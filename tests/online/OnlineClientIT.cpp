@@ -9,6 +9,7 @@
 
 #include "client/support/ClientProcess.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,16 +21,9 @@ using Json = ClientProcess::Json;
 
 class OnlineClientIT : public ::testing::Test {
  protected:
-  OnlineClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_online_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~OnlineClientIT() override {
     m_client.reset();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   void Start(bool p_withServer) {
@@ -64,7 +58,7 @@ class OnlineClientIT : public ::testing::Test {
     }
   }
 
-  fs::path m_root;
+  ZlmTest::TempFolder m_root{"zlm_online_it_"};  // outlives the processes that write in it
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> m_client;
 };

@@ -6,6 +6,7 @@
 
 #include "client/support/ClientProcess.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -18,17 +19,10 @@ using Json = ClientProcess::Json;
 // Two players, alice and bob, each in a tarvo_client of their own, against one master server.
 class SocialClientIT : public ::testing::Test {
  protected:
-  SocialClientIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_social_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~SocialClientIT() override {
     alice.reset();
     bob.reset();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   void SetUp() override {
@@ -89,7 +83,7 @@ class SocialClientIT : public ::testing::Test {
     EXPECT_EQ(j.value("status", ""), p_status) << j.dump();
   }
 
-  fs::path m_root;
+  ZlmTest::TempFolder m_root{"zlm_social_it_"};  // outlives the processes that write in it
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> alice;
   std::unique_ptr<ClientProcess> bob;

@@ -8,6 +8,7 @@
 
 #include "client/support/ClientProcess.h"
 #include "server/support/MasterServerProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,17 +20,10 @@ using Json = ClientProcess::Json;
 
 class StatsModuleIT : public ::testing::Test {
  protected:
-  StatsModuleIT() {
-    std::string pattern = (fs::temp_directory_path() / "zlm_stats_module_it_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-  }
   ~StatsModuleIT() override {
     ann.reset();
     bob.reset();
     m_server.reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   std::unique_ptr<ClientProcess> Player(const std::string& p_name) {
@@ -50,7 +44,7 @@ class StatsModuleIT : public ::testing::Test {
     return line;
   }
 
-  fs::path m_root;
+  ZlmTest::TempFolder m_root{"zlm_stats_module_it_"};  // outlives the processes that write in it
   std::unique_ptr<MasterServerProcess> m_server;
   std::unique_ptr<ClientProcess> ann;
   std::unique_ptr<ClientProcess> bob;

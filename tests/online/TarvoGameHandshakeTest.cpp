@@ -2,28 +2,18 @@
 // game links, twice in the same processes.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "online/InMemoryMatchModule.h"
+#include "support/TempFolder.h"
 
 namespace Tarvo {
 namespace {
 
 class TarvoGameHandshakeTest : public ::testing::Test {
  protected:
-  TarvoGameHandshakeTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zlm_handshake_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_folder = pattern;
-  }
-  ~TarvoGameHandshakeTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
-  }
-  std::filesystem::path m_folder;
+  ZlmTest::TempFolder m_folder{"zlm_handshake_"};
 };
 
 std::string Swapped(std::string p_digest) {

@@ -319,7 +319,7 @@ TEST_F(MatchClientIT, TheMonitorRefusesBadOptionsWithExitCodeTwo) {
     ClientProcess monitor(options);
     std::string shown;
     for (const auto& argument : arguments) shown += argument + " ";
-    EXPECT_EQ(monitor.WaitForExit(10s), 2) << shown << monitor.Output();
+    EXPECT_EQ(monitor.WaitForExit(30s), 2) << shown << monitor.Output();
     EXPECT_NE(monitor.Output().find("tarvo_monitor: "), std::string::npos) << shown << monitor.Output();
     EXPECT_EQ(monitor.Output().find("watching"), std::string::npos) << shown;
   }

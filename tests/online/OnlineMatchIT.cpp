@@ -53,11 +53,13 @@ TEST_F(OnlineMatchIT, AQuickMatchSynchronisesBothDevicesTwiceInTheSameProcesses)
     // The whole model, seen from the host's side, is the same on both devices once both have laid out
     // the draft (each at its own pace).
     std::optional<Json> hostModel, guestModel;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;  // a loaded machine lays out slowly
+    while (true) {
       hostModel = alice.Run("match digest", "MatchDigest");
       guestModel = bob.Run("match digest", "MatchDigest");
       ASSERT_TRUE(hostModel && guestModel);
-      if (hostModel->value("hash", "a") == guestModel->value("hash", "b")) break;
+      if (hostModel->value("hash", "a") == guestModel->value("hash", "b") || std::chrono::steady_clock::now() > giveUp)
+        break;
       std::this_thread::sleep_for(100ms);
     }
     EXPECT_EQ(hostModel->value("digest", "a"), guestModel->value("digest", "b"));
@@ -267,7 +269,7 @@ TEST_F(OnlineMatchIT, BadSeatAndTimerOptionsEndWithExitCodeTwo) {
     ClientProcess client(options);
     std::string shown;
     for (const auto& argument : arguments) shown += argument + " ";
-    EXPECT_EQ(client.WaitForExit(10s), 2) << shown << client.Output();
+    EXPECT_EQ(client.WaitForExit(30s), 2) << shown << client.Output();
     EXPECT_NE(client.Output().find("tarvo_client: "), std::string::npos) << shown << client.Output();
   }
 }

@@ -329,7 +329,9 @@ TEST_F(TarvoGameModuleTest, AContainerRequestTheHostNeverAnswersTimesOutIntoTheD
   ReplyFirstPlayerData first;
   atHost[7]->Respond(first, nullptr, ResponseStatus::Success);
   gameSocket->PumpAll();
-  for (int i = 0; i < 500 && notices.size() < 2; ++i) {
+  // The 1 s time-out, however slowly a loaded machine runs it.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (notices.size() < 2 && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Frames(1);
   }

@@ -1,10 +1,11 @@
 #include "support/ChildProcess.h"
 
+#include "support/SpawnChild.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,23 +88,18 @@ StartedServer StartServerProcess(const std::vector<std::string>& p_args, const s
                                  const std::function<bool(const std::string&)>& p_ready,
                                  std::chrono::milliseconds p_timeout) {
   StartedServer started;
-  std::vector<std::string> args = p_args;
-  std::vector<char*> argv = ZlmTest::CStringArray(args);
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return started;
   const int errorFile =
       ::open(p_errorPath.empty() ? "/dev/null" : p_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t parent = ::getpid();
-  started.pid = ::fork();
-  if (started.pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(output[1], STDOUT_FILENO);
-    if (errorFile >= 0) ::dup2(errorFile, STDERR_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  ChildStart start;
+  start.arguments = p_args;
+  start.output = output[1];
+  if (errorFile >= 0) start.error = errorFile;
+  start.timeout = p_timeout;
+  const SpawnedChild spawned = SpawnChild(start);
+  started.pid = spawned.pid;
+  started.output = spawned.error;
   ::close(output[1]);
   if (errorFile >= 0) ::close(errorFile);
   const auto deadline = std::chrono::steady_clock::now() + p_timeout;

@@ -4,7 +4,6 @@
 #include <httplib.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/ChildProcess.h"
+#include "support/SpawnChild.h"
 
 namespace ZlmTest {
 
@@ -39,31 +38,25 @@ std::string HostedServicesProcess::ExecutablePath() { return std::string(ZLM_BIN
 
 HostedServicesProcess::HostedServicesProcess(const Options& p_options)
     : m_errorPath((m_errorFolder / "errors.txt").string()) {
-  std::vector<std::string> arguments{ExecutablePath(), "--http", "127.0.0.1:0", "--relay", "127.0.0.1:0"};
-  if (p_options.admin) arguments.push_back("--admin");
-  arguments.insert(arguments.end(), p_options.extraArguments.begin(), p_options.extraArguments.end());
-  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
+  ChildStart start;
+  start.arguments = {ExecutablePath(), "--http", "127.0.0.1:0", "--relay", "127.0.0.1:0"};
+  if (p_options.admin) start.arguments.push_back("--admin");
+  start.arguments.insert(start.arguments.end(), p_options.extraArguments.begin(), p_options.extraArguments.end());
+  start.timeout = p_options.startTimeout;
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const int errorFile = ::open(m_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t parent = ::getpid();
-  m_pid = ::fork();
-  if (m_pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(output[1], STDOUT_FILENO);
-    if (errorFile >= 0) ::dup2(errorFile, STDERR_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  start.output = output[1];
+  if (errorFile >= 0) start.error = errorFile;
+  const SpawnedChild spawned = SpawnChild(start);
   ::close(output[1]);
   if (errorFile >= 0) ::close(errorFile);
-  if (m_pid < 0) {
+  if (spawned.pid < 0) {
     ::close(output[0]);
-    throw std::runtime_error("fork failed");
+    throw std::runtime_error("hosted_services did not start: " + spawned.error);
   }
+  m_pid = spawned.pid;
 
   const auto deadline = std::chrono::steady_clock::now() + p_options.startTimeout;
   std::string seen;
@@ -75,6 +68,7 @@ HostedServicesProcess::HostedServicesProcess(const Options& p_options)
     if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
     char buffer[256];
     const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     seen.append(buffer, static_cast<std::size_t>(got));
     if (seen.find('\n', seen.find("RELAY ")) == std::string::npos) continue;
@@ -83,8 +77,14 @@ HostedServicesProcess::HostedServicesProcess(const Options& p_options)
   }
   ::close(output[0]);
   if (m_httpPort == 0 || m_relayPort == 0) {
+    // How it ended tells a program that gave up from one that is slow to start; a program whose
+    // output has closed is about to end.
+    const std::optional<int> ended = EndedWithin(m_pid, std::chrono::seconds(2));
+    if (ended) m_pid = -1;
     Kill();
-    throw std::runtime_error("hosted_services did not report its ports; output: " + seen + " errors: " + ErrorOutput());
+    throw std::runtime_error("hosted_services did not report its ports (" +
+                             (ended ? "it ended with " + EndOf(*ended) : std::string("it still runs")) +
+                             "); output: " + seen + " errors: " + ErrorOutput());
   }
 }
 

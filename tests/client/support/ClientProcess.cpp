@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "support/ChildProcess.h"
+#include "support/SpawnChild.h"
 
 namespace ZlmTest {
 
@@ -25,30 +24,31 @@ ClientProcess::ClientProcess(Options p_options) {
   int in[2];
   int out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args{ExecutablePath(p_options.program)};
-  args.insert(args.end(), p_options.arguments.begin(), p_options.arguments.end());
-  const pid_t parent = ::getpid();
-  m_pid = ::fork();
-  if (m_pid < 0) throw std::runtime_error("fork failed");
-  if (m_pid == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    for (const auto& [name, value] : p_options.environment) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv = ZlmTest::CStringArray(args);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  ChildStart start;
+  start.arguments = {ExecutablePath(p_options.program)};
+  start.arguments.insert(start.arguments.end(), p_options.arguments.begin(), p_options.arguments.end());
+  start.environment = p_options.environment;
+  start.input = in[0];
+  start.output = out[1];
+  start.error = out[1];
+  const SpawnedChild spawned = SpawnChild(start);
   ::close(in[0]);
   ::close(out[1]);
+  if (spawned.pid < 0) {
+    ::close(in[1]);
+    ::close(out[0]);
+    throw std::runtime_error(p_options.program + " did not start: " + spawned.error);
+  }
+  m_pid = spawned.pid;
   m_stdin = in[1];
   m_reader = std::thread([this, fd = out[0]] { ReadOutput(fd); });
   if (p_options.waitForReady && !WaitFor(Event("ClientInitialized"), 0, p_options.readyTimeout)) {
-    const std::string output = Output();
+    const std::optional<int> ended = EndedWithin(m_pid, std::chrono::seconds(2));
+    if (ended) m_exitCode = WIFEXITED(*ended) ? WEXITSTATUS(*ended) : -1;
     Kill();
-    throw std::runtime_error("tarvo_client did not start:\n" + output);
+    throw std::runtime_error(p_options.program + " did not start (" +
+                             (ended ? "it ended with " + EndOf(*ended) : std::string("not ready in time")) + "):\n" +
+                             Output());
   }
 }
 

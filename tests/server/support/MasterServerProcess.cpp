@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/ChildProcess.h"
+#include "support/SpawnChild.h"
 
 namespace ZlmTest {
 
@@ -82,47 +81,33 @@ MasterServerProcess::MasterServerProcess(Options p_options)
   arguments.insert(arguments.end(), m_options.extraArguments.begin(), m_options.extraArguments.end());
   if (m_options.port > 0) m_port = static_cast<std::uint16_t>(m_options.port);
 
-  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
-  const std::string folder = m_folder.String();
-  // The environment is made before the fork: only async-signal-safe calls may follow it.
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    bool replaced = false;
-    for (const auto& [name, value] : m_options.environment) replaced = replaced || text.rfind(name + "=", 0) == 0;
-    if (!replaced) environment.push_back(text);
-  }
-  for (const auto& [name, value] : m_options.environment) environment.push_back(name + "=" + value);
+  ChildStart start;
+  start.arguments = arguments;
+  start.folder = m_folder.String();
+  start.environment = m_options.environment;
   // The MongoDB driver starts with the program and keeps its counters in a shared-memory segment named
   // by the pid; segments of killed servers stay behind, and a later server given the same pid warns on
   // its output that it falls back to plain memory. Plain memory from the start, without the warning.
-  if (std::getenv("MONGOC_DISABLE_SHM") == nullptr) environment.push_back("MONGOC_DISABLE_SHM=1");
-  std::vector<char*> envp = ZlmTest::CStringArray(environment);
+  if (std::getenv("MONGOC_DISABLE_SHM") == nullptr) start.environment.emplace_back("MONGOC_DISABLE_SHM", "1");
 
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (::pipe2(m_stopReading, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int input[2] = {-1, -1};
   if (m_options.pipeInput && ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t parent = ::getpid();
-  m_pid = ::fork();
-  if (m_pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::dup2(output[1], STDOUT_FILENO);
-    ::dup2(output[1], STDERR_FILENO);
-    if (input[0] >= 0) ::dup2(input[0], STDIN_FILENO);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
+  if (input[0] >= 0) start.input = input[0];
+  start.output = output[1];
+  start.error = output[1];
+  const SpawnedChild spawned = SpawnChild(start);
+  m_pid = spawned.pid;
   ::close(output[1]);
   if (input[0] >= 0) ::close(input[0]);
   m_input = input[1];
   if (m_pid < 0) {
     ::close(output[0]);
-    throw std::runtime_error("fork failed");
+    CloseInput();
+    for (int& fd : m_stopReading) ::close(std::exchange(fd, -1));
+    throw std::runtime_error(m_options.program + " did not start: " + spawned.error);
   }
   m_reader = std::thread([this, fd = output[0]] { ReadOutput(fd); });
 

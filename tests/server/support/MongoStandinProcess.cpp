@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "support/ChildProcess.h"
+#include "support/SpawnChild.h"
 
 namespace ZlmTest {
 
@@ -25,21 +25,14 @@ constexpr std::string_view k_listening = "listening on 127.0.0.1:";
 std::string MongoStandinProcess::ExecutablePath() { return std::string(ZLM_BIN_DIR) + "/mongo_standin"; }
 
 pid_t MongoStandinProcess::Spawn(const std::vector<std::string>& p_arguments, int p_output, int p_error) {
-  std::vector<std::string> arguments{ExecutablePath()};
-  arguments.insert(arguments.end(), p_arguments.begin(), p_arguments.end());
-  std::vector<char*> argv = ZlmTest::CStringArray(arguments);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(p_output, STDOUT_FILENO);
-    ::dup2(p_error, STDERR_FILENO);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
+  ChildStart start;
+  start.arguments = {ExecutablePath()};
+  start.arguments.insert(start.arguments.end(), p_arguments.begin(), p_arguments.end());
+  start.output = p_output;
+  start.error = p_error;
+  const SpawnedChild spawned = SpawnChild(start);
+  if (spawned.pid < 0) std::fprintf(stderr, "%s\n", spawned.error.c_str());
+  return spawned.pid;
 }
 
 MongoStandinProcess::RunResult MongoStandinProcess::Run(const std::vector<std::string>& p_arguments,
@@ -94,7 +87,7 @@ MongoStandinProcess::MongoStandinProcess(const Options& p_options)
   ::close(errorFile);
   if (m_pid < 0) {
     ::close(output[0]);
-    throw std::runtime_error("fork failed");
+    throw std::runtime_error("mongo_standin did not start");  // the reason is on our standard error
   }
 
   // Read standard output until the port line, within the time-out.
@@ -120,8 +113,13 @@ MongoStandinProcess::MongoStandinProcess(const Options& p_options)
   }
   ::close(output[0]);
   if (m_port == 0) {
+    // A program whose output has closed is about to end: how it ended, unless it still runs.
+    const std::optional<int> ended = EndedWithin(m_pid, std::chrono::seconds(2));
+    if (ended) m_pid = -1;
     Stop();
-    throw std::runtime_error("mongo_standin did not report a port; output: " + seen + " errors: " + ErrorOutput());
+    throw std::runtime_error("mongo_standin did not report a port (" +
+                             (ended ? "it ended with " + EndOf(*ended) : std::string("it still runs")) +
+                             "); output: " + seen + " errors: " + ErrorOutput());
   }
 }
 

@@ -433,6 +433,26 @@ void AuthServerRole::FinalizeLogin(const UserExtensionPtr& p_extension) {
 
 // --- Log-out ---
 
+void AuthServerRole::OnApplicationQuit() {
+  const std::vector<UserExtensionPtr> users = m_loggedInUsers.Snapshot();
+  if (users.empty()) return;
+  const std::shared_ptr<IAuthDatabase> store = AuthDatabase();
+  if (!store) return;
+  for (const UserExtensionPtr& user : users) {
+    if (!user) continue;
+    const std::string username = user->Username();
+    try {
+      store->UpdateStatus(user->UUID(), "offline", [&](AuthDatabaseError p_error) {
+        if (p_error != AuthDatabaseError::Success)
+          LogLine(LogLevel::Error, [&] { return "Arrêt : status de l'utilisateur " + username + " non mis a jour."; });
+      });
+    } catch (const std::exception& e) {
+      LogLine(LogLevel::Error,
+              [&] { return "Arrêt : status de l'utilisateur " + username + " non mis a jour : " + e.what(); });
+    }
+  }
+}
+
 bool AuthServerRole::LogOutUser(Networking::IPeer& p_peer) {
   const Networking::IPeer::DisconnectedEvent::DelegateType onDisconnect(this, &AuthServerRole::OnUserDisconnect);
   const UserExtensionPtr extension = p_peer.GetExtension<Networking::IUserExtension>();

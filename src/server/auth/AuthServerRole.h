@@ -83,6 +83,9 @@ class AuthServerRole : public ServerRoleBehaviour, public DatabaseDefaults {
 
   std::string RoleName() const override { return "AUTH"; }
   void Initialize(IServer& p_server) override;
+  // The server closes its connections without reporting them: the accounts still logged in are
+  // written "offline" here, as a closed connection would have them.
+  void OnApplicationQuit() override;
 
   const AuthServerSettings& Settings() const { return m_settings; }
   // Created at initialisation; none before.

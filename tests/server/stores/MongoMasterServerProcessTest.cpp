@@ -11,6 +11,7 @@
 #include "networking/payloads/AccountInfoData.h"
 #include "networking/payloads/AuthOperationResult.h"
 #include "networking/payloads/AuthRequestData.h"
+#include "platform/mongo/MongoClient.h"
 #include "server/support/AuthTestData.h"
 #include "server/support/MasterServerProcess.h"
 #include "server/support/MongoStandinProcess.h"
@@ -88,6 +89,32 @@ TEST_F(MongoMasterServerProcessTest, AnAccountRegisteredOnMongoLogsInAgainAfterA
   EXPECT_EQ(login.As<AccountInfoData>().Username(), "Ann");
   // The name is taken on the database too.
   EXPECT_NE(Register(*client, "ANN", "other@example.org"), static_cast<int>(R::Success));
+}
+
+TEST_F(MongoMasterServerProcessTest, StoppingTheServerWritesTheAccountsStillLoggedInOffline) {
+  MongoStandinProcess standin;
+  auto server = StartServer(standin.Port());
+  auto client = SecuredClient(*server);
+  ASSERT_EQ(Register(*client, "Ann", "ann@example.org"), static_cast<int>(R::Success)) << server->Output();
+  ASSERT_EQ(Register(*client, "Bob", "bob@example.org"), static_cast<int>(R::Success)) << server->Output();
+  ASSERT_EQ(client->Request(code(AuthProtocol::LogIn), ByEmail("ann@example.org", "road-secret")).status,
+            ResponseStatus::Success);
+
+  Mongo::ConnectionSettings connection;
+  connection.databaseName = "tarvo";
+  connection.host = "127.0.0.1";
+  connection.port = standin.Port();
+  Mongo::MongoClient database(connection);
+  const auto status = [&](const char* p_email) {
+    const auto account = database.Collection("accounts").FindOne(Mongo::BsonDocument().Append("email", p_email));
+    return account ? account->GetString("status").value_or("(none)") : std::string("(no account)");
+  };
+  ASSERT_EQ(status("ann@example.org"), "online");
+  const std::string bobBefore = status("bob@example.org");
+
+  ASSERT_EQ(server->Terminate(), std::optional<int>(0));
+  EXPECT_EQ(status("ann@example.org"), "offline") << server->Output();
+  EXPECT_EQ(status("bob@example.org"), bobBefore);
 }
 
 TEST_F(MongoMasterServerProcessTest, WithTheDatabaseDownTheServerStartsOnMemory) {

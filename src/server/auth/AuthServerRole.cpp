@@ -708,7 +708,18 @@ void AuthServerRole::HandlePasswordChange(const IncommingMessagePtr& p_message) 
     if (error != AuthDatabaseError::Success || !reset) return Answer(p_message, AuthOperationResult::DatabaseError);
     if (!IsLiveCode(m_resetCodesIssued, email, reset->Code(), request.resetCode.value_or(std::string())))
       return Answer(p_message, AuthOperationResult::InvalidConfirmCode);
-    store.UpdatePassword(email, newHash(), answerUpdate);
+    const std::string hash = newHash();
+    AuthDatabaseError updated = AuthDatabaseError::Failed;
+    store.UpdatePassword(email, hash, [&](AuthDatabaseError p_error) { updated = p_error; });
+    // A session of the account opened before checks its next change against the new password, not
+    // the one the reset replaced.
+    if (updated == AuthDatabaseError::Success) {
+      for (const UserExtensionPtr& user : GetLoggedInUsers()) {
+        const AccountInfoPtr bound = user ? user->AccountData() : nullptr;
+        if (bound && bound->Email() == email) bound->SetPassword(hash);
+      }
+    }
+    answerUpdate(updated);
     // A code serves once, whatever the update gave.
     store.SetPasswordResetCode(email, std::nullopt, nullptr);
     m_resetCodesIssued.erase(email);

@@ -383,12 +383,11 @@ TEST_F(AuthServerRoleTest, ResetCodeChangesThePasswordOnce) {
   EXPECT_TRUE(Security::ValidatePassword("fresh", Stored("ann@x.io")->Password()));
 }
 
-TEST_F(AuthServerRoleTest, ConfirmingTheAddressKeepsAPasswordResetMadeSinceTheLogIn) {
+TEST_F(AuthServerRoleTest, APasswordResetByCodeHoldsForASessionOpenedBefore) {
   RegisterAnn();
   const Pair session = Connect();
   ASSERT_EQ(LogIn(session, "ann@x.io", "secret").status, ResponseStatus::Success);
 
-  // Meanwhile the password is reset by code from another connection.
   store->SetPasswordResetCode("ann@x.io", "0a1b2c3d", nullptr);
   const Pair other = Connect();
   SetPasswordData reset;
@@ -398,6 +397,26 @@ TEST_F(AuthServerRoleTest, ConfirmingTheAddressKeepsAPasswordResetMadeSinceTheLo
   reset.newPassword = "fresh";
   ASSERT_EQ(Ask(other, AuthProtocol::SetPassword, reset).Code(), Code(R::Success));
 
+  // The replaced password no longer opens a change from the older session; the new one does.
+  SetPasswordData change;
+  change.resetType = SetPasswordData::ResetType::Standard;
+  change.oldPassword = "secret";
+  change.newPassword = "stolen";
+  EXPECT_EQ(Ask(session, AuthProtocol::SetPassword, change).Code(), Code(R::WrongPassword));
+  EXPECT_TRUE(Security::ValidatePassword("fresh", Stored("ann@x.io")->Password()));
+  change.oldPassword = "fresh";
+  change.newPassword = "third";
+  EXPECT_EQ(Ask(session, AuthProtocol::SetPassword, change).Code(), Code(R::Success));
+}
+
+TEST_F(AuthServerRoleTest, ConfirmingTheAddressKeepsWhatChangedInTheStoreSinceTheLogIn) {
+  RegisterAnn();
+  const Pair session = Connect();
+  ASSERT_EQ(LogIn(session, "ann@x.io", "secret").status, ResponseStatus::Success);
+  // The stored record changes outside this session (the family's imported-hash switch, another server).
+  const IO::Guid uuid = Stored("ann@x.io")->UUID();
+  store->UpdatePassword(uuid, Security::CreateHash("fresh"), nullptr);
+
   AccountInfoData ann;
   ann.SetEmail("ann@x.io");
   store->SetEmailConfirmationCode(ann, "c0de1234", nullptr);
@@ -406,10 +425,6 @@ TEST_F(AuthServerRoleTest, ConfirmingTheAddressKeepsAPasswordResetMadeSinceTheLo
   const auto stored = Stored("ann@x.io");
   EXPECT_TRUE(stored->IsEmailConfirmed());
   EXPECT_TRUE(Security::ValidatePassword("fresh", stored->Password()));
-  Close(session);
-  const Pair next = Connect();
-  EXPECT_EQ(LogIn(next, "ann@x.io", "secret").Code(), Code(R::WrongPassword));
-  EXPECT_EQ(LogIn(next, "ann@x.io", "fresh").status, ResponseStatus::Success);
 }
 
 TEST_F(AuthServerRoleTest, ServerOnlyPropertiesStayInTheStoreAndTheBoundRecord) {

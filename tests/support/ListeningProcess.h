@@ -4,19 +4,20 @@
 // and killed by pid when its owner goes, whatever way it goes; it also dies with the thread that
 // started it.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "support/ChildProcess.h"
+#include "support/SpawnChild.h"
 
 namespace ZlmTest {
 
@@ -28,31 +29,30 @@ class ListeningProcess {
                             std::chrono::milliseconds p_timeout = std::chrono::seconds(10),
                             const std::vector<std::string>& p_environment = {}) {
     int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    std::vector<std::string> args = p_args;
-    std::vector<char*> argv = ZlmTest::CStringArray(args);
-    // Made before the fork: only async-signal-safe calls may follow it. getenv finds the first entry of
-    // a name, so the additions go first.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    environment.insert(environment.begin(), p_environment.begin(), p_environment.end());
-    std::vector<char*> envp = ZlmTest::CStringArray(environment);
-    m_pid = fork();
-    if (m_pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    ChildStart start;
+    start.arguments = p_args;
+    for (const std::string& entry : p_environment) {
+      const auto equals = entry.find('=');
+      start.environment.emplace_back(entry.substr(0, equals),
+                                     equals == std::string::npos ? "" : entry.substr(equals + 1));
     }
+    start.output = out[1];
+    const SpawnedChild spawned = SpawnChild(start);
     close(out[1]);
+    if (spawned.pid < 0) {
+      close(out[0]);
+      throw std::runtime_error(spawned.error);
+    }
+    m_pid = spawned.pid;
     m_output = out[0];
-    if (m_pid < 0) throw std::runtime_error("fork");
     m_line = ReadLine(p_timeout);
     if (m_line.empty()) {
+      const std::optional<int> ended = EndedWithin(m_pid, std::chrono::seconds(2));
+      if (ended) m_pid = -1;
       Kill();
-      throw std::runtime_error(p_args.at(0) + " printed nothing");
+      throw std::runtime_error(p_args.at(0) + " printed nothing" +
+                               (ended ? " (it ended with " + EndOf(*ended) + ")" : std::string()));
     }
   }
   ~ListeningProcess() {

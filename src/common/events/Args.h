@@ -69,7 +69,7 @@ class Arg {
   Arg(T&& p_value) {  // NOLINT: items are written as plain values, { player, 3, true }
     if constexpr (IsArgReference<D>) {
       Engine::Ref<const Engine::Object> ref(ToPointer(p_value));
-      if (ref.WasSet()) m_item = ref;
+      if (ref.WasSet()) m_item = std::move(ref);
     } else if constexpr (std::is_enum_v<D>) {
       m_item = EnumBox{&typeid(D), &typeid(std::underlying_type_t<D>), static_cast<std::int64_t>(p_value)};
     } else {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p_data, std::size_t p_
   }();
   // Refusals are logged; the capture keeps them off the fuzzer's output.
   static ScopedLogCapture* s_quiet = new ScopedLogCapture();
-  (void)s_quiet;
+  // Emptied per input: kept over millions of inputs, the refusals alone would reach the memory limit.
+  s_quiet->Clear();
   const auto scene = SceneTemplate::FromJson(std::string_view(reinterpret_cast<const char*>(p_data), p_size), "fuzz");
   if (scene) {
     if (SceneObject* object = Instantiate(*scene)) Destroy(object);

@@ -103,9 +103,14 @@ PeerBase::~PeerBase() = default;
 
 Threading::Timer& PeerBase::SharedTimer() {
   // Bound to the shared pool itself (made first, so it outlives the timer), never to a replaced
-  // default executor that a test may destroy.
-  static Threading::Timer s_timer(Threading::ThreadPool::Shared());
-  return s_timer;
+  // default executor that a test may destroy. Pool work arms time-outs on this timer, so at exit the
+  // pool is drained and joined before the timer goes: no pool thread can reach a timer being torn down.
+  struct SharedTimerHolder {
+    Threading::Timer timer{Threading::ThreadPool::Shared()};
+    ~SharedTimerHolder() { Threading::ThreadPool::Shared().Shutdown(); }
+  };
+  static SharedTimerHolder s_holder;
+  return s_holder.timer;
 }
 
 std::int32_t PeerBase::Id() {

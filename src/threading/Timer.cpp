@@ -31,18 +31,14 @@ Timer::Timer(IExecutor& p_executor, const Engine::IClock& p_clock)
 Timer::~Timer() {
   std::thread finished;
   {
-    std::unique_lock lock(_threadLock);
-    if (m_threadExists && m_threadIsRunning) {
-      lock.unlock();
-      try {
-        StopProcessing();
-      } catch (const InvalidOperationException&) {
-        // ended meanwhile
-      }
-      lock.lock();
-    }
+    std::lock_guard lock(_threadLock);
+    // No thread starts from here on: one started by an AddTimer racing this destructor would be
+    // destroyed unjoined with the handle below.
+    m_closing = true;
+    m_threadIsRunning = false;
     finished = std::move(m_thread);
   }
+  SetEvent();
   if (finished.joinable()) finished.join();
   m_stopWatch.Stop();
 }
@@ -81,6 +77,7 @@ void Timer::StopProcessing() {
 }
 
 void Timer::StartThreadLocked() {
+  if (m_closing) return;
   // The previous thread, if any, has already said it is done; reclaim its handle.
   if (m_thread.joinable()) m_thread.join();
   // Set before the thread starts, so a stop issued before its first step is not lost.

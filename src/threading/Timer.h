@@ -85,6 +85,7 @@ class Timer {
   std::mutex _autoResetEventLock;
   bool m_threadIsRunning = false;
   bool m_threadExists = false;  // "m_thread is set"; the handle below stays joinable until reused
+  bool m_closing = false;       // the destructor has begun: no new thread
   std::thread m_thread;
   mutable std::mutex _threadLock;
   Stopwatch m_stopWatch;

@@ -1,8 +1,10 @@
 // Answers that meet their time-out: real threads, so this also runs under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "networking/Message.h"
 #include "networking/PeerBase.h"
 #include "networking/ProtocolFamilies.h"
+#include "platform/threading/ThreadPool.h"
 #include "support/networking/Answerer.h"
 #include "support/networking/InMemoryPeer.h"
 #include "support/networking/PeerRecorder.h"
@@ -61,4 +64,24 @@ TEST(PeerBaseTest, AnAnswerAtTheDeadlineCompletesEveryCallbackExactlyOnce) {
   EXPECT_EQ(answered.load() + timedOut.load(), k_rounds);
   EXPECT_EQ(pair.Client()->PendingAcknowledgementCount(), 0u);
   std::printf("answered %d, timed out %d\n", answered.load(), timedOut.load());
+}
+
+// Send outcomes arm their time-outs from pool threads, and some are still at it when the process
+// ends: the shared timer must not be torn down under them (a thread it starts then is destroyed
+// unjoined, and the process aborts after all its work is done).
+TEST(PeerBaseTest, TheProcessEndsCleanlyWhilePoolThreadsArmTimeOuts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Threading::ThreadPool& pool = Threading::ThreadPool::Shared();
+        PeerBase::SharedTimer().AddTimer(60000, [](const std::any&) {});
+        const auto until = std::chrono::steady_clock::now() + 300ms;
+        for (std::size_t worker = 0; worker < pool.WorkerCount(); ++worker)
+          pool.Post([until] {
+            for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < until; ++i)
+              PeerBase::SharedTimer().AddTimer(60000, [](const std::any&) {});
+          });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

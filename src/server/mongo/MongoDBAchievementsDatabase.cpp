@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "common/logging/Trace.h"
+#include "server/mongo/MongoWrites.h"
 
 namespace Zelmor::Server {
 
@@ -55,7 +55,7 @@ AchievementsDatabaseBase::RecordPtr MongoDBAchievementsDatabase::GetOrCreate(con
   // Refused: made meanwhile by another writer (then it is read), or not made at all.
   if (const auto document = m_achievements.FindOne(ByUser(p_uuid)))
     return PlayerAchievementsDataMongo::FromDocument(*document);
-  LogWriteError(created);
+  LogRefusedWrite(created, k_tag);
   return nullptr;
 }
 
@@ -64,14 +64,9 @@ bool MongoDBAchievementsDatabase::StoreTotals(const PlayerAchievementsRecord& p_
       k_achievements, PlayerAchievementsDataMongo::ToArray(p_record.AchievementsData()));
   const Mongo::WriteResult written =
       m_achievements.UpdateOne(ByUser(p_record.UUID()), Mongo::BsonDocument().Append("$set", set), false);
-  if (written.Failed()) LogWriteError(written);
+  LogRefusedWrite(written, k_tag);
   // No document matched: the totals went nowhere.
   return !written.Failed() && written.matched > 0;
-}
-
-void MongoDBAchievementsDatabase::LogWriteError(const Mongo::WriteResult& p_result) {
-  Trace::TLog(nullptr, LogLevel::Error, k_tag,
-              [&p_result] { return "Database write error : " + p_result.errorMessage; });
 }
 
 }  // namespace Zelmor::Server

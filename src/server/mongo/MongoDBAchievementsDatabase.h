@@ -30,8 +30,6 @@ class MongoDBAchievementsDatabase : public AchievementsDatabaseBase {
   bool StoreTotals(const PlayerAchievementsRecord& p_record) override;
 
  private:
-  static void LogWriteError(const Mongo::WriteResult& p_result);
-
   Mongo::MongoClient m_client;
   Mongo::MongoCollection m_achievements;
 };

@@ -1,6 +1,6 @@
 #include "server/mongo/MongoDBSocialDatabase.h"
 
-#include "common/logging/Trace.h"
+#include "server/mongo/MongoWrites.h"
 
 namespace Zelmor::Server {
 
@@ -23,9 +23,7 @@ const char* ElementOf(SocialDatabaseBase::List p_list) {
 Mongo::BsonDocument ByUser(const IO::Guid& p_uuid) { return Mongo::BsonDocument().Append(k_userid, p_uuid); }
 
 bool Written(const Mongo::WriteResult& p_result) {
-  if (p_result.Failed())
-    Trace::TLog(nullptr, LogLevel::Error, MongoDBSocialDatabase::k_tag,
-                [&p_result] { return "Database write error : " + p_result.errorMessage; });
+  LogRefusedWrite(p_result, MongoDBSocialDatabase::k_tag);
   return !p_result.Failed();
 }
 
